@@ -1,0 +1,140 @@
+#include "engine/core/Behaviour.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace detail {
+double NowScaled() { return Engine::Current() ? Engine::Current()->time().time : 0.0; }
+double NowUnscaled() { return Engine::Current() ? Engine::Current()->time().unscaledTime : 0.0; }
+std::int64_t FrameCount() { return Engine::Current() ? Engine::Current()->time().frameCount : 0; }
+std::int64_t PhysicsStepCount() { return Engine::Current() ? Engine::Current()->time().physicsStepCount : 0; }
+}  // namespace detail
+
+Behaviour::~Behaviour() {
+  for (auto& r : routines_) {
+    r.status->running = false;
+    r.handle.destroy();
+  }
+}
+
+void Behaviour::BecameLive() {
+  object().scene().MarkLive(*this, true);
+  if (!started_ && !startQueued_ && Engine::Current()) {
+    startQueued_ = true;
+    Engine::Current()->QueueStart(*this);
+  }
+}
+
+void Behaviour::StoppedLive() {
+  StopAllRoutines();
+  object().scene().MarkLive(*this, false);
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  if (!IsLive()) {
+    Log::Warning("cannot start a routine on " + TypeName() + " of '" + name() + "': it is not active");
+    h.destroy();
+    return {};
+  }
+  const std::uint64_t id = nextRoutineId_++;
+  auto status = std::make_shared<RoutineStatus>();
+  routines_.push_back({id, h, status, false, false});
+  StepById(id);
+  return RoutineHandle(status);
+}
+
+void Behaviour::StopAllRoutines() {
+  // A routine that is running right now (it called this, directly or not) cannot be
+  // destroyed under its own feet: it ends as soon as it suspends.
+  for (auto it = routines_.begin(); it != routines_.end();) {
+    if (it->inStep) {
+      it->stopAfterStep = true;
+      ++it;
+      continue;
+    }
+    it->status->running = false;
+    it->handle.destroy();
+    it = routines_.erase(it);
+  }
+}
+
+Behaviour::Running* Behaviour::FindRoutine(std::uint64_t id) {
+  for (auto& r : routines_)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+
+void Behaviour::StepById(std::uint64_t id) {
+  Running* r = FindRoutine(id);
+  if (!r || r->inStep) return;
+  Routine::Handle h = r->handle;
+  r->inStep = true;
+  h.promise().wait = WaitKind::None;
+  h.resume();
+  r = FindRoutine(id);  // the list may have grown during the step
+  r->inStep = false;
+  auto& p = h.promise();
+  if (p.error) {
+    try {
+      std::rethrow_exception(p.error);
+    } catch (const std::exception& e) {
+      Engine::ReportError(*this, "routine", e.what());
+    } catch (...) {
+      Engine::ReportError(*this, "routine", "unknown error");
+    }
+  }
+  if (h.done() || p.error || r->stopAfterStep) {
+    r->status->running = false;
+    h.destroy();
+    routines_.erase(std::find_if(routines_.begin(), routines_.end(), [id](auto& x) { return x.id == id; }));
+  }
+}
+
+void Behaviour::ResumeRoutines(WaitKind stage) {
+  if (routines_.empty()) return;
+  // Routines started during this pass already ran their first step.
+  std::vector<std::uint64_t> ids;
+  ids.reserve(routines_.size());
+  for (auto& r : routines_) ids.push_back(r.id);
+  const std::int64_t frame = detail::FrameCount();
+  for (std::uint64_t id : ids) {
+    Running* r = FindRoutine(id);
+    if (!r || r->inStep) continue;
+    auto& p = r->handle.promise();
+    bool due = false;
+    if (stage == WaitKind::PhysicsStep) {
+      due = p.wait == WaitKind::PhysicsStep && detail::PhysicsStepCount() > p.after;
+    } else if (frame > p.after) {
+      constexpr double kSlack = 1e-6;  // frame times summed in floating point
+      switch (p.wait) {
+        case WaitKind::Frame: due = true; break;
+        case WaitKind::Seconds: due = detail::NowScaled() >= p.wakeAt - kSlack; break;
+        case WaitKind::SecondsUnscaled: due = detail::NowUnscaled() >= p.wakeAt - kSlack; break;
+        case WaitKind::Until: {
+          bool ok = false;
+          const bool fine = Engine::Guard(*this, "routine condition", [&] { ok = p.until(); });
+          if (!fine) {
+            // A failing condition ends its routine.
+            r->status->running = false;
+            r->handle.destroy();
+            routines_.erase(std::find_if(routines_.begin(), routines_.end(), [id](auto& x) { return x.id == id; }));
+            continue;
+          }
+          due = ok;
+          break;
+        }
+        default: break;
+      }
+    }
+    if (due) StepById(id);
+    if (!IsLive() && routines_.empty()) return;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,20 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace eng {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+const std::string& Component::name() const { return object_->name(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (object_) object_->RefreshComponent(*this);
+}
+
+std::string Component::TypeName() const { return Demangle(typeid(*this)); }
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class SceneObject;
+class Transform;
+class FieldVisitor;
+
+// Something attached to a SceneObject. Owned by its object; referred to by Ref<T>.
+// Hooks run on the engine's one thread; an exception escaping a hook is logged and
+// ends only that hook.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  // A disabled component keeps its state but gets no hooks and takes no part in its system.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and its object active in the hierarchy: the component is doing its job.
+  bool IsLive() const { return live_; }
+  bool IsCreated() const { return created_; }
+  bool IsDestroyPending() const { return destroyPending_; }
+
+  // The registered type name used in data files and messages.
+  virtual std::string TypeName() const;
+  // Editor-set fields, declared once: used to load, validate and dump.
+  virtual void Fields(FieldVisitor&) {}
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+
+ protected:
+  // The first time the object is active (also while the component is disabled).
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  // Only for components whose OnCreate ran.
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class Engine;
+  virtual void BecameLive() {}
+  virtual void StoppedLive() {}
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool live_ = false;
+  bool destroyPending_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,258 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine()
+    : persistent_(std::make_unique<Scene>("kept across loads", -1)), scene_(std::make_unique<Scene>("empty", -1)) {
+  previous_ = g_current;
+  g_current = this;
+  persistent_->Start();
+  scene_->Start();
+}
+
+Engine::~Engine() {
+  inFrame_ = true;  // destroys requested by teardown hooks need no flush
+  for (auto& s : systems_) s.system->SceneUnloading(*scene_);
+  scene_.reset();
+  for (auto& s : systems_) s.system->SceneUnloading(*persistent_);
+  persistent_.reset();
+  systems_.clear();
+  g_current = previous_;
+}
+
+Engine& Engine::Get() {
+  if (!g_current) throw MissingReference("Engine");
+  return *g_current;
+}
+Engine* Engine::Current() { return g_current; }
+
+std::vector<Scene*> Engine::loadedScenes() { return {scene_.get(), persistent_.get()}; }
+
+void Engine::ReportError(const Component& c, const char* hook, const char* what) {
+  Log::Error(c.TypeName() + "." + hook + " on '" + c.name() + "': " + what);
+}
+
+void Engine::QueueStart(Behaviour& b) { startQueue_.emplace_back(b); }
+
+template <class F>
+void Engine::ForEachLive(F&& f) {
+  std::vector<Ref<Behaviour>> snapshot;
+  for (Scene* s : {persistent_.get(), scene_.get()}) {
+    const auto& live = s->liveBehaviours();
+    snapshot.insert(snapshot.end(), live.begin(), live.end());
+  }
+  for (auto& ref : snapshot) {
+    Behaviour* b = ref.Get();
+    if (b && b->IsLive()) f(*b);
+  }
+}
+
+void Engine::Frame(float dt) {
+  inFrame_ = true;
+  UpdateClocks(dt);
+  // 1. input
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->InputStage();
+  // 2. physics, once per due fixed step
+  RunPhysicsSteps();
+  // 3. first activations
+  RunStarts();
+  // 4. per-frame logic
+  ForEachLive([](Behaviour& b) {
+    if (b.IsStarted()) Guard(b, "OnFrame", [&] { b.OnFrame(); });
+  });
+  // 5. agents move, routines resume
+  for (Scene* s : {persistent_.get(), scene_.get()}) s->ForEachModule([&](SceneModule& m) { m.AgentStage(time_.deltaTime); });
+  ResumeRoutines(WaitKind::Frame);
+  // 6. tweens, then animation controllers
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->TweenStage(time_.deltaTime, time_.unscaledDeltaTime);
+  for (Scene* s : {persistent_.get(), scene_.get()}) s->ForEachModule([&](SceneModule& m) { m.AnimateStage(time_.deltaTime); });
+  // 7. after all per-frame work
+  ForEachLive([](Behaviour& b) {
+    if (b.IsStarted()) Guard(b, "OnLateFrame", [&] { b.OnLateFrame(); });
+  });
+  // 8. render
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->RenderStage(*scene_);
+  // 9. deferred destroys, then a pending scene load
+  FlushDestroys();
+  if (pendingLoad_ >= 0) {
+    const int index = pendingLoad_;
+    pendingLoad_ = -1;
+    ReplaceScene(index);
+    FlushDestroys();
+  }
+  inFrame_ = false;
+}
+
+void Engine::UpdateClocks(float dt) {
+  dt = std::max(dt, 0.0f);
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * std::max(time_.timeScale, 0.0f);
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += dt;
+  ++time_.frameCount;
+}
+
+void Engine::RunPhysicsSteps() {
+  const double step = time_.fixedDeltaTime;
+  if (step <= 0.0) return;
+  physicsAccumulator_ += time_.deltaTime;
+  int steps = 0;
+  while (physicsAccumulator_ >= step - 1e-9 && steps < time_.maxStepsPerFrame) {
+    physicsAccumulator_ -= step;
+    ++steps;
+    time_.fixedTime += step;
+    ++time_.physicsStepCount;
+    ForEachLive([](Behaviour& b) {
+      if (b.IsStarted()) Guard(b, "OnPhysicsStep", [&] { b.OnPhysicsStep(); });
+    });
+    for (Scene* s : {persistent_.get(), scene_.get()})
+      s->ForEachModule([&](SceneModule& m) { m.PhysicsStage(time_.fixedDeltaTime); });
+    ResumeRoutines(WaitKind::PhysicsStep);
+  }
+  // A long stall does not snowball into ever more steps.
+  if (steps == time_.maxStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, step);
+  time_.physicsAlpha = static_cast<float>(std::clamp(physicsAccumulator_ / step, 0.0, 1.0));
+}
+
+void Engine::RunStarts() {
+  std::vector<Ref<Behaviour>> due;
+  due.swap(startQueue_);
+  for (auto& ref : due) {
+    Behaviour* b = ref.Get();
+    if (!b || b->started_) continue;
+    b->startQueued_ = false;
+    if (!b->IsLive()) continue;  // queued again when it is shown
+    b->started_ = true;
+    Guard(*b, "OnStart", [&] { b->OnStart(); });
+  }
+}
+
+void Engine::ResumeRoutines(WaitKind stage) {
+  ForEachLive([stage](Behaviour& b) { b.ResumeRoutines(stage); });
+}
+
+void Engine::Destroy(SceneObject& object) {
+  if (!inFrame_) {
+    object.scene().DestroyNow(object);
+    return;
+  }
+  if (object.destroyPending_) return;
+  object.destroyPending_ = true;
+  destroyQueue_.emplace_back(static_cast<Object*>(&object));
+}
+
+void Engine::Destroy(Component& component) {
+  if (auto* t = dynamic_cast<Transform*>(&component)) {
+    Destroy(t->object());
+    return;
+  }
+  if (!inFrame_) {
+    component.object().scene().DestroyNow(component);
+    return;
+  }
+  if (component.destroyPending_) return;
+  component.destroyPending_ = true;
+  destroyQueue_.emplace_back(static_cast<Object*>(&component));
+}
+
+void Engine::FlushDestroys() {
+  // Destroy hooks may destroy more: keep going until the queue stays empty.
+  while (!destroyQueue_.empty()) {
+    std::vector<Ref<Object>> batch;
+    batch.swap(destroyQueue_);
+    for (auto& ref : batch) {
+      Object* o = ref.Get();
+      if (!o) continue;
+      if (auto* so = dynamic_cast<SceneObject*>(o)) so->scene().DestroyNow(*so);
+      else if (auto* c = dynamic_cast<Component*>(o)) c->object().scene().DestroyNow(*c);
+    }
+  }
+}
+
+void Engine::SetScene(std::unique_ptr<Scene> scene) {
+  const bool outer = !inFrame_;
+  inFrame_ = true;
+  for (auto& s : systems_) s.system->SceneUnloading(*scene_);
+  scene_.reset();  // the old scene is gone completely before the new one wakes
+  scene_ = scene ? std::move(scene) : std::make_unique<Scene>("empty", -1);
+  scene_->Start();
+  if (outer) {
+    FlushDestroys();
+    inFrame_ = false;
+  }
+}
+
+bool Engine::LoadScene(int buildIndex) {
+  if (inFrame_) {
+    pendingLoad_ = buildIndex;
+    return true;
+  }
+  return ReplaceScene(buildIndex);
+}
+
+bool Engine::ReplaceScene(int buildIndex) {
+  if (!provider_) {
+    lastLoadError_ = "no scene list is set up";
+    Log::Error("cannot load scene " + std::to_string(buildIndex) + ": " + lastLoadError_);
+    return false;
+  }
+  std::string error;
+  std::optional<SceneRecipe> recipe = provider_(buildIndex, error);
+  if (!recipe) {
+    lastLoadError_ = error;
+    Log::Error("cannot load scene " + std::to_string(buildIndex) + ": " + error);
+    return false;
+  }
+  lastLoadError_.clear();
+  const bool outer = !inFrame_;
+  inFrame_ = true;
+  for (auto& s : systems_) s.system->SceneUnloading(*scene_);
+  scene_.reset();
+  auto fresh = std::make_unique<Scene>(recipe->name, buildIndex);
+  scene_ = std::move(fresh);
+  try {
+    recipe->build(*scene_);
+  } catch (const std::exception& e) {
+    // Checked data should never get here; start nothing rather than half a level.
+    lastLoadError_ = e.what();
+    Log::Error("cannot build scene " + std::to_string(buildIndex) + ": " + e.what());
+    scene_ = std::make_unique<Scene>("empty", -1);
+  }
+  scene_->Start();
+  if (outer) {
+    FlushDestroys();
+    inFrame_ = false;
+  }
+  return lastLoadError_.empty();
+}
+
+void Engine::KeepAcrossLoads(SceneObject& object) {
+  Transform& root = object.transform().root();
+  if (&root.object() != &object) Log::Warning("'" + object.name() + "' is not a root object: its whole tree is kept");
+  if (&root.object().scene() != persistent_.get()) root.object().scene().MoveRootTo(root.object(), *persistent_);
+}
+
+SceneObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent) {
+  Scene& scene = parent ? parent->object().scene() : Engine::Get().scene();
+  SceneObject& root = tmpl.Build(scene, parent);
+  scene.Wake(root);
+  return root;
+}
+
+SceneObject& Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation, Transform* parent) {
+  Scene& scene = parent ? parent->object().scene() : Engine::Get().scene();
+  SceneObject& root = tmpl.Build(scene, parent);
+  root.transform().SetPositionAndRotation(position, rotation);
+  scene.Wake(root);
+  return root;
+}
+
+}  // namespace eng

@@ -1,0 +1,167 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+class Behaviour;
+
+// An engine-wide system (input, tweens, renderer): lives as long as the engine.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void InputStage() {}
+  virtual void TweenStage(float /*dt*/, float /*unscaledDt*/) {}
+  virtual void RenderStage(Scene& /*scene*/) {}
+  // A scene is about to be torn down (before its objects go).
+  virtual void SceneUnloading(Scene& /*scene*/) {}
+};
+
+// How to build a scene: checked in full before the old scene goes, built after.
+struct SceneRecipe {
+  std::string name;
+  std::function<void(Scene&)> build;  // creates the (dormant) objects
+};
+// Returns the recipe for a build index, or nullopt with `error` set (nothing is touched).
+using SceneProvider = std::function<std::optional<SceneRecipe>(int buildIndex, std::string& error)>;
+
+// The frame loop. One engine at a time is current; game code reaches it through Engine::Get().
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();
+  static Engine* Current();
+
+  // One frame of dt seconds (unscaled), in the documented stage order.
+  void Frame(float dt);
+  bool InFrame() const { return inFrame_; }
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+
+  // The level being played, and the scene that holds objects kept across loads.
+  Scene& scene() { return *scene_; }
+  Scene& persistentScene() { return *persistent_; }
+  // Both loaded scenes, active one first.
+  std::vector<Scene*> loadedScenes();
+
+  // Replaces the active scene now (outside a frame), starting the new one.
+  void SetScene(std::unique_ptr<Scene> scene);
+  void SetSceneProvider(SceneProvider provider) { provider_ = std::move(provider); }
+  // Loads a scene by build index at the end of this frame (or now, outside a frame).
+  // Returns false (and logs) when the provider fails; the current scene then stays.
+  bool LoadScene(int buildIndex);
+  int pendingSceneLoad() const { return pendingLoad_; }
+  // The error of the last failed load, empty after a good one.
+  const std::string& lastLoadError() const { return lastLoadError_; }
+
+  // Keeps a root object alive across scene loads.
+  void KeepAcrossLoads(SceneObject& object);
+
+  // Deferred while a frame runs, immediate otherwise. Destroying an object destroys its children.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+
+  template <class S>
+  S& System() {
+    for (auto& s : systems_)
+      if (s.type == std::type_index(typeid(S))) return static_cast<S&>(*s.system);
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
+    return ref;
+  }
+  template <class S>
+  S* FindSystem() const {
+    for (auto& s : systems_)
+      if (s.type == std::type_index(typeid(S))) return static_cast<S*>(s.system.get());
+    return nullptr;
+  }
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Runs f, logging (not propagating) any error with the component's and hook's names.
+  template <class F>
+  static bool Guard(const Component& c, const char* hook, F&& f) {
+    try {
+      f();
+      return true;
+    } catch (const std::exception& e) {
+      ReportError(c, hook, e.what());
+    } catch (...) {
+      ReportError(c, hook, "unknown error");
+    }
+    return false;
+  }
+  static void ReportError(const Component& c, const char* hook, const char* what);
+
+  // Queues a live behaviour for its first OnStart.
+  void QueueStart(Behaviour& b);
+
+ private:
+  void UpdateClocks(float dt);
+  void RunPhysicsSteps();
+  void RunStarts();
+  template <class F>
+  void ForEachLive(F&& f);
+  void ResumeRoutines(WaitKind stage);
+  void FlushDestroys();
+  bool ReplaceScene(int buildIndex);
+
+  Time time_;
+  double physicsAccumulator_ = 0.0;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> scene_;
+  SceneProvider provider_;
+  int pendingLoad_ = -1;
+  std::string lastLoadError_;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<Ref<Object>> destroyQueue_;
+  struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<EngineSystem> system;
+  };
+  std::vector<SystemEntry> systems_;
+  Engine* previous_ = nullptr;
+};
+
+// Shorthands for game code.
+inline void Destroy(SceneObject& o) { Engine::Get().Destroy(o); }
+inline void Destroy(Component& c) { Engine::Get().Destroy(c); }
+
+// Builds a live copy of a template in the active scene (or under `parent`, in its scene).
+SceneObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent = nullptr);
+SceneObject& Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation,
+                         Transform* parent = nullptr);
+
+// Searches every loaded scene, the active one first.
+template <class T>
+T* FindFirst(bool includeInactive = false) {
+  for (Scene* s : Engine::Get().loadedScenes())
+    if (T* t = s->FindFirst<T>(includeInactive)) return t;
+  return nullptr;
+}
+template <class T>
+std::vector<T*> FindAll(bool includeInactive = false) {
+  std::vector<T*> out;
+  for (Scene* s : Engine::Get().loadedScenes()) s->FindAll(out, includeInactive);
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,139 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace eng {
+
+// What a suspended routine waits for.
+enum class WaitKind { None, Frame, Seconds, SecondsUnscaled, PhysicsStep, Until };
+
+struct RoutineStatus {
+  bool running = true;
+};
+
+// A routine: a member coroutine of a Behaviour, started with StartRoutine(). It runs at
+// once up to its first wait and ends with its behaviour (disabled, destroyed, stopped).
+class Routine {
+ public:
+  struct promise_type {
+    WaitKind wait = WaitKind::None;
+    double wakeAt = 0.0;        // for Seconds / SecondsUnscaled
+    std::int64_t after = 0;     // frame or physics step count at the wait
+    std::function<bool()> until;
+    std::exception_ptr error;
+
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = nullptr; }
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle_ = o.handle_;
+      o.handle_ = nullptr;
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = nullptr;
+    return h;
+  }
+
+ private:
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = nullptr;
+  }
+  Handle handle_;
+};
+
+// Reports whether a started routine still runs. Empty handles report false.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  explicit RoutineHandle(std::shared_ptr<const RoutineStatus> s) : status_(std::move(s)) {}
+  bool IsRunning() const { return status_ && status_->running; }
+  bool IsEmpty() const { return !status_; }
+  void Clear() { status_.reset(); }
+  explicit operator bool() const { return !IsEmpty(); }
+
+ private:
+  std::shared_ptr<const RoutineStatus> status_;
+};
+
+namespace detail {
+double NowScaled();
+double NowUnscaled();
+std::int64_t FrameCount();
+std::int64_t PhysicsStepCount();
+}  // namespace detail
+
+// Waits. Each resumes no earlier than the next frame (or physics step).
+struct WaitFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = WaitKind::Frame;
+    h.promise().after = detail::FrameCount();
+  }
+  void await_resume() const noexcept {}
+};
+
+struct WaitSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = WaitKind::Seconds;
+    h.promise().wakeAt = detail::NowScaled() + seconds;
+    h.promise().after = detail::FrameCount();
+  }
+  void await_resume() const noexcept {}
+};
+
+struct WaitSecondsUnscaled {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = WaitKind::SecondsUnscaled;
+    h.promise().wakeAt = detail::NowUnscaled() + seconds;
+    h.promise().after = detail::FrameCount();
+  }
+  void await_resume() const noexcept {}
+};
+
+struct WaitPhysicsStep {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = WaitKind::PhysicsStep;
+    h.promise().after = detail::PhysicsStepCount();
+  }
+  void await_resume() const noexcept {}
+};
+
+// Resumes at the first frame stage (from the next frame on) where the predicate holds.
+struct WaitUntil {
+  std::function<bool()> predicate;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) {
+    h.promise().wait = WaitKind::Until;
+    h.promise().until = std::move(predicate);
+    h.promise().after = detail::FrameCount();
+  }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace eng

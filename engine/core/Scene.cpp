@@ -1,0 +1,181 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() { Teardown(); }
+
+SceneObject& Scene::CreateDormant(std::string name, Transform* parent) {
+  auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  SceneObject& o = *owned;
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    o.transform_.parent_ = parent;
+    parent->children_.push_back(&o.transform_);
+  } else {
+    AddRoot(o);
+  }
+  o.activeInHierarchy_ = o.activeSelf_ && (parent ? parent->object().activeInHierarchy() : true);
+  return o;
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  SceneObject& o = CreateDormant(std::move(name), parent);
+  if (started_) Wake(o);
+  return o;
+}
+
+void Scene::Wake(SceneObject& root) {
+  std::vector<Ref<SceneObject>> order;
+  auto collect = [&](auto& self, SceneObject& o) -> void {
+    o.dormant_ = false;
+    order.emplace_back(o);
+    for (Transform* c : o.transform_.children()) self(self, c->object());
+  };
+  collect(collect, root);
+  // Flags may have been set while dormant: settle them before any hook runs.
+  for (auto& ref : order) {
+    SceneObject& o = *ref;
+    const Transform* p = o.transform_.parent();
+    o.activeInHierarchy_ = o.activeSelf_ && (p ? p->object().activeInHierarchy() : true);
+  }
+  for (auto& ref : order) {
+    SceneObject* o = ref.Get();
+    if (!o) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) o->RefreshComponent(*o->components_[i]);
+  }
+}
+
+void Scene::Start() {
+  if (started_) return;
+  started_ = true;
+  std::vector<Ref<SceneObject>> roots(roots_.begin(), roots_.end());
+  for (auto& r : roots)
+    if (SceneObject* o = r.Get()) Wake(*o);
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i].module->OnSceneStarted();
+}
+
+SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
+  SceneObject* found = nullptr;
+  Walk([&](SceneObject& o) {
+    if (!includeInactive && !o.activeInHierarchy()) return false;
+    if (o.name() == name) found = &o;
+    return true;
+  }, [&] { return found != nullptr; });
+  return found;
+}
+
+void Scene::AddRoot(SceneObject& o, int index) {
+  if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(&o);
+  else roots_.insert(roots_.begin() + index, &o);
+}
+
+void Scene::RemoveRoot(SceneObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+
+void Scene::MarkLive(Behaviour& b, bool live) {
+  if (live) live_.push_back(&b);
+  else live_.erase(std::remove(live_.begin(), live_.end(), &b), live_.end());
+}
+
+void Scene::DestroyNow(Component& c) {
+  if (auto* t = dynamic_cast<Transform*>(&c)) {
+    DestroyNow(t->object());
+    return;
+  }
+  SceneObject& o = c.object();
+  Ref<Component> alive(c);
+  c.destroyPending_ = true;
+  if (c.live_) {
+    c.live_ = false;
+    Engine::Guard(c, "OnDisable", [&] { c.OnDisable(); });
+    if (alive) c.StoppedLive();
+  }
+  if (alive && c.created_) Engine::Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+  if (alive) o.RemoveComponent(c);
+}
+
+void Scene::DestroyNow(SceneObject& root) {
+  if (root.freeing_) return;  // an outer call is already taking this subtree down
+  std::vector<SceneObject*> order;
+  auto collect = [&](auto& self, SceneObject& o) -> void {
+    o.destroyPending_ = true;
+    o.freeing_ = true;
+    order.push_back(&o);
+    for (Transform* c : o.transform_.children()) self(self, c->object());
+  };
+  collect(collect, root);
+  for (SceneObject* o : order) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (!c.live_) continue;
+      c.live_ = false;
+      Engine::Guard(c, "OnDisable", [&] { c.OnDisable(); });
+      c.StoppedLive();
+    }
+  }
+  for (SceneObject* o : order)
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.created_ && !c.destroyPending_) {
+        c.destroyPending_ = true;
+        Engine::Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+      }
+    }
+  // Unlink the subtree, then free it children first.
+  if (Transform* p = root.transform_.parent_) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &root.transform_), sib.end());
+  } else {
+    RemoveRoot(root);
+  }
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    SceneObject* o = *it;
+    auto owned = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+    if (owned != objects_.end()) {
+      std::unique_ptr<SceneObject> doomed = std::move(*owned);
+      objects_.erase(owned);
+      doomed.reset();
+    }
+  }
+}
+
+void Scene::MoveRootTo(SceneObject& root, Scene& other) {
+  if (&other == this || root.transform_.parent_) return;
+  std::vector<SceneObject*> order;
+  auto collect = [&](auto& self, SceneObject& o) -> void {
+    order.push_back(&o);
+    for (Transform* c : o.transform_.children()) self(self, c->object());
+  };
+  collect(collect, root);
+  RemoveRoot(root);
+  for (SceneObject* o : order) {
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+    other.objects_.push_back(std::move(*it));
+    objects_.erase(it);
+    o->scene_ = &other;
+    for (auto& c : o->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsLive()) {
+        MarkLive(*b, false);
+        other.MarkLive(*b, true);
+      }
+  }
+  other.AddRoot(root);
+}
+
+void Scene::Teardown() {
+  if (tearingDown_) return;
+  tearingDown_ = true;
+  while (!roots_.empty()) DestroyNow(*roots_.front());
+  objects_.clear();
+  live_.clear();
+  // Modules last: components unregistered from them in their disable hooks.
+  while (!modules_.empty()) modules_.pop_back();
+}
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+  transform_.object_ = this;
+}
+
+SceneObject::~SceneObject() {
+  // Components go before the transform they may still read.
+  components_.clear();
+}
+
+void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.object_ = this;
+  components_.push_back(std::move(component));
+  RefreshComponent(c);
+  return c;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActive();
+}
+
+void SceneObject::RefreshActive() {
+  // First settle the flags of the whole subtree, then run hooks, so that a hook sees
+  // its children already shown or hidden.
+  std::vector<Ref<SceneObject>> changed;
+  auto settle = [&](auto& self, SceneObject& o) -> void {
+    const Transform* p = o.transform_.parent();
+    const bool now = o.activeSelf_ && (p ? p->object().activeInHierarchy_ : true);
+    if (now == o.activeInHierarchy_) return;  // subtree below keeps its state
+    o.activeInHierarchy_ = now;
+    changed.emplace_back(o);
+    for (Transform* c : o.transform_.children()) self(self, c->object());
+  };
+  settle(settle, *this);
+  for (auto& ref : changed) {
+    SceneObject* o = ref.Get();
+    if (!o || o->dormant_) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) o->RefreshComponent(*o->components_[i]);
+  }
+}
+
+void SceneObject::RefreshComponent(Component& c) {
+  if (dormant_ || c.destroyPending_) return;
+  Ref<Component> alive(c);
+  if (activeInHierarchy_ && !c.created_) {
+    c.created_ = true;
+    Engine::Guard(c, "OnCreate", [&] { c.OnCreate(); });
+    if (!alive) return;
+  }
+  const bool want = activeInHierarchy_ && c.enabled_ && !c.destroyPending_ && !dormant_;
+  if (want && !c.live_) {
+    c.live_ = true;
+    c.BecameLive();
+    Engine::Guard(c, "OnEnable", [&] { c.OnEnable(); });
+  } else if (!want && c.live_) {
+    c.live_ = false;
+    Engine::Guard(c, "OnDisable", [&] { c.OnDisable(); });
+    if (alive) c.StoppedLive();
+  }
+}
+
+void SceneObject::RemoveComponent(Component& c) {
+  auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == &c; });
+  if (it != components_.end()) components_.erase(it);
+}
+
+}  // namespace eng

@@ -1,0 +1,168 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/tween/Easing.h"
+
+namespace eng {
+
+class TweenSystem;
+
+namespace detail {
+// One running tween. Typed subclasses know how to read, blend and write their value.
+struct TweenBase {
+  virtual ~TweenBase() = default;
+  virtual void Capture() = 0;                 // read the start value (unless given by From)
+  virtual void Apply(float eased, float linear) = 0;
+  bool TargetAlive() const { return target && (!hasLink || link); }
+
+  Ref<Object> target;
+
+  std::uint64_t id = 0;
+  float duration = 0.0f;
+  float delay = 0.0f;
+  float elapsed = 0.0f;   // time since the delay ended
+  float waited = 0.0f;    // time spent in the delay
+  Ease ease = Ease::OutQuad;
+  int loops = 1;          // -1: forever
+  bool yoyo = false;
+  bool unscaled = false;
+  bool relative = false;
+  bool begun = false;
+  bool finished = false;
+  bool hasLink = false;
+  Ref<Object> link;
+  std::function<void()> onUpdate;
+  std::function<void()> onComplete;
+};
+
+template <class V>
+struct ValueTween final : TweenBase {
+  std::function<V()> get;
+  std::function<void(const V&)> set;
+  std::function<V(const V&, const V&, float eased, float linear)> mix;
+  V from{};
+  V to{};
+  bool hasFrom = false;
+
+  void Capture() override {
+    if (!hasFrom) from = get();
+    if (relative) to = from + to;
+  }
+  void Apply(float eased, float linear) override { set(mix(from, to, eased, linear)); }
+};
+}  // namespace detail
+
+// Refers to a tween after it was made; empty once it has ended or been killed.
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+  explicit TweenHandle(std::uint64_t id) : id_(id) {}
+  bool IsActive() const;
+  // Stops the tween where it is; with complete, jumps to the end and runs its completion.
+  void Kill(bool complete = false);
+  std::uint64_t id() const { return id_; }
+
+ private:
+  std::uint64_t id_ = 0;
+};
+
+// Configures a tween right after it was made (each call returns the builder).
+class Tweener {
+ public:
+  Tweener(detail::TweenBase* t) : t_(t) {}
+  Tweener& Delay(float seconds);
+  Tweener& SetEase(Ease e);
+  Tweener& Loops(int count, bool yoyo = false);  // count -1: forever
+  Tweener& Relative(bool relative = true);       // the end value is an offset from the start
+  Tweener& Unscaled(bool unscaled = true);       // advances in real time, ignoring the time scale
+  Tweener& OnUpdate(std::function<void()> f);
+  Tweener& OnComplete(std::function<void()> f);
+  Tweener& LinkTo(const Object& owner);          // ends quietly when owner is destroyed
+  TweenHandle Handle() const { return TweenHandle(t_->id); }
+  operator TweenHandle() const { return Handle(); }
+  void Kill(bool complete = false) { Handle().Kill(complete); }
+
+ protected:
+  detail::TweenBase* t_;
+};
+
+// A typed tween builder: From() sets the start value and applies it at once.
+template <class V>
+class ValueTweener : public Tweener {
+ public:
+  using Tweener::Tweener;
+  ValueTweener& From(const V& start);
+  ValueTweener& Delay(float s) { Tweener::Delay(s); return *this; }
+  ValueTweener& SetEase(Ease e) { Tweener::SetEase(e); return *this; }
+  ValueTweener& Loops(int n, bool yoyo = false) { Tweener::Loops(n, yoyo); return *this; }
+  ValueTweener& Relative(bool r = true) { Tweener::Relative(r); return *this; }
+  ValueTweener& Unscaled(bool u = true) { Tweener::Unscaled(u); return *this; }
+  ValueTweener& OnUpdate(std::function<void()> f) { Tweener::OnUpdate(std::move(f)); return *this; }
+  ValueTweener& OnComplete(std::function<void()> f) { Tweener::OnComplete(std::move(f)); return *this; }
+  ValueTweener& LinkTo(const Object& o) { Tweener::LinkTo(o); return *this; }
+};
+
+// Transform tweens. World-space unless named local; rotations take the shortest way.
+ValueTweener<Vec3> TweenPosition(Transform& t, const Vec3& to, float duration);
+ValueTweener<Vec3> TweenLocalPosition(Transform& t, const Vec3& to, float duration);
+// One hop: lerp(start, end, eased) + up * height * 4u(1 - u), u the linear time fraction.
+ValueTweener<Vec3> TweenArc(Transform& t, const Vec3& to, float height, float duration);
+ValueTweener<Quat> TweenRotation(Transform& t, const Quat& to, float duration);
+ValueTweener<Quat> TweenLocalRotation(Transform& t, const Quat& to, float duration);
+ValueTweener<Vec3> TweenScale(Transform& t, const Vec3& to, float duration);
+// One axis (0 x, 1 y, 2 z) of the local position.
+ValueTweener<float> TweenLocalAxis(Transform& t, int axis, float to, float duration);
+
+// Any property: reads and writes through the accessors while `target` lives.
+ValueTweener<float> TweenFloat(const Object& target, std::function<float()> get, std::function<void(float)> set,
+                               float to, float duration);
+ValueTweener<Vec3> TweenVec3(const Object& target, std::function<Vec3()> get, std::function<void(const Vec3&)> set,
+                             const Vec3& to, float duration);
+ValueTweener<Vec4> TweenVec4(const Object& target, std::function<Vec4()> get, std::function<void(const Vec4&)> set,
+                             const Vec4& to, float duration);
+
+// Kills every tween on (or linked to) an object.
+int KillTweensOf(const Object& target, bool complete = false);
+
+// Advances every tween once per frame, in the order they were made.
+class TweenSystem final : public EngineSystem {
+ public:
+  explicit TweenSystem(Engine&) {}
+  void TweenStage(float dt, float unscaledDt) override;
+  std::size_t activeCount() const { return tweens_.size(); }
+
+  template <class T>
+  T* Add(std::unique_ptr<T> t) {
+    T* raw = t.get();
+    raw->id = nextId_++;
+    tweens_.push_back(std::move(t));
+    return raw;
+  }
+  detail::TweenBase* Find(std::uint64_t id) const;
+  void Kill(std::uint64_t id, bool complete);
+  int KillTargeting(const Object& target, bool complete);
+
+ private:
+  void Finish(detail::TweenBase& t);
+  std::vector<std::unique_ptr<detail::TweenBase>> tweens_;
+  std::uint64_t nextId_ = 1;
+};
+
+}  // namespace eng
+
+namespace eng {
+template <class V>
+ValueTweener<V>& ValueTweener<V>::From(const V& start) {
+  auto* t = static_cast<detail::ValueTween<V>*>(t_);
+  t->from = start;
+  t->hasFrom = true;
+  if (t->TargetAlive()) t->set(start);
+  return *this;
+}
+}  // namespace eng
