@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace eng {
+
+// Component types by the name data files use, and the actions buttons can bind to.
+// Each library registers its own types in a Register*() function the program calls.
+class ComponentRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Component>()>;
+  using Action = std::function<void(Component&)>;
+
+  static ComponentRegistry& Global();
+
+  template <class T>
+  void Register(const std::string& name) {
+    factories_[name] = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    names_[std::type_index(typeid(T))] = name;
+  }
+  // An action by name on a component type: {"target": id, "action": "LoadLevel"}.
+  template <class T>
+  void RegisterAction(const std::string& name, void (T::*method)()) {
+    actions_[name].push_back({std::type_index(typeid(T)), [method](Component& c) {
+                                if (auto* t = dynamic_cast<T*>(&c)) (t->*method)();
+                              },
+                              [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }});
+  }
+
+  bool Has(const std::string& name) const { return factories_.count(name) != 0; }
+  std::unique_ptr<Component> Create(const std::string& name) const {
+    auto it = factories_.find(name);
+    return it == factories_.end() ? nullptr : it->second();
+  }
+  // The registered name of a component's type, or empty.
+  std::string NameOf(const Component& c) const {
+    auto it = names_.find(std::type_index(typeid(c)));
+    return it == names_.end() ? std::string() : it->second;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> out;
+    for (auto& [n, f] : factories_) out.push_back(n);
+    return out;
+  }
+  // True when `c` has an action of that name.
+  bool HasAction(const Component& c, const std::string& action) const {
+    auto it = actions_.find(action);
+    if (it == actions_.end()) return false;
+    for (auto& a : it->second)
+      if (a.accepts(const_cast<Component&>(c))) return true;
+    return false;
+  }
+  // Runs the action on `c`; false when `c` has no such action.
+  bool Invoke(Component& c, const std::string& action) const {
+    auto it = actions_.find(action);
+    if (it == actions_.end()) return false;
+    for (auto& a : it->second)
+      if (a.accepts(c)) {
+        a.run(c);
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  struct ActionEntry {
+    std::type_index type;
+    Action run;
+    std::function<bool(Component&)> accepts;
+  };
+  std::map<std::string, Factory> factories_;
+  std::map<std::type_index, std::string> names_;
+  std::map<std::string, std::vector<ActionEntry>> actions_;
+};
+
+}  // namespace eng
