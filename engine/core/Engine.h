@@ -51,6 +51,8 @@ class Engine {
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
 
   // The level being played, and the scene that holds objects kept across loads.
   Scene& scene() { return *scene_; }
@@ -123,6 +125,7 @@ class Engine {
   bool ReplaceScene(int buildIndex);
 
   Time time_;
+  Screen screen_;
   double physicsAccumulator_ = 0.0;
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> scene_;

@@ -19,4 +19,11 @@ struct Time {
   int maxStepsPerFrame = 8;
 };
 
+// The drawable area in pixels (the UI and cameras use pixels from the lower-left).
+struct Screen {
+  int width = 540;
+  int height = 960;
+  float pixelRatio = 1.0f;  // drawable pixels per window unit (high-DPI)
+};
+
 }  // namespace eng
