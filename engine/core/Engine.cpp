@@ -78,7 +78,8 @@ void Engine::Frame(float dt) {
   ForEachLive([](Behaviour& b) {
     if (b.IsStarted()) Guard(b, "OnLateFrame", [&] { b.OnLateFrame(); });
   });
-  // 8. render
+  // 8. render (scene modules first: they settle what is drawn, e.g. interpolated bodies)
+  for (Scene* s : {persistent_.get(), scene_.get()}) s->ForEachModule([](SceneModule& m) { m.RenderStage(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->RenderStage(*scene_);
   // 9. deferred destroys, then a pending scene load
   FlushDestroys();
