@@ -78,7 +78,6 @@ class ApplyVisitor final : public FieldVisitor {
 
 int AppendBlueprint(Blueprint& outer, const Blueprint& inner, int parent) {
   const int base = static_cast<int>(outer.nodes.size());
-  outer.nodes.reserve(outer.nodes.size() + inner.nodes.size());
   for (const NodePlan& n : inner.nodes) {
     NodePlan copy = n;
     copy.parent = n.parent < 0 ? parent : n.parent + base;
