@@ -47,7 +47,7 @@ void Apply(const FieldInfo& f, const FieldValue& v, const Built& built) {
     case FieldKind::ComponentRef:
       if (!f.setComponent(component())) throw std::runtime_error("a reference no longer matches its field's type");
       break;
-    case FieldKind::Template: *static_cast<TemplateRef*>(f.ptr) = v.templ; break;
+    case FieldKind::Template: *static_cast<TemplateRef*>(f.ptr) = v.templ ? v.templ : v.pendingTempl.lock(); break;
     case FieldKind::Curve: static_cast<Curve*>(f.ptr)->SetKeys(v.keys); break;
     case FieldKind::Picture: static_cast<Picture*>(f.ptr)->path = v.text; break;
     case FieldKind::Action: *static_cast<ActionBinding*>(f.ptr) = ActionBinding{component(), v.text}; break;
@@ -78,7 +78,6 @@ class ApplyVisitor final : public FieldVisitor {
 
 int AppendBlueprint(Blueprint& outer, const Blueprint& inner, int parent) {
   const int base = static_cast<int>(outer.nodes.size());
-  outer.nodes.reserve(outer.nodes.size() + inner.nodes.size());
   for (const NodePlan& n : inner.nodes) {
     NodePlan copy = n;
     copy.parent = n.parent < 0 ? parent : n.parent + base;

@@ -1,6 +1,7 @@
 #pragma once
 // A checked scene or template file, flattened into the objects it builds. Everything in it
 // was checked when it was read, so building only creates objects and stores values.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ struct FieldValue {
   int node = -1;       // ObjectRef, TransformRef, ComponentRef, Action: index into Blueprint::nodes
   int component = -1;  // ComponentRef, Action: index into that node's components
   TemplateRef templ;
+  // A template named while it was still being checked (one that spawns itself, or a
+  // loop of them): held weakly so the two do not keep each other alive forever.
+  std::weak_ptr<const ObjectTemplate> pendingTempl;
   std::vector<Keyframe> keys;
   std::vector<FieldValue> list;
 };

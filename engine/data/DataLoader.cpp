@@ -460,6 +460,10 @@ class FileChecker {
       case FieldKind::Float:
         if (!v.is_number()) return fail();
         out.number = v.get<float>();
+        if (!std::isfinite(out.number)) {
+          Error(ptr, "the number " + v.dump() + " is too large for a float field");
+          return std::nullopt;
+        }
         return out;
       case FieldKind::String:
         if (!v.is_string()) return fail();
@@ -537,8 +541,10 @@ class FileChecker {
       case FieldKind::Template: {
         if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) return out;
         if (!v.is_string()) return fail();
-        out.templ = loader_.Acquire(v.get<std::string>(), /*inlined=*/false, file_, ptr, errors_);
-        if (!out.templ) return std::nullopt;
+        std::shared_ptr<const DataTemplate> t = loader_.Acquire(v.get<std::string>(), /*inlined=*/false, file_, ptr, errors_);
+        if (!t) return std::nullopt;
+        if (t->ready()) out.templ = std::move(t);
+        else out.pendingTempl = t;
         return out;
       }
       case FieldKind::Curve: return ConvertCurve(f, v, ptr);
