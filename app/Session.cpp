@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,7 +11,17 @@
 #include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/Renderer.h"
+#include "engine/anim/AnimComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameComponents.h"
+#include "game/core/GameController.h"
 
 namespace app {
 namespace {
@@ -18,6 +29,11 @@ constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
 void RegisterEverything() {
   eng::ComponentRegistry& r = eng::ComponentRegistry::Global();
+  eng::RegisterPhysicsComponents(r);
+  eng::RegisterNavComponents(r);
+  eng::RegisterAnimComponents(r);
+  eng::RegisterRenderComponents(r);
+  eng::RegisterUiComponents(r);
   game::RegisterGameComponents(r);
 }
 }  // namespace
@@ -34,6 +50,91 @@ int Validate(const std::filesystem::path& assets, const std::vector<std::string>
   std::fprintf(stdout, "all data files are good\n");
   return 0;
 }
+
+namespace {
+// Picture names sort in the order they were taken: 000-level01-Start.png, 001-...
+class PhaseCamera {
+ public:
+  explicit PhaseCamera(std::filesystem::path dir) : dir_(std::move(dir)) {}
+  bool enabled() const { return !dir_.empty(); }
+
+  // A name when the scene or the phase changed since the last frame, else nothing.
+  std::optional<std::string> Changed(eng::Engine& engine) {
+    const std::string scene = engine.scene().name();
+    const game::GameController* controller = game::GameController::Instance();
+    const int phase = controller ? static_cast<int>(controller->CurrentGameState()) : -1;
+    if (scene == scene_ && phase == phase_) return std::nullopt;
+    scene_ = scene;
+    phase_ = phase;
+    return Next(phase < 0 ? "loaded" : PhaseName(phase));
+  }
+  std::string Next(const std::string& what) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", count_++);
+    return (dir_ / (std::string(number) + "-" + scene_ + "-" + what + ".png")).string();
+  }
+
+ private:
+  static std::string PhaseName(int phase) {
+    static const char* names[] = {"Start", "RunningState", "BuildingState", "FightingState", "Endgame", "Results"};
+    return phase >= 0 && phase < 6 ? names[phase] : "phase" + std::to_string(phase);
+  }
+  std::filesystem::path dir_;
+  std::string scene_;
+  int phase_ = -2;
+  int count_ = 0;
+};
+
+int RunHeadless(eng::Engine& engine, const Options& options) {
+  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    engine.Frame(kHeadlessFrameTime);
+    if (engine.quitRequested()) break;
+  }
+  return 0;
+}
+
+int RunWithPicture(eng::Engine& engine, const Options& options) {
+  eng::PlatformOptions po;
+  po.width = options.windowWidth;
+  po.height = options.windowHeight;
+  po.fullscreen = options.fullscreen;
+  po.offscreen = options.offscreen;
+  if (!options.screenshotDir.empty()) po.screenshotDir = options.screenshotDir;
+  eng::Platform platform;
+  std::string error;
+  if (!platform.Open(po, error)) {
+    std::fprintf(stderr, "scrap-rumble: cannot open the window: %s\n(use --offscreen to render without a display, or --headless)\n",
+                 error.c_str());
+    return 1;
+  }
+  // Systems run in creation order: input first, the 3D pass, then the UI over it.
+  eng::Input& input = engine.System<eng::Input>();
+  engine.System<eng::Renderer>().SetAssetRoot(eng::AssetsRoot().string());
+  engine.System<eng::UiSystem>();
+  platform.SetEventHandler([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
+
+  PhaseCamera shots(options.screenshotDir);
+  // Offscreen runs make pictures, not play: fixed frame time, no waiting for deadlines.
+  const bool paced = !platform.offscreen();
+  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    platform.PumpEvents();
+    if (platform.quitRequested() || engine.quitRequested()) break;
+    const float dt = paced ? static_cast<float>(platform.PaceFrame(engine.time().targetFrameRate)) : kHeadlessFrameTime;
+    engine.Frame(platform.paused() ? 0.0f : dt);
+    if (shots.enabled()) {
+      if (auto path = shots.Changed(engine)) platform.SaveScreenshot(*path);
+      if (frame + 1 == options.frames) platform.SaveScreenshot(shots.Next("end"));
+    }
+    platform.EndFrame();
+  }
+  if (!platform.lastScreenshotError().empty()) {
+    std::fprintf(stderr, "scrap-rumble: screenshot failed: %s\n", platform.lastScreenshotError().c_str());
+    return 1;
+  }
+  for (const std::string& path : platform.savedScreenshots()) eng::Log::Info("saved " + path);
+  return 0;
+}
+}  // namespace
 
 int Play(const std::filesystem::path& assets, const Options& options) {
   std::string error;
@@ -52,15 +153,7 @@ int Play(const std::filesystem::path& assets, const Options& options) {
   eng::Engine engine;
   engine.SetSceneProvider(eng::MakeSceneProvider(assets));
   if (!engine.LoadScene(options.scene)) return 1;
-
-  const bool headless = options.headless || true;  // the window arrives with the renderer
-  if (headless) {
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-      engine.Frame(kHeadlessFrameTime);
-      if (engine.quitRequested()) break;
-    }
-  }
-  return 0;
+  return options.headless ? RunHeadless(engine, options) : RunWithPicture(engine, options);
 }
 
 }  // namespace app
