@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +139,13 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner), scene(owner.scene()
 }
 
 PhysicsWorld::Impl::~Impl() {
-  // Anything still registered (an object moved to another scene) is let go, not left dangling.
+  // The scene's own objects are gone by now; what is still registered was moved to another
+  // scene (kept across a load) since the last sync, and goes on in that scene's world.
+  for (auto& b : bodies)
+    if (&b->object->scene() != &scene) movedBodies.push_back(b.get());
+  for (auto& s : colliders)
+    if (&s->component->object().scene() != &scene) movedColliders.push_back(s.get());
+  if (!movedBodies.empty() || !movedColliders.empty()) HandOverMovedOut();
   for (auto& b : bodies) {
     if (b->inWorld) world->removeRigidBody(b->rb.get());
     Access::State(*b->component) = nullptr;
@@ -602,9 +609,12 @@ void PhysicsWorld::Impl::WakeBodiesAround(ColliderState& s) {
       return true;
     }
   } waker;
+  // Where it was and where it is now: what rested on it and what it moved into.
   btVector3 lo, hi;
   s.single->getCollisionShape()->getAabb(s.single->getWorldTransform(), lo, hi);
   broadphase->aabbTest(lo, hi, waker);
+  if (const btBroadphaseProxy* proxy = s.single->getBroadphaseHandle())
+    broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
 }
 
 void PhysicsWorld::Impl::SyncColliderPose(ColliderState& s) {
@@ -637,11 +647,12 @@ void PhysicsWorld::Impl::SyncColliderPose(ColliderState& s) {
     s.poseValid = true;
     const Transform& t = c.transform();
     obj.setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(s.center))));
-    world->updateSingleAabb(&obj);
+    // Wake before the bounds update: the broad-phase proxy still holds the old bounds.
     if (!s.owner) {
       if (!s.trigger) WakeBodiesAround(s);
       s.woken = true;  // static and moved: tested against resting bodies in the next step
     }
+    world->updateSingleAabb(&obj);
   }
   // A trigger that rides with a body sleeps with it; a static one wakes only when moved.
   int state = ISLAND_SLEEPING;
@@ -903,7 +914,10 @@ void PhysicsWorld::Impl::Render(float alpha) {
 namespace {
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, const PhysicsWorld::Impl& w, std::uint32_t mask, bool triggers)
-      : ClosestRayResultCallback(from, to), impl(w), layerMask(mask), includeTriggers(triggers) {}
+      : ClosestRayResultCallback(from, to), impl(w), layerMask(mask), includeTriggers(triggers) {
+    // The default sub-simplex cast stops a few millimetres short of round shapes.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) return false;

@@ -126,7 +126,7 @@ void RigidBody::AddExplosion(const Explosion& e) {
   const float distance = glm::length(com - e.center);
   if (e.radius > 0.0f && distance > e.radius) return;
   const float falloff = e.radius > 0.0f ? 1.0f - distance / e.radius : 1.0f;
-  const Vec3 away = com - (e.center - kUp * e.upwardsModifier);
+  const Vec3 away = com - (e.center - kUp * e.upwardModifier);
   const float len = glm::length(away);
   const Vec3 dir = len > 1e-6f ? away / len : kUp;  // at the very centre: straight up
   AddForce(dir * (e.force * falloff), e.mode);

@@ -21,7 +21,7 @@ struct Explosion {
   float force = 0.0f;           // at the centre
   Vec3 center{0.0f};
   float radius = 0.0f;          // bodies farther than this are untouched; 0 reaches everywhere at full force
-  float upwardsModifier = 0.0f; // the push points away from a spot this far below the centre (lifts bodies)
+  float upwardModifier = 0.0f; // the push points away from a spot this far below the centre (lifts bodies)
   PushMode mode = PushMode::Force;
 };
 

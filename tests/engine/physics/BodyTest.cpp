@@ -3,7 +3,7 @@
 using namespace physics_test;
 
 namespace {
-class BodyTest : public PhysicsTest {
+class PhysicsBody : public PhysicsTest {
  protected:
   RigidBody& Floating(const std::string& name, const Vec3& p, float mass = 1.0f) {
     SceneObject& o = Make(name, p);
@@ -15,7 +15,7 @@ class BodyTest : public PhysicsTest {
 };
 }  // namespace
 
-TEST_F(BodyTest, ExplosionPushesAwayFromItsCentreFallingOffWithDistance) {
+TEST_F(PhysicsBody, ExplosionPushesAwayFromItsCentreFallingOffWithDistance) {
   RigidBody& near = Floating("near", {1, 0, 0});
   RigidBody& mid = Floating("mid", {0, 0, -2}, 2.0f);
   RigidBody& far = Floating("far", {0, 4, 0});
@@ -35,7 +35,7 @@ TEST_F(BodyTest, ExplosionPushesAwayFromItsCentreFallingOffWithDistance) {
   EXPECT_GT(pushed.position().y, y0) << "and the body keeps moving away";
 }
 
-TEST_F(BodyTest, UpwardsModifierLiftsBodiesLevelWithTheCentre) {
+TEST_F(PhysicsBody, UpwardsModifierLiftsBodiesLevelWithTheCentre) {
   RigidBody& b = Floating("b", {2, 0, 0});
   b.AddExplosion({1.0f, {0, 0, 0}, 0.0f, 2.0f, PushMode::Impulse});
   const Vec3 v = b.velocity();
@@ -44,7 +44,7 @@ TEST_F(BodyTest, UpwardsModifierLiftsBodiesLevelWithTheCentre) {
   EXPECT_NEAR(glm::length(v), 1.0f, 1e-4f);
 }
 
-TEST_F(BodyTest, AnImpulseWakesABodyThatFellAsleep) {
+TEST_F(PhysicsBody, AnImpulseWakesABodyThatFellAsleep) {
   Floor();
   SceneObject& crate = Make("crate", {0, 0.5f, 0});
   Box(crate, {1, 1, 1});
@@ -58,14 +58,14 @@ TEST_F(BodyTest, AnImpulseWakesABodyThatFellAsleep) {
   EXPECT_GT(crate.transform().position().x, before.x + 0.3f);
 }
 
-TEST_F(BodyTest, ImpulseAtAPointAlsoSpins) {
+TEST_F(PhysicsBody, ImpulseAtAPointAlsoSpins) {
   RigidBody& b = Floating("b", {0, 0, 0});
   b.AddImpulseAt({0, 0, 1}, {1, 0, 0});
   EXPECT_GT(b.velocity().z, 0.0f);
   EXPECT_GT(glm::length(b.angularVelocity()), 0.1f);
 }
 
-TEST_F(BodyTest, BodyAddedAtRunTimeTakesItsObjectsAndChildrensColliders) {
+TEST_F(PhysicsBody, BodyAddedAtRunTimeTakesItsObjectsAndChildrensColliders) {
   SceneObject& robot = Make("robot", {0, 2, 0});
   RigidBody& robotBody = Body(robot, false, /*gravity=*/false);
   SceneObject& joint = Make("joint", {1, 0, 0}, &robot.transform());
@@ -95,7 +95,7 @@ TEST_F(BodyTest, BodyAddedAtRunTimeTakesItsObjectsAndChildrensColliders) {
   ExpectNear(robot.transform().position(), {0, 2, 0}, "the robot's own body lost those colliders");
 }
 
-TEST_F(BodyTest, InterpolationShowsAPoseBetweenStepsAndSimulatesFromTheRealOne) {
+TEST_F(PhysicsBody, InterpolationShowsAPoseBetweenStepsAndSimulatesFromTheRealOne) {
   RigidBody& b = Floating("b", {0, 0, 0});
   b.SetInterpolate(true);
   b.SetVelocity({1, 0, 0});
@@ -120,7 +120,7 @@ TEST_F(BodyTest, InterpolationShowsAPoseBetweenStepsAndSimulatesFromTheRealOne) 
   ExpectNear(b.velocity(), {1, 0, 0});
 }
 
-TEST_F(BodyTest, WritingBackTheSamePoseIsNotATeleport) {
+TEST_F(PhysicsBody, WritingBackTheSamePoseIsNotATeleport) {
   RigidBody& b = Floating("b", {0, 0, 0});
   b.SetVelocity({1, 0, 0});
   for (int i = 0; i < 10; ++i) {
@@ -130,7 +130,7 @@ TEST_F(BodyTest, WritingBackTheSamePoseIsNotATeleport) {
   EXPECT_NEAR(b.position().x, 10 * kStep, 1e-4f);
 }
 
-TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
+TEST_F(PhysicsBody, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   Floor();
   SceneObject& pusher = Make("pusher", {-3, 0.5f, 0});
   Box(pusher, {1, 1, 1});
@@ -149,7 +149,7 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   EXPECT_NEAR(pusher.transform().position().y, 0.5f, 1e-5f) << "pushes do not move kinematic bodies";
 }
 
-TEST_F(BodyTest, FrozenAxesAndGravityOff) {
+TEST_F(PhysicsBody, FrozenAxesAndGravityOff) {
   SceneObject& a = Make("a", {0, 5, 0});
   Sphere(a, 0.5f);
   RigidBody& frozen = Body(a);
@@ -165,7 +165,7 @@ TEST_F(BodyTest, FrozenAxesAndGravityOff) {
   EXPECT_EQ(frozen.freeze(), kFreezePositionY);
 }
 
-TEST_F(BodyTest, DragSlowsABodyDown) {
+TEST_F(PhysicsBody, DragSlowsABodyDown) {
   RigidBody& b = Floating("b", {0, 0, 0});
   b.SetDrag(1.0f);
   b.SetVelocity({1, 0, 0});
@@ -173,7 +173,7 @@ TEST_F(BodyTest, DragSlowsABodyDown) {
   EXPECT_NEAR(b.velocity().x, std::exp(-1.0f), 0.01f);
 }
 
-TEST_F(BodyTest, StaticColliderFollowsItsTransformAndWakesWhatRestsOnIt) {
+TEST_F(PhysicsBody, StaticColliderFollowsItsTransformAndWakesWhatRestsOnIt) {
   SceneObject& floor = Floor();
   SceneObject& crate = Make("crate", {0, 0.5f, 0});
   Box(crate, {1, 1, 1});
@@ -185,7 +185,7 @@ TEST_F(BodyTest, StaticColliderFollowsItsTransformAndWakesWhatRestsOnIt) {
   EXPECT_NEAR(crate.transform().position().y, -4.5f, 0.05f);
 }
 
-TEST_F(BodyTest, LeavingTheWorldIsImmediateAndComingBackWorks) {
+TEST_F(PhysicsBody, LeavingTheWorldIsImmediateAndComingBackWorks) {
   SceneObject& a = Make("a", {0, 0, 0});
   Sphere(a, 0.5f);
   RigidBody& body = Body(a, false, false);
@@ -218,7 +218,7 @@ TEST_F(BodyTest, LeavingTheWorldIsImmediateAndComingBackWorks) {
   EXPECT_EQ(world().bulletObjectCount(), 0u);
 }
 
-TEST_F(BodyTest, SceneUnloadLeavesNothingBehindAndKeptObjectsMoveWorlds) {
+TEST_F(PhysicsBody, SceneUnloadLeavesNothingBehindAndKeptObjectsMoveWorlds) {
   Floor();
   SceneObject& kept = Make("kept", {0, 0, 0});
   Sphere(kept, 0.5f);

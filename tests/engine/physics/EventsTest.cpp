@@ -5,10 +5,10 @@
 using namespace physics_test;
 
 namespace {
-class EventsTest : public PhysicsTest {};
+class PhysicsEvents : public PhysicsTest {};
 }  // namespace
 
-TEST_F(EventsTest, SphereFallingThroughATriggerEntersOnceAndBothSidesHearIt) {
+TEST_F(PhysicsEvents, SphereFallingThroughATriggerEntersOnceAndBothSidesHearIt) {
   SceneObject& gate = Make("gate", {0, 0, 0});
   Box(gate, {2, 0.5f, 2}, true);
   auto& gateEars = gate.AddComponent<Listener>();
@@ -26,7 +26,7 @@ TEST_F(EventsTest, SphereFallingThroughATriggerEntersOnceAndBothSidesHearIt) {
   EXPECT_TRUE(ballEars.contacts.empty());
 }
 
-TEST_F(EventsTest, EachEntryIntoATriggerCountsOnceEvenForKinematicBodies) {
+TEST_F(PhysicsEvents, EachEntryIntoATriggerCountsOnceEvenForKinematicBodies) {
   SceneObject& base = Make("base", {0, 0, 0});
   Box(base, {2, 2, 2}, true);
   auto& ears = base.AddComponent<Listener>();
@@ -42,7 +42,7 @@ TEST_F(EventsTest, EachEntryIntoATriggerCountsOnceEvenForKinematicBodies) {
   EXPECT_EQ(ears.triggers, (std::vector<std::string>{"runner", "runner"}));
 }
 
-TEST_F(EventsTest, TwoKinematicRunnersMovedIntoEachOtherEachHearOneContactWithPoints) {
+TEST_F(PhysicsEvents, TwoKinematicRunnersMovedIntoEachOtherEachHearOneContactWithPoints) {
   auto runner = [&](const char* name, float x) -> SceneObject& {
     SceneObject& o = Make(name, {x, 1, 0});
     o.SetLayer(3);
@@ -80,7 +80,7 @@ TEST_F(EventsTest, TwoKinematicRunnersMovedIntoEachOtherEachHearOneContactWithPo
   EXPECT_EQ(bEars.contacts[0].otherObject.Get(), &a);
 }
 
-TEST_F(EventsTest, KinematicRunnerEntersACarsKinematicTrigger) {
+TEST_F(PhysicsEvents, KinematicRunnerEntersACarsKinematicTrigger) {
   SceneObject& car = Make("car", {0, 0, 10});
   Body(car, /*kinematic=*/true);
   SceneObject& bumper = Make("bumper", {0, 0.5f, 0}, &car.transform());
@@ -99,7 +99,7 @@ TEST_F(EventsTest, KinematicRunnerEntersACarsKinematicTrigger) {
   EXPECT_EQ(runnerEars.triggers, (std::vector<std::string>{"bumper"}));
 }
 
-TEST_F(EventsTest, RestingOnTheFloorBeginsOneContactNotOnePerStep) {
+TEST_F(PhysicsEvents, RestingOnTheFloorBeginsOneContactNotOnePerStep) {
   Floor();
   SceneObject& ball = Make("ball", {0, 0.6f, 0});
   Sphere(ball, 0.5f);
@@ -115,7 +115,7 @@ TEST_F(EventsTest, RestingOnTheFloorBeginsOneContactNotOnePerStep) {
   EXPECT_NEAR(ears.contacts[0].points[0].point.y, 0.0f, 0.02f);
 }
 
-TEST_F(EventsTest, ContactsOfChildCollidersReachTheBodyOnTheRoot) {
+TEST_F(PhysicsEvents, ContactsOfChildCollidersReachTheBodyOnTheRoot) {
   Floor();
   SceneObject& robot = Make("robot", {0, 3, 0});
   Body(robot);
@@ -133,7 +133,7 @@ TEST_F(EventsTest, ContactsOfChildCollidersReachTheBodyOnTheRoot) {
   EXPECT_NEAR(robot.transform().position().y, 1.3f, 0.03f) << "the child's sphere carries the root";
 }
 
-TEST_F(EventsTest, TheLayerMatrixDecidesWhoMeetsWhom) {
+TEST_F(PhysicsEvents, TheLayerMatrixDecidesWhoMeetsWhom) {
   Floor().SetLayer(5);
   world().SetLayersCollide(3, 5, false);
   SceneObject& ghost = Make("ghost", {-2, 1, 0});
@@ -155,11 +155,11 @@ namespace {
 enum class Act { DestroyOther, HideOther, HideSelf, DisableOtherCollider, AddBodyToOther, LoadScene };
 }
 
-class CallbackActionTest : public PhysicsTest, public ::testing::WithParamInterface<Act> {};
+class PhysicsCallbackAction : public PhysicsTest, public ::testing::WithParamInterface<Act> {};
 
 // Two balls enter one trigger in the same step; the trigger's first callback acts on what it
 // met. Whatever it does, the frame goes on, and events for objects it took away are skipped.
-TEST_P(CallbackActionTest, ActingInsideACallbackIsSafe) {
+TEST_P(PhysicsCallbackAction, ActingInsideACallbackIsSafe) {
   const Act act = GetParam();
   engine.SetSceneProvider([](int, std::string&) -> std::optional<SceneRecipe> {
     return SceneRecipe{"next", [](Scene& s) { s.CreateDormant("fresh"); }};
@@ -229,12 +229,17 @@ TEST_P(CallbackActionTest, ActingInsideACallbackIsSafe) {
       break;
     case Act::AddBodyToOther:
       EXPECT_EQ(first->triggers, (std::vector<std::string>{"gate"})) << "its collider's own object still hears it";
-      EXPECT_GT(world().bodyCount(), 2u);
+      {
+        Collider* moved = balls[leftFirst ? 0 : 1]->GetComponent<Collider>();
+        ASSERT_NE(moved->attachedBody(), nullptr);
+        EXPECT_EQ(moved->attachedBody()->object().name(), "piece") << "the new body took the collider";
+        EXPECT_EQ(world().bodyCount(), 2u) << "the other ball's and the piece's";
+      }
       break;
     case Act::LoadScene: break;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, CallbackActionTest,
+INSTANTIATE_TEST_SUITE_P(Actions, PhysicsCallbackAction,
                          ::testing::Values(Act::DestroyOther, Act::HideOther, Act::HideSelf, Act::DisableOtherCollider,
                                            Act::AddBodyToOther, Act::LoadScene));

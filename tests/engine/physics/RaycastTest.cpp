@@ -6,7 +6,7 @@ namespace {
 
 // Along +z from the origin: a trigger (layer 0) at z 2, a sphere (layer 9) at z 4, a wall
 // (layer 6) at z 8.
-class RaycastTest : public PhysicsTest {
+class PhysicsRaycast : public PhysicsTest {
  protected:
   void SetUp() override {
     PhysicsTest::SetUp();
@@ -39,7 +39,7 @@ struct RayCase {
 
 }  // namespace
 
-TEST_F(RaycastTest, LayerMaskDistanceAndTriggersDecideWhatIsHit) {
+TEST_F(PhysicsRaycast, LayerMaskDistanceAndTriggersDecideWhatIsHit) {
   const RayCase cases[] = {
       {"nearest solid", {0, 0, 0}, 100, kAllLayers, false, "sphere", 3.5f},
       {"triggers when asked", {0, 0, 0}, 100, kAllLayers, true, "trigger", 1.75f},
@@ -64,7 +64,7 @@ TEST_F(RaycastTest, LayerMaskDistanceAndTriggersDecideWhatIsHit) {
   }
 }
 
-TEST_F(RaycastTest, SeesMovesMadeSinceTheLastStepAndObjectsLeavingTheWorld) {
+TEST_F(PhysicsRaycast, SeesMovesMadeSinceTheLastStepAndObjectsLeavingTheWorld) {
   SceneObject* sphere = engine.scene().FindObject("sphere");
   sphere->transform().SetPosition({3, 0, 4});  // out of the way, no step in between
   EXPECT_EQ(Cast({{0, 0, 0}, {0, 0, 1}}, 100, kAllLayers, false), "wall");
@@ -78,7 +78,7 @@ TEST_F(RaycastTest, SeesMovesMadeSinceTheLastStepAndObjectsLeavingTheWorld) {
   EXPECT_EQ(Cast({{0, 0, 0}, {0, 0, 1}}, 100, kAllLayers, false), "wall");
 }
 
-TEST_F(RaycastTest, ABadRayIsAnErrorNotACrash) {
+TEST_F(PhysicsRaycast, ABadRayIsAnErrorNotACrash) {
   LogCapture log;
   RaycastHit hit;
   EXPECT_FALSE(world().Raycast({{0, 0, 0}, {0, 0, 0}}, 10, kAllLayers, hit));
