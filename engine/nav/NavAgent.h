@@ -105,6 +105,7 @@ class NavAgent final : public Component {
   bool moved_ = false;           // stepped by Move since the last update
   bool hasDestination_ = false;  // a destination to re-plan to after a warp or rebake
   bool arrived_ = false;
+  bool unreachable_ = false;     // the destination lies off the agent's part of the mesh
   NavPathStatus status_ = NavPathStatus::None;
   float remaining_ = 0.0f;
   Vec3 requested_{0.0f};    // destination as asked for

@@ -111,6 +111,9 @@ struct NavWorld::Impl {
     query = nullptr;
     mesh = nullptr;
     capacity = 0;
+    refs.clear();
+    region.clear();
+    regions.clear();
   }
 
   // The nearest polygon within `half` of p. Points far outside the mesh are answered
@@ -145,6 +148,94 @@ struct NavWorld::Impl {
   }
   bool Snap(const Vec3& p, const Vec3& half, dtPolyRef& ref, Vec3& out) const {
     return Nearest(p, half, ref, out) || NearestAnywhere(p, ref, out);
+  }
+
+  // Polygons grouped by which ones can be walked between. Detour's partial paths end at the
+  // polygon whose entry point looked closest to the goal, which can be far from the point
+  // of the reachable region that really is closest: with the groups that point is found
+  // directly, and an unreachable goal is known before any path is planned.
+  std::vector<dtPolyRef> refs;   // by polygon index
+  std::vector<int> region;       // by polygon index; -1 for unwalkable ones
+  std::vector<std::vector<int>> regions;  // polygon indices of each region
+
+  int Index(dtPolyRef ref) const {
+    unsigned int salt = 0, it = 0, ip = 0;
+    mesh->decodePolyId(ref, salt, it, ip);
+    return it == 0 && ip < refs.size() ? static_cast<int>(ip) : -1;
+  }
+  int RegionOf(dtPolyRef ref) const {
+    const int i = mesh && ref ? Index(ref) : -1;
+    return i >= 0 ? region[static_cast<std::size_t>(i)] : -1;
+  }
+
+  // dtQueryFilter::passFilter is not exported by this build of Detour.
+  bool Passes(const dtPoly& p) const {
+    return (p.flags & filter.getIncludeFlags()) != 0 && (p.flags & filter.getExcludeFlags()) == 0;
+  }
+
+  void FindRegions() {
+    refs.clear();
+    region.clear();
+    regions.clear();
+    const dtNavMesh& m = *mesh;
+    const dtMeshTile* tile = m.getTile(0);
+    if (!tile || !tile->header) return;
+    const int n = tile->header->polyCount;
+    const dtPolyRef base = m.getPolyRefBase(tile);
+    refs.resize(static_cast<std::size_t>(n));
+    region.assign(static_cast<std::size_t>(n), -1);
+    for (int i = 0; i < n; ++i) refs[static_cast<std::size_t>(i)] = base | static_cast<dtPolyRef>(i);
+    std::vector<int> stack;
+    for (int seed = 0; seed < n; ++seed) {
+      const dtPoly& sp = tile->polys[seed];
+      if (region[static_cast<std::size_t>(seed)] >= 0 || sp.getType() == DT_POLYTYPE_OFFMESH_CONNECTION ||
+          !Passes(sp))
+        continue;
+      const int id = static_cast<int>(regions.size());
+      regions.emplace_back();
+      region[static_cast<std::size_t>(seed)] = id;
+      stack.assign(1, seed);
+      while (!stack.empty()) {
+        const int i = stack.back();
+        stack.pop_back();
+        regions.back().push_back(i);
+        const dtPoly& poly = tile->polys[i];
+        for (unsigned int k = poly.firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+          const dtPolyRef nref = tile->links[k].ref;
+          const int j = Index(nref);
+          if (j < 0 || region[static_cast<std::size_t>(j)] >= 0) continue;
+          const dtPoly& np = tile->polys[j];
+          if (np.getType() == DT_POLYTYPE_OFFMESH_CONNECTION || !Passes(np)) continue;
+          region[static_cast<std::size_t>(j)] = id;
+          stack.push_back(j);
+        }
+      }
+    }
+  }
+
+  // The point of the region nearest to p.
+  bool NearestInRegion(int id, const Vec3& p, dtPolyRef& ref, Vec3& out) const {
+    if (id < 0 || id >= static_cast<int>(regions.size())) return false;
+    float best = kInf;
+    for (int i : regions[static_cast<std::size_t>(id)]) {
+      Vec3 c;
+      if (dtStatusFailed(query->closestPointOnPoly(refs[static_cast<std::size_t>(i)], &p.x, &c.x, nullptr))) continue;
+      const float d = glm::dot(c - p, c - p);
+      if (d < best) {
+        best = d;
+        ref = refs[static_cast<std::size_t>(i)];
+        out = c;
+      }
+    }
+    return best < kInf;
+  }
+
+  // Snaps `to` onto the mesh, and when that lies in another region than `fromRef`, moves it to
+  // the nearest point of fromRef's region instead. True when it had to (the goal is unreachable).
+  bool Reachable(dtPolyRef fromRef, const Vec3& to, dtPolyRef& ref, Vec3& out) const {
+    const int from = RegionOf(fromRef);
+    if (from < 0 || RegionOf(ref) == from) return false;
+    return NearestInRegion(from, to, ref, out);
   }
 
   void CreateCrowd(int agents, float maxRadius) {
@@ -247,6 +338,8 @@ void NavWorld::Bake() {
     if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh, kQueryNodes))) {
       impl_->Free();
       r.error = "initialising the mesh query failed";
+    } else {
+      impl_->FindRegions();
     }
   }
   report_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -346,7 +439,9 @@ void NavWorld::RequestTarget(NavAgent& a) {
   dtPolyRef ref = 0;
   Vec3 p;
   a.arrived_ = false;
-  if (!impl_->Snap(a.requested_, AgentExtents(a), ref, p) || !impl_->crowd->requestMoveTarget(a.crowdIndex_, ref, &p.x)) {
+  a.unreachable_ = false;
+  if (impl_->Snap(a.requested_, AgentExtents(a), ref, p)) a.unreachable_ = impl_->Reachable(a.polyRef_, a.requested_, ref, p);
+  if (!ref || !impl_->crowd->requestMoveTarget(a.crowdIndex_, ref, &p.x)) {
     a.status_ = NavPathStatus::Failed;
     a.remaining_ = kInf;
     return;
@@ -403,7 +498,7 @@ void NavWorld::UpdatePathState(NavAgent& a) {
     d += glm::distance(prev, Vec3(t[0], t[1], t[2]));
   }
   a.remaining_ = d;
-  a.status_ = ag->partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  a.status_ = ag->partial || a.unreachable_ ? NavPathStatus::Partial : NavPathStatus::Complete;
   SetAvoidanceNow(a, *ag, d < std::max(a.radius() * 4.0f, kAvoidanceOffNearGoal));
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && d <= std::max(a.stoppingDistance(), kArriveDistance)) {
     impl_->crowd->resetMoveTarget(a.crowdIndex_);
@@ -614,11 +709,12 @@ NavPathStatus NavWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<V
   dtPolyRef startRef = 0, endRef = 0;
   Vec3 s, e;
   if (!m.Snap(from, half, startRef, s) || !m.Snap(to, half, endRef, e)) return NavPathStatus::Failed;
+  const bool unreachable = m.Reachable(startRef, to, endRef, e);
   dtPolyRef path[kMaxPath];
   int n = 0;
   if (dtStatusFailed(m.query->findPath(startRef, endRef, &s.x, &e.x, &m.filter, path, &n, kMaxPath)) || n == 0)
     return NavPathStatus::Failed;
-  const bool partial = path[n - 1] != endRef;
+  const bool partial = unreachable || path[n - 1] != endRef;
   if (partial) m.query->closestPointOnPoly(path[n - 1], &e.x, &e.x, nullptr);
   float points[kMaxPath * 3];
   int count = 0;
