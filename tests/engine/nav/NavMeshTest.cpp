@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "engine/data/DataLoader.h"
+#include "engine/data/Registry.h"
+#include "engine/nav/NavComponents.h"
 #include "engine/nav/NavSettings.h"
 #include "tests/engine/nav/NavFixture.h"
 
@@ -196,4 +200,46 @@ TEST_F(NavMeshTest, BadQueryArgumentsAreErrorsNotCrashes) {
   int errors = 0;
   for (const LogLine& l : log.lines()) errors += l.level == LogLevel::Error;
   EXPECT_EQ(errors, 3);
+}
+
+// What a level file gives: boxes and the bake's agent size from data, baked as the scene starts.
+TEST_F(NavMeshTest, ALevelFromDataBakesWithItsOwnAgentSize) {
+  ComponentRegistry registry;
+  RegisterNavComponents(registry);
+  DataLoader loader(std::filesystem::temp_directory_path() / "nav-test-assets", registry);
+  std::vector<std::string> errors;
+  auto recipe = loader.LoadSceneText(R"({"name": "arena", "objects": [
+    {"name": "Nav", "components": [{"type": "NavSettings", "_agentRadius": 1.0, "_agentHeight": 1.8, "_maxClimb": 0.3}]},
+    {"name": "Floor", "transform": {"position": [0, -0.1, 0]},
+     "components": [{"type": "NavWalkable", "_size": [20, 0.2, 20]}]},
+    {"name": "Wall", "transform": {"position": [0, 1, 0]},
+     "components": [{"type": "NavObstacle", "_size": [1, 2, 20], "_center": [3, 0, 0]}]},
+    {"name": "Runner", "transform": {"position": [-5, 0, 0]},
+     "components": [{"type": "NavAgent", "_speed": 6, "_radius": 1.0, "_stoppingDistance": 0.5}]}
+  ]})",
+                                     "arena.json", errors);
+  ASSERT_TRUE(recipe) << (errors.empty() ? "" : errors.front());
+  auto scene = std::make_unique<Scene>(recipe->name, 1);
+  recipe->build(*scene);
+  engine.SetScene(std::move(scene));
+
+  NavWorld* w = engine.scene().FindModule<NavWorld>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->hasMesh());
+  EXPECT_EQ(w->bakeCount(), 1);
+  NavHit hit;
+  // The wall spans x 2.5..3.5 and the whole floor: a radius of 1 keeps agents to x <= 1.5 or >= 4.5.
+  EXPECT_TRUE(w->SamplePosition({1.3f, 0.0f, 0.0f}, 0.1f, hit));
+  EXPECT_FALSE(w->SamplePosition({2.0f, 0.0f, 0.0f}, 0.3f, hit));
+  EXPECT_TRUE(w->SamplePosition({-8.8f, 0.0f, 0.0f}, 0.1f, hit));
+  EXPECT_FALSE(w->SamplePosition({-9.3f, 0.0f, 0.0f}, 0.1f, hit));
+  std::vector<Vec3> path;
+  EXPECT_EQ(w->FindPath({-5.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, path), NavPathStatus::Partial);
+
+  SceneObject* runner = engine.scene().FindObject("Runner");
+  ASSERT_NE(runner, nullptr);
+  NavAgent* a = runner->GetComponent<NavAgent>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->speed(), 6.0f);
+  EXPECT_TRUE(a->isOnMesh());
 }
