@@ -1,0 +1,321 @@
+#include "engine/nav/NavMeshBake.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace eng {
+namespace {
+
+// Keeps the first error Recast reports, so a failed bake can say why.
+class BakeContext final : public rcContext {
+ public:
+  BakeContext() : rcContext(true) {}
+  std::string firstError;
+
+ protected:
+  void doLog(const rcLogCategory category, const char* msg, const int len) override {
+    if (category == RC_LOG_ERROR && firstError.empty()) firstError.assign(msg, static_cast<std::size_t>(len));
+  }
+};
+
+struct HeightfieldDeleter { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
+struct CompactDeleter { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
+struct ContourDeleter { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
+struct PolyMeshDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
+struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+
+// Past this many cells a bake takes seconds and hundreds of megabytes: coarsen instead.
+constexpr long kMaxCells = 2048L * 2048L;
+// Span heights are 13-bit: keep the vertical range inside that.
+constexpr float kMaxSpanCells = 8000.0f;
+
+constexpr float kUnitCorners[8][3] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f},
+                                      {-0.5f, 0.5f, -0.5f},  {0.5f, 0.5f, -0.5f},  {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}};
+// Corner indices of the six faces, each going round its face.
+constexpr int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 2, 6, 5}};
+
+void BoxCorners(const Mat4& m, Vec3 out[8]) {
+  for (int i = 0; i < 8; ++i) out[i] = Vec3(m * Vec4(kUnitCorners[i][0], kUnitCorners[i][1], kUnitCorners[i][2], 1.0f));
+}
+
+bool Finite(const Mat4& m) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (!std::isfinite(m[c][r])) return false;
+  return true;
+}
+
+// Appends the box's twelve triangles, each wound so that Recast sees its normal pointing
+// out of the box (Recast takes cross(v1 - v0, v2 - v0) as the normal; only up-facing
+// triangles can be walkable).
+void AppendBoxTriangles(const Mat4& m, std::vector<float>& verts, std::vector<int>& tris) {
+  Vec3 c[8];
+  BoxCorners(m, c);
+  const Vec3 centre = Vec3(m * Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  const int base = static_cast<int>(verts.size() / 3);
+  for (const Vec3& v : c) verts.insert(verts.end(), {v.x, v.y, v.z});
+  for (const auto& f : kFaces) {
+    const Vec3 faceCentre = (c[f[0]] + c[f[1]] + c[f[2]] + c[f[3]]) * 0.25f;
+    const Vec3 outward = faceCentre - centre;
+    for (const auto& t : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
+      const Vec3 n = glm::cross(c[t[1]] - c[t[0]], c[t[2]] - c[t[0]]);
+      if (glm::dot(n, n) < 1e-12f) continue;  // a flat box has degenerate sides
+      int a = t[0], b = t[1], d = t[2];
+      // A flat box's outward direction is zero for its top and bottom: face up then.
+      const Vec3 out = glm::dot(outward, outward) > 1e-12f ? outward : Vec3(0.0f, n.y >= 0.0f ? 1.0f : -1.0f, 0.0f);
+      if (glm::dot(n, out) < 0.0f) std::swap(b, d);
+      tris.insert(tris.end(), {base + a, base + b, base + d});
+    }
+  }
+}
+
+// Convex hull (counter-clockwise, no repeated points) of up to eight points in the xz plane.
+int Hull2D(Vec2 pts[8], int n, Vec2 out[16]) {
+  std::sort(pts, pts + n, [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    while (k >= 2 && cross(out[k - 2], out[k - 1], pts[i]) <= 0.0f) --k;
+    out[k++] = pts[i];
+  }
+  for (int i = n - 2, lower = k + 1; i >= 0; --i) {
+    while (k >= lower && cross(out[k - 2], out[k - 1], pts[i]) <= 0.0f) --k;
+    out[k++] = pts[i];
+  }
+  return std::max(1, k - 1);
+}
+
+// Fills every cell under the box's footprint with one solid, unwalkable span from the box's
+// bottom to its top. Rasterising its faces instead would leave the inside hollow, and the
+// floor under a tall box would come out as an unreachable island. (A tilted box fills its
+// whole height range wherever it reaches: obstacles are expected to stand upright.)
+void AddObstacleColumns(rcContext& ctx, rcHeightfield& hf, const Mat4& m, int mergeThreshold) {
+  Vec3 c[8];
+  BoxCorners(m, c);
+  Vec3 lo = c[0], hi = c[0];
+  Vec2 flat[8];
+  for (int i = 0; i < 8; ++i) {
+    lo = glm::min(lo, c[i]);
+    hi = glm::max(hi, c[i]);
+    flat[i] = Vec2(c[i].x, c[i].z);
+  }
+  if (hi.y < hf.bmin[1] || lo.y > hf.bmax[1]) return;
+  Vec2 hull[16];
+  const int n = Hull2D(flat, 8, hull);
+  // Separating axes: the cell's own (x and z, covered by the cell range) and the hull's edge normals.
+  Vec2 axes[8];
+  float axisMin[8], axisMax[8];
+  int naxes = 0;
+  for (int i = 0; n >= 2 && i < n && naxes < 8; ++i) {
+    const Vec2 e = hull[(i + 1) % n] - hull[i];
+    if (glm::dot(e, e) < 1e-12f) continue;
+    const Vec2 axis(-e.y, e.x);
+    float a = std::numeric_limits<float>::max(), b = -a;
+    for (int j = 0; j < n; ++j) {
+      const float d = glm::dot(axis, hull[j]);
+      a = std::min(a, d);
+      b = std::max(b, d);
+    }
+    axes[naxes] = axis;
+    axisMin[naxes] = a;
+    axisMax[naxes] = b;
+    ++naxes;
+  }
+  const float cs = hf.cs, ch = hf.ch;
+  // Cells are shrunk a little so that a box edge lying on a cell border does not claim the
+  // cell beyond it.
+  const float inset = cs * 0.01f;
+  const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - hf.bmin[0] + inset) / cs)));
+  const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((hi.x - hf.bmin[0] - inset) / cs)));
+  const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - hf.bmin[2] + inset) / cs)));
+  const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((hi.z - hf.bmin[2] - inset) / cs)));
+  const int top = static_cast<int>(std::ceil((hf.bmax[1] - hf.bmin[1]) / ch));
+  const int smin = std::clamp(static_cast<int>(std::floor((lo.y - hf.bmin[1]) / ch)), 0, top);
+  const int smax = std::clamp(static_cast<int>(std::ceil((hi.y - hf.bmin[1]) / ch)), smin + 1, std::min(top + 1, RC_SPAN_MAX_HEIGHT));
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x) {
+      const float ax = hf.bmin[0] + x * cs + inset, bx = hf.bmin[0] + (x + 1) * cs - inset;
+      const float az = hf.bmin[2] + z * cs + inset, bz = hf.bmin[2] + (z + 1) * cs - inset;
+      const Vec2 rect[4] = {{ax, az}, {bx, az}, {bx, bz}, {ax, bz}};
+      bool overlaps = true;
+      for (int k = 0; k < naxes && overlaps; ++k) {
+        float a = std::numeric_limits<float>::max(), b = -a;
+        for (const Vec2& r : rect) {
+          const float d = glm::dot(axes[k], r);
+          a = std::min(a, d);
+          b = std::max(b, d);
+        }
+        overlaps = b >= axisMin[k] && a <= axisMax[k];
+      }
+      if (!overlaps) continue;
+      rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), RC_NULL_AREA, mergeThreshold);
+    }
+  }
+}
+
+}  // namespace
+
+NavBakeResult BakeNavMesh(const NavBakeInput& input) {
+  NavBakeResult result;
+  const NavBakeSettings& s = input.settings;
+
+  std::vector<float> verts;
+  std::vector<int> tris;
+  Vec3 bmin(std::numeric_limits<float>::max()), bmax(-std::numeric_limits<float>::max());
+  for (const Mat4& m : input.walkables) {
+    if (!Finite(m)) continue;
+    const std::size_t first = verts.size();
+    AppendBoxTriangles(m, verts, tris);
+    for (std::size_t i = first; i < verts.size(); i += 3) {
+      bmin = glm::min(bmin, Vec3(verts[i], verts[i + 1], verts[i + 2]));
+      bmax = glm::max(bmax, Vec3(verts[i], verts[i + 1], verts[i + 2]));
+    }
+  }
+  if (tris.empty()) {
+    result.error = "nothing is marked walkable";
+    return result;
+  }
+  // Only the space an agent can stand in matters: from just under the lowest floor to an
+  // agent's height above the highest one.
+  float cs = s.cellSize, ch = s.cellHeight;
+  bmax.y += s.agentHeight + s.maxClimb + ch;
+  if ((bmax.y - bmin.y + 2.0f * ch) / ch > kMaxSpanCells) {
+    ch = (bmax.y - bmin.y) / (kMaxSpanCells - 2.0f);
+    result.warning = "floors span too much height for _cellHeight " + std::to_string(s.cellHeight) + "; baking with " + std::to_string(ch);
+  }
+  // Recast puts a surface at the top of its voxel, rounding up. Starting the grid a hair
+  // above a whole multiple of the cell height keeps floors at such heights (y = 0 above
+  // all) exactly where they are instead of one voxel higher.
+  bmin.y = (std::floor(bmin.y / ch) - 1.0f) * ch + ch * 1e-3f;
+  int w = 0, h = 0;
+  rcCalcGridSize(&bmin.x, &bmax.x, cs, &w, &h);
+  if (static_cast<long>(w) * h > kMaxCells) {
+    cs *= std::sqrt(static_cast<float>(static_cast<double>(w) * h / kMaxCells)) * 1.01f;
+    rcCalcGridSize(&bmin.x, &bmax.x, cs, &w, &h);
+    if (!result.warning.empty()) result.warning += "; ";
+    result.warning += "floors too large for _cellSize " + std::to_string(s.cellSize) + "; baking with " + std::to_string(cs);
+  }
+  result.cellsX = w;
+  result.cellsZ = h;
+  result.cellSize = cs;
+
+  rcConfig cfg{};
+  cfg.cs = cs;
+  cfg.ch = ch;
+  cfg.walkableSlopeAngle = s.maxSlope;
+  cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / ch)));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = cs * 6.0f;
+  cfg.detailSampleMaxError = ch;
+  cfg.width = w;
+  cfg.height = h;
+  rcVcopy(cfg.bmin, &bmin.x);
+  rcVcopy(cfg.bmax, &bmax.x);
+
+  BakeContext ctx;
+  auto fail = [&](const char* step) {
+    result.error = std::string(step) + " failed" + (ctx.firstError.empty() ? "" : ": " + ctx.firstError);
+    return result;
+  };
+
+  std::unique_ptr<rcHeightfield, HeightfieldDeleter> hf(rcAllocHeightfield());
+  if (!hf || !rcCreateHeightfield(&ctx, *hf, w, h, cfg.bmin, cfg.bmax, cs, ch)) return fail("heightfield");
+  const int ntris = static_cast<int>(tris.size() / 3), nverts = static_cast<int>(verts.size() / 3);
+  std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *hf, cfg.walkableClimb))
+    return fail("rasterising floors");
+  // Obstacles after the floors, so that their null area wins where they stand.
+  for (const Mat4& m : input.obstacles)
+    if (Finite(m)) AddObstacleColumns(ctx, *hf, m, cfg.walkableClimb);
+
+  // No ledge filter: it would take one more cell off every floor edge on top of the
+  // erosion below, which already keeps agents their radius away from drops.
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return fail("compact heightfield");
+  hf.reset();
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding by the agent radius");
+  if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
+  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+
+  std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return fail("contours");
+  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygon mesh");
+  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
+  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    return fail("detail mesh");
+  chf.reset();
+  cset.reset();
+
+  if (pmesh->npolys == 0) {
+    result.error = "no room for an agent of radius " + std::to_string(s.agentRadius) + " and height " +
+                   std::to_string(s.agentHeight) + " on the walkable boxes";
+    return result;
+  }
+  if (pmesh->nverts >= 0xffff) {
+    result.error = "the navmesh has too many vertices (" + std::to_string(pmesh->nverts) + "); raise _cellSize";
+    return result;
+  }
+  // rcBuildPolyMesh leaves the flags at 0, which every query filter rejects.
+  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+
+  dtNavMeshCreateParams params{};
+  params.verts = pmesh->verts;
+  params.vertCount = pmesh->nverts;
+  params.polys = pmesh->polys;
+  params.polyAreas = pmesh->areas;
+  params.polyFlags = pmesh->flags;
+  params.polyCount = pmesh->npolys;
+  params.nvp = pmesh->nvp;
+  params.detailMeshes = dmesh->meshes;
+  params.detailVerts = dmesh->verts;
+  params.detailVertsCount = dmesh->nverts;
+  params.detailTris = dmesh->tris;
+  params.detailTriCount = dmesh->ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.maxClimb;
+  rcVcopy(params.bmin, pmesh->bmin);
+  rcVcopy(params.bmax, pmesh->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+    result.error = "building the Detour mesh data failed";
+    return result;
+  }
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    if (mesh) dtFreeNavMesh(mesh);
+    dtFree(data);  // a mesh that failed to take the tile does not own it
+    result.error = "initialising the Detour mesh failed";
+    return result;
+  }
+  result.mesh = mesh;
+  result.polygons = pmesh->npolys;
+  result.boundsMin = Vec3(pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]);
+  result.boundsMax = Vec3(pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]);
+  return result;
+}
+
+}  // namespace eng

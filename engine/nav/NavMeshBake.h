@@ -1,0 +1,31 @@
+#pragma once
+// The Recast side of navigation: boxes in, a Detour mesh out. Internal to engine/nav.
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/nav/NavSettings.h"
+
+class dtNavMesh;
+
+namespace eng {
+
+struct NavBakeInput {
+  NavBakeSettings settings;
+  std::vector<Mat4> walkables;  // each maps the unit cube onto a floor box
+  std::vector<Mat4> obstacles;  // each maps the unit cube onto a solid box
+};
+
+struct NavBakeResult {
+  dtNavMesh* mesh = nullptr;  // the caller frees it with dtFreeNavMesh; null on failure
+  int polygons = 0;
+  int cellsX = 0, cellsZ = 0;
+  float cellSize = 0.0f;  // as used (raised when the area is too large for the asked size)
+  Vec3 boundsMin{0.0f}, boundsMax{0.0f};
+  std::string error;    // why there is no mesh
+  std::string warning;  // something was adjusted
+};
+
+NavBakeResult BakeNavMesh(const NavBakeInput& input);
+
+}  // namespace eng
