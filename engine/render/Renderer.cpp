@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShape.h"
@@ -365,9 +365,9 @@ const Renderer::Texture* Renderer::Impl::Picture(const eng::Picture& p) {
     Log::Error("picture '" + p.path + "': must be a path inside " + assetRoot);
     return nullptr;
   }
-  Image img;
+  Bitmap img;
   std::string why;
-  if (!LoadImageFile(assetRoot + "/" + p.path, img, why)) {
+  if (!LoadBitmapFile(assetRoot + "/" + p.path, img, why)) {
     Log::Error("picture '" + p.path + "': " + why);
     return nullptr;
   }

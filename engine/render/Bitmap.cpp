@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@
 
 namespace eng {
 
-bool LoadImageFile(const std::string& path, Image& out, std::string& error) {
+bool LoadBitmapFile(const std::string& path, Bitmap& out, std::string& error) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
   if (!data) {

@@ -6,7 +6,7 @@
 namespace eng {
 
 // An RGBA picture in memory, rows top first.
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
@@ -19,6 +19,6 @@ struct Image {
 
 // Decodes a PNG (or any format stb_image reads) into RGBA. On failure returns false
 // and says why in `error` (file missing, not an image, ...).
-bool LoadImageFile(const std::string& path, Image& out, std::string& error);
+bool LoadBitmapFile(const std::string& path, Bitmap& out, std::string& error);
 
 }  // namespace eng
