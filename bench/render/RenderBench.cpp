@@ -1,0 +1,107 @@
+// Frame time of an arena-sized scene and boot time to the first frame, offscreen.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "DemoArena.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderSettings.h"
+#include <cstdlib>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+eng::PlatformOptions Offscreen() {
+  eng::PlatformOptions o;
+  o.offscreen = true;
+  o.width = 540;
+  o.height = 960;
+  return o;
+}
+
+void ReportQuantiles(benchmark::State& state, std::vector<double>& ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+  state.counters["max_ms"] = ms.back();
+}
+
+// One full frame: simulation, shadow pass, camera pass, particles, GPU finished, swap.
+void BM_ArenaFrame(benchmark::State& state) {
+  eng::Engine engine;
+  eng::Platform platform;
+  std::string error;
+  if (!platform.Open(Offscreen(), error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto& renderer = engine.System<eng::Renderer>();
+  demo::Arena arena = demo::BuildArena(engine.scene());
+  if (getenv("NOSHADOW")) eng::RenderSettings::Current()->shadows = false;
+  if (getenv("NOPART")) for (auto* e : eng::FindAll<eng::ParticleEffect>()) { e->Stop(true); e->burst = 0; e->rate = 0; }
+  for (int i = 0; i < 10; ++i) {  // warm up: shader variants compile on first use
+    engine.Frame(1.0f / 60.0f);
+    platform.FinishGpu();
+    platform.EndFrame();
+  }
+  std::vector<double> ms;
+  ms.reserve(4096);
+  int frame = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (frame % 60 == 0)
+      for (eng::ParticleEffect* e : arena.bursts) e->Play();
+    demo::Animate(arena, static_cast<float>(frame) / 60.0f);
+    engine.Frame(1.0f / 60.0f);
+    platform.FinishGpu();
+    platform.EndFrame();
+    const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(s);
+    ms.push_back(s * 1000.0);
+    ++frame;
+  }
+  ReportQuantiles(state, ms);
+  const eng::RenderStats& st = renderer.stats();
+  state.counters["draws"] = st.drawCalls;
+  state.counters["instances"] = st.meshInstances;
+  state.counters["casters"] = st.shadowCasters;
+  state.counters["particles"] = st.particles;
+}
+BENCHMARK(BM_ArenaFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// SDL start, window, context, shaders, scene and the first finished frame.
+void BM_BootToFirstFrame(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    {
+      eng::Engine engine;
+      eng::Platform platform;
+      std::string error;
+      if (!platform.Open(Offscreen(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      engine.System<eng::Renderer>();
+      demo::BuildArena(engine.scene());
+      engine.Frame(1.0f / 60.0f);
+      platform.FinishGpu();
+      platform.EndFrame();
+      const double s = std::chrono::duration<double>(Clock::now() - start).count();
+      state.SetIterationTime(s);
+      ms.push_back(s * 1000.0);
+    }
+  }
+  ReportQuantiles(state, ms);
+}
+BENCHMARK(BM_BootToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+}  // namespace

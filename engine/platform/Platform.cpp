@@ -1,0 +1,219 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Screenshot.h"
+
+namespace eng {
+
+Platform::~Platform() { Close(); }
+
+bool Platform::Open(const PlatformOptions& options, std::string& error) {
+  if (window_) {
+    error = "the window is already open";
+    return false;
+  }
+  if (options.width <= 0 || options.height <= 0 || options.width > 16384 || options.height > 16384) {
+    error = "window size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+            " is out of range (1 to 16384 each way)";
+    return false;
+  }
+  options_ = options;
+  quit_ = false;
+  minimised_ = false;
+  focused_ = true;
+  pacer_.Reset();
+
+  // The driver has to be chosen before SDL starts; override beats SDL_VIDEODRIVER.
+  if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  // EGL everywhere (X11 included): one kind of context for the renderer to recognise.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start video (") + SDL_GetError() + "): without a display run with --offscreen or --headless";
+    if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return false;
+  }
+  ownsVideo_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) {
+    error = std::string("cannot make the GL context current: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  if (epoxy_gl_version() < 30) {
+    error = "the driver offers GL version " + std::to_string(epoxy_gl_version()) + ", OpenGL ES 3.0 is needed";
+    Close();
+    return false;
+  }
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);  // may be refused; pacing does not depend on it
+
+  counterStart_ = SDL_GetPerformanceCounter();
+  counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  UpdateScreen();
+  return true;
+}
+
+void Platform::Close() {
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = nullptr;
+  }
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (ownsVideo_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+    ownsVideo_ = false;
+  }
+  if (options_.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  pendingShots_.clear();
+}
+
+void Platform::UpdateScreen() {
+  if (!window_) return;
+  int dw = 0, dh = 0, ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (dw <= 0 || dh <= 0) return;  // minimised windows may report nothing
+  screen_.width = dw;
+  screen_.height = dh;
+  screen_.pixelRatio = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+  if (Engine* engine = Engine::Current()) engine->screen() = screen_;
+}
+
+void Platform::PumpEvents() {
+  if (!window_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        if (Engine* engine = Engine::Current()) engine->RequestQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreen(); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            UpdateScreen();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+          default: break;
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND: minimised_ = true; break;
+      case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) {
+          const std::string path = NextScreenshotPath();
+          SaveScreenshot(path);
+          Log::Info("screenshot: " + path);
+        }
+        break;
+      default: break;
+    }
+    if (handler_) handler_(e);
+  }
+}
+
+double Platform::Now() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
+}
+
+double Platform::PaceFrame(int targetFrameRate) {
+  double period = FramePacer::PeriodFor(targetFrameRate);
+  if (paused()) period = std::max(period, 0.1);
+  const double deadline = pacer_.NextDeadline(Now(), period);
+  for (;;) {
+    const double left = deadline - Now();
+    if (left <= 0.0) break;
+    // Sleep most of the way, then give up the rest of the slice until the deadline.
+    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+    else SDL_Delay(0);
+  }
+  return pacer_.StartFrame(Now(), period);
+}
+
+void Platform::EndFrame() {
+  if (!window_) return;
+  for (const std::string& path : pendingShots_) {
+    std::string why;
+    if (WriteScreenshotNow(path, why)) saved_.push_back(path);
+    else {
+      screenshotError_ = why;
+      Log::Error("screenshot " + why);
+    }
+  }
+  pendingShots_.clear();
+  SDL_GL_SwapWindow(window_);
+}
+
+void Platform::FinishGpu() {
+  if (context_) glFinish();
+}
+
+void Platform::SaveScreenshot(std::string path) { pendingShots_.push_back(std::move(path)); }
+
+bool Platform::WriteScreenshotNow(const std::string& path, std::string& error) {
+  if (!window_) {
+    error = path + ": no window is open";
+    return false;
+  }
+  const std::vector<std::uint8_t> pixels = ReadFramebuffer(screen_.width, screen_.height);
+  return WritePng(path, screen_.width, screen_.height, pixels, error);
+}
+
+std::string Platform::NextScreenshotPath() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string dir = options_.screenshotDir.empty() ? "." : options_.screenshotDir;
+  return dir + "/scrap-rumble-" + stamp + "-" + std::to_string(++shotCounter_) + ".png";
+}
+
+}  // namespace eng

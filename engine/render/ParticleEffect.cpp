@@ -1,0 +1,199 @@
+#include "engine/render/ParticleEffect.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/render/LiveList.h"
+
+namespace eng {
+namespace {
+constexpr float kTwoPi = 6.28318530718f;
+constexpr int kMaxCapacity = 20000;
+
+// Effects draw their own numbers so that a sparkle never shifts the game's random sequence.
+std::uint32_t NextSeed() {
+  static std::uint32_t counter = 0x9E3779B9u;
+  counter = counter * 1664525u + 1013904223u;
+  return counter | 1u;
+}
+}  // namespace
+
+void ParticleEffect::Fields(FieldVisitor& v) {
+  v.Field("_playOnAwake", playOnAwake);
+  v.Field("_loop", loop);
+  v.Field("_duration", duration);
+  v.Field("_rate", rate);
+  v.Field("_burst", burst);
+  v.Field("_maxParticles", maxParticles);
+  v.Field("_lifetime", lifetime);
+  v.Field("_speed", speed);
+  v.Field("_size", size);
+  v.Field("_sizeOverLife", sizeOverLife);
+  v.Color("_colorStart", colorStart);
+  v.Color("_colorEnd", colorEnd);
+  v.Colors("_palette", palette);
+  v.Field("_gravity", gravity);
+  v.Field("_drag", drag);
+  v.Field("_spin", spin);
+  v.Field("_radius", radius);
+  v.Field("_angle", angle);
+  v.Enum("_space", space, {{"World", 0}, {"Local", 1}});
+  v.Enum("_shape", shape, {{"Sphere", 0}, {"Hemisphere", 1}, {"Cone", 2}});
+  v.Enum("_sprite", sprite, {{"Soft", 0}, {"Disc", 1}, {"Square", 2}});
+  v.Enum("_blend", blend, {{"Alpha", 0}, {"Additive", 1}});
+  v.Field("_unscaledTime", unscaledTime);
+}
+
+void ParticleEffect::OnEnable() {
+  LiveList<ParticleEffect>::Add(this);
+  object().scene().Module<ParticleModule>();
+  Reserve();
+  if (playOnAwake) Play();
+}
+
+void ParticleEffect::OnDisable() {
+  LiveList<ParticleEffect>::Remove(this);
+  Stop(true);
+}
+
+void ParticleEffect::Reserve() {
+  const std::size_t want = static_cast<std::size_t>(std::clamp(maxParticles, 0, kMaxCapacity));
+  if (particles_.size() == want) return;
+  particles_.resize(want);
+  alive_ = std::min(alive_, want);
+}
+
+void ParticleEffect::Play() {
+  Reserve();
+  emitting_ = true;
+  elapsed_ = 0.0f;
+  carry_ = 0.0f;
+  Emit(burst);
+  if (!loop && rate <= 0.0f) emitting_ = false;  // a pure burst is done emitting at once
+}
+
+void ParticleEffect::Stop(bool clear) {
+  emitting_ = false;
+  carry_ = 0.0f;
+  if (clear) Clear();
+}
+
+void ParticleEffect::Clear() { alive_ = 0; }
+
+float ParticleEffect::Random01() {
+  if (rng_ == 0) rng_ = NextSeed();
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return static_cast<float>(rng_ >> 8) * (1.0f / 16777216.0f);
+}
+
+Vec3 ParticleEffect::RandomUnit() {
+  const float z = 2.0f * Random01() - 1.0f;
+  const float a = kTwoPi * Random01();
+  const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+  return {r * std::cos(a), z, r * std::sin(a)};
+}
+
+void ParticleEffect::Emit(int count) {
+  if (count <= 0 || !IsCreated()) return;
+  Reserve();
+  const std::size_t room = particles_.size() - alive_;
+  const std::size_t n = std::min(room, static_cast<std::size_t>(count));
+  if (n == 0) return;
+  const bool world = space == ParticleSpace::World;
+  const Vec3 origin = world ? transform().position() : Vec3(0.0f);
+  const Quat rot = world ? transform().rotation() : kIdentity;
+  for (std::size_t k = 0; k < n; ++k) {
+    Vec3 dir(0.0f, 1.0f, 0.0f), pos(0.0f);
+    switch (shape) {
+      case EmitShape::Sphere:
+        dir = RandomUnit();
+        pos = dir * (radius * Random01());
+        break;
+      case EmitShape::Hemisphere:
+        dir = RandomUnit();
+        dir.y = std::abs(dir.y);
+        pos = dir * (radius * Random01());
+        break;
+      case EmitShape::Cone: {
+        const float cosMax = std::cos(glm::radians(std::clamp(angle, 0.0f, 180.0f)));
+        const float c = 1.0f - Random01() * (1.0f - cosMax);
+        const float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
+        const float a = kTwoPi * Random01();
+        dir = {s * std::cos(a), c, s * std::sin(a)};
+        const float r = radius * std::sqrt(Random01());
+        const float b = kTwoPi * Random01();
+        pos = {r * std::cos(b), 0.0f, r * std::sin(b)};
+        break;
+      }
+    }
+    Particle& p = particles_[alive_++];
+    p.position = origin + rot * pos;
+    p.velocity = rot * (dir * Range(speed));
+    p.tint = palette.empty() ? Color(1.0f) : palette[std::min(palette.size() - 1, static_cast<std::size_t>(Random01() * static_cast<float>(palette.size())))];
+    p.age = 0.0f;
+    p.lifetime = std::max(Range(lifetime), 1e-3f);
+    p.size = std::max(Range(size), 0.0f);
+    p.angle = 360.0f * Random01();
+    p.spin = Range(spin) * (Random01() < 0.5f ? -1.0f : 1.0f);
+  }
+}
+
+void ParticleEffect::Step(float dt) {
+  if (dt <= 0.0f) return;
+  if (emitting_) {
+    elapsed_ += dt;
+    if (rate > 0.0f) {
+      carry_ += rate * dt;
+      const int n = static_cast<int>(carry_);
+      carry_ -= static_cast<float>(n);
+      Emit(n);
+    }
+    if (elapsed_ >= duration) {
+      if (loop && duration > 0.0f) {
+        elapsed_ = std::fmod(elapsed_, duration);
+        Emit(burst);
+      } else if (!loop) {
+        emitting_ = false;
+      }
+    }
+  }
+  // Gravity pulls down in the world, whichever way a local effect is turned.
+  const Vec3 down = space == ParticleSpace::World ? Vec3(0.0f, -1.0f, 0.0f)
+                                                  : glm::conjugate(transform().rotation()) * Vec3(0.0f, -1.0f, 0.0f);
+  const Vec3 pull = down * (gravity * dt);
+  const float keep = std::max(0.0f, 1.0f - drag * dt);
+  for (std::size_t i = 0; i < alive_;) {
+    Particle& p = particles_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p = particles_[--alive_];
+      continue;
+    }
+    p.velocity = (p.velocity + pull) * keep;
+    p.position += p.velocity * dt;
+    p.angle += p.spin * dt;
+    ++i;
+  }
+}
+
+Color ParticleEffect::ColorOf(const Particle& p) const {
+  const float t = Clamp01(p.age / p.lifetime);
+  return p.tint * (colorStart + (colorEnd - colorStart) * t);
+}
+
+float ParticleEffect::SizeOf(const Particle& p) const {
+  const float t = Clamp01(p.age / p.lifetime);
+  return p.size * (sizeOverLife.x + (sizeOverLife.y - sizeOverLife.x) * t);
+}
+
+void ParticleModule::AnimateStage(float dt) {
+  Engine* engine = Engine::Current();
+  const float unscaled = engine ? engine->time().unscaledDeltaTime : dt;
+  for (ParticleEffect* e : LiveList<ParticleEffect>::Items())
+    if (&e->object().scene() == &scene_) e->Step(e->unscaledTime ? unscaled : dt);
+}
+
+}  // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Fields.h"
+
+namespace eng {
+
+struct RenderStats {
+  int drawCalls = 0;
+  int meshInstances = 0;  // drawn in the camera pass
+  int shadowCasters = 0;
+  int particles = 0;
+  int culled = 0;  // outside the camera's view
+  bool shadowPass = false;
+};
+
+// The 3D pass: shadow map, flat-shaded meshes batched by mesh, sky, transparent meshes
+// back to front, then particles, into the current framebuffer at Engine::screen() size.
+//
+// Wiring: create it after the platform has a GL context current (engine.System<Renderer>())
+// and before the UI system, whose pass draws on top. Without a current GLES 3 context it
+// draws nothing and touches no GL, so a stray renderer in a headless run is harmless.
+// GL state on return: no depth test, blending, culling or program bound; front faces CCW.
+class Renderer final : public EngineSystem {
+ public:
+  explicit Renderer(Engine& engine);
+  ~Renderer() override;
+
+  void RenderStage(Scene& scene) override;
+
+  // GL resources are made for the current context (after the first frame with one).
+  bool ready() const;
+  // Why the renderer cannot draw (no context, shader failure), or empty.
+  const std::string& error() const;
+  const RenderStats& stats() const;
+
+  // Pictures are paths under this folder (default "assets").
+  void SetAssetRoot(std::string dir);
+  const std::string& assetRoot() const;
+
+  struct Texture {
+    unsigned id = 0;
+    int width = 0;
+    int height = 0;
+  };
+  // The texture of a picture for the current context, loaded once; nullptr (and one
+  // logged error) when the file is missing or unreadable.
+  const Texture* LoadPicture(const Picture& picture);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
