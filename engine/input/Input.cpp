@@ -209,6 +209,7 @@ void Input::InputStage() {
     while (scriptNext_ < script_.size() && script_[scriptNext_].time <= elapsed)
       Apply(FromEvent(script_[scriptNext_++].event));
   }
+  pointer_.pressed = pressed_;
   pointer_.held = pressed_ || pointer_.wentDown;
 }
 

@@ -21,6 +21,7 @@ struct PointerState {
   bool wentDown = false;
   bool held = false;
   bool wentUp = false;
+  bool pressed = false;  // still pressed when the frame's events are done
   Vec2 position{0.0f};  // screen pixels from the lower-left; the last known point when up
 };
 
