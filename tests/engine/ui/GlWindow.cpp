@@ -4,6 +4,11 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+// Mesa's EGL start-up keeps a few allocations for the life of the process. Its frames
+// lack frame pointers, so sanitizer builds unwind slowly to see it and skip that one leak.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libEGL_mesa.so\n"; }
+
 namespace eng::test {
 namespace {
 bool g_opened = false;
