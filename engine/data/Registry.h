@@ -56,6 +56,17 @@ class ComponentRegistry {
       if (a.accepts(const_cast<Component&>(c))) return true;
     return false;
   }
+  // The names of every action `c` has, sorted (for messages that list the choices).
+  std::vector<std::string> ActionNames(const Component& c) const {
+    std::vector<std::string> out;
+    for (auto& [name, entries] : actions_)
+      for (auto& a : entries)
+        if (a.accepts(const_cast<Component&>(c))) {
+          out.push_back(name);
+          break;
+        }
+    return out;
+  }
   // Runs the action on `c`; false when `c` has no such action.
   bool Invoke(Component& c, const std::string& action) const {
     auto it = actions_.find(action);

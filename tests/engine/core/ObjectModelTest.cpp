@@ -1,1 +1,199 @@
 #include <gtest/gtest.h>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+using namespace eng;
+
+namespace {
+class Tag : public Behaviour {
+ public:
+  int value = 0;
+};
+class Other : public Behaviour {};
+
+void ExpectNear(const Vec3& a, const Vec3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+// A template written in code: a root with a Tag and one child.
+class CodeTemplate : public ObjectTemplate {
+ public:
+  SceneObject& Build(Scene& scene, Transform* parent) const override {
+    SceneObject& root = scene.CreateDormant("made", parent);
+    root.transform().SetLocalPosition({1, 2, 3});
+    root.AddComponent<Tag>().value = 7;
+    scene.CreateDormant("child", &root.transform()).AddComponent<Other>();
+    return root;
+  }
+  const std::string& path() const override { return path_; }
+  std::string path_ = "code";
+};
+
+class ObjectModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetEcho(false); }
+  Engine engine;
+};
+}  // namespace
+
+TEST_F(ObjectModelTest, RefReadsEmptyOnceItsTargetIsDestroyedAndThrowsWithTheTypeName) {
+  SceneObject& o = engine.scene().CreateObject("o");
+  Ref<Tag> tag(o.AddComponent<Tag>());
+  Ref<SceneObject> obj(o);
+  Ref<Transform> tr(o.transform());
+  EXPECT_TRUE(tag && obj && tr);
+  engine.Destroy(o);
+  EXPECT_FALSE(tag);
+  EXPECT_FALSE(obj);
+  EXPECT_FALSE(tr);
+  EXPECT_THROW(tag->value = 1, MissingReference);
+  try {
+    (void)tag->value;
+  } catch (const MissingReference& e) {
+    EXPECT_NE(std::string(e.what()).find("Tag"), std::string::npos);
+  }
+  // A slot reused by a new object does not revive the old handle.
+  SceneObject& fresh = engine.scene().CreateObject("fresh");
+  fresh.AddComponent<Tag>();
+  EXPECT_FALSE(tag);
+}
+
+TEST_F(ObjectModelTest, SearchesSkipInactiveObjectsUnlessAskedAndFollowHierarchyOrder) {
+  SceneObject& a = engine.scene().CreateObject("a");
+  SceneObject& hidden = engine.scene().CreateObject("hidden");
+  SceneObject& under = engine.scene().CreateObject("under", &hidden.transform());
+  SceneObject& b = engine.scene().CreateObject("b");
+  a.AddComponent<Other>();
+  under.AddComponent<Tag>().value = 1;
+  b.AddComponent<Tag>().value = 2;
+  hidden.SetActive(false);
+
+  EXPECT_EQ(FindFirst<Tag>()->value, 2);
+  EXPECT_EQ(FindFirst<Tag>(true)->value, 1);
+  EXPECT_EQ(FindAll<Tag>().size(), 1u);
+  EXPECT_EQ(FindAll<Tag>(true).size(), 2u);
+  EXPECT_EQ(hidden.GetComponentInChildren<Tag>(), nullptr);
+  EXPECT_EQ(hidden.GetComponentInChildren<Tag>(true)->value, 1);
+  EXPECT_EQ(under.GetComponentInParent<Tag>(true)->value, 1);
+  EXPECT_EQ(FindFirst<Behaviour>(), a.GetComponent<Other>()) << "base types match too";
+}
+
+TEST_F(ObjectModelTest, ReparentingKeepsOrResetsTheWorldPose) {
+  SceneObject& parent = engine.scene().CreateObject("p");
+  parent.transform().SetPosition({10, 0, 0});
+  parent.transform().SetRotation(Euler(0, 90, 0));
+  parent.transform().SetLocalScale(Vec3(2.0f));
+  SceneObject& child = engine.scene().CreateObject("c");
+  child.transform().SetPosition({10, 0, 5});
+
+  child.transform().SetParent(&parent.transform(), true);
+  ExpectNear(child.transform().position(), {10, 0, 5});
+  ExpectNear(child.transform().lossyScale(), Vec3(1.0f));
+
+  SceneObject& other = engine.scene().CreateObject("o");
+  other.transform().SetLocalPosition({0, 0, 1});
+  other.transform().SetParent(&parent.transform(), false);
+  ExpectNear(other.transform().localPosition(), {0, 0, 1});
+  ExpectNear(other.transform().position(), {12, 0, 0});  // scaled by 2 and turned to +x
+  ExpectNear(other.transform().forward(), {1, 0, 0});
+
+  EXPECT_EQ(child.transform().GetSiblingIndex(), 0);
+  EXPECT_EQ(other.transform().GetSiblingIndex(), 1);
+  other.transform().SetSiblingIndex(0);
+  EXPECT_EQ(&parent.transform().GetChild(0), &other.transform());
+
+  child.transform().SetParent(nullptr);
+  ExpectNear(child.transform().position(), {10, 0, 5});
+  EXPECT_EQ(engine.scene().roots().back(), &child);
+}
+
+TEST_F(ObjectModelTest, InstantiateBuildsALiveCopyAtAPoseUnderAParent) {
+  CodeTemplate tmpl;
+  SceneObject& holder = engine.scene().CreateObject("holder");
+  holder.transform().SetPosition({0, 10, 0});
+  SceneObject& a = Instantiate(tmpl);
+  ExpectNear(a.transform().position(), {1, 2, 3});
+  EXPECT_TRUE(a.GetComponent<Tag>()->IsCreated());
+  SceneObject& b = Instantiate(tmpl, {5, 0, 0}, Euler(0, 90, 0), &holder.transform());
+  ExpectNear(b.transform().position(), {5, 0, 0});
+  ExpectNear(b.transform().forward(), {1, 0, 0});
+  EXPECT_EQ(b.transform().parent(), &holder.transform());
+  EXPECT_EQ(b.GetComponentInChildren<Other>()->name(), "child");
+}
+
+TEST_F(ObjectModelTest, LoadingASceneDestroysTheOldOneFirstAndKeepsWhatWasKeptAcrossLoads) {
+  std::vector<std::string> order;
+  struct Noisy : Behaviour {
+    std::vector<std::string>* order = nullptr;
+    std::string label;
+    void OnCreate() override {
+      if (order) order->push_back("create " + label);
+    }
+    void OnDestroy() override {
+      if (order) order->push_back("destroy " + label);
+    }
+  };
+  engine.SetSceneProvider([&](int index, std::string& error) -> std::optional<SceneRecipe> {
+    if (index > 2) {
+      error = "no scene " + std::to_string(index);
+      return std::nullopt;
+    }
+    return SceneRecipe{"level" + std::to_string(index), [&, index](Scene& s) {
+                         auto& n = s.CreateDormant("n").AddComponent<Noisy>();
+                         n.order = &order;
+                         n.label = std::to_string(index);
+                       }};
+  });
+  SceneObject& keeper = engine.scene().CreateObject("keeper");
+  keeper.AddComponent<Tag>();
+  engine.KeepAcrossLoads(keeper);
+  Ref<SceneObject> kept(keeper);
+
+  ASSERT_TRUE(engine.LoadScene(1));
+  ASSERT_TRUE(engine.LoadScene(2));
+  EXPECT_EQ(order, (std::vector<std::string>{"create 1", "destroy 1", "create 2"}));
+  EXPECT_TRUE(kept);
+  EXPECT_NE(FindFirst<Tag>(), nullptr) << "found in the scene kept across loads";
+
+  LogCapture log;
+  EXPECT_FALSE(engine.LoadScene(9));
+  EXPECT_EQ(engine.scene().name(), "level2") << "a failed load keeps the running scene";
+  EXPECT_TRUE(log.ContainsSubstring("no scene 9"));
+
+  // During a frame the load waits for the end of the frame.
+  struct Loads : Behaviour {
+    void OnFrame() override { Engine::Get().LoadScene(1); }
+  };
+  engine.scene().CreateObject("l").AddComponent<Loads>();
+  engine.Frame(0.01f);  // starts the loader
+  engine.Frame(0.01f);  // its OnFrame asks for the load
+  EXPECT_EQ(engine.scene().name(), "level1");
+  engine.SetScene(nullptr);  // before `order` goes
+}
+
+TEST(RandomTest, SeededDrawsReplayAndRespectTheirRanges) {
+  Random::Seed(42);
+  std::vector<int> first;
+  for (int i = 0; i < 20; ++i) first.push_back(Random::Range(0, 100));
+  Random::Seed(42);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(0, 100), first[i]);
+
+  bool sawLow = false, sawHigh = false;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = Random::Range(0, 3);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3) << "integer draws exclude the upper end";
+    sawLow |= v == 0;
+    sawHigh |= v == 2;
+    const float f = Random::Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  EXPECT_TRUE(sawLow && sawHigh);
+  EXPECT_EQ(Random::Range(5, 5), 5) << "an empty range gives its start";
+}

@@ -1,0 +1,87 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+bool ParseInt(const std::string& s, long long min, long long max, long long& out) {
+  long long v = 0;
+  const auto* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, v);
+  if (ec != std::errc() || p != end || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+std::string Usage() {
+  return "usage: scrap-rumble [options]\n"
+         "  --headless            no window; fixed frame time of 1/60 s\n"
+         "  --offscreen           render without a display (pictures, tests)\n"
+         "  --window WxH          window size in pixels (default 540x960)\n"
+         "  --fullscreen          fill the screen\n"
+         "  --frames N            stop after N frames\n"
+         "  --seed N              seed the game's random numbers (replays a run)\n"
+         "  --scene N             start at build index N instead of the boot scene\n"
+         "  --data-dir DIR        where progress and analytics are kept\n"
+         "  --assets DIR          use the game data in DIR\n"
+         "  --screenshot DIR      save a picture at each phase change and at the end\n"
+         "  --autoplay            let the bot play\n"
+         "  --reset-progress      forget the stored level numbers before starting\n"
+         "  --validate [PATH...]  check data files (default: all of the assets) and exit\n"
+         "  --help                show this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  auto value = [&](std::size_t& i, const std::string& flag, std::string& out) {
+    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+      r.error = flag + " needs a value";
+      return false;
+    }
+    out = args[++i];
+    return true;
+  };
+  for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+    const std::string& a = args[i];
+    std::string v;
+    long long n = 0;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--offscreen") o.offscreen = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--reset-progress") o.resetProgress = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--frames") {
+      if (value(i, a, v) && !ParseInt(v, 0, 1LL << 31, n)) r.error = "--frames expects a whole number, got '" + v + "'";
+      o.frames = static_cast<int>(n);
+    } else if (a == "--seed") {
+      if (value(i, a, v) && !ParseInt(v, 0, INT64_MAX, n)) r.error = "--seed expects a whole number, got '" + v + "'";
+      o.seed = static_cast<std::uint64_t>(n);
+    } else if (a == "--scene") {
+      if (value(i, a, v) && !ParseInt(v, 0, 1000, n)) r.error = "--scene expects a build index, got '" + v + "'";
+      o.scene = static_cast<int>(n);
+    } else if (a == "--window") {
+      if (value(i, a, v)) {
+        const auto x = v.find('x');
+        long long w = 0, h = 0;
+        if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 16384, w) || !ParseInt(v.substr(x + 1), 64, 16384, h))
+          r.error = "--window expects WIDTHxHEIGHT, got '" + v + "'";
+        o.windowWidth = static_cast<int>(w);
+        o.windowHeight = static_cast<int>(h);
+      }
+    } else if (a == "--data-dir") value(i, a, o.dataDir);
+    else if (a == "--assets") value(i, a, o.assetsDir);
+    else if (a == "--screenshot") value(i, a, o.screenshotDir);
+    else if (a == "--validate") {
+      o.validate = true;
+      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validatePaths.push_back(args[++i]);
+    } else {
+      r.error = "unknown option '" + a + "'";
+    }
+  }
+  return r;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asked for.
+struct Options {
+  bool headless = false;
+  bool offscreen = false;
+  bool fullscreen = false;
+  bool autoplay = false;
+  bool validate = false;
+  bool resetProgress = false;
+  bool help = false;
+  int frames = -1;  // -1: until the player quits
+  std::optional<std::uint64_t> seed;
+  int scene = 0;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::string dataDir;
+  std::string assetsDir;
+  std::string screenshotDir;
+  std::vector<std::string> validatePaths;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the line was good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

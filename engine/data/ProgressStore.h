@@ -1,0 +1,53 @@
+#pragma once
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace eng {
+
+// Integer keys kept across launches in <data dir>/progress.json (a JSON object of integers).
+// Every change is written at once and atomically, so a crash leaves the old or the new
+// values, never a torn file. A write that fails is logged; the value still holds in memory
+// for this run. Without a directory the store lives in memory only.
+class ProgressStore {
+ public:
+  static constexpr const char* kFileName = "progress.json";
+
+  ProgressStore() = default;  // in memory only
+  // Reads <dir>/progress.json. A corrupt or foreign file is reported, kept beside as
+  // progress.json.corrupt and read as empty.
+  explicit ProgressStore(std::filesystem::path dir);
+
+  bool HasKey(std::string_view key) const;
+  // 0 for a missing key.
+  int GetInt(std::string_view key) const;
+  void SetInt(std::string_view key, int value);
+  // Several keys in one write: either all of them reach the disk or none.
+  void SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
+  // Forgets every key (and writes the empty store).
+  void DeleteAll();
+
+  const std::map<std::string, int, std::less<>>& values() const { return values_; }
+  // The file, or nullopt for a store in memory.
+  const std::optional<std::filesystem::path>& file() const { return file_; }
+  // False after a write that did not reach the disk (until the next good one).
+  bool lastWriteOk() const { return lastWriteOk_; }
+
+ private:
+  void Load();
+  void Save();
+
+  std::optional<std::filesystem::path> file_;
+  std::map<std::string, int, std::less<>> values_;
+  bool lastWriteOk_ = true;
+};
+
+// The store the game uses: the one in DataDirectory() (DataPaths.h), reopened when the
+// directory changes; in memory (with one warning) while no directory is set.
+ProgressStore& Progress();
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#include "engine/data/TextResource.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/data/DataPaths.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+std::string TextResourceNameProblem(std::string_view name) {
+  if (name.empty()) return "the name is empty";
+  if (name.find("..") != std::string_view::npos) return "\"..\" is not allowed in a resource name";
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '-' || c == '.';
+    if (!ok) {
+      if (c == '/' || c == '\\') return "a resource name is a plain name, not a path";
+      return "only letters, digits, '_', '-' and '.' are allowed in a resource name";
+    }
+  }
+  return {};
+}
+
+std::optional<std::string> LoadTextResource(const fs::path& assetsRoot, std::string_view name, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<std::string> {
+    const std::string message = "text resource '" + std::string(name) + "': " + why;
+    Log::Error(message);
+    if (error) *error = message;
+    return std::nullopt;
+  };
+  if (std::string problem = TextResourceNameProblem(name); !problem.empty()) return fail(problem);
+  const fs::path file = assetsRoot / "resources" / (std::string(name) + ".txt");
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return fail("no file " + file.string());
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail("cannot read " + file.string() + ": " + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return fail("cannot read " + file.string() + ": " + std::strerror(errno));
+  return text.str();
+}
+
+std::optional<std::string> LoadTextResource(std::string_view name) { return LoadTextResource(AssetsRoot(), name); }
+
+}  // namespace eng

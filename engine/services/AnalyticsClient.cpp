@@ -1,0 +1,181 @@
+#include "engine/services/AnalyticsClient.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/data/DataPaths.h"
+#include "engine/data/JsonFile.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DetectedPlatform() {
+#if defined(__ANDROID__)
+  return "android";
+#elif defined(__APPLE__)
+  return "apple";
+#elif defined(_WIN32)
+  return "windows";
+#elif defined(__linux__)
+  return "linux";
+#else
+  return "unknown";
+#endif
+}
+
+// UTC, ISO 8601 with milliseconds: 2024-05-01T12:34:56.789Z.
+std::string UtcNow() {
+  const auto now = std::chrono::system_clock::now();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+  return buf;
+}
+
+}  // namespace
+
+AnalyticsClient& AnalyticsClient::Instance() {
+  static AnalyticsClient client;
+  return client;
+}
+
+AnalyticsClient::~AnalyticsClient() { CloseQueue(); }
+
+const std::string& AnalyticsClient::SessionId() {
+  // Not the game's seeded random numbers: a session id must differ between replays.
+  static const std::string id = [] {
+    std::random_device device;
+    std::string s;
+    const char* hex = "0123456789abcdef";
+    for (int i = 0; i < 8; ++i) {
+      const unsigned v = device();
+      for (int k = 0; k < 4; ++k) s += hex[(v >> (k * 4)) & 0xF];
+    }
+    return s;
+  }();
+  return id;
+}
+
+void AnalyticsClient::Initialize() {
+  Initialize(AssetsRoot() / kConfigFile, DataDirectory());
+}
+
+void AnalyticsClient::Initialize(const fs::path& configFile, const std::optional<fs::path>& dataDir) {
+  AnalyticsSettings s;
+  std::string queue = "analytics/events.jsonl";
+  std::string platform = "auto";
+  std::string error;
+  const std::string shown = configFile.string();
+  if (std::optional<Json> doc = ReadJsonFile(configFile, shown, error)) {
+    if (!doc->is_object()) {
+      Log::Error(shown + ": expects a JSON object of analytics settings; using the defaults");
+    } else {
+      for (auto& [key, value] : doc->items()) {
+        const std::string where = shown + ": " + JsonPointerKey("", key) + ": ";
+        if (key == "enabled" && value.is_boolean()) s.enabled = value.get<bool>();
+        else if (key == "queueFile" && value.is_string() && AssetPathProblem(value.get<std::string>()).empty())
+          queue = value.get<std::string>();
+        else if (key == "maxQueueBytes" && value.is_number_unsigned() && value.get<std::uint64_t>() > 0)
+          s.maxQueueBytes = value.get<std::uint64_t>();
+        else if (key == "platform" && value.is_string()) platform = value.get<std::string>();
+        else if (key == "enabled" || key == "queueFile" || key == "maxQueueBytes" || key == "platform")
+          Log::Error(where + "bad value " + DescribeJson(value) + "; using the default");
+        else
+          Log::Warning(where + "unknown setting, ignored (settings: enabled, queueFile, maxQueueBytes, platform)");
+      }
+    }
+  } else {
+    Log::Warning(error + "; analytics uses its default settings");
+  }
+  s.platform = platform == "auto" ? DetectedPlatform() : platform;
+  if (dataDir) s.queueFile = *dataDir / queue;
+  Initialize(std::move(s));
+}
+
+void AnalyticsClient::Initialize(AnalyticsSettings settings) {
+  CloseQueue();
+  settings_ = std::move(settings);
+  if (settings_.platform.empty()) settings_.platform = DetectedPlatform();
+  initialized_ = true;
+  reported_ = false;
+  if (settings_.enabled && settings_.queueFile.empty())
+    Log::Warning("analytics events are not stored: no data directory is set");
+}
+
+void AnalyticsClient::DesignEvent(std::string_view name) {
+  if (!initialized_) {
+    if (!warnedEarly_) Log::Warning("analytics event '" + std::string(name) + "' before the client started: dropped");
+    warnedEarly_ = true;
+    return;
+  }
+  if (!settings_.enabled) return;
+  ++sequence_;
+  if (settings_.queueFile.empty()) return;
+  const Json event = {{"event", std::string(name)},
+                      {"time", UtcNow()},
+                      {"session", SessionId()},
+                      {"seq", sequence_},
+                      {"platform", settings_.platform}};
+  // Replace bad UTF-8 rather than throw: the event name is the game's, the queue must not choke.
+  Write(event.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
+}
+
+bool AnalyticsClient::Write(const std::string& line) {
+  if (!queue_) {
+    std::error_code ec;
+    fs::create_directories(settings_.queueFile.parent_path(), ec);
+    queue_ = std::fopen(settings_.queueFile.c_str(), "ab");
+    if (!queue_) {
+      ReportOnce("cannot open " + settings_.queueFile.string() + ": " + std::strerror(errno));
+      return false;
+    }
+  }
+  if (std::fwrite(line.data(), 1, line.size(), queue_) != line.size() || std::fflush(queue_) != 0) {
+    ReportOnce("cannot write " + settings_.queueFile.string() + ": " + std::strerror(errno));
+    CloseQueue();
+    return false;
+  }
+  if (static_cast<std::uint64_t>(std::ftell(queue_)) >= settings_.maxQueueBytes) {
+    // Keep the queue bounded: one older generation is kept beside it.
+    CloseQueue();
+    std::error_code ec;
+    fs::rename(settings_.queueFile, fs::path(settings_.queueFile.string() + ".1"), ec);
+  }
+  return true;
+}
+
+void AnalyticsClient::ReportOnce(const std::string& what) {
+  if (reported_) return;
+  reported_ = true;
+  Log::Error("analytics: " + what + "; events are dropped until it can be written");
+}
+
+void AnalyticsClient::CloseQueue() {
+  if (queue_) std::fclose(queue_);
+  queue_ = nullptr;
+}
+
+std::vector<Json> AnalyticsClient::ReadQueue(const fs::path& file) {
+  std::vector<Json> out;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    Json j = Json::parse(line, nullptr, /*allow_exceptions=*/false);
+    if (j.is_object()) out.push_back(std::move(j));
+  }
+  return out;
+}
+
+}  // namespace eng

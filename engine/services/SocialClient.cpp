@@ -1,0 +1,17 @@
+#include "engine/services/SocialClient.h"
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+SocialClient& SocialClient::Instance() {
+  static SocialClient client;
+  return client;
+}
+
+void SocialClient::Initialize() {
+  ++startCount_;
+  Log::Info("social network client started");
+}
+
+}  // namespace eng

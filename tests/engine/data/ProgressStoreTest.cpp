@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/data/DataPaths.h"
+#include "engine/data/JsonFile.h"
+#include "engine/data/ProgressStore.h"
+#include "tests/engine/data/TempAssets.h"
+
+using namespace eng;
+using namespace datatest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProgressStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    dir = FreshDir("data");
+  }
+  fs::path File() const { return dir / "progress.json"; }
+  // What a fresh launch would read.
+  ProgressStore Reopen() const { return ProgressStore(dir); }
+
+  fs::path dir;
+};
+
+TEST_F(ProgressStoreTest, ValuesSurviveARelaunchAndMissingKeysReadZero) {
+  {
+    ProgressStore store(dir);
+    EXPECT_FALSE(store.HasKey("GLOBAL_LEVEL"));
+    EXPECT_EQ(store.GetInt("GLOBAL_LEVEL"), 0);
+    store.SetInt("GLOBAL_LEVEL", 16);
+    store.SetInt("CURRENT_LEVEL", -2);
+    store.SetInt("GLOBAL_LEVEL", 17);
+  }
+  ProgressStore again = Reopen();
+  EXPECT_TRUE(again.HasKey("GLOBAL_LEVEL"));
+  EXPECT_EQ(again.GetInt("GLOBAL_LEVEL"), 17);
+  EXPECT_EQ(again.GetInt("CURRENT_LEVEL"), -2);
+  EXPECT_FALSE(again.HasKey("OTHER"));
+  EXPECT_EQ(again.GetInt("OTHER"), 0);
+  EXPECT_EQ(Json::parse(ReadFile(File())), Json::parse(R"({"CURRENT_LEVEL": -2, "GLOBAL_LEVEL": 17})"));
+}
+
+TEST_F(ProgressStoreTest, AStoreWithoutADirectoryKeepsValuesInMemory) {
+  ProgressStore store;
+  store.SetInt("A", 3);
+  EXPECT_EQ(store.GetInt("A"), 3);
+  EXPECT_FALSE(store.file());
+}
+
+class CorruptProgressTest : public ProgressStoreTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CorruptProgressTest, IsReportedKeptAsideAndReadAsEmpty) {
+  WriteFile(File(), GetParam());
+  LogCapture log;
+  ProgressStore store(dir);
+  EXPECT_TRUE(store.values().empty());
+  EXPECT_FALSE(store.HasKey("A"));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+  EXPECT_NE(log.lines()[0].text.find("kept as progress.json.corrupt"), std::string::npos) << log.lines()[0].text;
+  EXPECT_EQ(ReadFile(dir / "progress.json.corrupt"), GetParam());
+  EXPECT_FALSE(fs::exists(File()));
+  store.SetInt("A", 1);  // a fresh start works
+  EXPECT_EQ(Reopen().GetInt("A"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CorruptProgressTest,
+                         ::testing::Values("", "{\"A\": 1", "not json at all", "[1, 2]", "{\"A\": \"one\"}", "{\"A\": 1.5}",
+                                           "{\"A\": 3000000000}", "{\"A\": {\"B\": 1}}"));
+
+TEST_F(ProgressStoreTest, AStaleTemporaryFileFromAnInterruptedWriteIsIgnored) {
+  ProgressStore(dir).SetInt("A", 1);
+  WriteFile(dir / "progress.json.tmp", "{\"A\": 2");  // a write cut off before its rename
+  ProgressStore store = Reopen();
+  EXPECT_EQ(store.GetInt("A"), 1);
+  store.SetInt("B", 5);
+  EXPECT_EQ(Reopen().GetInt("A"), 1);
+  EXPECT_EQ(Reopen().GetInt("B"), 5);
+  EXPECT_FALSE(fs::exists(dir / "progress.json.tmp"));
+}
+
+TEST_F(ProgressStoreTest, AFailedWriteKeepsTheOldFileAndTheNewValueInMemory) {
+  ProgressStore store(dir);
+  store.SetInts({{"GLOBAL_LEVEL", 4}, {"CURRENT_LEVEL", 4}});
+  // Something in the way of the temporary file: nothing can be written any more.
+  fs::create_directories(dir / "progress.json.tmp" / "blocker");
+  LogCapture log;
+  EXPECT_NO_THROW(store.SetInts({{"GLOBAL_LEVEL", 5}, {"CURRENT_LEVEL", 5}}));
+  EXPECT_FALSE(store.lastWriteOk());
+  EXPECT_EQ(store.GetInt("GLOBAL_LEVEL"), 5);
+  EXPECT_EQ(store.GetInt("CURRENT_LEVEL"), 5);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].text.rfind("progress not saved: cannot create ", 0), 0u) << log.lines()[0].text;
+  // On disk both keys still hold the old pair: a batch never lands half-way.
+  ProgressStore before = Reopen();
+  EXPECT_EQ(before.GetInt("GLOBAL_LEVEL"), 4);
+  EXPECT_EQ(before.GetInt("CURRENT_LEVEL"), 4);
+
+  fs::remove_all(dir / "progress.json.tmp");
+  store.SetInt("GLOBAL_LEVEL", 6);
+  EXPECT_TRUE(store.lastWriteOk());
+  EXPECT_EQ(Reopen().GetInt("GLOBAL_LEVEL"), 6);
+  EXPECT_EQ(Reopen().GetInt("CURRENT_LEVEL"), 5);
+}
+
+TEST_F(ProgressStoreTest, DeleteAllForgetsEveryKeyOnDiskToo) {
+  ProgressStore store(dir);
+  store.SetInts({{"A", 1}, {"B", 2}});
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("A"));
+  EXPECT_TRUE(Reopen().values().empty());
+}
+
+TEST_F(ProgressStoreTest, TheGameStoreFollowsTheDataDirectory) {
+  SetDataDirectory(dir);
+  Progress().SetInt("CURRENT_LEVEL", 3);
+  EXPECT_EQ(Reopen().GetInt("CURRENT_LEVEL"), 3);
+  const fs::path other = FreshDir("other");
+  SetDataDirectory(other);
+  EXPECT_FALSE(Progress().HasKey("CURRENT_LEVEL"));
+  SetDataDirectory(dir);
+  EXPECT_EQ(Progress().GetInt("CURRENT_LEVEL"), 3);
+  SetDataDirectory(std::nullopt);
+  Progress().SetInt("CURRENT_LEVEL", 9);  // memory only
+  EXPECT_EQ(Reopen().GetInt("CURRENT_LEVEL"), 3);
+}
+
+// ---- where the data directory is
+
+class DataDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+      const char* v = std::getenv(name);
+      saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    base = FreshDir("base");
+  }
+  void TearDown() override {
+    for (auto& [name, value] : saved) {
+      if (value) setenv(name, value->c_str(), 1);
+      else unsetenv(name);
+    }
+  }
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+  fs::path base;
+};
+
+TEST_F(DataDirTest, TheFlagComesFirstThenXdgThenHome) {
+  setenv("XDG_DATA_HOME", (base / "xdg").c_str(), 1);
+  setenv("HOME", (base / "home").c_str(), 1);
+  std::string error;
+  EXPECT_EQ(ResolveDataDir((base / "flag").string(), error), base / "flag");
+  EXPECT_EQ(ResolveDataDir("", error), base / "xdg" / "scrap-rumble");
+  EXPECT_TRUE(fs::is_directory(base / "xdg" / "scrap-rumble"));
+  setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  EXPECT_EQ(ResolveDataDir("", error), base / "home" / ".local" / "share" / "scrap-rumble");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(ResolveDataDir("", error), base / "home" / ".local" / "share" / "scrap-rumble");
+  EXPECT_TRUE(error.empty());
+}
+
+TEST_F(DataDirTest, ADirectoryThatCannotBeMadeIsAnError) {
+  WriteFile(base / "file", "x");
+  std::string error;
+  EXPECT_FALSE(ResolveDataDir((base / "file").string(), error));
+  EXPECT_EQ(error.rfind("cannot use data directory " + (base / "file").string(), 0), 0u) << error;
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("HOME");
+  EXPECT_FALSE(ResolveDataDir("", error));
+  EXPECT_EQ(error, "no data directory: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
+}
+
+}  // namespace

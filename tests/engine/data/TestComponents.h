@@ -1,0 +1,91 @@
+#pragma once
+// Small components with fields of every kind, registered in a registry of the test's own.
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/data/Fields.h"
+#include "engine/data/Registry.h"
+
+namespace datatest {
+
+using namespace eng;
+
+enum class Mood { Calm = 0, Angry = 3, Sleepy = 7 };
+
+class Marker : public Component {
+ public:
+  int _value = 0;
+  int presses = 0;
+  void Press() { ++presses; }
+  void Fields(FieldVisitor& v) override { v.Field("_value", _value); }
+};
+
+class Door : public Behaviour {
+ public:
+  bool opened = false;
+  void Open() { opened = true; }
+};
+
+// Every field kind the loader knows.
+class Probe : public Behaviour {
+ public:
+  bool _flag = false;
+  int _count = 7;
+  float _speed = 1.5f;
+  std::string _label = "default";
+  Vec2 _size{0.0f};
+  Vec3 _offset{0.0f};
+  Vec4 _plane{0.0f};
+  Color _tint{1.0f};
+  Quat _turn{1.0f, 0.0f, 0.0f, 0.0f};
+  Mood _mood = Mood::Calm;
+  Ref<SceneObject> _target;
+  Ref<Transform> _anchor;
+  Ref<Marker> _marker;
+  TemplateRef _spawn;
+  Curve _curve;
+  Picture _portrait;
+  ActionBinding _onPress;
+  std::vector<Ref<SceneObject>> _joints;
+  std::vector<int> _numbers;
+  std::vector<Color> _palette;
+  std::vector<TemplateRef> _effects;
+
+  bool created = false;
+  void OnCreate() override { created = true; }
+
+  void Fields(FieldVisitor& v) override {
+    v.Field("_flag", _flag);
+    v.Field("_count", _count);
+    v.Field("_speed", _speed);
+    v.Field("_label", _label);
+    v.Field("_size", _size);
+    v.Field("_offset", _offset);
+    v.Field("_plane", _plane);
+    v.Color("_tint", _tint);
+    v.Field("_turn", _turn);
+    v.Enum("_mood", _mood, {{"Calm", 0}, {"Angry", 3}, {"Sleepy", 7}});
+    v.Field("_target", _target);
+    v.Field("_anchor", _anchor);
+    v.Field("_marker", _marker);
+    v.Field("_spawn", _spawn);
+    v.Field("_curve", _curve);
+    v.Field("_portrait", _portrait);
+    v.Field("_onPress", _onPress);
+    v.Field("_joints", _joints);
+    v.Field("_numbers", _numbers);
+    v.Colors("_palette", _palette);
+    v.Field("_effects", _effects);
+  }
+};
+
+inline void RegisterTestComponents(ComponentRegistry& r) {
+  r.Register<Probe>("Probe");
+  r.Register<Marker>("Marker");
+  r.Register<Door>("Door");
+  r.RegisterAction<Marker>("Press", &Marker::Press);
+  r.RegisterAction<Door>("Open", &Door::Open);
+}
+
+}  // namespace datatest

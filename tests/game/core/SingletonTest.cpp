@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelManager.h"
+#include "game/core/RingDoorController.h"
+
+using namespace eng;
+using namespace game;
+
+namespace {
+// Asks for a service from its own creation step, before the service's object wakes.
+class EarlyAsker : public Behaviour {
+ public:
+  void OnCreate() override { found = RingDoorController::Instance(); }
+  RingDoorController* found = nullptr;
+};
+
+class SingletonTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetEcho(false); }
+  Engine engine;
+};
+}  // namespace
+
+TEST_F(SingletonTest, ASecondCopyLosesItsComponentWithTheExactLogLineAndTheFirstStays) {
+  LogCapture log;
+  auto& first = engine.scene().CreateObject("Managers").AddComponent<LevelManager>();
+  SceneObject& second = engine.scene().CreateObject("LevelManager (1)");
+  second.AddComponent<LevelManager>();
+  EXPECT_TRUE(log.Contains("Destroying singletonLevelManager (1)"));
+  EXPECT_EQ(second.GetComponent<LevelManager>(), nullptr) << "outside the loop the removal is immediate";
+  EXPECT_EQ(LevelManager::Instance(), &first);
+
+  // Inside the loop it waits for the end of the frame; the registration is cleared then
+  // and the survivor is found again by the search.
+  class AddsDuplicate : public Behaviour {
+   public:
+    void OnFrame() override {
+      if (!done) {
+        done = true;
+        object().AddComponent<LevelManager>();
+        stillThere = object().components().size() == 2;
+      }
+    }
+    bool done = false, stillThere = false;
+  };
+  auto& adder = engine.scene().CreateObject("Adder").AddComponent<AddsDuplicate>();
+  engine.Frame(0.01f);
+  engine.Frame(0.01f);
+  EXPECT_TRUE(adder.stillThere);
+  EXPECT_TRUE(log.Contains("Destroying singletonAdder"));
+  EXPECT_EQ(adder.object().GetComponent<LevelManager>(), nullptr);
+  EXPECT_NE(engine.scene().FindObject("Adder"), nullptr) << "the object and its other components stay";
+  EXPECT_EQ(LevelManager::Instance(), &first);
+}
+
+TEST_F(SingletonTest, InstanceIsFoundFromAnotherComponentsCreationStepBeforeTheServiceWakes) {
+  Scene& s = engine.scene();
+  SceneObject& asker = s.CreateDormant("asker");
+  auto& early = asker.AddComponent<EarlyAsker>();
+  SceneObject& door = s.CreateDormant("door");
+  auto& service = door.AddComponent<RingDoorController>();
+  s.Wake(asker);
+  EXPECT_EQ(early.found, &service);
+  s.Wake(door);
+  EXPECT_EQ(RingDoorController::Instance(), &service);
+}
+
+TEST_F(SingletonTest, InactiveServicesAreNotFoundAndUnloadedOnesAreForgotten) {
+  SceneObject& door = engine.scene().CreateObject("door");
+  door.AddComponent<RingDoorController>();
+  door.SetActive(false);
+  engine.SetScene(std::make_unique<Scene>("fresh"));
+  EXPECT_EQ(RingDoorController::Instance(), nullptr);
+
+  SceneObject& hidden = engine.scene().CreateObject("hidden");
+  hidden.SetActive(false);
+  hidden.AddComponent<RingDoorController>();
+  EXPECT_EQ(RingDoorController::Instance(), nullptr) << "an inactive service is not found";
+  hidden.SetActive(true);
+  EXPECT_NE(RingDoorController::Instance(), nullptr);
+  RingDoorController::Instance()->Open();
+  EXPECT_FALSE(hidden.activeSelf()) << "the door disappears";
+}
+
+TEST_F(SingletonTest, ServicesWithTheirOwnCreationStepRegisterNothingAndKeepDuplicates) {
+  LogCapture log;
+  engine.scene().CreateObject("gc1").AddComponent<GameController>();
+  auto& second = engine.scene().CreateObject("gc2").AddComponent<GameController>();
+  EXPECT_FALSE(log.ContainsSubstring("Destroying singleton"));
+  EXPECT_TRUE(second.IsLive());
+  EXPECT_EQ(GameController::Instance()->name(), "gc1") << "the search finds the first";
+}
