@@ -1,0 +1,121 @@
+#include "engine/ui/Font.h"
+
+#include <stb/stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+struct Font::Data {
+  std::vector<unsigned char> bytes;
+  stbtt_fontinfo info{};
+};
+
+Font& Font::Default() {
+  static Font font("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  return font;
+}
+
+Font::Font(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error_ = "cannot read font " + path + " (install fonts-dejavu-core)";
+    Log::Error(error_);
+    return;
+  }
+  auto data = std::make_unique<Data>();
+  data->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const int offset = stbtt_GetFontOffsetForIndex(data->bytes.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&data->info, data->bytes.data(), offset)) {
+    error_ = "font " + path + " is not a TrueType file stb_truetype can read";
+    Log::Error(error_);
+    return;
+  }
+  data_ = std::move(data);
+  scale_ = stbtt_ScaleForMappingEmToPixels(&data_->info, kBakeSize);
+  int a = 0, d = 0, g = 0;
+  stbtt_GetFontVMetrics(&data_->info, &a, &d, &g);
+  ascent_ = static_cast<float>(a) * scale_;
+  descent_ = static_cast<float>(d) * scale_;
+  lineGap_ = static_cast<float>(g) * scale_;
+  atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+  for (char32_t c = 32; c < 127; ++c) GetGlyph(c);
+}
+
+Font::~Font() = default;
+
+const Glyph& Font::GetGlyph(char32_t cp) {
+  static const Glyph kNone{};
+  if (!data_) return kNone;
+  if (cp < 256) {
+    if (!latinBaked_[cp]) {
+      latin_[cp] = Bake(cp);
+      latinBaked_[cp] = true;
+    }
+    return latin_[cp];
+  }
+  auto it = others_.find(cp);
+  if (it == others_.end()) it = others_.emplace(cp, Bake(cp)).first;
+  return it->second;
+}
+
+Glyph Font::Bake(char32_t cp) {
+  stbtt_fontinfo& info = data_->info;
+  int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+  if (index == 0 && cp != U'?') return GetGlyph(U'?');
+  Glyph g;
+  int adv = 0, lsb = 0;
+  stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
+  g.advance = static_cast<float>(adv) * scale_;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale_, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+  if (!sdf) return g;  // blank (space): advance only
+  if (penX_ + w + 1 > kAtlasSize) {
+    penX_ = 1;
+    penY_ += shelf_ + 1;
+    shelf_ = 0;
+  }
+  if (penY_ + h + 1 > kAtlasSize) {
+    if (!full_) Log::Error("font atlas is full: further new glyphs are not drawn");
+    full_ = true;
+    stbtt_FreeSDF(sdf, nullptr);
+    return g;
+  }
+  for (int y = 0; y < h; ++y)
+    std::copy_n(sdf + y * w, w, atlas_.begin() + static_cast<std::ptrdiff_t>((penY_ + y) * kAtlasSize + penX_));
+  stbtt_FreeSDF(sdf, nullptr);
+  const float inv = 1.0f / static_cast<float>(kAtlasSize);
+  g.uvMin = Vec2(static_cast<float>(penX_), static_cast<float>(penY_)) * inv;
+  g.uvMax = Vec2(static_cast<float>(penX_ + w), static_cast<float>(penY_ + h)) * inv;
+  g.min = Vec2(static_cast<float>(xoff), -static_cast<float>(yoff + h));
+  g.max = Vec2(static_cast<float>(xoff + w), -static_cast<float>(yoff));
+  g.hasBitmap = true;
+  penX_ += w + 1;
+  shelf_ = std::max(shelf_, h);
+  ++version_;
+  return g;
+}
+
+float Font::Kerning(char32_t left, char32_t right) const {
+  if (!data_) return 0.0f;
+  return static_cast<float>(stbtt_GetCodepointKernAdvance(&data_->info, static_cast<int>(left), static_cast<int>(right))) *
+         scale_;
+}
+
+char32_t Font::NextCodepoint(std::string_view s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i++]);
+  if (b0 < 0x80) return b0;
+  int extra = (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t cp = b0 & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace eng

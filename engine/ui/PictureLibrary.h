@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+struct Picture;
+
+// RGBA8 pixels, top row first.
+struct PictureData {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Pictures by path, relative to the assets folder, read with stb_image when first drawn.
+// Pixels made at run time (generated portraits, tests) can be added under a path of
+// their own. A picture that cannot be read is reported once and drawn as plain colour.
+class PictureLibrary {
+ public:
+  // Keys 0 and 1 are the renderer's white texture and the font atlas.
+  static constexpr std::uint32_t kWhite = 0;
+  static constexpr std::uint32_t kFont = 1;
+
+  void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
+  const std::filesystem::path& root() const { return root_; }
+
+  // A stable key for the picture (kWhite for an empty one). Cheap: no file is read here.
+  std::uint32_t Key(const Picture& picture);
+  // Adds or replaces the pixels under `path`; false (and an error) when they do not fit the size.
+  bool Add(const std::string& path, int width, int height, std::vector<std::uint8_t> rgba);
+  // The pixels of a key, read on first use; nullptr when they cannot be had.
+  const PictureData* Pixels(std::uint32_t key);
+  // Bumped when a key's pixels are replaced, so textures get uploaded again.
+  std::uint32_t Revision(std::uint32_t key) const;
+  const std::string& PathOf(std::uint32_t key) const;
+
+ private:
+  struct Entry {
+    std::string path;
+    PictureData data;
+    bool loaded = false;
+    bool failed = false;
+    std::uint32_t revision = 0;
+  };
+  Entry* Find(std::uint32_t key);
+  std::uint32_t KeyOf(const std::string& path);
+
+  std::filesystem::path root_ = "assets";
+  std::unordered_map<std::string, std::uint32_t> keys_;
+  std::vector<Entry> entries_;  // index = key - 2
+};
+
+}  // namespace eng

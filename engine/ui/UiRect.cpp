@@ -1,0 +1,88 @@
+#include "engine/ui/UiRect.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/Fields.h"
+#include "engine/ui/Canvas.h"
+
+namespace eng {
+
+void UiRect::Fields(FieldVisitor& v) {
+  v.Field("_anchorMin", anchorMin_);
+  v.Field("_anchorMax", anchorMax_);
+  v.Field("_pivot", pivot_);
+  v.Field("_size", size_);
+  v.Field("_clipChildren", clipChildren_);
+}
+
+UiLayout UiRect::ChildLayout(const UiLayout& parent, const Transform& child, bool drawing) {
+  const UiRect* r = child.object().GetComponent<UiRect>();
+  const Vec2 anchorMin = r ? r->anchorMin_ : Vec2(0.0f);
+  const Vec2 anchorMax = r ? r->anchorMax_ : Vec2(1.0f);
+  const Vec2 pivot = r ? r->pivot_ : Vec2(0.5f);
+  const Vec2 delta = r ? r->size_ : Vec2(0.0f);
+
+  const Vec2 span = parent.size();
+  const Vec2 a0 = parent.rectMin + anchorMin * span;
+  const Vec2 a1 = parent.rectMin + anchorMax * span;
+  const Vec2 size = (a1 - a0) + delta;
+  const Vec2 origin = a0 + (a1 - a0) * pivot + Vec2(child.localPosition());
+
+  // Rotation about z and scale, about the pivot.
+  const Quat& q = child.localRotation();
+  Vec2 scale(child.localScale());
+  if (drawing && r) scale *= r->feedbackScale_;
+  const Vec2 ax = Vec2(q * kRight) * scale.x;
+  const Vec2 ay = Vec2(q * kUp) * scale.y;
+  const glm::mat3 local(ax.x, ax.y, 0.0f, ay.x, ay.y, 0.0f, origin.x, origin.y, 1.0f);
+
+  UiLayout out;
+  out.toScreen = parent.toScreen * local;
+  out.rectMin = -pivot * size;
+  out.rectMax = (Vec2(1.0f) - pivot) * size;
+  return out;
+}
+
+std::optional<UiLayout> UiRect::LayoutOf(const Transform& t) {
+  // The chain from the outermost canvas down to t.
+  thread_local std::vector<const Transform*> chain;
+  chain.clear();
+  std::size_t canvasAt = SIZE_MAX;
+  for (const Transform* p = &t; p; p = p->parent()) {
+    chain.push_back(p);
+    if (p->object().GetComponent<Canvas>()) canvasAt = chain.size() - 1;
+  }
+  if (canvasAt == SIZE_MAX) return std::nullopt;
+  UiLayout l = chain[canvasAt]->object().GetComponent<Canvas>()->RootLayout();
+  for (std::size_t i = canvasAt; i-- > 0;) l = ChildLayout(l, *chain[i]);
+  return l;
+}
+
+std::optional<UiLayout> UiRect::Layout() const { return LayoutOf(transform()); }
+
+bool UiRect::ContainsScreenPoint(Vec2 pixels) const {
+  const auto l = Layout();
+  return l && l->Contains(pixels);
+}
+
+bool UiRect::SetScreenPosition(const Vec3& p) {
+  const Transform* parent = transform().parent();
+  const auto pl = parent ? LayoutOf(*parent) : std::nullopt;
+  if (!pl || object().GetComponent<Canvas>()) {
+    Log::Warning("UiRect '" + name() + "' is not under a canvas: it cannot be placed at a screen point");
+    return false;
+  }
+  const Vec2 span = pl->size();
+  const Vec2 a0 = pl->rectMin + anchorMin_ * span;
+  const Vec2 a1 = pl->rectMin + anchorMax_ * span;
+  const Vec2 anchorPoint = a0 + (a1 - a0) * pivot_;
+  const Vec2 offset = pl->ToLocal(Vec2(p)) - anchorPoint;
+  const Vec3 old = transform().localPosition();
+  transform().SetLocalPosition({offset.x, offset.y, old.z});
+  behindCamera_ = p.z < 0.0f;
+  return true;
+}
+
+}  // namespace eng

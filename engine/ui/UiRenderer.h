@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+class UiBatch;
+class PictureLibrary;
+
+// Draws a UiBatch with GLES 3.0 into the bound framebuffer, over what the 3D pass left:
+// one dynamic vertex buffer, one shader that shapes rounded rects, circles and fills and
+// reads the glyph distance field. Textures are made on first use. It only touches GL while
+// an SDL GL context is current, and rebuilds its objects if that context changes.
+// Leaves depth test, culling, blending, scissor, depth writes and unpack alignment as it found them.
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Whether GL may be used now (headless runs have no context).
+  static bool ContextCurrent();
+
+  void Draw(const UiBatch& batch, PictureLibrary& pictures);
+
+ private:
+  bool Ready();
+  void Release();
+  unsigned TextureFor(std::uint32_t key, PictureLibrary& pictures);
+
+  void* context_ = nullptr;
+  bool failed_ = false;
+  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0, atlas_ = 0;
+  int uScreen_ = -1;
+  std::size_t vboBytes_ = 0;
+  std::size_t iboQuads_ = 0;
+  std::uint64_t atlasVersion_ = ~0ull;
+  struct Texture {
+    unsigned id = 0;
+    std::uint32_t revision = ~0u;
+  };
+  std::vector<Texture> textures_;  // by picture key
+  std::vector<std::uint8_t> scratch_;
+};
+
+}  // namespace eng

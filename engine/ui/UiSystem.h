@@ -1,0 +1,65 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/PictureLibrary.h"
+#include "engine/ui/UiBatch.h"
+
+namespace eng {
+
+class Button;
+class Canvas;
+class Input;
+class Joystick;
+class UiRenderer;
+
+// The engine-wide UI system. At the input stage it routes the primary pointer: a press
+// goes to the topmost button under it (and then does not start a joystick), and every
+// live joystick takes its frame of input. At the render stage it draws every live root
+// canvas, by sort order, then scene (the active one first), then hierarchy order, each
+// tree in hierarchy order, over the 3D pass. Without a current GL context nothing is drawn.
+//
+// Wiring: engine systems run in creation order, so create it after the 3D renderer's
+// system (to draw on top) and after Input (it makes Input itself if there is none yet).
+// Components make it on first use, so tests need no set-up.
+class UiSystem final : public EngineSystem {
+ public:
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+  static UiSystem& Get();
+
+  void InputStage() override;
+  void RenderStage(Scene& scene) override;
+
+  PictureLibrary& pictures() { return pictures_; }
+  // This frame's quads from every live canvas: the CPU half of drawing.
+  const UiBatch& BuildBatch();
+  const UiBatch& batch() const { return batch_; }
+  // The topmost live, interactable button under a screen point (clipped parts excluded).
+  Button* ButtonAt(Vec2 pixels);
+
+  void Register(Canvas& canvas);
+  void Unregister(Canvas& canvas);
+  void Register(Joystick& joystick);
+  void Unregister(Joystick& joystick);
+
+ private:
+  void SortCanvases();
+  void DrawTree(Transform& t, const UiLayout& layout);
+  void HitTree(Transform& t, const UiLayout& layout, Vec2 p, Button*& hit);
+
+  Engine& engine_;
+  Input& input_;
+  PictureLibrary pictures_;
+  UiBatch batch_;
+  std::unique_ptr<UiRenderer> renderer_;
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Canvas*> drawOrder_;
+  std::vector<Ref<Joystick>> joysticks_;
+  Ref<Button> pressed_;
+  bool pointerWasPressed_ = false;
+};
+
+}  // namespace eng

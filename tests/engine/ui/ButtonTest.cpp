@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "UiTestUtil.h"
+#include "engine/core/Behaviour.h"
+#include "engine/data/Registry.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace eng;
+using namespace eng::test;
+
+namespace {
+
+// Counts the presses that reach it through a data-bound action.
+class PressCounter : public Behaviour {
+ public:
+  void Count() { ++count; }
+  void Fail() { throw std::runtime_error("boom"); }
+  int count = 0;
+};
+
+class ButtonTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ComponentRegistry::Global().RegisterAction<PressCounter>("Count", &PressCounter::Count);
+    ComponentRegistry::Global().RegisterAction<PressCounter>("Fail", &PressCounter::Fail);
+  }
+  void SetUp() override {
+    Log::SetEcho(false);
+    HalfReferenceScreen(engine);
+  }
+  // A button of 400x200 units, i.e. pixels 170..370 x 430..530.
+  Button& MakeButton(SceneObject& parent, const char* name, PressCounter& target, Vec2 position = Vec2(0.0f)) {
+    Button& b = MakeRect(parent, name, {400, 200}, position).AddComponent<Button>();
+    b.actions().push_back({Ref<Component>(&target), "Count"});
+    return b;
+  }
+  void Tap(Vec2 down, Vec2 up) {
+    input.Inject(InputEvent::PointerDown(down));
+    engine.Frame(1.0f / 60.0f);
+    input.Inject(InputEvent::PointerUp(up));
+    engine.Frame(1.0f / 60.0f);
+  }
+
+  Engine engine;
+  Input& input = Input::Get();
+  SceneObject& canvas = MakeCanvas(engine);
+  PressCounter& counter = engine.scene().CreateObject("counter").AddComponent<PressCounter>();
+};
+
+}  // namespace
+
+TEST_F(ButtonTest, APressThatStartsAndEndsOnTheRectRunsItsAction) {
+  MakeButton(canvas, "button", counter);
+  struct Case {
+    Vec2 down, up;
+    int runs;
+  };
+  const Case cases[] = {
+      {{270, 480}, {270, 480}, 1},   // on it
+      {{172, 432}, {368, 528}, 1},   // near opposite corners
+      {{100, 480}, {100, 480}, 0},   // beside it
+      {{270, 480}, {270, 700}, 0},   // slid off before letting go
+      {{270, 700}, {270, 480}, 0},   // slid on from outside
+  };
+  for (const Case& c : cases) {
+    counter.count = 0;
+    Tap(c.down, c.up);
+    EXPECT_EQ(counter.count, c.runs) << "down (" << c.down.x << ", " << c.down.y << ") up (" << c.up.x << ", " << c.up.y
+                                     << ")";
+  }
+  // A tap within one frame counts too.
+  counter.count = 0;
+  input.Inject(InputEvent::PointerDown({270, 480}));
+  input.Inject(InputEvent::PointerUp({270, 480}));
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(counter.count, 1);
+}
+
+TEST_F(ButtonTest, PressFeedbackScalesWhileHeldOverIt) {
+  Button& b = MakeButton(canvas, "button", counter);
+  UiRect& rect = *b.GetComponent<UiRect>();
+  input.Inject(InputEvent::PointerDown({270, 480}));
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(b.pressed());
+  EXPECT_FLOAT_EQ(rect.feedbackScale(), 0.95f);
+  EXPECT_FLOAT_EQ(b.transform().localScale().x, 1.0f);  // the game's scale is left alone
+  input.Inject(InputEvent::PointerMove({270, 800}));
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(rect.feedbackScale(), 1.0f);
+  input.Inject(InputEvent::PointerMove({270, 480}));
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(rect.feedbackScale(), 0.95f);
+  input.Inject(InputEvent::PointerUp({270, 480}));
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(b.pressed());
+  EXPECT_FLOAT_EQ(rect.feedbackScale(), 1.0f);
+  EXPECT_EQ(counter.count, 1);
+}
+
+TEST_F(ButtonTest, TheTopmostButtonTakesThePressAndHiddenOnesNone) {
+  PressCounter& other = engine.scene().CreateObject("other").AddComponent<PressCounter>();
+  MakeButton(canvas, "under", counter);
+  Button& over = MakeButton(canvas, "over", other, {100, 0});
+  Tap({300, 480}, {300, 480});  // on both: the later sibling is drawn on top
+  EXPECT_EQ(counter.count, 0);
+  EXPECT_EQ(other.count, 1);
+
+  over.object().SetActive(false);
+  Tap({300, 480}, {300, 480});
+  EXPECT_EQ(counter.count, 1);
+  EXPECT_EQ(other.count, 1);
+
+  // Hidden while held: the release does nothing.
+  input.Inject(InputEvent::PointerDown({270, 480}));
+  engine.Frame(1.0f / 60.0f);
+  canvas.SetActive(false);
+  input.Inject(InputEvent::PointerUp({270, 480}));
+  engine.Frame(1.0f / 60.0f);
+  canvas.SetActive(true);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(counter.count, 1);
+}
+
+TEST_F(ButtonTest, BadBindingsAreReportedAndTheOthersStillRun) {
+  Button& b = MakeButton(canvas, "button", counter);
+  b.actions().insert(b.actions().begin(), {Ref<Component>(&counter), "Fail"});
+  b.actions().insert(b.actions().begin(), {Ref<Component>(&counter), "NoSuchAction"});
+  b.actions().insert(b.actions().begin(), {Ref<Component>(), "Count"});
+  int listened = 0;
+  b.AddListener([&] { ++listened; });
+  LogCapture log;
+  Tap({270, 480}, {270, 480});
+  EXPECT_EQ(counter.count, 1);
+  EXPECT_EQ(listened, 1);
+  EXPECT_TRUE(log.ContainsSubstring("Button 'button': action 'Count' has no target"));
+  EXPECT_TRUE(log.ContainsSubstring("has no action 'NoSuchAction'"));
+  EXPECT_TRUE(log.ContainsSubstring("boom"));
+}
