@@ -12,15 +12,10 @@
 #include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"
 #include "engine/input/Input.h"
-#include "engine/nav/NavComponents.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
-#include "engine/anim/AnimComponents.h"
-#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GameComponents.h"
+#include "game/AllComponents.h"
 #include "game/core/GameController.h"
 
 namespace app {
@@ -28,13 +23,7 @@ namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
 void RegisterEverything() {
-  eng::ComponentRegistry& r = eng::ComponentRegistry::Global();
-  eng::RegisterPhysicsComponents(r);
-  eng::RegisterNavComponents(r);
-  eng::RegisterAnimComponents(r);
-  eng::RegisterRenderComponents(r);
-  eng::RegisterUiComponents(r);
-  game::RegisterGameComponents(r);
+  game::RegisterAllComponents(eng::ComponentRegistry::Global());
 }
 }  // namespace
 
@@ -93,7 +82,7 @@ int RunHeadless(eng::Engine& engine, const Options& options) {
   return 0;
 }
 
-int RunWithPicture(eng::Engine& engine, const Options& options) {
+int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) {
   eng::PlatformOptions po;
   po.width = options.windowWidth;
   po.height = options.windowHeight;
@@ -112,6 +101,8 @@ int RunWithPicture(eng::Engine& engine, const Options& options) {
   engine.System<eng::Renderer>().SetAssetRoot(eng::AssetsRoot().string());
   engine.System<eng::UiSystem>();
   platform.SetEventHandler([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
+  // Only now: a canvas made before the renderer would draw under the 3D pass.
+  if (!engine.LoadScene(firstScene)) return 1;
 
   PhaseCamera shots(options.screenshotDir);
   // Offscreen runs make pictures, not play: fixed frame time, no waiting for deadlines.
@@ -152,8 +143,9 @@ int Play(const std::filesystem::path& assets, const Options& options) {
 
   eng::Engine engine;
   engine.SetSceneProvider(eng::MakeSceneProvider(assets));
+  if (!options.headless) return RunWithPicture(engine, options, options.scene);
   if (!engine.LoadScene(options.scene)) return 1;
-  return options.headless ? RunHeadless(engine, options) : RunWithPicture(engine, options);
+  return RunHeadless(engine, options);
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,4 +95,26 @@ TEST_F(ProgramTest, ACorruptProgressFileIsKeptAsideAndTheGameStartsAfresh) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(fs::exists(dir / "data" / "progress.json.corrupt"));
   EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "data" / "progress.json"))["CURRENT_LEVEL"], 1);
+}
+
+// Reads a PNG's size from its header; {0, 0} when the file is not a PNG.
+std::pair<int, int> PngSize(const fs::path& p) {
+  const std::string bytes = ReadFile(p);
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
+  auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  return {static_cast<int>(be32(16)), static_cast<int>(be32(20))};
+}
+
+TEST_F(ProgramTest, AnOffscreenRunTakesAPictureAtEachSceneAndPhaseAndAtTheEndInOrder) {
+  const Outcome r = Exec("--offscreen --frames 90 --window 270x480 --screenshot " + (dir / "shots").string() +
+                         " --data-dir " + (dir / "data").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir / "shots")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"000-boot-loaded.png", "001-level01-Start.png", "002-level01-end.png"}));
+  for (const std::string& n : names) EXPECT_EQ(PngSize(dir / "shots" / n), std::make_pair(270, 480)) << n;
 }

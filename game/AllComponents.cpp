@@ -1,0 +1,17 @@
+#include "game/AllComponents.h"
+
+#include "engine/nav/NavComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "game/core/GameComponents.h"
+
+namespace game {
+void RegisterAllComponents(eng::ComponentRegistry& registry) {
+  eng::RegisterPhysicsComponents(registry);
+  eng::RegisterNavComponents(registry);
+  eng::RegisterRenderComponents(registry);
+  eng::RegisterUiComponents(registry);
+  RegisterGameComponents(registry);
+}
+}  // namespace game
