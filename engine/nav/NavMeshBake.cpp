@@ -215,7 +215,7 @@ NavBakeResult BakeNavMesh(const NavBakeInput& input) {
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cs));
   cfg.maxEdgeLen = static_cast<int>(12.0f / cs);
   // Monotone regions put contour vertices along walls; a tighter error keeps those edges
-  // within a fifth of a cell of the eroded line, so agents keep their radius from walls.
+  // within 0.8 of a cell of the eroded line, so agents keep their radius from walls.
   cfg.maxSimplificationError = 0.8f;
   cfg.minRegionArea = 8 * 8;
   cfg.mergeRegionArea = 20 * 20;
