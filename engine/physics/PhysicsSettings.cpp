@@ -1,0 +1,37 @@
+#include "engine/physics/PhysicsSettings.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/Fields.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+void PhysicsSettings::Fields(FieldVisitor& v) {
+  v.Field("gravity", gravity);
+  v.Field("ignoredLayerPairs", ignoredLayerPairs);
+}
+
+void PhysicsSettings::Apply() {
+  PhysicsWorld& world = PhysicsWorld::Of(object().scene());
+  world.SetGravity(gravity);
+  world.ResetLayerMatrix();
+  auto layerOf = [](float v) {
+    return std::isfinite(v) && v >= 0.0f && v < kLayerCount && std::floor(v) == v ? static_cast<int>(v) : -1;
+  };
+  for (std::size_t i = 0; i < ignoredLayerPairs.size(); ++i) {
+    const Vec2 p = ignoredLayerPairs[i];
+    const int a = layerOf(p.x), b = layerOf(p.y);
+    if (a < 0 || b < 0) {
+      Log::Error("PhysicsSettings on '" + name() + "': ignoredLayerPairs[" + std::to_string(i) + "] = [" +
+                 std::to_string(p.x) + ", " + std::to_string(p.y) + "] must name two layers, whole numbers from 0 to 31");
+      continue;
+    }
+    world.SetLayersCollide(a, b, false);
+  }
+}
+
+}  // namespace eng
