@@ -70,7 +70,8 @@ class NavAgent final : public Component {
   // enabling. False when there is no mesh.
   bool Warp(const Vec3& point);
 
-  // The destination as snapped onto the mesh (valid while pathStatus() is not None or arrived()).
+  // The point the agent heads for: the destination snapped onto the mesh, or the reachable
+  // point nearest to it (valid while pathStatus() is not None or arrived()).
   const Vec3& destination() const { return destination_; }
   NavPathStatus pathStatus() const { return status_; }
   bool pathPending() const { return status_ == NavPathStatus::Pending; }

@@ -214,7 +214,9 @@ NavBakeResult BakeNavMesh(const NavBakeInput& input) {
   cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cs));
   cfg.maxEdgeLen = static_cast<int>(12.0f / cs);
-  cfg.maxSimplificationError = 1.3f;
+  // Monotone regions put contour vertices along walls; a tighter error keeps those edges
+  // within 0.8 of a cell of the eroded line, so agents keep their radius from walls.
+  cfg.maxSimplificationError = 0.8f;
   cfg.minRegionArea = 8 * 8;
   cfg.mergeRegionArea = 20 * 20;
   cfg.maxVertsPerPoly = 6;
@@ -251,8 +253,9 @@ NavBakeResult BakeNavMesh(const NavBakeInput& input) {
   if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return fail("compact heightfield");
   hf.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding by the agent radius");
-  if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
-  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+  // Monotone regions need no distance field and skip the watershed: less than half the bake
+  // time of the default partition, for a few more (thinner) polygons that paths do not mind.
+  if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
 
   std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
   if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return fail("contours");

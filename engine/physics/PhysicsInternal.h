@@ -80,6 +80,7 @@ struct BodyState {
   ProxyInfo proxy;
   bool dirty = true;  // make-up changed: rebuild and add again
   bool inWorld = false;
+  bool doomed = false;  // destroyed during the frame: kept out of Bullet until the destroy runs
   bool kinematic = false;
   bool childrenMoved = false;
   std::uint32_t group = 0, mask = 0;

@@ -57,6 +57,13 @@ std::uint64_t ChainSig(const Transform& t) {
 
 Pose WorldPose(const Transform& t) { return {t.position(), t.rotation()}; }
 
+// Destroyed during this frame, itself or through an ancestor.
+bool PendingDestroy(const Transform& t) {
+  for (const Transform* p = &t; p; p = p->parent())
+    if (p->object().IsDestroyPending()) return true;
+  return false;
+}
+
 bool Near(const Pose& a, const Pose& b) {
   const float dp = glm::length(a.position - b.position);
   const float dq = 1.0f - std::abs(glm::dot(a.rotation, b.rotation));
@@ -680,12 +687,19 @@ void PhysicsWorld::Impl::Sync(bool beforeStep) {
     const SceneObject* ownerObject = s.owner ? s.owner->object : nullptr;
     std::uint64_t chain = 0x51ed, full = 0x51ed, below = 0x51ed;
     bool passedOwner = false;
+    bool doomed = c.IsDestroyPending();
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
       const std::uint64_t ptr = PtrBits(t);
       chain = Mix(chain, ptr);
       full = Mix(Mix(full, ptr), t->version());
+      doomed |= t->object().IsDestroyPending();
       if (&t->object() == ownerObject) passedOwner = true;
       if (!passedOwner) below = Mix(Mix(below, ptr), t->version());
+    }
+    if (doomed) {
+      // Destroyed during the frame: out of Bullet now, unregistered when the destroy runs.
+      Unplace(s);
+      continue;
     }
     s.chain = chain;
     s.fullSig = full;
@@ -699,13 +713,20 @@ void PhysicsWorld::Impl::Sync(bool beforeStep) {
     }
   }
   ownersDirty = false;
-  for (auto& b : bodies)
+  for (auto& b : bodies) {
     if (&b->object->scene() != &scene) movedBodies.push_back(b.get());
+    else if (b->inWorld && (b->component->IsDestroyPending() || PendingDestroy(b->object->transform()))) MarkDirty(*b);
+  }
   if (!movedColliders.empty() || !movedBodies.empty()) HandOverMovedOut();
 
   // 2. Bodies whose make-up changed.
-  for (auto& b : bodies)
-    if (b->dirty) Rebuild(*b);
+  for (auto& b : bodies) {
+    if (b->dirty && !b->doomed) {
+      b->doomed = b->component->IsDestroyPending() || PendingDestroy(b->object->transform());
+      if (b->doomed) Detach(*b);
+      else Rebuild(*b);
+    }
+  }
   structureDirty = false;
 
   // 3. Body poses, then 4. the colliders' poses that follow from them.
@@ -840,7 +861,7 @@ void PhysicsWorld::Impl::Gather() {
 }
 
 namespace {
-bool InPlay(const Collider& c) { return c.IsLive() && !c.IsDestroyPending() && !c.object().IsDestroyPending(); }
+bool InPlay(const Collider& c) { return c.IsLive() && !c.IsDestroyPending() && !PendingDestroy(c.transform()); }
 }  // namespace
 
 void PhysicsWorld::Impl::Deliver() {

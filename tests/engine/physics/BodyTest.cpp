@@ -218,6 +218,44 @@ TEST_F(PhysicsBody, LeavingTheWorldIsImmediateAndComingBackWorks) {
   EXPECT_EQ(world().bulletObjectCount(), 0u);
 }
 
+namespace {
+// Destroys its target during a frame and looks along a ray before the frame ends.
+class Wrecker : public Behaviour {
+ public:
+  void OnFrame() override {
+    if (!target) return;
+    countBefore = PhysicsWorld::Of(object().scene()).bulletObjectCount();
+    Destroy(*target);
+    RaycastHit hit;
+    hitAfter = PhysicsWorld::Of(object().scene()).Raycast({{0, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit);
+    countAfter = PhysicsWorld::Of(object().scene()).bulletObjectCount();
+    target = nullptr;
+  }
+  SceneObject* target = nullptr;
+  std::size_t countBefore = 0, countAfter = 0;
+  bool hitAfter = true;
+};
+}  // namespace
+
+TEST_F(PhysicsBody, DestroyDuringAFrameTakesTheObjectAndItsChildrenOutAtOnce) {
+  SceneObject& crate = Make("crate", {0, 0, 0});
+  Body(crate, false, /*gravity=*/false);
+  SceneObject& lid = Make("lid", {0, 0.5f, 0}, &crate.transform());
+  Box(lid, {1, 0.2f, 1});
+  SceneObject& tag = Make("tag", {0, 1, 0}, &lid.transform());
+  Sphere(tag, 0.3f, /*trigger=*/true);
+  SceneObject& hand = Make("hand");
+  auto& wrecker = hand.AddComponent<Wrecker>();
+  Frames(1);
+  wrecker.target = &crate;
+  Frames(1);
+  EXPECT_EQ(wrecker.countBefore, 2u) << "the body and the trigger on its grandchild";
+  EXPECT_EQ(wrecker.countAfter, 0u);
+  EXPECT_FALSE(wrecker.hitAfter) << "a ray in the same frame no longer sees it";
+  EXPECT_EQ(world().bodyCount(), 0u);
+  EXPECT_EQ(world().colliderCount(), 0u);
+}
+
 TEST_F(PhysicsBody, SceneUnloadLeavesNothingBehindAndKeptObjectsMoveWorlds) {
   Floor();
   SceneObject& kept = Make("kept", {0, 0, 0});

@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <set>
 
+#include "engine/data/DataLoader.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Registry.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -79,4 +81,44 @@ TEST_F(PhysicsTest, ASecondBodyOnOneObjectIsAnError) {
   o.AddComponent<RigidBody>();
   EXPECT_TRUE(log.ContainsSubstring("already has a rigid body"));
   EXPECT_EQ(world().bodyCount(), 1u);
+}
+
+// What a level file writes: the world's settings, a floor, a base trigger, a part and a runner.
+TEST_F(PhysicsTest, ASceneFileBuildsAWorkingWorld) {
+  ComponentRegistry registry;
+  RegisterPhysicsComponents(registry);
+  DataLoader loader(std::filesystem::temp_directory_path(), registry);
+  std::vector<std::string> errors;
+  const auto recipe = loader.LoadSceneText(R"({"objects": [
+    {"name": "settings", "components": [{"type": "PhysicsSettings", "gravity": [0, -5, 0], "ignoredLayerPairs": [[6, 8]]}]},
+    {"name": "floor", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+    {"name": "base", "layer": 8, "transform": {"position": [0, 1, 0]},
+     "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}]},
+    {"name": "part", "layer": 6, "transform": {"position": [0, 3, 0]},
+     "components": [{"type": "RigidBody", "mass": 2, "interpolate": true, "freezeRotationX": true},
+                    {"type": "SphereCollider", "radius": 0.5, "center": [0, 0.25, 0]}]},
+    {"name": "runner", "transform": {"position": [4, 0, 0]},
+     "components": [{"type": "RigidBody", "kinematic": true},
+                    {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0], "direction": "Y"}]}
+  ]})", "level.json", errors);
+  ASSERT_TRUE(recipe) << (errors.empty() ? "" : errors.front());
+  auto scene = std::make_unique<Scene>(recipe->name);
+  recipe->build(*scene);
+  engine.SetScene(std::move(scene));
+
+  EXPECT_EQ(world().bodyCount(), 2u);
+  EXPECT_EQ(world().colliderCount(), 4u);
+  ExpectNear(world().gravity(), {0, -5, 0});
+  EXPECT_FALSE(world().LayersCollide(6, 8));
+  SceneObject* part = engine.scene().FindObject("part");
+  auto& ears = part->AddComponent<Listener>();
+  Frames(100);
+  EXPECT_NEAR(part->transform().position().y, 0.25f, 0.03f) << "rests on the floor on its centred sphere";
+  EXPECT_TRUE(ears.triggers.empty()) << "layers 6 and 8 ignore each other";
+  ASSERT_EQ(ears.contacts.size(), 1u);
+  EXPECT_EQ(ears.contacts[0].otherObject->name(), "floor");
+  RaycastHit hit;
+  ASSERT_TRUE(world().Raycast({{4, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit));
+  EXPECT_EQ(hit.object->name(), "runner");
+  EXPECT_NEAR(hit.distance, 3.2f, 2e-3f) << "the capsule's top is at its centre plus half its height";
 }

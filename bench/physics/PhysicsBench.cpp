@@ -1,0 +1,53 @@
+#include <benchmark/benchmark.h>
+
+#include "bench/physics/PhysicsBenchScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+using namespace physics_bench;
+
+constexpr float kStep = 0.02f;
+
+// One frame of a collection run at the fixed step: runners and cars move, then the engine
+// frame runs its physics step with trigger and contact callbacks. Parts lie still most of
+// the time, as on the field.
+void BM_RunFramePhysics(benchmark::State& state) {
+  eng::Log::SetEcho(false);
+  eng::Engine engine;
+  engine.time().fixedDeltaTime = kStep;
+  RunScene scene = BuildRunScene(engine.scene());
+  float t = 0.0f;
+  for (int i = 0; i < 150; ++i) {  // parts settle on the floor
+    PlaceRunnersAndCars(scene, t += kStep);
+    engine.Frame(kStep);
+  }
+  for (auto _ : state) {
+    PlaceRunnersAndCars(scene, t += kStep);
+    engine.Frame(kStep);
+  }
+  state.counters["triggers"] = static_cast<double>(scene.TriggerCount());
+  state.counters["contacts"] = static_cast<double>(scene.ContactCount());
+}
+BENCHMARK(BM_RunFramePhysics)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+// The same with every part awake and tumbling (just thrown back onto the field).
+void BM_RunFramePhysicsPartsAwake(benchmark::State& state) {
+  eng::Log::SetEcho(false);
+  eng::Engine engine;
+  engine.time().fixedDeltaTime = kStep;
+  RunScene scene = BuildRunScene(engine.scene());
+  float t = 0.0f;
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % 50 == 0)
+      for (auto& p : scene.parts)
+        if (p) p->GetComponent<eng::RigidBody>()->AddImpulse({0.5f, 3.0f, 0.3f});
+    PlaceRunnersAndCars(scene, t += kStep);
+    engine.Frame(kStep);
+  }
+}
+BENCHMARK(BM_RunFramePhysicsPartsAwake)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+}  // namespace
