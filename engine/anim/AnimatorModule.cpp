@@ -7,6 +7,14 @@
 
 namespace eng {
 
+AnimatorModule::~AnimatorModule() {
+  // Whatever is still listed went to another scene (kept across a load) before this one
+  // ended: that scene's module drives it from now on.
+  for (auto& ref : animators_)
+    if (Animator* a = ref.Get(); a && a->IsLive() && &a->object().scene() != &scene_)
+      a->object().scene().Module<AnimatorModule>().Add(*a);
+}
+
 void AnimatorModule::Add(Animator& animator) {
   for (auto& a : animators_)
     if (a == &animator) return;

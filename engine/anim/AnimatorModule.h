@@ -13,6 +13,7 @@ class Animator;
 class AnimatorModule final : public SceneModule {
  public:
   explicit AnimatorModule(Scene& scene) : scene_(scene) {}
+  ~AnimatorModule() override;
 
   void AnimateStage(float dt) override;
 
