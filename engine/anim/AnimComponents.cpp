@@ -1,6 +1,7 @@
 #include "engine/anim/AnimComponents.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/RobotRig.h"
 #include "engine/anim/RunnerRig.h"
 #include "engine/data/Registry.h"
 
@@ -9,6 +10,7 @@ namespace eng {
 void RegisterAnimComponents(ComponentRegistry& registry) {
   registry.Register<Animator>("Animator");
   registry.Register<RunnerRig>("RunnerRig");
+  registry.Register<RobotRig>("RobotRig");
 }
 
 }  // namespace eng
