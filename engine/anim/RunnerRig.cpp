@@ -77,7 +77,8 @@ void RunnerRig::ResetMotion() {
 }
 
 void RunnerRig::Animate(Animator& animator, float dt) {
-  const float s = std::clamp(animator.GetFloat(speedId_), 0.0f, 1.0f);
+  const float speed = animator.GetFloat(speedId_);
+  const float s = std::isfinite(speed) ? std::clamp(speed, 0.0f, 1.0f) : 0.0f;  // a bad speed must not wreck the model
   // Short quick steps when slow, long ones at full speed.
   runPhase_ = std::fmod(runPhase_ + cycleRate_ * (0.5f + 0.5f * s) * dt, 1.0f);
   breathPhase_ = std::fmod(breathPhase_ + breathRate_ * dt, 1.0f);

@@ -47,7 +47,7 @@ TEST_F(RunnerRigTest, StrideAndCadenceFollowSpeed) {
     float speed, amplitude, cyclesPerSecond;
   };
   // Defaults: 40° stride and 1.8 strides a second at full speed, half the rate plus half at rest.
-  for (const Case c : {Case{1.0f, 40.0f, 1.8f}, Case{0.5f, 20.0f, 1.35f}, Case{2.0f, 40.0f, 1.8f}}) {
+  for (const Case c : {Case{1.0f, 40.0f, 1.8f}, Case{0.5f, 20.0f, 1.35f}, Case{2.0f, 40.0f, 1.8f}, Case{std::nanf(""), 0.0f, 0.9f}}) {
     SCOPED_TRACE(c.speed);
     animator->SetFloat("Speed", c.speed);
     const float phaseBefore = rig->runPhase();
