@@ -42,7 +42,7 @@ class Animator final : public Component {
   bool ConsumeTrigger(int id);
 
   // Layer 0 is the base layer and always weighs 1; other layers start at 0. Weights are
-  // clamped to 0..1; layers above kMaxLayers are refused.
+  // clamped to 0..1; a layer outside 1..kMaxLayers-1 is refused with a message.
   static constexpr int kMaxLayers = 8;
   void SetLayerWeight(int layer, float weight);
   float GetLayerWeight(int layer) const;
