@@ -1,0 +1,16 @@
+#include "engine/anim/AnimComponents.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/RobotRig.h"
+#include "engine/anim/RunnerRig.h"
+#include "engine/data/Registry.h"
+
+namespace eng {
+
+void RegisterAnimComponents(ComponentRegistry& registry) {
+  registry.Register<Animator>("Animator");
+  registry.Register<RunnerRig>("RunnerRig");
+  registry.Register<RobotRig>("RobotRig");
+}
+
+}  // namespace eng
