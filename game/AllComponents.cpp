@@ -1,5 +1,6 @@
 #include "game/AllComponents.h"
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -10,6 +11,7 @@ namespace game {
 void RegisterAllComponents(eng::ComponentRegistry& registry) {
   eng::RegisterPhysicsComponents(registry);
   eng::RegisterNavComponents(registry);
+  eng::RegisterAnimComponents(registry);
   eng::RegisterRenderComponents(registry);
   eng::RegisterUiComponents(registry);
   RegisterGameComponents(registry);
