@@ -74,7 +74,8 @@ class PhysicsWorld final : public SceneModule {
   std::unique_ptr<Impl> impl_;
 };
 
-// Ray cast in the active scene's world.
+// Ray cast in every loaded scene's world (the level and what is kept across loads): the
+// nearest hit of all.
 bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& out,
              bool includeTriggers = false);
 

@@ -273,4 +273,13 @@ TEST_F(PhysicsBody, SceneUnloadLeavesNothingBehindAndKeptObjectsMoveWorlds) {
   ASSERT_TRUE(PhysicsWorld::Of(engine.persistentScene()).Raycast({{0, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit));
   EXPECT_EQ(hit.object.Get(), &kept);
   EXPECT_EQ(PhysicsWorld::Of(engine.persistentScene()).colliderCount(), 1u);
+
+  // Game code's ray cast looks into both worlds and takes the nearest hit.
+  SceneObject& shelf = Make("shelf", {0, 2, 0});
+  Box(shelf, {1, 1, 1});
+  ASSERT_TRUE(Raycast({{0, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit));
+  EXPECT_EQ(hit.object.Get(), &shelf);
+  shelf.SetActive(false);
+  ASSERT_TRUE(Raycast({{0, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit));
+  EXPECT_EQ(hit.object.Get(), &kept);
 }
