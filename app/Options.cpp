@@ -26,7 +26,6 @@ std::string Usage() {
          "  --data-dir DIR        where progress and analytics are kept\n"
          "  --assets DIR          use the game data in DIR\n"
          "  --screenshot DIR      save a picture at each phase change and at the end\n"
-         "  --autoplay            let the bot play\n"
          "  --reset-progress      forget the stored level numbers before starting\n"
          "  --validate [PATH...]  check data files (default: all of the assets) and exit\n"
          "  --help                show this text\n";
@@ -50,7 +49,6 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (a == "--headless") o.headless = true;
     else if (a == "--offscreen") o.offscreen = true;
     else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--reset-progress") o.resetProgress = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {

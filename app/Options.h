@@ -11,7 +11,6 @@ struct Options {
   bool headless = false;
   bool offscreen = false;
   bool fullscreen = false;
-  bool autoplay = false;
   bool validate = false;
   bool resetProgress = false;
   bool help = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "game/core/GameController.h"
 #include "game/core/IInitializable.h"
 
@@ -115,12 +116,12 @@ TEST_F(GameControllerTest, PhaseActionsRunInOrderAndTheCounterStopsAtTheResults)
 
   // The construction needs the player's runner and the board: a scene without them fails
   // at that step, after the steps before it ran.
-  gc.NextGameState();
+  EXPECT_THROW(gc.NextGameState(), MissingReference);
   EXPECT_EQ(gc.CurrentGameState(), GameController::GameState::BuildingState);
   EXPECT_FALSE(joy->activeSelf());
 
   gc.SetGameState(GameController::GameState::Endgame);
-  gc.NextGameState();  // -> 5: the leaderboard is missing here, so the action reports it
+  EXPECT_THROW(gc.NextGameState(), MissingReference) << "-> 5: the leaderboard is missing here";
   EXPECT_EQ(static_cast<int>(gc.CurrentGameState()), 5);
   gc.NextGameState();  // nothing past the results: reported, not a crash
   EXPECT_EQ(static_cast<int>(gc.CurrentGameState()), 5);

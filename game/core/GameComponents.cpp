@@ -1,0 +1,24 @@
+#include "game/core/GameComponents.h"
+
+#include "game/core/Analytics.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelManager.h"
+#include "game/core/Loader.h"
+#include "game/core/RingDoorController.h"
+
+namespace game {
+
+void RegisterGameComponents(eng::ComponentRegistry& r) {
+  r.Register<GameController>("GameController");
+  r.Register<LevelManager>("LevelManager");
+  r.Register<Loader>("Loader");
+  r.Register<Analytics>("Analytics");
+  r.Register<RingDoorController>("RingDoorController");
+
+  r.RegisterAction<LevelManager>("LoadLevel", &LevelManager::LoadLevel);
+  r.RegisterAction<RingDoorController>("Open", &RingDoorController::Open);
+  r.RegisterAction<GameController>("NextGameState", &GameController::NextGameState);
+  r.RegisterAction<GameController>("DisableOnBattle", &GameController::DisableOnBattle);
+}
+
+}  // namespace game

@@ -1,0 +1,133 @@
+#include "game/core/GameController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/data/Fields.h"
+#include "game/core/IInitializable.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PhaseServices.h"
+
+namespace game {
+namespace {
+constexpr float kBattleUIDelay = 4.0f;
+constexpr int kPhaseActions = 6;
+
+void SetAll(const std::vector<eng::Ref<eng::SceneObject>>& objects, bool active) {
+  for (const auto& o : objects) o->SetActive(active);
+}
+
+// Index 0 never runs through NextGameState; one action object serves every controller.
+const std::function<void()>& EmptyMethod() {
+  static const std::function<void()> empty = [] { eng::Log::Info("empty method"); };
+  return empty;
+}
+}  // namespace
+
+void GameController::Fields(eng::FieldVisitor& v) {
+  v.Field("EnemySpawnPoints", EnemySpawnPoints);
+  v.Field("_objectsToSpawn", _objectsToSpawn);
+  v.Field("_cameraComponents", _cameraComponents);
+  v.Field("_joy", _joy);
+  v.Field("_disableOnRun", _disableOnRun);
+  v.Field("_objectsToShowOnBuilding", _objectsToShowOnBuilding);
+  v.Field("_battleObjects", _battleObjects);
+  v.Field("_battleObjectsDelayed", _battleObjectsDelayed);
+  v.Field("_disableObjectsOnBuild", _disableObjectsOnBuild);
+  v.Field("_disableObjectsOnBattle", _disableObjectsOnBattle);
+  v.Field("_showOnResultScreen", _showOnResultScreen);
+  v.Field("IsTutorial", IsTutorial);
+}
+
+void GameController::OnCreate() { eng::Engine::Get().time().timeScale = 1.0f; }
+
+void GameController::OnStart() { StartRoutine(LevelOpening()); }
+
+eng::Routine GameController::LevelOpening() {
+  co_await eng::WaitFrame{};
+  _gameLoopMethods = {EmptyMethod(),
+                      [this] { StartGame(); },
+                      [this] { StartConstructor(); },
+                      [this] { StartBattle(); },
+                      [this] { EndGame(); },
+                      [this] { ResultScreen(); }};
+  if (IsTutorial) {
+    eng::Ref<PlayerController>(eng::FindFirst<PlayerController>())->Init();
+    co_return;
+  }
+  for (std::size_t i = 0; i < _objectsToSpawn.size(); ++i) {
+    eng::TemplateRef tmpl = _objectsToSpawn[i];
+    if (!tmpl) throw std::runtime_error("_objectsToSpawn entry " + std::to_string(i) + " is empty");
+    eng::SceneObject& runner = eng::Instantiate(*tmpl);
+    IInitializable* init = nullptr;
+    for (const auto& c : runner.components())
+      if ((init = dynamic_cast<IInitializable*>(c.get()))) break;
+    if (!init) throw std::runtime_error("template " + tmpl->path() + " has no IInitializable on its root");
+    init->Init();
+    co_await eng::WaitFrame{};
+  }
+}
+
+void GameController::NextGameState() {
+  const int next = static_cast<int>(_gameState) + 1;
+  // Past the results screen there is no action: running off the end of the list would be
+  // a crash, so it is reported instead.
+  if (next < 0 || next >= kPhaseActions || next >= static_cast<int>(_gameLoopMethods.size())) {
+    eng::Log::Warning("NextGameState: no phase after " + std::to_string(static_cast<int>(_gameState)) + "; ignored");
+    return;
+  }
+  _gameState = static_cast<GameState>(next);
+  _gameLoopMethods[static_cast<std::size_t>(next)]();
+}
+
+void GameController::StartGame() {
+  SetAll(_disableOnRun, false);
+  _gameState = GameState::RunningState;
+  if (CarSpawner* cars = CarSpawner::Instance()) cars->InitSpawner();
+  if (LevelManager* levels = LevelManager::Instance()) levels->OnGameStart();
+}
+
+void GameController::StartConstructor() {
+  SetAll(_objectsToShowOnBuilding, true);
+  SetAll(_disableObjectsOnBuild, false);
+  _joy->SetActive(false);
+  eng::Ref<PlayerController> player(eng::FindFirst<PlayerController>());
+  player->StopAllRoutines();
+  player->object().SetActive(false);
+  for (EnemyComponent* enemy : eng::FindAll<EnemyComponent>()) {
+    enemy->StopAllRoutines();
+    enemy->object().SetActive(false);
+  }
+  if (CarSpawner* cars = CarSpawner::Instance()) cars->StopAllRoutines();
+  DisableCamera();
+  _cameraComponents.at(1)->SetEnabled(true);
+  eng::Ref<ConstructorCamera> camera(_cameraComponents.at(1)->GetComponent<ConstructorCamera>());
+  eng::Ref<ConstructorManager> board(ConstructorManager::Instance());
+  camera->MoveCameraToConstructor(board->transform().position());
+}
+
+void GameController::StartBattle() {
+  StartRoutine(ShowBattleUI());
+  _battleObjects->SetActive(true);
+  _joy->SetActive(true);
+  DisableCamera();
+  _cameraComponents.at(2)->SetEnabled(true);
+}
+
+eng::Routine GameController::ShowBattleUI() {
+  co_await eng::WaitSeconds{kBattleUIDelay};
+  SetAll(_battleObjectsDelayed, true);
+}
+
+void GameController::EndGame() {
+  if (_joy) _joy->SetActive(false);
+  eng::Ref<BattleUIController>(BattleUIController::Instance())->OnGameEnd();
+}
+
+void GameController::ResultScreen() { eng::Ref<LeaderboardController>(LeaderboardController::Instance())->ShowLeaderboard(); }
+
+void GameController::DisableCamera() {
+  for (const auto& c : _cameraComponents) c->SetEnabled(false);
+}
+
+void GameController::DisableOnBattle() { SetAll(_disableObjectsOnBattle, false); }
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Template.h"
+#include "game/core/Singleton.h"
+
+namespace game {
+
+// The spine of a level: the phase counter, the six phase actions and the level opening.
+class GameController : public Singleton<GameController> {
+ public:
+  enum class GameState : int { Start = 0, RunningState = 1, BuildingState = 2, FightingState = 3, Endgame = 4 };
+
+  void Fields(eng::FieldVisitor& v) override;
+
+  GameState CurrentGameState() const { return _gameState; }
+  void SetGameState(GameState state) { _gameState = state; }
+  // Adds one to the counter and runs the action that enters the new phase.
+  void NextGameState();
+
+  void StartGame();
+  void StartConstructor();
+  void StartBattle();
+  void EndGame();
+  void ResultScreen();
+
+  void DisableCamera();
+  void DisableOnBattle();
+
+  const std::vector<std::function<void()>>& GameLoopMethods() const { return _gameLoopMethods; }
+
+  std::vector<eng::Ref<eng::Transform>> EnemySpawnPoints;
+  bool IsTutorial = false;
+
+ protected:
+  // Its own on-creation step: normal speed; registers nothing.
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  eng::Routine LevelOpening();
+  eng::Routine ShowBattleUI();
+
+  std::vector<eng::TemplateRef> _objectsToSpawn;
+  std::vector<eng::Ref<eng::Behaviour>> _cameraComponents;
+  eng::Ref<eng::SceneObject> _joy;
+  std::vector<eng::Ref<eng::SceneObject>> _disableOnRun;
+  std::vector<eng::Ref<eng::SceneObject>> _objectsToShowOnBuilding;
+  eng::Ref<eng::SceneObject> _battleObjects;
+  std::vector<eng::Ref<eng::SceneObject>> _battleObjectsDelayed;
+  std::vector<eng::Ref<eng::SceneObject>> _disableObjectsOnBuild;
+  std::vector<eng::Ref<eng::SceneObject>> _disableObjectsOnBattle;
+  std::vector<eng::Ref<eng::SceneObject>> _showOnResultScreen;
+  std::vector<std::function<void()>> _gameLoopMethods;
+  GameState _gameState = GameState::Start;
+};
+
+}  // namespace game

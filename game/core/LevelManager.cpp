@@ -1,0 +1,49 @@
+#include "game/core/LevelManager.h"
+
+#include "engine/data/ProgressStore.h"
+#include "game/core/Analytics.h"
+
+namespace game {
+
+void LevelManager::OnStart() {
+  eng::ProgressStore& store = eng::Progress();
+  // A negative level number can only come from a damaged file: start over as on a fresh install.
+  if (store.HasKey(GLOBAL_LEVEL) && store.GetInt(GLOBAL_LEVEL) > 0) return;
+  store.SetInts({{GLOBAL_LEVEL, 1}, {CURRENT_LEVEL, 1}});
+}
+
+void LevelManager::Report(LevelState state) {
+  if (Analytics* analytics = Analytics::Instance()) analytics->LevelEvent(eng::Progress().GetInt(GLOBAL_LEVEL), state);
+}
+
+void LevelManager::OnGameStart() { Report(LevelState::start); }
+
+void LevelManager::OnWin() {
+  Report(LevelState::complete);
+  IncreaseCurrentLevel();
+}
+
+void LevelManager::OnLose() { Report(LevelState::fail); }
+
+void LevelManager::IncreaseCurrentLevel() {
+  eng::ProgressStore& store = eng::Progress();
+  const int global = store.GetInt(GLOBAL_LEVEL) + 1;
+  int current = store.GetInt(CURRENT_LEVEL) + 1;
+  // Only 16 occurs in play; any other value outside the levels would name no scene.
+  if (current == _levelsCount || current < kFirstLevel || current > kLastLevel) current = kWrapTo;
+  // Both numbers of one win reach the disk together.
+  store.SetInts({{GLOBAL_LEVEL, global}, {CURRENT_LEVEL, current}});
+}
+
+int LevelManager::StoredLevelScene() {
+  eng::ProgressStore& store = eng::Progress();
+  if (!store.HasKey(CURRENT_LEVEL)) return kFirstLevel;
+  const int stored = store.GetInt(CURRENT_LEVEL);
+  if (stored >= kFirstLevel && stored <= kLastLevel) return stored;
+  eng::Log::Warning("stored CURRENT_LEVEL " + std::to_string(stored) + " names no level scene; loading level 1");
+  return kFirstLevel;
+}
+
+void LevelManager::LoadLevel() { eng::Engine::Get().LoadScene(StoredLevelScene()); }
+
+}  // namespace game

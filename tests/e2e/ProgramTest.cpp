@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// Runs the real program the way a player or a script would.
+namespace fs = std::filesystem;
+
+namespace {
+struct Outcome {
+  int exitCode;
+  std::string output;  // stdout and stderr together
+};
+
+Outcome Exec(const std::string& args) {
+  const std::string cmd = std::string(SR_GAME_EXE) + " " + args + " 2>&1";
+  Outcome r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("sr-e2e-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+}  // namespace
+
+TEST_F(ProgramTest, AHeadlessRunFromAFreshDataDirBootsLoadsLevelOneAndCreatesBothKeys) {
+  const Outcome r = Exec("--headless --frames 120 --data-dir " + (dir / "data").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto progress = nlohmann::json::parse(ReadFile(dir / "data" / "progress.json"));
+  EXPECT_EQ(progress, (nlohmann::json{{"GLOBAL_LEVEL", 1}, {"CURRENT_LEVEL", 1}})) << progress.dump();
+}
+
+TEST_F(ProgramTest, BadCommandLinesGetOneLineAndTheUsageWithExitCodeTwo) {
+  for (const char* args : {"--bogus", "--frames many", "--frames", "--window 12", "--seed -3"}) {
+    const Outcome r = Exec(args);
+    EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find("usage: scrap-rumble"), std::string::npos) << args;
+  }
+  const Outcome help = Exec("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--validate"), std::string::npos);
+}
+
+TEST_F(ProgramTest, ValidatePassesOnTheShippedDataAndNamesFileAndPathOnABrokenCopy) {
+  const Outcome good = Exec("--validate --assets " + std::string(SR_SOURCE_ASSETS));
+  EXPECT_EQ(good.exitCode, 0) << good.output;
+
+  const fs::path copy = dir / "assets";
+  fs::copy(SR_SOURCE_ASSETS, copy, fs::copy_options::recursive);
+  const fs::path level = copy / "scenes" / "level03.json";
+  std::string text = ReadFile(level);
+  const std::string type = "\"type\": \"GameController\"";
+  const auto at = text.find(type);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, type.size(), "\"type\": \"GameControler\"");
+  std::ofstream(level) << text;
+  const Outcome bad = Exec("--validate --assets " + copy.string());
+  EXPECT_NE(bad.exitCode, 0);
+  EXPECT_NE(bad.output.find("scenes/level03.json: /objects/"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("GameControler"), std::string::npos) << bad.output;
+}
+
+TEST_F(ProgramTest, ACorruptProgressFileIsKeptAsideAndTheGameStartsAfresh) {
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "progress.json") << "{ not json";
+  const Outcome r = Exec("--headless --frames 120 --data-dir " + (dir / "data").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(fs::exists(dir / "data" / "progress.json.corrupt"));
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "data" / "progress.json"))["CURRENT_LEVEL"], 1);
+}
