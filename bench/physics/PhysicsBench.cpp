@@ -23,12 +23,14 @@ void BM_RunFramePhysics(benchmark::State& state) {
     PlaceRunnersAndCars(scene, t += kStep);
     engine.Frame(kStep);
   }
+  const long triggers0 = scene.TriggerCount(), contacts0 = scene.ContactCount();
   for (auto _ : state) {
     PlaceRunnersAndCars(scene, t += kStep);
     engine.Frame(kStep);
   }
-  state.counters["triggers"] = static_cast<double>(scene.TriggerCount());
-  state.counters["contacts"] = static_cast<double>(scene.ContactCount());
+  // Events the runners heard, per frame: shows the frame does deliver callbacks.
+  state.counters["triggers"] = benchmark::Counter(static_cast<double>(scene.TriggerCount() - triggers0), benchmark::Counter::kAvgIterations);
+  state.counters["contacts"] = benchmark::Counter(static_cast<double>(scene.ContactCount() - contacts0), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RunFramePhysics)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 

@@ -1073,7 +1073,16 @@ void PhysicsWorld::RenderStage() {
 }
 
 bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& out, bool includeTriggers) {
-  return PhysicsWorld::Of(Engine::Get().scene()).Raycast(ray, maxDistance, layerMask, out, includeTriggers);
+  out = RaycastHit{};
+  bool found = false;
+  for (Scene* s : Engine::Get().loadedScenes()) {
+    PhysicsWorld* w = s->FindModule<PhysicsWorld>();
+    RaycastHit hit;
+    if (!w || !w->Raycast(ray, maxDistance, layerMask, hit, includeTriggers)) continue;
+    if (!found || hit.distance < out.distance) out = hit;
+    found = true;
+  }
+  return found;
 }
 
 }  // namespace eng

@@ -22,7 +22,8 @@ constexpr std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < kLaye
 // One rigid-body world per scene (scene.Module<PhysicsWorld>()), on Bullet. Stepped once per
 // fixed step; after the step it writes dynamic bodies back to their transforms and hands out
 // trigger entries and contact begins to behaviours. Colliders and bodies join it while they
-// are live and leave it at once when disabled, hidden or destroyed.
+// are live and leave it at once when disabled, hidden or destroyed; a destroy that waits for
+// the end of the frame already keeps them out of later steps, ray casts and events.
 //
 // Who meets whom: two colliders interact when their layers collide in the matrix, and
 // - solid against solid: one of them belongs to a dynamic body, or both belong to kinematic
@@ -73,7 +74,8 @@ class PhysicsWorld final : public SceneModule {
   std::unique_ptr<Impl> impl_;
 };
 
-// Ray cast in the active scene's world.
+// Ray cast in every loaded scene's world (the level and what is kept across loads): the
+// nearest hit of all.
 bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& out,
              bool includeTriggers = false);
 

@@ -273,4 +273,33 @@ TEST_F(PhysicsBody, SceneUnloadLeavesNothingBehindAndKeptObjectsMoveWorlds) {
   ASSERT_TRUE(PhysicsWorld::Of(engine.persistentScene()).Raycast({{0, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit));
   EXPECT_EQ(hit.object.Get(), &kept);
   EXPECT_EQ(PhysicsWorld::Of(engine.persistentScene()).colliderCount(), 1u);
+
+  // Game code's ray cast looks into both worlds and takes the nearest hit.
+  SceneObject& shelf = Make("shelf", {0, 2, 0});
+  Box(shelf, {1, 1, 1});
+  ASSERT_TRUE(Raycast({{0, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit));
+  EXPECT_EQ(hit.object.Get(), &shelf);
+  shelf.SetActive(false);
+  ASSERT_TRUE(Raycast({{0, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit));
+  EXPECT_EQ(hit.object.Get(), &kept);
+}
+
+TEST_F(PhysicsBody, SwitchingToKinematicHoldsTheBodyAndBackLetsItFallFromWhereItWasPut) {
+  SceneObject& o = Make("o", {0, 10, 0});
+  Sphere(o, 0.5f);
+  RigidBody& b = Body(o);
+  Frames(10);
+  const float y = o.transform().position().y;
+  ASSERT_LT(y, 10.0f);
+  b.SetKinematic(true);
+  Frames(10);
+  EXPECT_NEAR(o.transform().position().y, y, 1e-5f) << "held where it was";
+  o.transform().SetPosition({3, 20, 0});
+  Frames(1);
+  b.SetKinematic(false);
+  EXPECT_NEAR(b.velocity().y, 0.0f, 1e-5f);
+  Frames(10);
+  EXPECT_NEAR(o.transform().position().x, 3.0f, 1e-4f);
+  EXPECT_LT(o.transform().position().y, 20.0f);
+  EXPECT_GT(o.transform().position().y, 19.0f) << "falls from rest at the new spot";
 }

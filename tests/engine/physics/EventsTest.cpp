@@ -153,7 +153,13 @@ TEST_F(PhysicsEvents, TheLayerMatrixDecidesWhoMeetsWhom) {
 
 namespace {
 enum class Act { DestroyOther, HideOther, HideSelf, DisableOtherCollider, AddBodyToOther, LoadScene };
+
+std::string ActName(const ::testing::TestParamInfo<Act>& info) {
+  static const char* const names[] = {"DestroyOther",         "HideOther",      "HideSelf",
+                                      "DisableOtherCollider", "AddBodyToOther", "LoadScene"};
+  return names[static_cast<int>(info.param)];
 }
+}  // namespace
 
 class PhysicsCallbackAction : public PhysicsTest, public ::testing::WithParamInterface<Act> {};
 
@@ -242,4 +248,5 @@ TEST_P(PhysicsCallbackAction, ActingInsideACallbackIsSafe) {
 
 INSTANTIATE_TEST_SUITE_P(Actions, PhysicsCallbackAction,
                          ::testing::Values(Act::DestroyOther, Act::HideOther, Act::HideSelf, Act::DisableOtherCollider,
-                                           Act::AddBodyToOther, Act::LoadScene));
+                                           Act::AddBodyToOther, Act::LoadScene),
+                         ActName);
