@@ -8,7 +8,7 @@
 namespace eng {
 
 void Button::Fields(FieldVisitor& v) {
-  v.Field("_actions", actions_);
+  v.Field("_onClick", onClick_);
   v.Field("_interactable", interactable_);
   v.Field("_pressScale", pressScale_);
 }
@@ -22,7 +22,7 @@ void Button::Press() {
   Ref<Button> self(this);
   const ComponentRegistry& registry = ComponentRegistry::Global();
   // Copies: an action may rebind or destroy this button.
-  const std::vector<ActionBinding> actions = actions_;
+  const std::vector<ActionBinding> actions = onClick_;
   for (const ActionBinding& a : actions) {
     Component* target = a.target.Get();
     if (!target) {

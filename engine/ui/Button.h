@@ -20,7 +20,8 @@ class Button final : public Component {
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on) { interactable_ = on; }
   float pressScale() const { return pressScale_; }
-  std::vector<ActionBinding>& actions() { return actions_; }
+  // The data-bound actions of a press ("_onClick": a list of {"target", "action"}).
+  std::vector<ActionBinding>& onClick() { return onClick_; }
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
 
   // What a completed press does: every bound action in order, then the listeners. A
@@ -36,7 +37,7 @@ class Button final : public Component {
   friend class UiSystem;
   void SetPressed(bool pressed);
 
-  std::vector<ActionBinding> actions_;
+  std::vector<ActionBinding> onClick_;
   bool interactable_ = true;
   float pressScale_ = 0.95f;
   std::vector<std::function<void()>> listeners_;

@@ -2,9 +2,15 @@
 
 #include "UiTestUtil.h"
 #include "engine/core/Behaviour.h"
+#include "engine/data/DataLoader.h"
 #include "engine/data/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/ScrollContainer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 
 using namespace eng;
@@ -25,6 +31,8 @@ class ButtonTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ComponentRegistry::Global().RegisterAction<PressCounter>("Count", &PressCounter::Count);
     ComponentRegistry::Global().RegisterAction<PressCounter>("Fail", &PressCounter::Fail);
+    ComponentRegistry::Global().Register<PressCounter>("PressCounter");
+    RegisterUiComponents(ComponentRegistry::Global());
   }
   void SetUp() override {
     Log::SetEcho(false);
@@ -33,7 +41,7 @@ class ButtonTest : public ::testing::Test {
   // A button of 400x200 units, i.e. pixels 170..370 x 430..530.
   Button& MakeButton(SceneObject& parent, const char* name, PressCounter& target, Vec2 position = Vec2(0.0f)) {
     Button& b = MakeRect(parent, name, {400, 200}, position).AddComponent<Button>();
-    b.actions().push_back({Ref<Component>(&target), "Count"});
+    b.onClick().push_back({Ref<Component>(&target), "Count"});
     return b;
   }
   void Tap(Vec2 down, Vec2 up) {
@@ -125,9 +133,9 @@ TEST_F(ButtonTest, TheTopmostButtonTakesThePressAndHiddenOnesNone) {
 
 TEST_F(ButtonTest, BadBindingsAreReportedAndTheOthersStillRun) {
   Button& b = MakeButton(canvas, "button", counter);
-  b.actions().insert(b.actions().begin(), {Ref<Component>(&counter), "Fail"});
-  b.actions().insert(b.actions().begin(), {Ref<Component>(&counter), "NoSuchAction"});
-  b.actions().insert(b.actions().begin(), {Ref<Component>(), "Count"});
+  b.onClick().insert(b.onClick().begin(), {Ref<Component>(&counter), "Fail"});
+  b.onClick().insert(b.onClick().begin(), {Ref<Component>(&counter), "NoSuchAction"});
+  b.onClick().insert(b.onClick().begin(), {Ref<Component>(), "Count"});
   int listened = 0;
   b.AddListener([&] { ++listened; });
   LogCapture log;
@@ -137,4 +145,43 @@ TEST_F(ButtonTest, BadBindingsAreReportedAndTheOthersStillRun) {
   EXPECT_TRUE(log.ContainsSubstring("Button 'button': action 'Count' has no target"));
   EXPECT_TRUE(log.ContainsSubstring("has no action 'NoSuchAction'"));
   EXPECT_TRUE(log.ContainsSubstring("boom"));
+}
+
+// The results screen's path: a button written in a scene file, bound there to an action
+// of another object, with every UI component type loaded from the same file.
+TEST_F(ButtonTest, AButtonFromSceneDataRunsTheActionBoundThere) {
+  DataLoader loader(::testing::TempDir());
+  std::vector<std::string> errors;
+  auto recipe = loader.LoadSceneText(R"({"objects": [
+    {"name": "Manager", "id": "manager", "components": [{"type": "PressCounter"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas", "_referenceResolution": [1080, 1920], "_sortOrder": 2}],
+     "children": [
+      {"name": "Next", "components": [
+        {"type": "UiRect", "_anchorMin": [0.5, 0], "_anchorMax": [0.5, 0], "_pivot": [0.5, 0], "_size": [400, 200]},
+        {"type": "Image", "_color": "#3366FF", "_fillAmount": 0.5, "_fillMethod": "Radial"},
+        {"type": "Button", "_onClick": [{"target": "manager", "action": "Count"}], "_pressScale": 0.9}],
+       "children": [{"name": "Caption", "components": [
+        {"type": "UiRect", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_size": [0, 0]},
+        {"type": "Text", "_text": "Continue", "_fontSize": 60, "_alignment": "Left", "_color": "#FFFFFF"}]}]},
+      {"name": "Rows", "components": [{"type": "UiRect"}, {"type": "ScrollContainer", "_spacing": 10}]},
+      {"name": "Stick", "components": [{"type": "Joystick", "_radius": 120, "_deadZone": 0.2}]}
+    ]}
+  ]})",
+                                     "results.json", errors);
+  ASSERT_TRUE(recipe) << (errors.empty() ? std::string() : errors.front());
+  engine.SetSceneProvider([&](int, std::string&) { return recipe; });
+  ASSERT_TRUE(engine.LoadScene(0)) << engine.lastLoadError();
+
+  auto* manager = engine.scene().FindObject("Manager")->GetComponent<PressCounter>();
+  SceneObject& next = *engine.scene().FindObject("Next");
+  EXPECT_EQ(next.GetComponent<Image>()->fillMethod(), FillMethod::Radial);
+  EXPECT_EQ(engine.scene().FindObject("Caption")->GetComponent<Text>()->text(), "Continue");
+  EXPECT_FLOAT_EQ(engine.scene().FindObject("Stick")->GetComponent<Joystick>()->radius(), 120.0f);
+  EXPECT_NE(engine.scene().FindObject("Rows")->GetComponent<ScrollContainer>(), nullptr);
+
+  // At the bottom centre: 200x100 pixels from (170, 0).
+  Tap({270, 50}, {270, 50});
+  EXPECT_EQ(manager->count, 1);
+  Tap({270, 150}, {270, 150});
+  EXPECT_EQ(manager->count, 1);
 }

@@ -1,13 +1,9 @@
 #include "GlWindow.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-
-// Mesa's EGL start-up keeps a few allocations for the life of the process. Its frames
-// lack frame pointers, so sanitizer builds unwind slowly to see it and skip that one leak.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libEGL_mesa.so\n"; }
 
 namespace eng::test {
 namespace {
@@ -28,6 +24,11 @@ GlWindow& GlWindow::Get() {
 
 GlWindow::GlWindow() {
   g_opened = true;
+  // Mesa's driver keeps a few allocations in its own globals for the life of the process.
+  // Unloaded at exit, those look like leaks to LeakSanitizer (with frames it can no longer
+  // name); kept mapped, they stay reachable and sanitizer runs report only our own leaks.
+  for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE);
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("SDL video: ") + SDL_GetError();
