@@ -30,9 +30,9 @@ ShapeDef CapsuleCollider::shapeDef() const {
 
 void CapsuleCollider::Fields(FieldVisitor& v) {
   Collider::Fields(v);
-  v.Field("radius", radius_);
-  v.Field("height", height_);
-  v.Enum("direction", direction_, {{"X", 0}, {"Y", 1}, {"Z", 2}});
+  v.Field("_radius", radius_);
+  v.Field("_height", height_);
+  v.Enum("_direction", direction_, {{"X", 0}, {"Y", 1}, {"Z", 2}});
 }
 
 }  // namespace eng

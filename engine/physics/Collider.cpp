@@ -35,8 +35,8 @@ RigidBody* Collider::attachedBody() const {
 }
 
 void Collider::Fields(FieldVisitor& v) {
-  v.Field("center", center_);
-  v.Field("isTrigger", isTrigger_);
+  v.Field("_center", center_);
+  v.Field("_isTrigger", isTrigger_);
 }
 
 void Collider::OnEnable() { Access::Impl(PhysicsWorld::Of(object().scene())).Add(*this); }

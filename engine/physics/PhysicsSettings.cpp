@@ -11,8 +11,8 @@
 namespace eng {
 
 void PhysicsSettings::Fields(FieldVisitor& v) {
-  v.Field("gravity", gravity);
-  v.Field("ignoredLayerPairs", ignoredLayerPairs);
+  v.Field("_gravity", gravity);
+  v.Field("_ignoredLayerPairs", ignoredLayerPairs);
 }
 
 void PhysicsSettings::Apply() {

@@ -335,7 +335,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s) {
   std::unique_ptr<btCollisionShape> shape;
   switch (d.kind) {
     case ShapeDef::Kind::Sphere: {
-      const float r = std::max(Dimension(c, "radius", d.radius) * std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)}), kMinSize);
+      const float r = std::max(Dimension(c, "_radius", d.radius) * std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)}), kMinSize);
       shape = std::make_unique<btSphereShape>(r);
       s.volume = 4.0f / 3.0f * kPi * r * r * r;
       break;
@@ -344,8 +344,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s) {
       const int axis = static_cast<int>(d.axis);
       const float along = std::abs(sc[axis]);
       const float across = MaxAbs(sc[(axis + 1) % 3], sc[(axis + 2) % 3]);
-      const float r = std::max(Dimension(c, "radius", d.radius) * across, kMinSize);
-      const float h = Dimension(c, "height", d.height) * along;
+      const float r = std::max(Dimension(c, "_radius", d.radius) * across, kMinSize);
+      const float h = Dimension(c, "_height", d.height) * along;
       const float cylinder = std::max(h - 2.0f * r, 0.0f);  // btCapsuleShape(r, h) is h + 2r tall
       if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
       else if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
@@ -354,7 +354,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s) {
       break;
     }
     case ShapeDef::Kind::Box: {
-      const Vec3 size{Dimension(c, "size.x", d.size.x), Dimension(c, "size.y", d.size.y), Dimension(c, "size.z", d.size.z)};
+      const Vec3 size{Dimension(c, "_size.x", d.size.x), Dimension(c, "_size.y", d.size.y), Dimension(c, "_size.z", d.size.z)};
       const Vec3 half = glm::max(0.5f * size * glm::abs(sc), Vec3(kMinSize));
       auto box = std::make_unique<btBoxShape>(ToBt(half));
       // The margin sits inside the box; keep it small against thin boxes so corners stay square.
@@ -480,7 +480,7 @@ void PhysicsWorld::Impl::Rebuild(BodyState& b) {
 
   float mass = r.mass();
   if (!b.kinematic && (!std::isfinite(mass) || mass <= 0.0f)) {
-    Log::Error("RigidBody on '" + b.object->name() + "': mass must be a positive number, got " + std::to_string(mass) +
+    Log::Error("RigidBody on '" + b.object->name() + "': _mass must be a positive number, got " + std::to_string(mass) +
                "; using 1");
     mass = 1.0f;
   }

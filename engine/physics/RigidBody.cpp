@@ -153,18 +153,18 @@ void RigidBody::WakeUp() {
 }
 
 void RigidBody::Fields(FieldVisitor& v) {
-  v.Field("mass", mass_);
-  v.Field("kinematic", kinematic_);
-  v.Field("useGravity", useGravity_);
-  v.Field("drag", drag_);
-  v.Field("angularDrag", angularDrag_);
-  v.Field("freezePositionX", freezePosition_[0]);
-  v.Field("freezePositionY", freezePosition_[1]);
-  v.Field("freezePositionZ", freezePosition_[2]);
-  v.Field("freezeRotationX", freezeRotation_[0]);
-  v.Field("freezeRotationY", freezeRotation_[1]);
-  v.Field("freezeRotationZ", freezeRotation_[2]);
-  v.Field("interpolate", interpolate_);
+  v.Field("_mass", mass_);
+  v.Field("_kinematic", kinematic_);
+  v.Field("_useGravity", useGravity_);
+  v.Field("_drag", drag_);
+  v.Field("_angularDrag", angularDrag_);
+  v.Field("_freezePositionX", freezePosition_[0]);
+  v.Field("_freezePositionY", freezePosition_[1]);
+  v.Field("_freezePositionZ", freezePosition_[2]);
+  v.Field("_freezeRotationX", freezeRotation_[0]);
+  v.Field("_freezeRotationY", freezeRotation_[1]);
+  v.Field("_freezeRotationZ", freezeRotation_[2]);
+  v.Field("_interpolate", interpolate_);
 }
 
 void RigidBody::OnEnable() { Access::Impl(PhysicsWorld::Of(object().scene())).Add(*this); }

@@ -22,12 +22,12 @@ TEST(PhysicsRegistry, EveryComponentIsRegisteredWithItsFields) {
   ComponentRegistry registry;
   RegisterPhysicsComponents(registry);
   const std::pair<const char*, std::set<std::string>> expected[] = {
-      {"RigidBody", {"mass", "kinematic", "useGravity", "drag", "angularDrag", "freezePositionX", "freezePositionY",
-                     "freezePositionZ", "freezeRotationX", "freezeRotationY", "freezeRotationZ", "interpolate"}},
-      {"SphereCollider", {"center", "isTrigger", "radius"}},
-      {"CapsuleCollider", {"center", "isTrigger", "radius", "height", "direction"}},
-      {"BoxCollider", {"center", "isTrigger", "size"}},
-      {"PhysicsSettings", {"gravity", "ignoredLayerPairs"}},
+      {"RigidBody", {"_mass", "_kinematic", "_useGravity", "_drag", "_angularDrag", "_freezePositionX", "_freezePositionY",
+                     "_freezePositionZ", "_freezeRotationX", "_freezeRotationY", "_freezeRotationZ", "_interpolate"}},
+      {"SphereCollider", {"_center", "_isTrigger", "_radius"}},
+      {"CapsuleCollider", {"_center", "_isTrigger", "_radius", "_height", "_direction"}},
+      {"BoxCollider", {"_center", "_isTrigger", "_size"}},
+      {"PhysicsSettings", {"_gravity", "_ignoredLayerPairs"}},
   };
   for (const auto& [type, fields] : expected) {
     SCOPED_TRACE(type);
@@ -69,8 +69,8 @@ TEST_F(PhysicsTest, NonsenseShapeSizesAndMassesAreReportedNotFatal) {
   o.AddComponent<SphereCollider>().SetRadius(-1);
   o.AddComponent<RigidBody>().SetMass(0);
   Frames(5);
-  EXPECT_TRUE(log.ContainsSubstring("SphereCollider on 'odd': radius must be a positive number"));
-  EXPECT_TRUE(log.ContainsSubstring("RigidBody on 'odd': mass must be a positive number"));
+  EXPECT_TRUE(log.ContainsSubstring("SphereCollider on 'odd': _radius must be a positive number"));
+  EXPECT_TRUE(log.ContainsSubstring("RigidBody on 'odd': _mass must be a positive number"));
   EXPECT_LT(o.transform().position().y, 5.0f) << "it still falls, as a tiny ball of mass 1";
 }
 
@@ -90,16 +90,16 @@ TEST_F(PhysicsTest, ASceneFileBuildsAWorkingWorld) {
   DataLoader loader(std::filesystem::temp_directory_path(), registry);
   std::vector<std::string> errors;
   const auto recipe = loader.LoadSceneText(R"({"objects": [
-    {"name": "settings", "components": [{"type": "PhysicsSettings", "gravity": [0, -5, 0], "ignoredLayerPairs": [[6, 8]]}]},
-    {"name": "floor", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+    {"name": "settings", "components": [{"type": "PhysicsSettings", "_gravity": [0, -5, 0], "_ignoredLayerPairs": [[6, 8]]}]},
+    {"name": "floor", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "_size": [20, 1, 20]}]},
     {"name": "base", "layer": 8, "transform": {"position": [0, 1, 0]},
-     "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}]},
+     "components": [{"type": "BoxCollider", "_size": [2, 2, 2], "_isTrigger": true}]},
     {"name": "part", "layer": 6, "transform": {"position": [0, 3, 0]},
-     "components": [{"type": "RigidBody", "mass": 2, "interpolate": true, "freezeRotationX": true},
-                    {"type": "SphereCollider", "radius": 0.5, "center": [0, 0.25, 0]}]},
+     "components": [{"type": "RigidBody", "_mass": 2, "_interpolate": true, "_freezeRotationX": true},
+                    {"type": "SphereCollider", "_radius": 0.5, "_center": [0, 0.25, 0]}]},
     {"name": "runner", "transform": {"position": [4, 0, 0]},
-     "components": [{"type": "RigidBody", "kinematic": true},
-                    {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0], "direction": "Y"}]}
+     "components": [{"type": "RigidBody", "_kinematic": true},
+                    {"type": "CapsuleCollider", "_radius": 0.4, "_height": 1.8, "_center": [0, 0.9, 0], "_direction": "Y"}]}
   ]})", "level.json", errors);
   ASSERT_TRUE(recipe) << (errors.empty() ? "" : errors.front());
   auto scene = std::make_unique<Scene>(recipe->name);
