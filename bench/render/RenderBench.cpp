@@ -10,9 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
-#include <cstdlib>
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -35,6 +34,7 @@ void ReportQuantiles(benchmark::State& state, std::vector<double>& ms) {
 }
 
 // One full frame: simulation, shadow pass, camera pass, particles, GPU finished, swap.
+// The argument turns shadows on (1) or off (0), to show what the shadow pass costs.
 void BM_ArenaFrame(benchmark::State& state) {
   eng::Engine engine;
   eng::Platform platform;
@@ -45,8 +45,7 @@ void BM_ArenaFrame(benchmark::State& state) {
   }
   auto& renderer = engine.System<eng::Renderer>();
   demo::Arena arena = demo::BuildArena(engine.scene());
-  if (getenv("NOSHADOW")) eng::RenderSettings::Current()->shadows = false;
-  if (getenv("NOPART")) for (auto* e : eng::FindAll<eng::ParticleEffect>()) { e->Stop(true); e->burst = 0; e->rate = 0; }
+  eng::RenderSettings::Current()->shadows = state.range(0) != 0;
   for (int i = 0; i < 10; ++i) {  // warm up: shader variants compile on first use
     engine.Frame(1.0f / 60.0f);
     platform.FinishGpu();
@@ -75,7 +74,7 @@ void BM_ArenaFrame(benchmark::State& state) {
   state.counters["casters"] = st.shadowCasters;
   state.counters["particles"] = st.particles;
 }
-BENCHMARK(BM_ArenaFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ArenaFrame)->ArgName("shadows")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // SDL start, window, context, shaders, scene and the first finished frame.
 void BM_BootToFirstFrame(benchmark::State& state) {

@@ -62,7 +62,7 @@ class Platform {
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
   // Minimised, hidden or without focus: the program stops game time meanwhile.
-  bool paused() const { return !offscreen_ && (minimised_ || !focused_); }
+  bool paused() const { return minimised_ || !focused_; }
 
   // Waits for the next frame's deadline (target rate, -1 for 60) and returns the real
   // seconds since the previous frame began. While paused it ticks at 10 per second.

@@ -185,10 +185,10 @@ void Wedge(Builder& b) {
 
 int DefaultSegments(MeshShape s) {
   switch (s) {
-    case MeshShape::RoundedBox: return 2;  // steps per bevel
-    case MeshShape::Torus: return 16;
-    case MeshShape::Capsule: return 12;
-    default: return 14;
+    case MeshShape::RoundedBox: return 1;  // steps per bevel
+    case MeshShape::Torus: return 12;
+    case MeshShape::Capsule: return 10;
+    default: return 10;
   }
 }
 

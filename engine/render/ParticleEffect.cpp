@@ -49,7 +49,7 @@ void ParticleEffect::OnEnable() {
   LiveList<ParticleEffect>::Add(this);
   object().scene().Module<ParticleModule>();
   Reserve();
-  if (playOnAwake) Play();
+  pendingPlay_ = playOnAwake;
 }
 
 void ParticleEffect::OnDisable() {
@@ -65,6 +65,7 @@ void ParticleEffect::Reserve() {
 }
 
 void ParticleEffect::Play() {
+  pendingPlay_ = false;
   Reserve();
   emitting_ = true;
   elapsed_ = 0.0f;
@@ -75,6 +76,7 @@ void ParticleEffect::Play() {
 
 void ParticleEffect::Stop(bool clear) {
   emitting_ = false;
+  pendingPlay_ = false;
   carry_ = 0.0f;
   if (clear) Clear();
 }
@@ -142,6 +144,7 @@ void ParticleEffect::Emit(int count) {
 }
 
 void ParticleEffect::Step(float dt) {
+  if (pendingPlay_) Play();
   if (dt <= 0.0f) return;
   if (emitting_) {
     elapsed_ += dt;

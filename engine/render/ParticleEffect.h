@@ -40,8 +40,8 @@ class ParticleEffect final : public Component {
   // Stops emitting; live particles finish their lives unless `clear`.
   void Stop(bool clear = false);
   void Clear();
-  // Emitting, or particles still alive.
-  bool isPlaying() const { return emitting_ || alive_ > 0; }
+  // Emitting (or about to, on awake), or particles still alive.
+  bool isPlaying() const { return emitting_ || pendingPlay_ || alive_ > 0; }
   bool isEmitting() const { return emitting_; }
   // Emits up to `count` particles now (capacity permitting).
   void Emit(int count);
@@ -94,6 +94,7 @@ class ParticleEffect final : public Component {
   std::vector<Particle> particles_;  // [0, alive_) are live
   std::size_t alive_ = 0;
   bool emitting_ = false;
+  bool pendingPlay_ = false;  // play on awake waits for the first step, so code can set fields first
   float elapsed_ = 0.0f;
   float carry_ = 0.0f;  // fractional particles owed by the rate
   std::uint32_t rng_ = 0;

@@ -23,7 +23,9 @@
 namespace eng {
 namespace {
 
-constexpr int kShadowSize = 2048;
+// 1024² fitted to the visible arena gives texels of a few centimetres; 2048² cost a
+// software rasteriser several milliseconds a frame in cache misses alone.
+constexpr int kShadowSize = 1024;
 constexpr int kInstanceFloats = shaders::kInstanceFloats;
 constexpr int kInstanceStride = kInstanceFloats * static_cast<int>(sizeof(float));
 constexpr int kParticleFloats = 12;
@@ -81,13 +83,12 @@ GLuint LinkProgram(const std::string& vs, const std::string& fs, std::string& er
 
 struct MeshProgram {
   GLuint id = 0;
-  GLint viewProj, shadowMatrix, shadowMap, shadowOn, shadowBias, toSun, sunColor, shadowTint, ambientSky,
+  GLint viewProj, shadowMatrix, shadowMap, shadowBias, toSun, sunColor, shadowTint, ambientSky,
       ambientGround, cameraPos, fogColor, fog, texture;
   void Locate() {
     viewProj = glGetUniformLocation(id, "uViewProj");
     shadowMatrix = glGetUniformLocation(id, "uShadowMatrix");
     shadowMap = glGetUniformLocation(id, "uShadowMap");
-    shadowOn = glGetUniformLocation(id, "uShadowOn");
     shadowBias = glGetUniformLocation(id, "uShadowBias");
     toSun = glGetUniformLocation(id, "uToSun");
     sunColor = glGetUniformLocation(id, "uSunColor");
@@ -167,7 +168,9 @@ struct Renderer::Impl {
   bool warnedNoContext = false;
   std::uint32_t epoch = 0;
 
-  MeshProgram mesh, meshTextured;
+  // Plain, textured, then the same two with shadows: a shader that may skip the shadow
+  // lookups still pays for them on a software rasteriser, so shadowless frames get their own.
+  MeshProgram programs[4];
   GLuint shadowProgram = 0;
   GLint shadowLightViewProj = -1;
   GLuint skyProgram = 0;
@@ -237,12 +240,12 @@ bool Renderer::Impl::Init() {
     return false;
   }
   const std::string header = "#version 300 es\n";
-  mesh.id = LinkProgram(shaders::kMeshVertex, header + shaders::kMeshFragment, error);
-  if (!mesh.id) return false;
-  meshTextured.id = LinkProgram(shaders::kMeshVertex, header + "#define TEXTURED 1\n" + shaders::kMeshFragment, error);
-  if (!meshTextured.id) return false;
-  mesh.Locate();
-  meshTextured.Locate();
+  for (int i = 0; i < 4; ++i) {
+    const std::string defines = std::string(i & 1 ? "#define TEXTURED 1\n" : "") + (i & 2 ? "#define SHADOWS 1\n" : "");
+    programs[i].id = LinkProgram(shaders::kMeshVertex, header + defines + shaders::kMeshFragment, error);
+    if (!programs[i].id) return false;
+    programs[i].Locate();
+  }
   shadowProgram = LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
   if (!shadowProgram) return false;
   shadowLightViewProj = glGetUniformLocation(shadowProgram, "uLightViewProj");
@@ -279,12 +282,10 @@ bool Renderer::Impl::Init() {
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_SHORT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindTexture(GL_TEXTURE_2D, 0);
   glGenFramebuffers(1, &shadowFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -317,7 +318,8 @@ void Renderer::Impl::Release() {
   glDeleteVertexArrays(2, vaos);
   glDeleteFramebuffers(1, &shadowFbo);
   glDeleteTextures(1, &shadowTexture);
-  for (GLuint p : {mesh.id, meshTextured.id, shadowProgram, skyProgram, particleProgram}) glDeleteProgram(p);
+  for (const MeshProgram& p : programs) glDeleteProgram(p.id);
+  for (GLuint p : {shadowProgram, skyProgram, particleProgram}) glDeleteProgram(p);
   ready = false;
 }
 
@@ -552,7 +554,7 @@ void Renderer::Impl::DrawBatches(const std::vector<Batch>& batches, MeshProgram*
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   for (const Batch& b : batches) {
     if (program) {
-      MeshProgram& want = b.texture ? meshTextured : *program;
+      MeshProgram& want = program[b.texture ? 1 : 0];
       if (*current != &want) {
         setup(want);
         *current = &want;
@@ -646,7 +648,6 @@ void Renderer::Impl::Render() {
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
     glUniform1i(p.shadowMap, 1);
     glUniform1i(p.texture, 0);
-    glUniform1f(p.shadowOn, shadows ? 1.0f : 0.0f);
     glUniform1f(p.shadowBias, std::max(s.shadowBias, 0.0f) / depthRange);
     const Vec3 toSun = -sunDir;
     glUniform3fv(p.toSun, 1, &toSun[0]);
@@ -666,7 +667,7 @@ void Renderer::Impl::Render() {
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   MeshProgram* current = nullptr;
   glDepthFunc(GL_LESS);
-  DrawBatches(opaque, &mesh, &current, setup);
+  DrawBatches(opaque, &programs[shadows ? 2 : 0], &current, setup);
 
   if (camera->clearMode() == CameraClear::Sky) {
     glDisable(GL_CULL_FACE);
@@ -690,7 +691,7 @@ void Renderer::Impl::Render() {
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LESS);
     current = nullptr;
-    DrawBatches(transparent, &mesh, &current, setup);
+    DrawBatches(transparent, &programs[shadows ? 2 : 0], &current, setup);
   }
 
   DrawParticles(*camera);

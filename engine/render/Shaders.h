@@ -38,14 +38,12 @@ void main() {
 // storing one per vertex, and meshes can share vertices.
 inline constexpr const char* kMeshFragment = R"(
 precision highp float;
-precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vShadow;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in float vEmission;
-uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowOn;
+uniform highp sampler2D uShadowMap;
 uniform float uShadowBias;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -60,20 +58,24 @@ uniform sampler2D uTexture;
 #endif
 out vec4 fragColor;
 
+// Percentage-closer filtering done by hand: the four texels around the point, each
+// compared, blended by the point's place between them. A software rasteriser samples
+// compare-mode textures several times slower than plain ones.
 float Shadow() {
-  if (uShadowOn < 0.5) return 1.0;
+#ifdef SHADOWS
   vec3 c = vec3(vShadow.xy, vShadow.z - uShadowBias);
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  float s = textureOffset(uShadowMap, c, ivec2(-1, -1));
-  s += textureOffset(uShadowMap, c, ivec2(0, -1));
-  s += textureOffset(uShadowMap, c, ivec2(1, -1));
-  s += textureOffset(uShadowMap, c, ivec2(-1, 0));
-  s += texture(uShadowMap, c);
-  s += textureOffset(uShadowMap, c, ivec2(1, 0));
-  s += textureOffset(uShadowMap, c, ivec2(-1, 1));
-  s += textureOffset(uShadowMap, c, ivec2(0, 1));
-  s += textureOffset(uShadowMap, c, ivec2(1, 1));
-  return s * (1.0 / 9.0);
+  vec2 size = vec2(textureSize(uShadowMap, 0));
+  vec2 h = 0.5 / size;
+  vec2 f = fract(c.xy * size - 0.5);
+  float a = step(c.z, texture(uShadowMap, c.xy + vec2(-h.x, -h.y)).r);
+  float b = step(c.z, texture(uShadowMap, c.xy + vec2(h.x, -h.y)).r);
+  float d = step(c.z, texture(uShadowMap, c.xy + vec2(-h.x, h.y)).r);
+  float e = step(c.z, texture(uShadowMap, c.xy + vec2(h.x, h.y)).r);
+  return mix(mix(a, b, f.x), mix(d, e, f.x), f.y);
+#else
+  return 1.0;
+#endif
 }
 
 void main() {
