@@ -5,6 +5,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 
 namespace demo {
 using namespace eng;
@@ -205,7 +209,61 @@ ParticleEffect& Effect(Scene& s, const char* name, const Vec3& pos) {
   return e;
 }
 
+SceneObject& Rect(Scene& s, Transform* parent, const char* name, Vec2 size, Vec2 pos, Vec2 anchor) {
+  SceneObject& o = s.CreateObject(name, parent);
+  UiRect& r = o.AddComponent<UiRect>();
+  r.SetSize(size);
+  r.SetAnchor(anchor);
+  r.SetPivot(anchor);
+  o.transform().SetLocalPosition(Vec3(pos, 0.0f));
+  return o;
+}
+
+Image& Panel(Scene& s, Transform* parent, const char* name, Vec2 size, Vec2 pos, Vec2 anchor, const Color& c,
+             float radius) {
+  Image& i = Rect(s, parent, name, size, pos, anchor).AddComponent<Image>();
+  i.SetColor(c);
+  i.SetCornerRadius(radius);
+  return i;
+}
+
+Text& Label(Scene& s, Transform* parent, const char* name, const char* text, Vec2 size, Vec2 pos, float fontSize) {
+  Text& t = Rect(s, parent, name, size, pos, Vec2(0.5f)).AddComponent<Text>();
+  t.SetText(text);
+  t.SetFontSize(fontSize);
+  t.SetAlignment(TextAlign::Center);
+  t.SetVerticalAlignment(TextVerticalAlign::Middle);
+  return t;
+}
+
 }  // namespace
+
+void BuildHud(Scene& scene) {
+  const Color panel = Hex(0x1F2A44, 0.85f);
+  SceneObject& canvas = scene.CreateObject("Hud");
+  canvas.AddComponent<Canvas>();
+  Transform* root = &canvas.transform();
+
+  Transform* timer = &Panel(scene, root, "Timer", {360, 150}, {0, -48}, {0.5f, 1.0f}, panel, 24).transform();
+  Label(scene, timer, "Time", "1:24", {340, 140}, {0, 0}, 96);
+
+  Transform* scores = &Panel(scene, root, "Scores", {984, 130}, {0, -222}, {0.5f, 1.0f}, panel, 24).transform();
+  const char* counts[4] = {"3", "2", "4", "1"};
+  for (int i = 0; i < 4; ++i) {
+    const float x = -369.0f + 246.0f * static_cast<float>(i);
+    Panel(scene, scores, "Team", {70, 70}, {x - 50, 0}, Vec2(0.5f), kTeams[i], 0).SetCircle(true);
+    Label(scene, scores, "Count", counts[i], {120, 110}, {x + 40, 0}, 72);
+  }
+
+  Transform* pause = &Panel(scene, root, "Pause", {160, 160}, {-48, -48}, {1.0f, 1.0f}, panel, 40).transform();
+  Label(scene, pause, "Icon", "II", {150, 150}, {0, 0}, 72);
+
+  Panel(scene, root, "JoystickBackground", {320, 320}, {-260, -620}, Vec2(0.5f), Color(1, 1, 1, 0.3f), 0)
+      .SetCircle(true);
+  Panel(scene, root, "JoystickHandle", {150, 150}, {-200, -580}, Vec2(0.5f), Color(1, 1, 1, 0.85f), 0).SetCircle(true);
+
+  Label(scene, root, "Hint", "Bring 5 parts home!", {1000, 100}, {0, -820}, 56);
+}
 
 Arena BuildArena(Scene& scene) {
   Arena a;

@@ -20,6 +20,11 @@ struct Arena {
 
 Arena BuildArena(eng::Scene& scene);
 
+// A run's HUD over the arena: timer, the four teams' scores on a panel, a pause button
+// and the joystick as it looks under a finger. Text, rounded panels and circles, so the
+// benchmark pays for the UI pass too.
+void BuildHud(eng::Scene& scene);
+
 // Moves runners and cars along their paths at time t (seconds), as a run would.
 void Animate(Arena& arena, float t);
 

@@ -12,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void ReportQuantiles(benchmark::State& state, std::vector<double>& ms) {
   state.counters["max_ms"] = ms.back();
 }
 
-// One full frame: simulation, shadow pass, camera pass, particles, GPU finished, swap.
+// One full frame: simulation, shadow pass, camera pass, particles, HUD, GPU finished, swap.
 // The argument turns shadows on (1) or off (0), to show what the shadow pass costs.
 void BM_ArenaFrame(benchmark::State& state) {
   eng::Engine engine;
@@ -44,7 +45,9 @@ void BM_ArenaFrame(benchmark::State& state) {
     return;
   }
   auto& renderer = engine.System<eng::Renderer>();
+  engine.System<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
   demo::Arena arena = demo::BuildArena(engine.scene());
+  demo::BuildHud(engine.scene());
   eng::RenderSettings::Current()->shadows = state.range(0) != 0;
   for (int i = 0; i < 10; ++i) {  // warm up: shader variants compile on first use
     engine.Frame(1.0f / 60.0f);
@@ -73,10 +76,11 @@ void BM_ArenaFrame(benchmark::State& state) {
   state.counters["instances"] = st.meshInstances;
   state.counters["casters"] = st.shadowCasters;
   state.counters["particles"] = st.particles;
+  state.counters["triangles"] = st.triangles;
 }
 BENCHMARK(BM_ArenaFrame)->ArgName("shadows")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// SDL start, window, context, shaders, scene and the first finished frame.
+// SDL start, window, context, shaders, font atlas, scene and the first finished frame.
 void BM_BootToFirstFrame(benchmark::State& state) {
   std::vector<double> ms;
   for (auto _ : state) {
@@ -90,7 +94,9 @@ void BM_BootToFirstFrame(benchmark::State& state) {
         return;
       }
       engine.System<eng::Renderer>();
+      engine.System<eng::UiSystem>();
       demo::BuildArena(engine.scene());
+      demo::BuildHud(engine.scene());
       engine.Frame(1.0f / 60.0f);
       platform.FinishGpu();
       platform.EndFrame();

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : "arena.png";
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine.System<eng::Renderer>();
+  engine.System<eng::UiSystem>();
   demo::Arena arena = demo::BuildArena(engine.scene());
+  demo::BuildHud(engine.scene());
   constexpr int kFrames = 40;
   for (int f = 0; f < kFrames; ++f) {
     if (f == kFrames - 12)

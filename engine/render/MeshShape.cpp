@@ -183,12 +183,14 @@ void Wedge(Builder& b) {
   b.Tri(b.Vert(B, {0, 0}), b.Vert(C, {1, 0}), b.Vert(F, {1, 1}), {1, 0, 0});
 }
 
+// Multiples of four so that round shapes reach their full size on both axes; one bevel
+// step keeps rounded boxes cheap, and they are the commonest shape in the game.
 int DefaultSegments(MeshShape s) {
   switch (s) {
     case MeshShape::RoundedBox: return 1;  // steps per bevel
-    case MeshShape::Torus: return 12;
-    case MeshShape::Capsule: return 10;
-    default: return 10;
+    case MeshShape::Torus: return 16;
+    case MeshShape::Capsule: return 12;
+    default: return 12;
   }
 }
 

@@ -453,9 +453,15 @@ void Renderer::Impl::BuildBatches(std::vector<Batch>& out, bool (*want)(const It
     runStart = k;
   }
   if (!farFirst) {
-    // Nearest run first; `first` still indexes `order` here.
+    // Nearest run first, so the depth test spares hidden pixels their shading; a run is
+    // placed by the far side of its nearest member, so floors and ground under everything
+    // come last. `first` still indexes `order` here.
+    auto key = [&](const Batch& b) {
+      const Item& it = items[order[b.first]];
+      return it.depth + it.radius;
+    };
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(firstBatch), out.end(),
-              [&](const Batch& a, const Batch& b) { return items[order[a.first]].depth < items[order[b.first]].depth; });
+              [&](const Batch& a, const Batch& b) { return key(a) < key(b); });
   }
   // Write the instances run by run; `first` becomes the instance index.
   for (Batch& b : out) {
@@ -569,6 +575,7 @@ void Renderer::Impl::DrawBatches(const std::vector<Batch>& batches, MeshProgram*
     SetInstancePointers(b.first);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
     ++stats.drawCalls;
+    stats.triangles += m.indexCount / 3 * b.count;
   }
 }
 

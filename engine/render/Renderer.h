@@ -13,6 +13,7 @@ struct RenderStats {
   int shadowCasters = 0;
   int particles = 0;
   int culled = 0;  // outside the camera's view
+  int triangles = 0;  // all passes; a software rasteriser's frame time follows it
   bool shadowPass = false;
 };
 

@@ -14,7 +14,7 @@ void Image::Fields(FieldVisitor& v) {
 }
 
 void Image::Draw(UiBatch& batch, const UiLayout& rect) {
-  ShapeDesc s;
+  UiShape s;
   s.color = color_;
   s.texture = batch.pictures().Key(picture_);
   s.cornerRadius = cornerRadius_;

@@ -71,7 +71,7 @@ void UiBatch::Quad(std::uint32_t texture, const UiVertex (&v)[4]) {
   vertices_.insert(vertices_.end(), v, v + 4);
 }
 
-void UiBatch::AddShape(const UiLayout& rect, const ShapeDesc& s) {
+void UiBatch::AddShape(const UiLayout& rect, const UiShape& s) {
   const float fill = Clamp01(s.fill);
   if (s.color.w <= 0.0f || fill <= 0.0f) return;
   const Vec2 mn = rect.rectMin, mx = rect.rectMax;

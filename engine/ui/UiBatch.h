@@ -36,7 +36,7 @@ struct UiDrawCommand {
 
 enum class FillMethod : int { Horizontal, Vertical, Radial };
 
-struct ShapeDesc {
+struct UiShape {
   Color color{1.0f};
   std::uint32_t texture = 0;
   float cornerRadius = 0.0f;  // reference units
@@ -55,7 +55,7 @@ class UiBatch {
   void PushClip(const UiLayout& rect);
   void PopClip();
 
-  void AddShape(const UiLayout& rect, const ShapeDesc& shape);
+  void AddShape(const UiLayout& rect, const UiShape& shape);
   // A glyph box in the rect's own space with its atlas coordinates.
   void AddGlyph(const UiLayout& rect, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, std::uint32_t color,
                 std::uint32_t outline, float outlineEdge, float softness);
