@@ -111,11 +111,12 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
     platform.PumpEvents();
     if (platform.quitRequested() || engine.quitRequested()) break;
     const float dt = paced ? static_cast<float>(platform.PaceFrame(engine.time().targetFrameRate)) : kHeadlessFrameTime;
+    // Asked before the frame: a scene or phase that changed during the last one is first
+    // drawn in this one, so the picture shows it rather than what it replaced.
+    const std::optional<std::string> changed = shots.enabled() ? shots.Changed(engine) : std::nullopt;
     engine.Frame(platform.paused() ? 0.0f : dt);
-    if (shots.enabled()) {
-      if (auto path = shots.Changed(engine)) platform.SaveScreenshot(*path);
-      if (frame + 1 == options.frames) platform.SaveScreenshot(shots.Next("end"));
-    }
+    if (changed) platform.SaveScreenshot(*changed);
+    if (shots.enabled() && frame + 1 == options.frames) platform.SaveScreenshot(shots.Next("end"));
     platform.EndFrame();
   }
   if (!platform.lastScreenshotError().empty()) {
