@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/GlProgram.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/LiveList.h"
@@ -37,49 +38,6 @@ std::uint32_t NextEpoch() {
 }
 
 Vec3 Linear(const Color& c) { return Vec3(c) * Vec3(c); }
-
-GLuint CompileShader(GLenum type, const std::string& source, std::string& error) {
-  GLuint s = glCreateShader(type);
-  const char* src = source.c_str();
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint LinkProgram(const std::string& vs, const std::string& fs, std::string& error) {
-  GLuint v = CompileShader(GL_VERTEX_SHADER, vs, error);
-  if (!v) return 0;
-  GLuint f = CompileShader(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) {
-    glDeleteShader(v);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("program link: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
 
 struct MeshProgram {
   GLuint id = 0;
@@ -242,19 +200,19 @@ bool Renderer::Impl::Init() {
   const std::string header = "#version 300 es\n";
   for (int i = 0; i < 4; ++i) {
     const std::string defines = std::string(i & 1 ? "#define TEXTURED 1\n" : "") + (i & 2 ? "#define SHADOWS 1\n" : "");
-    programs[i].id = LinkProgram(shaders::kMeshVertex, header + defines + shaders::kMeshFragment, error);
+    programs[i].id = LinkGlProgram(shaders::kMeshVertex, header + defines + shaders::kMeshFragment, error);
     if (!programs[i].id) return false;
     programs[i].Locate();
   }
-  shadowProgram = LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
+  shadowProgram = LinkGlProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
   if (!shadowProgram) return false;
   shadowLightViewProj = glGetUniformLocation(shadowProgram, "uLightViewProj");
-  skyProgram = LinkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
+  skyProgram = LinkGlProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
   if (!skyProgram) return false;
   skyInverse = glGetUniformLocation(skyProgram, "uInverseViewProj");
   skyTop = glGetUniformLocation(skyProgram, "uTop");
   skyHorizon = glGetUniformLocation(skyProgram, "uHorizon");
-  particleProgram = LinkProgram(shaders::kParticleVertex, shaders::kParticleFragment, error);
+  particleProgram = LinkGlProgram(shaders::kParticleVertex, shaders::kParticleFragment, error);
   if (!particleProgram) return false;
   particleViewProj = glGetUniformLocation(particleProgram, "uViewProj");
   particleRight = glGetUniformLocation(particleProgram, "uRight");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/GlProgram.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/PictureLibrary.h"
 #include "engine/ui/UiBatch.h"
@@ -88,22 +89,6 @@ void main() {
   outColor = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a) * coverage;
 }
 )";
-
-GLuint Compile(GLenum type, const char* source, std::string& log) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[2048];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    log = buf;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 void SetSampling(bool mipmaps) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
@@ -188,29 +173,10 @@ bool UiRenderer::Ready() {
   if (failed_) return false;
   if (program_) return true;
 
-  std::string log;
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, log);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, log) : 0;
-  if (!vs || !fs) {
-    Log::Error("UI shader does not compile, the UI is not drawn: " + log);
-    if (vs) glDeleteShader(vs);
-    failed_ = true;
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[2048];
-    glGetProgramInfoLog(program_, sizeof buf, nullptr, buf);
-    Log::Error(std::string("UI shader does not link, the UI is not drawn: ") + buf);
-    glDeleteProgram(program_);
-    program_ = 0;
+  std::string error;
+  program_ = LinkGlProgram(kVertexShader, kFragmentShader, error);
+  if (!program_) {
+    Log::Error("UI shaders do not build, the UI is not drawn: " + error);
     failed_ = true;
     return false;
   }
