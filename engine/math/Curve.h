@@ -27,7 +27,7 @@ class Curve {
 
   float Evaluate(float t) const {
     if (keys_.empty()) return 0.0f;
-    if (t <= keys_.front().time) return keys_.front().value;
+    if (!(t > keys_.front().time)) return keys_.front().value;  // NaN too: never past the keys
     if (t >= keys_.back().time) return keys_.back().value;
     auto hi = std::upper_bound(keys_.begin(), keys_.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
     const Keyframe& b = *hi;

@@ -25,6 +25,8 @@ enum class NavPathStatus {
 // following a path. Moving the object by other means while enabled puts the agent where
 // the object went (on the nearest mesh point). A disabled agent leaves its object alone
 // and forgets its path; enabling it again places it on the mesh where its object is.
+// Avoidance lets agents come within three quarters of their radii of each other, so
+// runners whose colliders are as wide as their agents still touch.
 class NavAgent final : public Component {
  public:
   ~NavAgent() override;

@@ -56,9 +56,14 @@ std::uint64_t Signature(const NavSource& s) {
   return h;
 }
 
+// Avoidance keeps agents this fraction of their radii apart, not the full sum: runners must
+// still bump into each other for knock-downs, and colliders as wide as the agent could
+// otherwise never touch. The mesh's erosion from walls still uses the full radius.
+constexpr float kCrowdSpacing = 0.75f;
+
 dtCrowdAgentParams MakeParams(const NavAgent& a) {
   dtCrowdAgentParams p{};
-  p.radius = a.radius();
+  p.radius = a.radius() * kCrowdSpacing;
   p.height = a.height();
   p.maxAcceleration = a.acceleration();
   p.maxSpeed = a.speed();

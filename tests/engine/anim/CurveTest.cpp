@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/math/Curve.h"
 
 using namespace eng;
@@ -25,4 +27,5 @@ TEST(CurveTest, EvaluatesHermiteSegmentsWithEachKeysOwnTangentsAndClampsOutside)
   for (const Case& c : cases) EXPECT_NEAR(curve.Evaluate(c.t), c.expected, 1e-5f) << "t = " << c.t;
   EXPECT_EQ(curve.keys().front().time, 0.0f);
   EXPECT_EQ(Curve().Evaluate(1.0f), 0.0f);  // no keys: 0
+  EXPECT_EQ(curve.Evaluate(std::numeric_limits<float>::quiet_NaN()), 0.0f);  // a broken time: the first key
 }

@@ -1,5 +1,7 @@
 #include <optional>
 
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavWalkable.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace physics_test;
@@ -42,27 +44,31 @@ TEST_F(PhysicsEvents, EachEntryIntoATriggerCountsOnceEvenForKinematicBodies) {
   EXPECT_EQ(ears.triggers, (std::vector<std::string>{"runner", "runner"}));
 }
 
-TEST_F(PhysicsEvents, TwoKinematicRunnersMovedIntoEachOtherEachHearOneContactWithPoints) {
+// As runners move: kinematic bodies whose objects their navigation agents place, each
+// running a path toward the other's start; a capsule as wide as the agent.
+TEST_F(PhysicsEvents, TwoRunnersDrivenByAgentsIntoEachOtherEachHearOneContactWithPoints) {
+  SceneObject& floor = Make("floor", {0, -0.1f, 0});
+  floor.AddComponent<NavWalkable>().SetSize({20, 0.2f, 20});
   auto runner = [&](const char* name, float x) -> SceneObject& {
-    SceneObject& o = Make(name, {x, 1, 0});
+    SceneObject& o = Make(name, {x, 0, 0});
     o.SetLayer(3);
     auto& c = o.AddComponent<CapsuleCollider>();
     c.SetRadius(0.5f);
     c.SetHeight(2.0f);
+    c.SetCenter({0, 1, 0});
     Body(o, /*kinematic=*/true);
+    o.AddComponent<NavAgent>().SetRadius(0.5f);
     return o;
   };
-  SceneObject& a = runner("a", -2.0f);
-  SceneObject& b = runner("b", 2.0f);
+  SceneObject& a = runner("a", -4.0f);
+  SceneObject& b = runner("b", 4.0f);
   auto& aEars = a.AddComponent<Listener>();
   auto& bEars = b.AddComponent<Listener>();
+  Frames(1);
+  ASSERT_TRUE(a.GetComponent<NavAgent>()->SetDestination({4, 0, 0}));
+  ASSERT_TRUE(b.GetComponent<NavAgent>()->SetDestination({-4, 0, 0}));
 
-  for (int i = 0; i < 30; ++i) {  // as a navigation agent would: the transforms move, physics follows
-    const float x = std::max(2.0f - 0.1f * static_cast<float>(i + 1), 0.3f);
-    a.transform().SetPosition({-x, 1, 0});
-    b.transform().SetPosition({x, 1, 0});
-    Frames(1);
-  }
+  for (int i = 0; i < 300 && aEars.contacts.empty(); ++i) Frames(1);
 
   ASSERT_EQ(aEars.contacts.size(), 1u);
   ASSERT_EQ(bEars.contacts.size(), 1u);
@@ -72,12 +78,16 @@ TEST_F(PhysicsEvents, TwoKinematicRunnersMovedIntoEachOtherEachHearOneContactWit
   EXPECT_EQ(ca.collider.Get(), a.GetComponent<Collider>());
   EXPECT_EQ(ca.otherLayer, 3);
   EXPECT_EQ(ca.otherBody.Get(), b.GetComponent<RigidBody>());
+  const Vec3 bToA = a.transform().position() - b.transform().position();
   ASSERT_GT(ca.pointCount, 0);
-  EXPECT_NEAR(ca.points[0].point.x, 0.0f, 0.2f) << "the runners meet in the middle";
-  EXPECT_LT(ca.points[0].normal.x, -0.9f) << "the normal points from the other runner towards this one";
+  EXPECT_LT(std::abs(ca.points[0].point.x - (a.transform().position().x + b.transform().position().x) * 0.5f), 0.3f)
+      << "the runners meet between them";
+  EXPECT_GT(glm::dot(ca.points[0].normal, bToA), 0.0f) << "the normal points from the other runner towards this one";
   ASSERT_GT(bEars.contacts[0].pointCount, 0);
-  EXPECT_GT(bEars.contacts[0].points[0].normal.x, 0.9f);
+  EXPECT_LT(glm::dot(bEars.contacts[0].points[0].normal, bToA), 0.0f);
   EXPECT_EQ(bEars.contacts[0].otherObject.Get(), &a);
+  Frames(60);  // still pressed together or passing: touching goes on, it does not begin again
+  EXPECT_EQ(aEars.contacts.size(), 1u);
 }
 
 TEST_F(PhysicsEvents, KinematicRunnerEntersACarsKinematicTrigger) {
