@@ -1,9 +1,14 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdint>
+
+#include "game/core/LevelManager.h"
 
 namespace app {
 namespace {
+constexpr long long kLastScene = game::LevelManager::kLastLevel;  // 0 is the boot scene
+
 bool ParseInt(const std::string& s, long long min, long long max, long long& out) {
   long long v = 0;
   const auto* end = s.data() + s.size();
@@ -52,13 +57,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     else if (a == "--reset-progress") o.resetProgress = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
-      if (value(i, a, v) && !ParseInt(v, 0, 1LL << 31, n)) r.error = "--frames expects a whole number, got '" + v + "'";
+      if (value(i, a, v) && !ParseInt(v, 0, INT32_MAX, n)) r.error = "--frames expects a whole number, got '" + v + "'";
       o.frames = static_cast<int>(n);
     } else if (a == "--seed") {
       if (value(i, a, v) && !ParseInt(v, 0, INT64_MAX, n)) r.error = "--seed expects a whole number, got '" + v + "'";
       o.seed = static_cast<std::uint64_t>(n);
     } else if (a == "--scene") {
-      if (value(i, a, v) && !ParseInt(v, 0, 1000, n)) r.error = "--scene expects a build index, got '" + v + "'";
+      if (value(i, a, v) && !ParseInt(v, 0, kLastScene, n))
+        r.error = "--scene expects a build index from 0 to " + std::to_string(kLastScene) + ", got '" + v + "'";
       o.scene = static_cast<int>(n);
     } else if (a == "--window") {
       if (value(i, a, v)) {
@@ -79,6 +85,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       r.error = "unknown option '" + a + "'";
     }
   }
+  if (r.error.empty() && o.headless && !o.screenshotDir.empty())
+    r.error = "--screenshot needs a picture, and --headless draws none: use --offscreen instead";
   return r;
 }
 

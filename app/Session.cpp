@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -14,9 +15,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/AnalyticsClient.h"
 #include "engine/ui/UiSystem.h"
 #include "game/AllComponents.h"
 #include "game/core/GameController.h"
+#include "game/core/LevelManager.h"
 
 namespace app {
 namespace {
@@ -27,10 +30,26 @@ void RegisterEverything() {
 }
 }  // namespace
 
+namespace {
+// The engine reads any build list; the game needs its boot scene and every level in it.
+void CheckBuildHoldsEveryLevel(const std::filesystem::path& assets, std::vector<std::string>& errors) {
+  std::vector<std::string> ignored;  // already reported by the full check
+  eng::DataLoader loader(assets);
+  const auto list = loader.LoadBuildList(ignored);
+  constexpr std::size_t kScenes = game::LevelManager::kLastLevel + 1;
+  if (list && list->size() != kScenes)
+    errors.push_back("build.json: /scenes: expects " + std::to_string(kScenes) + " scenes (the boot scene, then levels 1 to " +
+                     std::to_string(game::LevelManager::kLastLevel) + "), got " + std::to_string(list->size()));
+}
+}  // namespace
+
 int Validate(const std::filesystem::path& assets, const std::vector<std::string>& paths) {
   RegisterEverything();
   eng::Log::SetEcho(false);
-  const std::vector<std::string> errors = eng::ValidateData(assets, paths);
+  const eng::DataFileCheck analytics{eng::AnalyticsClient::kConfigFile, &eng::AnalyticsClient::CheckConfig};
+  std::vector<std::string> errors = eng::ValidateData(assets, paths, eng::ComponentRegistry::Global(), {analytics});
+  const bool wholeBuild = paths.empty() || std::find(paths.begin(), paths.end(), "build.json") != paths.end();
+  if (wholeBuild) CheckBuildHoldsEveryLevel(assets, errors);
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (!errors.empty()) {
     std::fprintf(stderr, "%zu problem%s found\n", errors.size(), errors.size() == 1 ? "" : "s");
@@ -105,18 +124,33 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
   if (!engine.LoadScene(firstScene)) return 1;
 
   PhaseCamera shots(options.screenshotDir);
+  if (shots.enabled()) platform.SetScreenshotNamer([&shots] { return shots.Next("key"); });
   // Offscreen runs make pictures, not play: fixed frame time, no waiting for deadlines.
   const bool paced = !platform.offscreen();
-  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+  int frame = 0;
+  while (options.frames < 0 || frame < options.frames) {
     platform.PumpEvents();
     if (platform.quitRequested() || engine.quitRequested()) break;
+    // Minimised or in the background the game stands still: no frame runs, so nothing
+    // that counts frames (routines, the level opening) moves on, and --frames waits too.
+    if (platform.paused()) {
+      platform.PaceFrame(engine.time().targetFrameRate);
+      continue;
+    }
     const float dt = paced ? static_cast<float>(platform.PaceFrame(engine.time().targetFrameRate)) : kHeadlessFrameTime;
     // Asked before the frame: a scene or phase that changed during the last one is first
     // drawn in this one, so the picture shows it rather than what it replaced.
     const std::optional<std::string> changed = shots.enabled() ? shots.Changed(engine) : std::nullopt;
-    engine.Frame(platform.paused() ? 0.0f : dt);
+    engine.Frame(dt);
+    ++frame;
     if (changed) platform.SaveScreenshot(*changed);
-    if (shots.enabled() && frame + 1 == options.frames) platform.SaveScreenshot(shots.Next("end"));
+    if (shots.enabled() && frame == options.frames) platform.SaveScreenshot(shots.Next("end"));
+    platform.EndFrame();
+  }
+  if (shots.enabled() && frame != options.frames) {
+    // Ended by a quit: draw the scene as it stands, without moving time, for the last picture.
+    engine.Frame(0.0f);
+    platform.SaveScreenshot(shots.Next("end"));
     platform.EndFrame();
   }
   if (!platform.lastScreenshotError().empty()) {

@@ -933,12 +933,21 @@ SceneProvider MakeSceneProvider(const fs::path& assetsRoot, const ComponentRegis
 }
 
 std::vector<std::string> ValidateData(const fs::path& assetsRoot, const std::vector<std::string>& paths,
-                                      const ComponentRegistry& registry) {
+                                      const ComponentRegistry& registry, const std::vector<DataFileCheck>& otherFiles) {
   DataLoader loader(assetsRoot, registry);
   std::vector<std::string> errors;
   auto checkFile = [&](const std::string& rel) {
     if (rel == "build.json") {
       loader.LoadBuildList(errors);
+      return;
+    }
+    for (const DataFileCheck& other : otherFiles)
+      if (rel == other.file) {
+        other.check(assetsRoot / rel, rel, errors);
+        return;
+      }
+    if (fs::path(rel).extension() != ".json") {
+      errors.push_back(rel + ": is not a scene, template, build list or settings file");
       return;
     }
     std::string readError;
@@ -959,6 +968,7 @@ std::vector<std::string> ValidateData(const fs::path& assetsRoot, const std::vec
           templates.push_back(it->path().lexically_relative(assetsRoot).generic_string());
     std::sort(templates.begin(), templates.end());
     for (const std::string& t : templates) loader.LoadTemplate(t, errors);
+    for (const DataFileCheck& other : otherFiles) other.check(assetsRoot / other.file, other.file, errors);
   } else {
     std::error_code ec;
     const fs::path root = fs::weakly_canonical(assetsRoot, ec);

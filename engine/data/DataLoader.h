@@ -3,6 +3,7 @@
 // Everything a file uses (templates, references, actions) is checked before anything is
 // built, so a bad file gives messages and never half a scene.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,10 +81,19 @@ class DataLoader {
 SceneProvider MakeSceneProvider(const std::filesystem::path& assetsRoot,
                                 const ComponentRegistry& registry = ComponentRegistry::Global());
 
-// For the program's --validate: checks the given files (scenes, templates or build.json;
-// relative to assets/ or to the working directory), or with none, build.json, every scene it
-// lists and every template under assets/templates. Returns every message; empty: all good.
+// For the program's --validate: checks the given files (scenes, templates, build.json or one
+// of `otherFiles`; relative to assets/ or to the working directory), or with none, build.json,
+// every scene it lists, every template under assets/templates and every one of `otherFiles`.
+// Returns every message; empty: all good.
+// A data file that is neither scene nor template and has a checker of its own (a service's
+// settings): `check` appends its messages for the file, named `shown` in them.
+struct DataFileCheck {
+  std::string file;  // relative to assets/
+  std::function<void(const std::filesystem::path& file, const std::string& shown, std::vector<std::string>& errors)> check;
+};
+
 std::vector<std::string> ValidateData(const std::filesystem::path& assetsRoot, const std::vector<std::string>& paths,
-                                      const ComponentRegistry& registry = ComponentRegistry::Global());
+                                      const ComponentRegistry& registry = ComponentRegistry::Global(),
+                                      const std::vector<DataFileCheck>& otherFiles = {});
 
 }  // namespace eng

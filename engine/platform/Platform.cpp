@@ -207,13 +207,16 @@ bool Platform::WriteScreenshotNow(const std::string& path, std::string& error) {
 }
 
 std::string Platform::NextScreenshotPath() {
+  if (namer_) return namer_();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   const std::string dir = options_.screenshotDir.empty() ? "." : options_.screenshotDir;
-  return dir + "/scrap-rumble-" + stamp + "-" + std::to_string(++shotCounter_) + ".png";
+  char number[16];
+  std::snprintf(number, sizeof number, "%03d", ++shotCounter_);
+  return dir + "/scrap-rumble-" + stamp + "-" + number + ".png";
 }
 
 }  // namespace eng

@@ -31,7 +31,8 @@ struct PlatformOptions {
 //   while (!platform.quitRequested()) {
 //     platform.PumpEvents();
 //     const double dt = platform.PaceFrame(engine.time().targetFrameRate);
-//     engine.Frame(platform.paused() ? 0.0f : float(dt));
+//     if (platform.paused()) continue;              // the game stands still meanwhile
+//     engine.Frame(float(dt));
 //     platform.EndFrame();                          // screenshots, then the swap
 //   }
 //
@@ -79,8 +80,10 @@ class Platform {
   // Paths written by EndFrame, oldest first; the last error, if any.
   const std::vector<std::string>& savedScreenshots() const { return saved_; }
   const std::string& lastScreenshotError() const { return screenshotError_; }
-  // Where the next F12 picture goes.
+  // Where the next F12 picture goes: the namer's choice when one is set (so key pictures
+  // join a program's own numbered series), else <screenshotDir>/scrap-rumble-<time>-NNN.png.
   std::string NextScreenshotPath();
+  void SetScreenshotNamer(std::function<std::string()> namer) { namer_ = std::move(namer); }
 
  private:
   void UpdateScreen();
@@ -93,6 +96,7 @@ class Platform {
   bool quit_ = false;
   bool minimised_ = false;
   bool focused_ = true;
+  std::function<std::string()> namer_;
   Screen screen_;
   PlatformOptions options_;
   EventHandler handler_;

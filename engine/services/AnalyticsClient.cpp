@@ -72,35 +72,72 @@ void AnalyticsClient::Initialize() {
   Initialize(AssetsRoot() / kConfigFile, DataDirectory());
 }
 
-void AnalyticsClient::Initialize(const fs::path& configFile, const std::optional<fs::path>& dataDir) {
-  AnalyticsSettings s;
+namespace {
+
+struct ConfigProblems {
+  std::string unreadable;             // missing or not JSON: all defaults
+  std::vector<std::string> errors;    // bad values: the default stands in
+  std::vector<std::string> warnings;  // unknown settings
+};
+
+// The settings a configuration file gives, over the defaults; the queue path is still
+// relative to the data directory and "auto" still stands for the platform.
+struct ConfigValues {
+  bool enabled = true;
   std::string queue = "analytics/events.jsonl";
+  std::uint64_t maxQueueBytes = 1u << 20;
   std::string platform = "auto";
+};
+
+ConfigValues ReadConfig(const fs::path& configFile, const std::string& shown, ConfigProblems& problems) {
+  ConfigValues c;
   std::string error;
-  const std::string shown = configFile.string();
-  if (std::optional<Json> doc = ReadJsonFile(configFile, shown, error)) {
-    if (!doc->is_object()) {
-      Log::Error(shown + ": expects a JSON object of analytics settings; using the defaults");
-    } else {
-      for (auto& [key, value] : doc->items()) {
-        const std::string where = shown + ": " + JsonPointerKey("", key) + ": ";
-        if (key == "enabled" && value.is_boolean()) s.enabled = value.get<bool>();
-        else if (key == "queueFile" && value.is_string() && AssetPathProblem(value.get<std::string>()).empty())
-          queue = value.get<std::string>();
-        else if (key == "maxQueueBytes" && value.is_number_unsigned() && value.get<std::uint64_t>() > 0)
-          s.maxQueueBytes = value.get<std::uint64_t>();
-        else if (key == "platform" && value.is_string()) platform = value.get<std::string>();
-        else if (key == "enabled" || key == "queueFile" || key == "maxQueueBytes" || key == "platform")
-          Log::Error(where + "bad value " + DescribeJson(value) + "; using the default");
-        else
-          Log::Warning(where + "unknown setting, ignored (settings: enabled, queueFile, maxQueueBytes, platform)");
-      }
-    }
-  } else {
-    Log::Warning(error + "; analytics uses its default settings");
+  std::optional<Json> doc = ReadJsonFile(configFile, shown, error);
+  if (!doc) {
+    problems.unreadable = error;
+    return c;
   }
-  s.platform = platform == "auto" ? DetectedPlatform() : platform;
-  if (dataDir) s.queueFile = *dataDir / queue;
+  if (!doc->is_object()) {
+    problems.errors.push_back(shown + ": expects a JSON object of analytics settings");
+    return c;
+  }
+  for (auto& [key, value] : doc->items()) {
+    const std::string where = shown + ": " + JsonPointerKey("", key) + ": ";
+    if (key == "enabled" && value.is_boolean()) c.enabled = value.get<bool>();
+    else if (key == "queueFile" && value.is_string() && AssetPathProblem(value.get<std::string>()).empty())
+      c.queue = value.get<std::string>();
+    else if (key == "maxQueueBytes" && value.is_number_unsigned() && value.get<std::uint64_t>() > 0)
+      c.maxQueueBytes = value.get<std::uint64_t>();
+    else if (key == "platform" && value.is_string()) c.platform = value.get<std::string>();
+    else if (key == "enabled" || key == "queueFile" || key == "maxQueueBytes" || key == "platform")
+      problems.errors.push_back(where + "bad value " + DescribeJson(value));
+    else
+      problems.warnings.push_back(where + "unknown setting (settings: enabled, queueFile, maxQueueBytes, platform)");
+  }
+  return c;
+}
+
+}  // namespace
+
+void AnalyticsClient::CheckConfig(const fs::path& configFile, const std::string& shown, std::vector<std::string>& errors) {
+  ConfigProblems problems;
+  ReadConfig(configFile, shown, problems);
+  if (!problems.unreadable.empty()) errors.push_back(problems.unreadable);
+  errors.insert(errors.end(), problems.errors.begin(), problems.errors.end());
+  errors.insert(errors.end(), problems.warnings.begin(), problems.warnings.end());
+}
+
+void AnalyticsClient::Initialize(const fs::path& configFile, const std::optional<fs::path>& dataDir) {
+  ConfigProblems problems;
+  const ConfigValues c = ReadConfig(configFile, configFile.string(), problems);
+  if (!problems.unreadable.empty()) Log::Warning(problems.unreadable + "; analytics uses its default settings");
+  for (const std::string& e : problems.errors) Log::Error(e + "; using the default");
+  for (const std::string& w : problems.warnings) Log::Warning(w + ", ignored");
+  AnalyticsSettings s;
+  s.enabled = c.enabled;
+  s.maxQueueBytes = c.maxQueueBytes;
+  s.platform = c.platform == "auto" ? DetectedPlatform() : c.platform;
+  if (dataDir) s.queueFile = *dataDir / c.queue;
   Initialize(std::move(s));
 }
 

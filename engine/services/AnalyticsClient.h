@@ -43,6 +43,10 @@ class AnalyticsClient {
   // A missing or bad file is reported and the defaults are used.
   void Initialize(const std::filesystem::path& configFile, const std::optional<std::filesystem::path>& dataDir);
   void Initialize(AnalyticsSettings settings);
+  // For data validation: every problem Initialize would report for this file, each naming
+  // `shown` and the setting.
+  static void CheckConfig(const std::filesystem::path& configFile, const std::string& shown,
+                          std::vector<std::string>& errors);
   bool initialized() const { return initialized_; }
   const AnalyticsSettings& settings() const { return settings_; }
 

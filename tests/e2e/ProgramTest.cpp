@@ -59,7 +59,8 @@ TEST_F(ProgramTest, AHeadlessRunFromAFreshDataDirBootsLoadsLevelOneAndCreatesBot
 }
 
 TEST_F(ProgramTest, BadCommandLinesGetOneLineAndTheUsageWithExitCodeTwo) {
-  for (const char* args : {"--bogus", "--frames many", "--frames", "--window 12", "--seed -3"}) {
+  for (const char* args : {"--bogus", "--frames many", "--frames", "--frames 2147483648", "--window 12", "--seed -3",
+                           "--scene 16", "--headless --screenshot shots"}) {
     const Outcome r = Exec(args);
     EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("usage: scrap-rumble"), std::string::npos) << args;
@@ -82,10 +83,13 @@ TEST_F(ProgramTest, ValidatePassesOnTheShippedDataAndNamesFileAndPathOnABrokenCo
   ASSERT_NE(at, std::string::npos);
   text.replace(at, type.size(), "\"type\": \"GameControler\"");
   std::ofstream(level) << text;
+  std::ofstream(copy / "config" / "analytics.json") << R"({"enabled": "yes"})";
+  std::ofstream(copy / "build.json") << R"({"scenes": ["scenes/boot.json", "scenes/level01.json", "scenes/level03.json"]})";
   const Outcome bad = Exec("--validate --assets " + copy.string());
   EXPECT_NE(bad.exitCode, 0);
-  EXPECT_NE(bad.output.find("scenes/level03.json: /objects/"), std::string::npos) << bad.output;
-  EXPECT_NE(bad.output.find("GameControler"), std::string::npos) << bad.output;
+  for (const char* says : {"scenes/level03.json: /objects/", "GameControler", "config/analytics.json: /enabled: bad value",
+                           "build.json: /scenes: expects 16 scenes"})
+    EXPECT_NE(bad.output.find(says), std::string::npos) << says << "\n" << bad.output;
 }
 
 TEST_F(ProgramTest, ACorruptProgressFileIsKeptAsideAndTheGameStartsAfresh) {

@@ -59,6 +59,21 @@ TEST_F(ValidateDataTest, GivenPathsAreCheckedByWhatTheyHold) {
   EXPECT_EQ(errors[1].rfind("scenes/none.json: no such file", 0), 0u);
 }
 
+TEST_F(ValidateDataTest, SettingsFilesGoToTheirOwnCheckAndOtherFilesAreNotTakenForTemplates) {
+  Write("config/settings.json", R"({"speed": "fast"})");
+  Write("resources/Names.txt", "Ada\nBo\n");
+  const DataFileCheck settings{"config/settings.json",
+                               [](const std::filesystem::path& file, const std::string& shown, std::vector<std::string>& errors) {
+                                 if (std::filesystem::exists(file)) errors.push_back(shown + ": /speed: bad value");
+                               }};
+  EXPECT_EQ(ValidateData(root, {"config/settings.json", "resources/Names.txt"}, registry, {settings}),
+            (std::vector<std::string>{"config/settings.json: /speed: bad value",
+                                      "resources/Names.txt: is not a scene, template, build list or settings file"}));
+  // With no paths the settings are checked with everything else.
+  const auto all = ValidateData(root, {}, registry, {settings});
+  EXPECT_EQ(all.back(), "config/settings.json: /speed: bad value");
+}
+
 TEST_F(ValidateDataTest, ABadBuildListIsReported) {
   Write("build.json", R"({"scenes": ["scenes/boot.json", "scenes/level9.json", 3], "extra": 1})");
   EXPECT_EQ(ValidateData(root, {"build.json"}, registry),

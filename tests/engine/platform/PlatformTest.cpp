@@ -108,7 +108,7 @@ TEST(Platform, F12SavesANumberedPictureIntoTheScreenshotFolder) {
   o.screenshotDir = dir.string();
   std::string error;
   ASSERT_TRUE(platform.Open(o, error)) << error;
-  for (int i = 0; i < 2; ++i) {
+  auto pressF12 = [&] {
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.scancode = SDL_SCANCODE_F12;
@@ -116,10 +116,17 @@ TEST(Platform, F12SavesANumberedPictureIntoTheScreenshotFolder) {
     SDL_PushEvent(&key);
     platform.PumpEvents();
     platform.EndFrame();
-  }
-  ASSERT_EQ(platform.savedScreenshots().size(), 2u) << platform.lastScreenshotError();
-  EXPECT_NE(platform.savedScreenshots()[0], platform.savedScreenshots()[1]);
-  for (const std::string& p : platform.savedScreenshots()) {
+  };
+  pressF12();
+  pressF12();
+  // A program that numbers its own pictures takes the key's into its series.
+  platform.SetScreenshotNamer([&] { return (dir / "007-key.png").string(); });
+  pressF12();
+  const std::vector<std::string>& saved = platform.savedScreenshots();
+  ASSERT_EQ(saved.size(), 3u) << platform.lastScreenshotError();
+  EXPECT_LT(saved[0], saved[1]) << "names sort in the order they were taken";
+  EXPECT_EQ(saved[2], (dir / "007-key.png").string());
+  for (const std::string& p : saved) {
     EXPECT_EQ(std::filesystem::path(p).parent_path(), dir);
     EXPECT_GT(std::filesystem::file_size(p), 0u);
   }
