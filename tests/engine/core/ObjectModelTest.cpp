@@ -222,4 +222,10 @@ TEST(RandomTest, SeededDrawsReplayAndRespectTheirRanges) {
   }
   EXPECT_TRUE(sawLow && sawHigh);
   EXPECT_EQ(Random::Range(5, 5), 5) << "an empty range gives its start";
+
+  const std::uint64_t topDraw = 3138459;  // its first Value() is exactly 1
+  Random::Seed(topDraw);
+  ASSERT_EQ(Random::Value(), 1.0f);
+  Random::Seed(topDraw);
+  EXPECT_EQ(Random::Range(-0.3f, 1.1f), 1.1f) << "the top draw lands on max, not one step past it";
 }
