@@ -141,6 +141,21 @@ TEST_F(TweenTest, LinkedTweenEndsWithItsOwnerAndCompletionRunsOnce) {
   EXPECT_LT(t.localPosition().y, 1.0f);
 }
 
+TEST_F(TweenTest, AnErrorInACallbackIsLoggedWithItsObjectAndCallbackAndTheTweenGoesOn) {
+  LogCapture log;
+  Transform& door = engine.scene().CreateObject("door").transform();
+  SceneObject& gate = engine.scene().CreateObject("gate");
+  TweenLocalAxis(door, 0, 1.0f, 0.3f).LinkTo(gate).OnUpdate([] { Ref<SceneObject>()->SetActive(false); });
+  Transform& lamp = engine.scene().CreateObject("lamp").transform();
+  TweenLocalAxis(lamp, 1, 2.0f, 0.3f).OnComplete([] { throw std::runtime_error("boom"); });
+  Frames(4);
+  EXPECT_TRUE(log.ContainsSubstring(
+      "tween update callback on 'door' (linked to 'gate'): missing reference to SceneObject"));
+  EXPECT_TRUE(log.ContainsSubstring("tween completion callback on 'lamp': boom"));
+  EXPECT_FLOAT_EQ(door.localPosition().x, 1.0f);
+  EXPECT_FLOAT_EQ(lamp.localPosition().y, 2.0f);
+}
+
 TEST_F(TweenTest, ArcRisesByTheHopHeightOnceAndEndsExactlyAtTheEnd) {
   Transform& t = Make();
   t.SetPosition({0, 1, 0});
