@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
@@ -20,10 +21,8 @@ Engine::Engine()
 
 Engine::~Engine() {
   inFrame_ = true;  // destroys requested by teardown hooks need no flush
-  for (auto& s : systems_) s.system->SceneUnloading(*scene_);
-  scene_.reset();
-  for (auto& s : systems_) s.system->SceneUnloading(*persistent_);
-  persistent_.reset();
+  Unload(scene_);
+  Unload(persistent_);
   systems_.clear();
   g_current = previous_;
 }
@@ -35,6 +34,14 @@ Engine& Engine::Get() {
 Engine* Engine::Current() { return g_current; }
 
 std::vector<Scene*> Engine::loadedScenes() { return {scene_.get(), persistent_.get()}; }
+
+void Engine::Unload(std::unique_ptr<Scene>& slot) {
+  for (auto& s : systems_) s.system->SceneUnloading(*slot);
+  // The going scene's hooks may search or spawn: they meet an empty scene in its place, never a
+  // missing one, and no longer find the objects being taken down.
+  std::unique_ptr<Scene> old = std::exchange(slot, std::make_unique<Scene>("empty", -1));
+  old.reset();
+}
 
 void Engine::ReportError(const Component& c, const char* hook, const char* what) {
   Log::Error(c.TypeName() + "." + hook + " on '" + c.name() + "': " + what);
@@ -181,9 +188,8 @@ void Engine::FlushDestroys() {
 void Engine::SetScene(std::unique_ptr<Scene> scene) {
   const bool outer = !inFrame_;
   inFrame_ = true;
-  for (auto& s : systems_) s.system->SceneUnloading(*scene_);
-  scene_.reset();  // the old scene is gone completely before the new one wakes
-  scene_ = scene ? std::move(scene) : std::make_unique<Scene>("empty", -1);
+  Unload(scene_);  // the old scene is gone completely before the new one wakes
+  if (scene) scene_ = std::move(scene);
   scene_->Start();
   if (outer) {
     FlushDestroys();
@@ -215,10 +221,8 @@ bool Engine::ReplaceScene(int buildIndex) {
   lastLoadError_.clear();
   const bool outer = !inFrame_;
   inFrame_ = true;
-  for (auto& s : systems_) s.system->SceneUnloading(*scene_);
-  scene_.reset();
-  auto fresh = std::make_unique<Scene>(recipe->name, buildIndex);
-  scene_ = std::move(fresh);
+  Unload(scene_);
+  scene_ = std::make_unique<Scene>(recipe->name, buildIndex);
   try {
     recipe->build(*scene_);
   } catch (const std::exception& e) {

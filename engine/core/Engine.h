@@ -123,6 +123,8 @@ class Engine {
   void ResumeRoutines(WaitKind stage);
   void FlushDestroys();
   bool ReplaceScene(int buildIndex);
+  // Tears down the scene in `slot`, leaving an empty one there.
+  void Unload(std::unique_ptr<Scene>& slot);
 
   Time time_;
   Screen screen_;

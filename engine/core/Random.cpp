@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <random>
 
 namespace eng::Random {
@@ -33,6 +34,10 @@ float Value() {
   return static_cast<float>(bits) / 16777215.0f;
 }
 
-float Range(float min, float max) { return min + (max - min) * Value(); }
+float Range(float min, float max) {
+  // Rounding can carry min + (max - min) one step past max.
+  const float x = min + (max - min) * Value();
+  return min <= max ? std::clamp(x, min, max) : std::clamp(x, max, min);
+}
 
 }  // namespace eng::Random

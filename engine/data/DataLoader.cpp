@@ -160,6 +160,22 @@ std::string FileStem(const std::string& path) {
   return fs::path(path).stem().string();
 }
 
+// Reading, building and taking down an object tree recurse once per level, so a deeper
+// tree is refused rather than left to run out of stack.
+constexpr int kMaxLevels = 256;
+
+// How many levels of objects a plan has (a lone root is one).
+int Levels(const Blueprint& plan) {
+  std::vector<int> level(plan.nodes.size(), 1);
+  int deepest = 0;
+  for (std::size_t i = 0; i < plan.nodes.size(); ++i) {
+    const int parent = plan.nodes[i].parent;
+    if (parent >= 0) level[i] = level[static_cast<std::size_t>(parent)] + 1;
+    deepest = std::max(deepest, level[i]);
+  }
+  return deepest;
+}
+
 }  // namespace
 
 // Reads one scene or template file into a blueprint: pass one lays out the objects (inlining
@@ -186,14 +202,14 @@ class FileChecker {
     } else if (!objects->is_array()) {
       Error("/objects", "expects a list of objects, got " + DescribeJson(*objects));
     } else {
-      for (std::size_t i = 0; i < objects->size(); ++i) ReadNode((*objects)[i], JsonPointerIndex("/objects", i), -1);
+      for (std::size_t i = 0; i < objects->size(); ++i) ReadNode((*objects)[i], JsonPointerIndex("/objects", i), -1, 1);
     }
     ReadAllFields();
     return ok();
   }
 
   bool ReadTemplate(const Json& doc) {
-    ReadNode(doc, "", -1);
+    ReadNode(doc, "", -1, 1);
     ReadAllFields();
     return ok();
   }
@@ -225,13 +241,18 @@ class FileChecker {
 
   // ---- pass one: objects, templates, ids
 
-  void ReadNode(const Json& j, const std::string& ptr, int parent) {
+  // `level` counts from 1 at the file's roots.
+  void ReadNode(const Json& j, const std::string& ptr, int parent, int level) {
     if (!j.is_object()) {
       Error(ptr, "expects an object {\"name\": ..., \"components\": [...]}, got " + DescribeJson(j));
       return;
     }
+    if (level > kMaxLevels) {
+      Error(ptr, "objects nest more than " + std::to_string(kMaxLevels) + " levels deep here; keep object trees shallower");
+      return;
+    }
     if (j.contains("template")) {
-      ReadInstance(j, ptr, parent);
+      ReadInstance(j, ptr, parent, level);
       return;
     }
     CheckKeys(j, ptr, {"name", "id", "active", "layer", "transform", "components", "children"}, "an object");
@@ -249,10 +270,10 @@ class FileChecker {
     plan_.nodes.push_back(std::move(n));
     ReadId(j, ptr, index);
     if (auto it = j.find("components"); it != j.end()) QueueComponents(*it, JsonPointerKey(ptr, "components"), index, nullptr);
-    ReadChildren(j, ptr, index);
+    ReadChildren(j, ptr, index, level);
   }
 
-  void ReadInstance(const Json& j, const std::string& ptr, int parent) {
+  void ReadInstance(const Json& j, const std::string& ptr, int parent, int level) {
     CheckKeys(j, ptr, {"template", "name", "id", "active", "layer", "transform", "components", "children"},
               "a template entry");
     const Json& pathValue = j["template"];
@@ -263,6 +284,14 @@ class FileChecker {
     } else {
       t = loader_.Acquire(pathValue.get<std::string>(), /*inlined=*/true, file_, pathPtr, errors_);
     }
+    if (t) {
+      if (const int levels = Levels(t->blueprint()); level + levels - 1 > kMaxLevels) {
+        Error(pathPtr, "template '" + t->path() + "' is " + std::to_string(levels) + " levels deep, so here, at level " +
+                           std::to_string(level) + ", its objects would nest more than " + std::to_string(kMaxLevels) +
+                           " levels deep; keep object trees shallower");
+        t = nullptr;
+      }
+    }
     if (!t) {
       // Keep a stand-in so that ids and children still line up; the file has failed already.
       NodePlan stand;
@@ -271,7 +300,7 @@ class FileChecker {
       plan_.nodes.push_back(stand);
       broken_.insert(index);
       ReadId(j, ptr, index);
-      ReadChildren(j, ptr, index);
+      ReadChildren(j, ptr, index, level);
       return;
     }
     const int base = AppendBlueprint(plan_, t->blueprint(), parent);
@@ -285,7 +314,7 @@ class FileChecker {
     ReadId(j, ptr, base);
     if (auto it = j.find("components"); it != j.end())
       QueueComponents(*it, JsonPointerKey(ptr, "components"), base, t.get());
-    ReadChildren(j, ptr, base);
+    ReadChildren(j, ptr, base, level);
   }
 
   // active, layer and transform; what is not given stays as it is.
@@ -345,7 +374,8 @@ class FileChecker {
     scope_.ids[id] = index;
   }
 
-  void ReadChildren(const Json& j, const std::string& ptr, int index) {
+  // Children of the object at `level` (the root of a template instance: they go under it).
+  void ReadChildren(const Json& j, const std::string& ptr, int index, int level) {
     auto it = j.find("children");
     if (it == j.end()) return;
     const std::string childPtr = JsonPointerKey(ptr, "children");
@@ -353,7 +383,7 @@ class FileChecker {
       Error(childPtr, "expects a list of objects, got " + DescribeJson(*it));
       return;
     }
-    for (std::size_t i = 0; i < it->size(); ++i) ReadNode((*it)[i], JsonPointerIndex(childPtr, i), index);
+    for (std::size_t i = 0; i < it->size(); ++i) ReadNode((*it)[i], JsonPointerIndex(childPtr, i), index, level + 1);
   }
 
   // Components of a plain object are added; those of a template entry (`overrides` set)

@@ -29,14 +29,28 @@ Quat SlerpShortest(const Quat& a, const Quat& b, float e, float) {
   return glm::normalize(glm::slerp(a, glm::dot(a, b) < 0.0f ? -b : b, e));
 }
 
-void Safely(const std::function<void()>& f, const char* what) {
+// The name of the object a tween acts on or is linked to, for messages.
+std::string NameOf(const Ref<Object>& ref) {
+  const Object* o = ref.Get();
+  if (const auto* so = dynamic_cast<const SceneObject*>(o)) return "'" + so->name() + "'";
+  if (const auto* c = dynamic_cast<const Component*>(o)) return "'" + c->name() + "'";
+  return "a destroyed object";  // the callback itself may have destroyed it
+}
+
+// `which` is "update" or "completion".
+void Safely(const detail::TweenBase& t, const std::function<void()>& f, const char* which) {
   if (!f) return;
+  auto report = [&](const char* what) {
+    std::string where = NameOf(t.target);
+    if (t.hasLink && t.link.Get() != t.target.Get()) where += " (linked to " + NameOf(t.link) + ")";
+    Log::Error(std::string("tween ") + which + " callback on " + where + ": " + what);
+  };
   try {
     f();
   } catch (const std::exception& e) {
-    Log::Error(std::string("tween ") + what + ": " + e.what());
+    report(e.what());
   } catch (...) {
-    Log::Error(std::string("tween ") + what + ": unknown error");
+    report("unknown error");
   }
 }
 }  // namespace
@@ -153,8 +167,8 @@ void TweenSystem::Finish(detail::TweenBase& t) {
   const bool backwards = t.yoyo && t.loops > 0 && (t.loops % 2 == 0);
   t.Apply(backwards ? 0.0f : 1.0f, backwards ? 0.0f : 1.0f);
   t.finished = true;
-  Safely(t.onUpdate, "update");
-  Safely(t.onComplete, "completion");
+  Safely(t, t.onUpdate, "update");
+  Safely(t, t.onComplete, "completion");
 }
 
 void TweenSystem::Kill(std::uint64_t id, bool complete) {
@@ -209,7 +223,7 @@ void TweenSystem::TweenStage(float dt, float unscaledDt) {
     float u = cycles - static_cast<float>(index);
     if (t.yoyo && (index % 2 == 1)) u = 1.0f - u;
     t.Apply(Evaluate(t.ease, u), u);
-    Safely(t.onUpdate, "update");
+    Safely(t, t.onUpdate, "update");
   }
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->finished; }), tweens_.end());
 }

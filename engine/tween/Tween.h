@@ -42,6 +42,12 @@ struct TweenBase {
 };
 
 template <class V>
+V OffsetBy(const V& start, const V& by) { return start + by; }
+// A rotation offset turns about the object's own axes, after its start rotation, so a local
+// and a world tween by the same offset end at the same pose.
+inline Quat OffsetBy(const Quat& start, const Quat& by) { return glm::normalize(start * by); }
+
+template <class V>
 struct ValueTween final : TweenBase {
   std::function<V()> get;
   std::function<void(const V&)> set;
@@ -52,7 +58,7 @@ struct ValueTween final : TweenBase {
 
   void Capture() override {
     if (!hasFrom) from = get();
-    if (relative) to = from + to;
+    if (relative) to = OffsetBy(from, to);
   }
   void Apply(float eased, float linear) override { set(mix(from, to, eased, linear)); }
 };
@@ -79,7 +85,7 @@ class Tweener {
   Tweener& Delay(float seconds);
   Tweener& SetEase(Ease e);
   Tweener& Loops(int count, bool yoyo = false);  // count -1: forever
-  Tweener& Relative(bool relative = true);       // the end value is an offset from the start
+  Tweener& Relative(bool relative = true);       // the end value is an offset from the start (rotations: turned by it)
   Tweener& Unscaled(bool unscaled = true);       // advances in real time, ignoring the time scale
   Tweener& OnUpdate(std::function<void()> f);
   Tweener& OnComplete(std::function<void()> f);

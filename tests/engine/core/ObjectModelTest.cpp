@@ -134,8 +134,14 @@ TEST_F(ObjectModelTest, LoadingASceneDestroysTheOldOneFirstAndKeepsWhatWasKeptAc
     void OnCreate() override {
       if (order) order->push_back("create " + label);
     }
+    // Teardown hooks may search: they find what outlives the load, not the scene going.
+    void OnDisable() override {
+      if (!order) return;
+      const bool found = FindFirst<Tag>() != nullptr;
+      order->push_back("disable " + label + " in " + Engine::Get().scene().name() + (found ? " finds" : " misses"));
+    }
     void OnDestroy() override {
-      if (order) order->push_back("destroy " + label);
+      if (order) order->push_back("destroy " + label + " with " + std::to_string(FindAll<Noisy>().size()));
     }
   };
   engine.SetSceneProvider([&](int index, std::string& error) -> std::optional<SceneRecipe> {
@@ -147,6 +153,7 @@ TEST_F(ObjectModelTest, LoadingASceneDestroysTheOldOneFirstAndKeepsWhatWasKeptAc
                          auto& n = s.CreateDormant("n").AddComponent<Noisy>();
                          n.order = &order;
                          n.label = std::to_string(index);
+                         s.CreateDormant("tagged").AddComponent<Tag>();
                        }};
   });
   SceneObject& keeper = engine.scene().CreateObject("keeper");
@@ -156,9 +163,9 @@ TEST_F(ObjectModelTest, LoadingASceneDestroysTheOldOneFirstAndKeepsWhatWasKeptAc
 
   ASSERT_TRUE(engine.LoadScene(1));
   ASSERT_TRUE(engine.LoadScene(2));
-  EXPECT_EQ(order, (std::vector<std::string>{"create 1", "destroy 1", "create 2"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"create 1", "disable 1 in empty finds", "destroy 1 with 0", "create 2"}));
   EXPECT_TRUE(kept);
-  EXPECT_NE(FindFirst<Tag>(), nullptr) << "found in the scene kept across loads";
+  EXPECT_EQ(FindFirst<Tag>()->object().name(), "tagged") << "the active scene is searched first";
 
   LogCapture log;
   EXPECT_FALSE(engine.LoadScene(9));
@@ -173,7 +180,26 @@ TEST_F(ObjectModelTest, LoadingASceneDestroysTheOldOneFirstAndKeepsWhatWasKeptAc
   engine.Frame(0.01f);  // starts the loader
   engine.Frame(0.01f);  // its OnFrame asks for the load
   EXPECT_EQ(engine.scene().name(), "level1");
-  engine.SetScene(nullptr);  // before `order` goes
+  order.clear();
+  engine.SetScene(nullptr);
+  EXPECT_EQ(order, (std::vector<std::string>{"disable 1 in empty finds", "destroy 1 with 0"}));
+
+  // Shutting down takes the kept objects last; their hooks may still search.
+  order.clear();
+  {
+    Engine inner;
+    auto& a = inner.scene().CreateObject("a").AddComponent<Noisy>();
+    a.order = &order;
+    a.label = "active";
+    SceneObject& held = inner.scene().CreateObject("held");
+    auto& b = held.AddComponent<Noisy>();
+    b.order = &order;
+    b.label = "kept";
+    held.AddComponent<Tag>();
+    inner.KeepAcrossLoads(held);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"disable active in empty finds", "destroy active with 1",
+                                             "disable kept in empty misses", "destroy kept with 0"}));
 }
 
 TEST(RandomTest, SeededDrawsReplayAndRespectTheirRanges) {
@@ -196,4 +222,10 @@ TEST(RandomTest, SeededDrawsReplayAndRespectTheirRanges) {
   }
   EXPECT_TRUE(sawLow && sawHigh);
   EXPECT_EQ(Random::Range(5, 5), 5) << "an empty range gives its start";
+
+  const std::uint64_t topDraw = 3138459;  // its first Value() is exactly 1
+  Random::Seed(topDraw);
+  ASSERT_EQ(Random::Value(), 1.0f);
+  Random::Seed(topDraw);
+  EXPECT_EQ(Random::Range(-0.3f, 1.1f), 1.1f) << "the top draw lands on max, not one step past it";
 }

@@ -57,7 +57,7 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndDelayHoldsTheStart) {
   EXPECT_FLOAT_EQ(t.localPosition().x, 10.0f);
 }
 
-TEST_F(TweenTest, YoyoLoopsReturnAndRelativeMovesAddToTheStart) {
+TEST_F(TweenTest, YoyoLoopsReturnAndRelativeEndsOffsetTheStart) {
   Transform& t = Make();
   t.SetLocalPosition({1, 0, 0});
   TweenLocalAxis(t, 0, 2.0f, 1.0f).Relative().SetEase(Ease::Linear).Loops(2, true);
@@ -67,6 +67,32 @@ TEST_F(TweenTest, YoyoLoopsReturnAndRelativeMovesAddToTheStart) {
   EXPECT_NEAR(t.localPosition().x, 2.0f, 1e-4f) << "on the way back";
   Frames(6);
   EXPECT_FLOAT_EQ(t.localPosition().x, 1.0f) << "two yoyo cycles end at the start";
+
+  // A relative rotation turns about the object's own axes, after where it starts.
+  struct Case {
+    const char* label;
+    bool local;
+    Vec3 parentEuler, startLocalEuler, byEuler, endWorldEuler;
+  };
+  const Case cases[] = {
+      {"world yaw adds", false, {0, 0, 0}, {0, 90, 0}, {0, 45, 0}, {0, 135, 0}},
+      {"pitch about its own right", false, {0, 0, 0}, {0, 90, 0}, {20, 0, 0}, {20, 90, 0}},
+      {"world, under a turned parent", false, {0, 90, 0}, {0, 0, 0}, {0, 45, 0}, {0, 135, 0}},
+      {"local yaw adds", true, {0, 30, 0}, {0, 60, 0}, {0, 45, 0}, {0, 135, 0}},
+      {"local pitch after its yaw", true, {0, 0, 0}, {0, -90, 0}, {-30, 0, 0}, {-30, -90, 0}},
+  };
+  for (const auto& c : cases) {
+    Transform& parent = Make();
+    parent.SetRotation(Euler(c.parentEuler));
+    Transform& r = Make();
+    r.SetParent(&parent, false);
+    r.SetLocalRotation(Euler(c.startLocalEuler));
+    if (c.local) TweenLocalRotation(r, Euler(c.byEuler), 1.0f).Relative();
+    else TweenRotation(r, Euler(c.byEuler), 1.0f).Relative();
+    Frames(11);
+    EXPECT_NEAR(std::abs(glm::dot(r.rotation(), Euler(c.endWorldEuler))), 1.0f, 1e-5f)
+        << c.label << ": ends at yaw " << r.eulerAngles().y << ", pitch " << r.eulerAngles().x;
+  }
 }
 
 TEST_F(TweenTest, UnscaledRunsAtTimeScaleZeroAndScaledDoesNot) {
@@ -113,6 +139,21 @@ TEST_F(TweenTest, LinkedTweenEndsWithItsOwnerAndCompletionRunsOnce) {
   Frames(5);
   EXPECT_EQ(done, 1);
   EXPECT_LT(t.localPosition().y, 1.0f);
+}
+
+TEST_F(TweenTest, AnErrorInACallbackIsLoggedWithItsObjectAndCallbackAndTheTweenGoesOn) {
+  LogCapture log;
+  Transform& door = engine.scene().CreateObject("door").transform();
+  SceneObject& gate = engine.scene().CreateObject("gate");
+  TweenLocalAxis(door, 0, 1.0f, 0.3f).LinkTo(gate).OnUpdate([] { Ref<SceneObject>()->SetActive(false); });
+  Transform& lamp = engine.scene().CreateObject("lamp").transform();
+  TweenLocalAxis(lamp, 1, 2.0f, 0.3f).OnComplete([] { throw std::runtime_error("boom"); });
+  Frames(4);
+  EXPECT_TRUE(log.ContainsSubstring(
+      "tween update callback on 'door' (linked to 'gate'): missing reference to SceneObject"));
+  EXPECT_TRUE(log.ContainsSubstring("tween completion callback on 'lamp': boom"));
+  EXPECT_FLOAT_EQ(door.localPosition().x, 1.0f);
+  EXPECT_FLOAT_EQ(lamp.localPosition().y, 2.0f);
 }
 
 TEST_F(TweenTest, ArcRisesByTheHopHeightOnceAndEndsExactlyAtTheEnd) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -245,6 +246,26 @@ struct BadCase {
 
 class BadSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<BadCase> {};
 
+// Kept for the whole run: the table holds plain pointers.
+const char* Keep(std::string text) {
+  static std::deque<std::string> kept;
+  return kept.emplace_back(std::move(text)).c_str();
+}
+// `levels` objects, each the only child of the one before; `innermost` sits in the last.
+std::string Chain(int levels, const std::string& innermost = "") {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += R"({"name": "n", "children": [)";
+  s += innermost;
+  for (int i = 0; i < levels; ++i) s += "]}";
+  return s;
+}
+// Where the object `depth` levels below /objects/0 sits.
+std::string ChainPointer(int depth) {
+  std::string p = "/objects/0";
+  for (int i = 0; i < depth; ++i) p += "/children/0";
+  return p;
+}
+
 TEST_P(BadSceneTest, GivesOneClearMessage) {
   const BadCase& c = GetParam();
   for (auto& [path, text] : c.files) Write(path, text);
@@ -351,7 +372,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"templates/spark.json", R"({"name": "Spark", "components": [{"type": "Marker"}]})"}},
                 R"({"objects": [{"template": "templates/spark.json", "components": [{"type": "Probe", "_count": 1}]}]})",
                 "scenes/level03.json: /objects/0/components/0/type: the root of template 'templates/spark.json' has no Probe "
-                "component to change (it has: Marker)"}),
+                "component to change (it has: Marker)"},
+        BadCase{"ObjectsNestedTooDeep", {}, Keep(R"({"objects": [)" + Chain(10000) + "]}"),
+                Keep("scenes/level03.json: " + ChainPointer(256) +
+                     ": objects nest more than 256 levels deep here; keep object trees shallower")},
+        BadCase{"DeeplyNestedListsInAField", {},
+                Keep(R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_joints": )" + std::string(100000, '[') +
+                     std::string(100000, ']') + "}]}]}"),
+                "scenes/level03.json: /objects/0/components/0/_joints/0: expects an object id (a string) or null, got a list "
+                "of 1 item"},
+        BadCase{"TemplateNestedTooDeepWhereItIsPlaced",
+                {{"templates/tower.json", Chain(200)}},
+                Keep(R"({"objects": [)" + Chain(100, R"({"template": "templates/tower.json"})") + "]}"),
+                Keep("scenes/level03.json: " + ChainPointer(100) +
+                     "/template: template 'templates/tower.json' is 200 levels deep, so here, at level 101, its objects would "
+                     "nest more than 256 levels deep")}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoaderTest, EveryProblemOfAFileIsReportedNotOnlyTheFirst) {

@@ -53,12 +53,25 @@ class GameControllerTest : public ::testing::Test {
     auto& gc = o.AddComponent<GameController>();
     joy = &engine.scene().CreateObject("Joystick");
     startUi = &engine.scene().CreateObject("StartUI");
+    battleUi = &engine.scene().CreateObject("BattleUI");
+    battleUi->SetActive(false);
+    for (const char* name : {"HealthBars", "Portraits"}) {
+      delayed.push_back(&engine.scene().CreateObject(name));
+      delayed.back()->SetActive(false);
+    }
+    for (const char* name : {"RunCamera", "BuildCamera", "BattleCamera"})
+      cameras.push_back(&engine.scene().CreateObject(name).AddComponent<Behaviour>());
     FieldSetter set;
     set.f = [&](const char* name, const FieldInfo& info) {
       const std::string n = name;
       if (n == "_objectsToSpawn") *static_cast<std::vector<TemplateRef>*>(info.ptr) = templates;
       if (n == "_joy") *static_cast<Ref<SceneObject>*>(info.ptr) = joy;
       if (n == "_disableOnRun") *static_cast<std::vector<Ref<SceneObject>>*>(info.ptr) = {startUi};
+      if (n == "_battleObjects") *static_cast<Ref<SceneObject>*>(info.ptr) = battleUi;
+      if (n == "_battleObjectsDelayed")
+        *static_cast<std::vector<Ref<SceneObject>>*>(info.ptr) = {delayed.begin(), delayed.end()};
+      if (n == "_cameraComponents")
+        *static_cast<std::vector<Ref<Behaviour>>*>(info.ptr) = {cameras.begin(), cameras.end()};
       if (n == "IsTutorial") *static_cast<bool*>(info.ptr) = tutorial;
     };
     gc.Fields(set);
@@ -72,6 +85,9 @@ class GameControllerTest : public ::testing::Test {
   Engine engine;
   SceneObject* joy = nullptr;
   SceneObject* startUi = nullptr;
+  SceneObject* battleUi = nullptr;
+  std::vector<SceneObject*> delayed;
+  std::vector<Behaviour*> cameras;
 };
 }  // namespace
 
@@ -110,19 +126,56 @@ TEST_F(GameControllerTest, PhaseActionsRunInOrderAndTheCounterStopsAtTheResults)
   gc.GameLoopMethods()[0]();
   EXPECT_TRUE(log.Contains("empty method"));
 
-  gc.NextGameState();  // Start -> RunningState: StartGame
-  EXPECT_EQ(gc.CurrentGameState(), GameController::GameState::RunningState);
-  EXPECT_FALSE(startUi->activeSelf()) << "start-phase objects hide";
-
-  // The construction needs the player's runner and the board: a scene without them fails
+  using GS = GameController::GameState;
+  auto camerasOn = [&] {
+    std::vector<bool> on;
+    for (Behaviour* c : cameras) on.push_back(c->enabled());
+    return on;
+  };
+  // Each step enters the next phase from `from`. A scene without the phase's service fails
   // at that step, after the steps before it ran.
-  EXPECT_THROW(gc.NextGameState(), MissingReference);
-  EXPECT_EQ(gc.CurrentGameState(), GameController::GameState::BuildingState);
-  EXPECT_FALSE(joy->activeSelf());
-
-  gc.SetGameState(GameController::GameState::Endgame);
-  EXPECT_THROW(gc.NextGameState(), MissingReference) << "-> 5: the leaderboard is missing here";
-  EXPECT_EQ(static_cast<int>(gc.CurrentGameState()), 5);
+  struct Step {
+    const char* label;
+    GS from;
+    const char* missing;  // the type the action finds missing, or nullptr
+    std::function<void()> check;
+    std::function<void()> before = [] {};
+  };
+  const Step steps[] = {
+      {"1 StartGame", GS::Start, nullptr, [&] { EXPECT_FALSE(startUi->activeSelf()) << "start-phase objects hide"; }},
+      {"2 StartConstructor", GS::RunningState, "PlayerController", [&] { EXPECT_FALSE(joy->activeSelf()); }},
+      {"3 StartBattle", GS::BuildingState, nullptr,
+       [&] {
+         EXPECT_TRUE(battleUi->activeSelf());
+         EXPECT_TRUE(joy->activeSelf()) << "the joystick comes back for the battle";
+         EXPECT_EQ(camerasOn(), (std::vector<bool>{false, false, true}));
+         Frames(234);  // 3.9 s
+         EXPECT_FALSE(delayed[0]->activeSelf() || delayed[1]->activeSelf());
+         Frames(12);
+         EXPECT_TRUE(delayed[0]->activeSelf() && delayed[1]->activeSelf()) << "shown 4 s into the battle";
+       }},
+      {"4 EndGame", GS::FightingState, "BattleUIController", [&] { EXPECT_FALSE(joy->activeSelf()); }},
+      {"4 EndGame without a joystick", GS::FightingState, "BattleUIController", [] {},
+       [&] { engine.Destroy(*joy); }},
+      {"5 ResultScreen", GS::Endgame, "LeaderboardController", [] {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    step.before();
+    gc.SetGameState(step.from);
+    if (step.missing) {
+      try {
+        gc.NextGameState();
+        ADD_FAILURE() << "expected a missing " << step.missing;
+      } catch (const MissingReference& e) {
+        EXPECT_TRUE(std::string(e.what()).find(step.missing) != std::string::npos) << e.what();
+      }
+    } else {
+      gc.NextGameState();
+    }
+    EXPECT_EQ(static_cast<int>(gc.CurrentGameState()), static_cast<int>(step.from) + 1);
+    step.check();
+  }
   gc.NextGameState();  // nothing past the results: reported, not a crash
   EXPECT_EQ(static_cast<int>(gc.CurrentGameState()), 5);
   EXPECT_TRUE(log.ContainsSubstring("NextGameState: no phase after 5"));
