@@ -106,6 +106,21 @@ TEST_F(RedBoxScene, TheBoxCastsACoolShadowOnTheFloorThatIsNeverBlack) {
   EXPECT_NEAR(off.r + off.g + off.b, b.r + b.g + b.b, 24) << "without shadows the floor is evenly lit";
 }
 
+// The map covers only what the camera sees, yet a caster out of view still shades it.
+TEST_F(RedBoxScene, ABoxOutOfViewStillShadesTheFloorInView) {
+  RenderSettings& s = engine.scene().CreateObject("Light").AddComponent<RenderSettings>();
+  s.sunDirection = {0.0f, -1.0f, 1.0f};
+  s.fogDensity = 0.0f;
+  floor->SetColor({1, 1, 1, 1});
+  box->transform().SetPosition({0, 5.0f, -6.0f});  // above and behind the camera
+  Draw();
+  EXPECT_LT(camera->WorldToScreenPoint({0, 4.5f, -5.5f}).z, 0.0f) << "the box's nearest corner is behind the camera";
+  const Rgb shaded = At(camera->WorldToScreenPoint({0, 0, -1.0f}));
+  const Rgb lit = At(camera->WorldToScreenPoint({1.0f, 0, -1.0f}));
+  EXPECT_LT(shaded.r + shaded.g + shaded.b + 60, lit.r + lit.g + lit.b) << "shadow " << shaded << " vs lit " << lit;
+  EXPECT_TRUE(renderer->stats().shadowPass);
+}
+
 TEST_F(RedBoxScene, TransparentMeshesBlendFarthestFirstWhateverTheirCreationOrder) {
   camera->SetClearMode(CameraClear::Color);
   camera->SetBackgroundColor({0, 0, 0, 1});
