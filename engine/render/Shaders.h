@@ -136,8 +136,12 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-  float t = clamp(normalize(vDirection).y, 0.0, 1.0);
-  fragColor = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
+  // Flat at the horizon, so the haze meets the ground colour without a crease; the top
+  // colour is reached well above the view's upper edge.
+  float t = smoothstep(0.0, 0.6, normalize(vDirection).y);
+  // A gentle gradient spans few 8-bit steps: half a step of per-pixel noise hides the bands.
+  float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  fragColor = vec4(mix(uHorizon, uTop, t) + (noise - 0.5) / 255.0, 1.0);
 }
 )";
 
