@@ -28,6 +28,8 @@ const Pose kPoses[] = {
     {"turned and rolled", {3, 2, 5}, {-20, 135, 30}, 70, 540, 960},
     {"narrow lens, landscape", {-4, 1, 8}, {10, -60, 0}, 20, 1280, 720},
     {"wide lens, high-DPI portrait", {0, 30, 0}, {89, 0, 0}, 100, 1080, 1920},
+    {"assembly board from above", {0, 14, -1.2f}, {85, 0, 0}, 50, 540, 960},
+    {"battle from the side, wide", {-9, 3, 0}, {12, 90, 0}, 100, 540, 960},
 };
 
 void PrintTo(const Pose& p, std::ostream* os) { *os << p.name; }
