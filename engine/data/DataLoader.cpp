@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <sstream>
 #include <system_error>
 
 #include "engine/data/DataPaths.h"
@@ -56,12 +57,26 @@ using TypeNamer = std::function<std::string(const std::string&)>;
 
 std::string Noun(const FieldInfo& f, const TypeNamer& typeName);
 
+// " from 1 to 179", " of at least 0.01", or nothing for an open range.
+std::string RangeText(const FieldRange& r) {
+  auto show = [](double x) {
+    std::ostringstream os;
+    os << x;
+    return os.str();
+  };
+  const bool low = std::isfinite(r.min), high = std::isfinite(r.max);
+  if (low && high) return " from " + show(r.min) + " to " + show(r.max);
+  if (low) return " of at least " + show(r.min);
+  if (high) return " of at most " + show(r.max);
+  return "";
+}
+
 // What a field takes, for "expects ..." messages.
 std::string Expects(const FieldInfo& f, const TypeNamer& typeName) {
   switch (f.kind) {
     case FieldKind::Bool: return "true or false";
-    case FieldKind::Int: return "a whole number";
-    case FieldKind::Float: return "a number";
+    case FieldKind::Int: return "a whole number" + RangeText(f.range);
+    case FieldKind::Float: return "a number" + RangeText(f.range);
     case FieldKind::String: return "a string";
     case FieldKind::Vec2: return "a list of 2 numbers [x, y]";
     case FieldKind::Vec3: return "a list of 3 numbers [x, y, z]";
@@ -483,7 +498,7 @@ class FileChecker {
         return out;
       case FieldKind::Int: {
         const std::optional<int> i = AsInt(v);
-        if (!i) return fail();
+        if (!i || !f.range.Holds(*i)) return fail();
         out.integer = *i;
         return out;
       }
@@ -494,6 +509,7 @@ class FileChecker {
           Error(ptr, "the number " + v.dump() + " is too large for a float field");
           return std::nullopt;
         }
+        if (!f.range.Holds(out.number)) return fail();
         return out;
       case FieldKind::String:
         if (!v.is_string()) return fail();

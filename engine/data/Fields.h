@@ -3,6 +3,7 @@
 //   void Fields(FieldVisitor& v) override { v.Field("_maxSpeed", _maxSpeed); ... }
 // and the same list serves loading, validation and dumping.
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -40,10 +41,21 @@ struct EnumName {
   int value;
 };
 
+// The values a number field takes: data outside them is refused when loaded or checked,
+// so a component can rely on them without clamping what it reads.
+struct FieldRange {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  // A float is compared as a float, so a bound and a value written alike agree.
+  bool Holds(float x) const { return x >= static_cast<float>(min) && x <= static_cast<float>(max); }
+  bool Holds(int x) const { return x >= min && x <= max; }
+};
+
 // One field, type-erased.
 struct FieldInfo {
   FieldKind kind;
   void* ptr;  // the member itself
+  FieldRange range;  // Int and Float
   // Enum: the names; the member is read and written as int through these.
   std::vector<EnumName> enumNames;
   std::function<int()> getEnum;
@@ -135,6 +147,14 @@ class FieldVisitor {
 
   template <class T>
   void Field(const char* name, T& value) { Visit(name, DescribeField(value)); }
+  // A number field that takes only values from range.min to range.max.
+  template <class T>
+  void Field(const char* name, T& value, FieldRange range) {
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, float>, "a range is for a number field");
+    FieldInfo f = DescribeField(value);
+    f.range = range;
+    Visit(name, f);
+  }
   void Field(const char* name, ColorField c) {
     FieldInfo f = DescribeField(c.value);
     f.kind = FieldKind::Color;

@@ -8,10 +8,15 @@
 
 namespace eng {
 
+namespace {
+constexpr float kMinFieldOfView = 1.0f, kMaxFieldOfView = 179.0f;
+constexpr float kMinClip = 1e-3f;
+}  // namespace
+
 void Camera::Fields(FieldVisitor& v) {
-  v.Field("_fieldOfView", fieldOfView_);
-  v.Field("_nearClip", near_);
-  v.Field("_farClip", far_);
+  v.Field("_fieldOfView", fieldOfView_, {kMinFieldOfView, kMaxFieldOfView});
+  v.Field("_nearClip", near_, {kMinClip});
+  v.Field("_farClip", far_, {kMinClip});
   v.Field("_isMain", isMain_);
   v.Enum("_clearMode", clear_, {{"Sky", 0}, {"Color", 1}});
   v.Color("_backgroundColor", background_);
@@ -24,14 +29,17 @@ Camera* Camera::Main() {
   return nullptr;
 }
 
-void Camera::OnEnable() { LiveList<Camera>::Add(this); }
+void Camera::OnEnable() {
+  SetClipPlanes(near_, far_);  // data may still put the far plane at or before the near one
+  LiveList<Camera>::Add(this);
+}
 void Camera::OnDisable() { LiveList<Camera>::Remove(this); }
 
-void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f); }
+void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, kMinFieldOfView, kMaxFieldOfView); }
 
 void Camera::SetClipPlanes(float nearClip, float farClip) {
-  near_ = std::max(nearClip, 1e-3f);
-  far_ = std::max(farClip, near_ + 1e-3f);
+  near_ = std::max(nearClip, kMinClip);
+  far_ = std::max(farClip, near_ + kMinClip);
 }
 
 namespace {

@@ -24,9 +24,10 @@
 namespace eng {
 namespace {
 
-// 1024² fitted to the visible arena gives texels of a few centimetres; 2048² cost a
-// software rasteriser several milliseconds a frame in cache misses alone.
-constexpr int kShadowSize = 1024;
+// Fitted to the visible arena, 2048² gives texels of about two centimetres on a phone
+// screen's worth of floor: shadow edges stay straight even at 1080x1920.
+constexpr int kShadowSize = 2048;
+constexpr float kSlopeBias = 1.0f;  // texels of depth per unit of a receiver's slope to the light
 constexpr int kInstanceFloats = shaders::kInstanceFloats;
 constexpr int kInstanceStride = kInstanceFloats * static_cast<int>(sizeof(float));
 constexpr int kParticleFloats = 12;
@@ -64,6 +65,7 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   Vec3 centre{0.0f};
+  Vec3 half{0.0f};  // of the bounding box
   float radius = 0.0f;
 };
 
@@ -75,11 +77,19 @@ struct Item {
   int mesh;
   GLuint texture;
   float depth;   // along the camera's forward axis
-  Vec3 centre;   // world bounding sphere
+  Vec3 centre;   // world bounding sphere and box
   float radius;
+  Vec3 extent;   // half size of the world box
   bool visible;
   bool casts;
   bool transparent;
+};
+
+// Where the shadow map lies and how coarse it is.
+struct ShadowFit {
+  Mat4 lightViewProj{1.0f};
+  float depthRange = 1.0f;  // world units the map's depth spans
+  float texel = 0.0f;       // world size of a texel, the larger side
 };
 
 struct Batch {
@@ -160,7 +170,7 @@ struct Renderer::Impl {
   const Texture* Picture(const eng::Picture& p);
   void Render();
   void Gather(const Camera& camera, const Frustum& frustum);
-  bool FitShadow(const Camera& camera, const RenderSettings& s, Mat4& lightViewProj, float& depthRange);
+  bool FitShadow(const Camera& camera, const RenderSettings& s, ShadowFit& fit);
   void BuildBatches(std::vector<Batch>& out, bool (*want)(const Item&), bool byDepthDescending, bool textureMatters);
   void Upload();
   void DrawBatches(const std::vector<Batch>& batches, MeshProgram* program, MeshProgram** current,
@@ -240,8 +250,11 @@ bool Renderer::Impl::Init() {
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_SHORT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Compared and blended by the sampler: each lookup is already a 2x2 filter.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -289,6 +302,7 @@ int Renderer::Impl::MeshFor(const ShapeDesc& desc) {
   GpuMesh g;
   g.indexCount = static_cast<GLsizei>(data.indices.size());
   g.centre = (data.boundsMin + data.boundsMax) * 0.5f;
+  g.half = (data.boundsMax - data.boundsMin) * 0.5f;
   g.radius = glm::length(data.boundsMax - data.boundsMin) * 0.5f;
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
@@ -374,6 +388,8 @@ void Renderer::Impl::Gather(const Camera& camera, const Frustum& frustum) {
     it.centre = Vec3(it.world * Vec4(m.centre, 1.0f));
     const float scale = std::max({glm::length(Vec3(it.world[0])), glm::length(Vec3(it.world[1])), glm::length(Vec3(it.world[2]))});
     it.radius = m.radius * scale;
+    const glm::mat3 basis(it.world);
+    it.extent = glm::abs(basis[0]) * m.half.x + glm::abs(basis[1]) * m.half.y + glm::abs(basis[2]) * m.half.z;
     it.depth = glm::dot(it.centre - camPos, camFwd);
     it.visible = it.color.w > 0.0f && frustum.Sees(it.centre, it.radius);
     it.transparent = it.color.w < 0.999f;
@@ -443,50 +459,97 @@ void Renderer::Impl::BuildBatches(std::vector<Batch>& out, bool (*want)(const It
   }
 }
 
-bool Renderer::Impl::FitShadow(const Camera& camera, const RenderSettings& s, Mat4& lightViewProj, float& depthRange) {
+namespace {
+
+// Keeps the part of a segment inside every plane, given its ends' signed distances to
+// them (positive inside); false when nothing is left.
+bool ClipSegment(const float* d0, const float* d1, int planes, float& t0, float& t1) {
+  t0 = 0.0f;
+  t1 = 1.0f;
+  for (int i = 0; i < planes; ++i) {
+    const float a = d0[i], b = d1[i];
+    if (a < 0.0f && b < 0.0f) return false;
+    if (a < 0.0f) t0 = std::max(t0, a / (a - b));
+    else if (b < 0.0f) t1 = std::min(t1, a / (a - b));
+  }
+  return t0 <= t1;
+}
+
+}  // namespace
+
+bool Renderer::Impl::FitShadow(const Camera& camera, const RenderSettings& s, ShadowFit& fit) {
   Vec3 dir = s.sunDirection;
   if (glm::length(dir) < 1e-6f) dir = Vec3(-0.4f, -1.0f, 0.6f);
   dir = glm::normalize(dir);
-  const Mat4 lightView = glm::mat4_cast(glm::conjugate(LookRotation(dir, kUp)));
+  // The map's rows follow the camera's right axis, so edges square to the view (the
+  // arena's walls, the near floor edge) lie along texel rows instead of stepping across them.
+  const Quat q = camera.transform().rotation();
+  const Mat4 lightView = glm::mat4_cast(glm::conjugate(LookRotation(dir, glm::cross(dir, Right(q)))));
   auto toLight = [&](const Vec3& p) { return Vec3(lightView * Vec4(p, 1.0f)); };
 
-  // What the camera sees within the shadow distance, in light space.
-  const float far = std::min(camera.farClip(), std::max(s.shadowDistance, camera.nearClip() + 0.1f));
-  const float t = std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
-  const float a = camera.aspect();
-  const Quat q = camera.transform().rotation();
-  const Vec3 eye = camera.ViewPosition();
-  Vec3 fmin(std::numeric_limits<float>::max()), fmax(-std::numeric_limits<float>::max());
-  for (float d : {camera.nearClip(), far})
-    for (float sx : {-1.0f, 1.0f})
-      for (float sy : {-1.0f, 1.0f}) {
-        const Vec3 p = toLight(eye + q * Vec3(sx * t * a * d, sy * t * d, d));
-        fmin = glm::min(fmin, p);
-        fmax = glm::max(fmax, p);
-      }
-  // Visible receivers narrow it to where there is something to shade.
-  Vec3 rmin(std::numeric_limits<float>::max()), rmax(-std::numeric_limits<float>::max());
-  bool any = false;
+  // Where there is something to shade: the box around the visible receivers.
+  Vec3 wmin(std::numeric_limits<float>::max()), wmax(-std::numeric_limits<float>::max());
   for (const Item& it : items) {
     if (!it.visible || it.transparent) continue;
-    const Vec3 c = toLight(it.centre);
-    rmin = glm::min(rmin, c - Vec3(it.radius));
-    rmax = glm::max(rmax, c + Vec3(it.radius));
-    any = true;
+    wmin = glm::min(wmin, it.centre - it.extent);
+    wmax = glm::max(wmax, it.centre + it.extent);
   }
-  if (!any) return false;
-  const Vec2 lo = glm::max(Vec2(fmin), Vec2(rmin)), hi = glm::min(Vec2(fmax), Vec2(rmax));
+  if (wmin.x > wmax.x) return false;
+
+  // The map covers the part of that box the camera sees within the shadow distance: the
+  // corners of the box and of the view volume clipped by each other span it.
+  const float nearD = camera.nearClip();
+  const float farD = std::min(camera.farClip(), std::max(s.shadowDistance, nearD + 0.1f));
+  const float ty = std::tan(glm::radians(camera.fieldOfView()) * 0.5f), tx = ty * camera.aspect();
+  const Vec3 eye = camera.ViewPosition();
+  const Quat toView = glm::conjugate(q);
+  auto viewDistances = [&](const Vec3& p, float* d) {
+    const Vec3 v = toView * (p - eye);
+    d[0] = v.z - nearD;
+    d[1] = farD - v.z;
+    d[2] = tx * v.z - v.x;
+    d[3] = tx * v.z + v.x;
+    d[4] = ty * v.z - v.y;
+    d[5] = ty * v.z + v.y;
+  };
+  auto boxDistances = [&](const Vec3& p, float* d) {
+    for (int k = 0; k < 3; ++k) {
+      d[2 * k] = p[k] - wmin[k];
+      d[2 * k + 1] = wmax[k] - p[k];
+    }
+  };
+  Vec3 corners[2][8];
+  for (int i = 0; i < 8; ++i) {
+    const float d = i & 1 ? farD : nearD;
+    corners[0][i] = eye + q * Vec3((i & 2 ? tx : -tx) * d, (i & 4 ? ty : -ty) * d, d);
+    corners[1][i] = Vec3(i & 1 ? wmax.x : wmin.x, i & 2 ? wmax.y : wmin.y, i & 4 ? wmax.z : wmin.z);
+  }
+  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (int shape = 0; shape < 2; ++shape)
+    for (int i = 0; i < 8; ++i)
+      for (int bit = 1; bit < 8; bit <<= 1) {
+        if (i & bit) continue;
+        const Vec3 &a = corners[shape][i], &b = corners[shape][i | bit];
+        float da[6], db[6], t0, t1;
+        if (shape == 0) boxDistances(a, da), boxDistances(b, db);
+        else viewDistances(a, da), viewDistances(b, db);
+        if (!ClipSegment(da, db, 6, t0, t1)) continue;
+        for (const float t : {t0, t1}) {
+          const Vec3 p = toLight(a + (b - a) * t);
+          lo = glm::min(lo, p);
+          hi = glm::max(hi, p);
+        }
+      }
   if (lo.x >= hi.x || lo.y >= hi.y) return false;
 
-  // A square grown in whole units and moved in whole texels: the map does not shimmer
-  // as the camera glides.
-  const float size = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) + 0.5f);
-  const float texel = size / static_cast<float>(kShadowSize);
-  Vec2 centre = (lo + hi) * 0.5f;
-  centre = glm::floor(centre / texel) * texel;
-  const Vec2 bmin = centre - Vec2(size * 0.5f), bmax = centre + Vec2(size * 0.5f);
+  // Grown in whole units and moved in whole texels: the map does not shimmer as the
+  // camera glides.
+  const Vec2 size = glm::ceil(Vec2(hi - lo) + 0.5f);
+  const Vec2 texel = size / static_cast<float>(kShadowSize);
+  const Vec2 centre = glm::floor(Vec2(lo + hi) * 0.5f / texel) * texel;
+  const Vec2 bmin = centre - size * 0.5f, bmax = centre + size * 0.5f;
 
-  float zmin = std::numeric_limits<float>::max(), zmax = rmax.z;
+  float zmin = std::numeric_limits<float>::max(), zmax = hi.z;
   int casters = 0;
   for (Item& it : items) {
     if (!it.casts) continue;
@@ -502,8 +565,9 @@ bool Renderer::Impl::FitShadow(const Camera& camera, const RenderSettings& s, Ma
   if (casters == 0) return false;
   zmin -= 0.5f;
   zmax += 0.5f;
-  depthRange = zmax - zmin;
-  lightViewProj = glm::orthoLH_NO(bmin.x, bmax.x, bmin.y, bmax.y, zmin, zmax) * lightView;
+  fit.depthRange = zmax - zmin;
+  fit.texel = std::max(texel.x, texel.y);
+  fit.lightViewProj = glm::orthoLH_NO(bmin.x, bmax.x, bmin.y, bmax.y, zmin, zmax) * lightView;
   return true;
 }
 
@@ -562,9 +626,8 @@ void Renderer::Impl::Render() {
   const Frustum frustum = Frustum::From(viewProj);
   Gather(*camera, frustum);
 
-  Mat4 lightViewProj(1.0f);
-  float depthRange = 1.0f;
-  const bool shadows = s.shadows && FitShadow(*camera, s, lightViewProj, depthRange);
+  ShadowFit fit;
+  const bool shadows = s.shadows && FitShadow(*camera, s, fit);
   if (!shadows)
     for (Item& it : items) it.casts = false;
 
@@ -595,7 +658,7 @@ void Renderer::Impl::Render() {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(shadowProgram);
-    glUniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    glUniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, &fit.lightViewProj[0][0]);
     DrawBatches(casters, nullptr, nullptr, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -603,7 +666,7 @@ void Renderer::Impl::Render() {
   }
 
   const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-  const Mat4 shadowMatrix = bias * lightViewProj;
+  const Mat4 shadowMatrix = bias * fit.lightViewProj;
   Vec3 sunDir = glm::length(s.sunDirection) > 1e-6f ? glm::normalize(s.sunDirection) : Vec3(0, -1, 0);
   const Vec3 camPos = camera->ViewPosition();
   const Vec3 fog(s.fogStart, 1.0f / std::max(s.fogEnd - s.fogStart, 1e-3f), Clamp01(s.fogDensity));
@@ -613,7 +676,9 @@ void Renderer::Impl::Render() {
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
     glUniform1i(p.shadowMap, 1);
     glUniform1i(p.texture, 0);
-    glUniform1f(p.shadowBias, std::max(s.shadowBias, 0.0f) / depthRange);
+    // A sloped receiver drifts off the map's depth across the filter's texels, by its slope
+    // times their size.
+    glUniform2f(p.shadowBias, std::max(s.shadowBias, 0.0f) / fit.depthRange, kSlopeBias * fit.texel / fit.depthRange);
     const Vec3 toSun = -sunDir;
     glUniform3fv(p.toSun, 1, &toSun[0]);
     const Vec3 sun = Linear(s.sunColor) * s.sunIntensity;

@@ -43,8 +43,8 @@ in vec3 vShadow;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in float vEmission;
-uniform highp sampler2D uShadowMap;
-uniform float uShadowBias;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec2 uShadowBias;  // depth a surface must lie behind a caster: constant, per unit of slope
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uShadowTint;
@@ -58,21 +58,23 @@ uniform sampler2D uTexture;
 #endif
 out vec4 fragColor;
 
-// Percentage-closer filtering done by hand: the four texels around the point, each
-// compared, blended by the point's place between them. A software rasteriser samples
-// compare-mode textures several times slower than plain ones.
-float Shadow() {
+// 3x3 percentage-closer filtering, each tap bilinear: a tent over 4x4 texels. The
+// hardware compare blends two texels per axis, so four taps placed and weighted by the
+// point's place between texels give the same tent as nine.
+float Shadow(float ndl) {
 #ifdef SHADOWS
-  vec3 c = vec3(vShadow.xy, vShadow.z - uShadowBias);
-  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float slope = min(sqrt(max(1.0 - ndl * ndl, 0.0)) / ndl, 4.0);  // tan of the light's angle
+  float z = vShadow.z - uShadowBias.x - uShadowBias.y * slope;
+  if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 || z >= 1.0) return 1.0;
   vec2 size = vec2(textureSize(uShadowMap, 0));
-  vec2 h = 0.5 / size;
-  vec2 f = fract(c.xy * size - 0.5);
-  float a = step(c.z, texture(uShadowMap, c.xy + vec2(-h.x, -h.y)).r);
-  float b = step(c.z, texture(uShadowMap, c.xy + vec2(h.x, -h.y)).r);
-  float d = step(c.z, texture(uShadowMap, c.xy + vec2(-h.x, h.y)).r);
-  float e = step(c.z, texture(uShadowMap, c.xy + vec2(h.x, h.y)).r);
-  return mix(mix(a, b, f.x), mix(d, e, f.x), f.y);
+  vec2 p = vShadow.xy * size - 0.5;
+  vec2 base = floor(p);
+  vec2 f = p - base;
+  vec2 w0 = 2.0 - f, w1 = 1.0 + f;  // weights of the texel pairs (1 - f, 1) and (1, f)
+  vec2 a = (base - 0.5 + 1.0 / w0) / size, b = (base + 1.5 + f / w1) / size;
+  float lit = w0.x * w0.y * texture(uShadowMap, vec3(a.x, a.y, z)) + w1.x * w0.y * texture(uShadowMap, vec3(b.x, a.y, z)) +
+              w0.x * w1.y * texture(uShadowMap, vec3(a.x, b.y, z)) + w1.x * w1.y * texture(uShadowMap, vec3(b.x, b.y, z));
+  return lit / 9.0;
 #else
   return 1.0;
 #endif
@@ -87,7 +89,7 @@ void main() {
 #endif
   float ndl = dot(n, uToSun);
   vec3 sun = vec3(0.0);
-  if (ndl > 0.0) sun = uSunColor * ndl * mix(uShadowTint, vec3(1.0), Shadow());
+  if (ndl > 0.0) sun = uSunColor * ndl * mix(uShadowTint, vec3(1.0), Shadow(ndl));
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 lit = mix(albedo.rgb * (ambient + sun), albedo.rgb, vEmission);
   float f = clamp((length(vWorld - uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
@@ -134,8 +136,12 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-  float t = clamp(normalize(vDirection).y, 0.0, 1.0);
-  fragColor = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
+  // Flat at the horizon, so the haze meets the ground colour without a crease; the top
+  // colour is reached well above the view's upper edge.
+  float t = smoothstep(0.0, 0.6, normalize(vDirection).y);
+  // A gentle gradient spans few 8-bit steps: half a step of per-pixel noise hides the bands.
+  float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  fragColor = vec4(mix(uHorizon, uTop, t) + (noise - 0.5) / 255.0, 1.0);
 }
 )";
 

@@ -305,6 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/level03.json: /objects/0/components/0/_joints/1: expects an object id (a string) or null, got the number 5"},
         BadCase{"FractionForInt", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_count": 2.5}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_count: expects a whole number, got the number 2.5"},
+        BadCase{"NumberOutsideItsRange", {}, R"({"objects": [{"name": "a", "components": [{"type": "Gauge", "_level": 1.5}]}]})",
+                "scenes/level03.json: /objects/0/components/0/_level: expects a number from 0 to 1, got the number 1.5"},
+        BadCase{"WholeNumberBelowItsLeast", {}, R"({"objects": [{"name": "a", "components": [{"type": "Gauge", "_notches": 0}]}]})",
+                "scenes/level03.json: /objects/0/components/0/_notches: expects a whole number of at least 1, got the number 0"},
         BadCase{"EnumNamesAreCaseSensitive", {},
                 R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_mood": "calm"}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_mood: expects one of Calm, Angry, Sleepy (names are "

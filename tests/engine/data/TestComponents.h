@@ -80,8 +80,20 @@ class Probe : public Behaviour {
   }
 };
 
+// Number fields that take only some values.
+class Gauge : public Component {
+ public:
+  float _level = 0.5f;
+  int _notches = 4;
+  void Fields(FieldVisitor& v) override {
+    v.Field("_level", _level, {0.0, 1.0});
+    v.Field("_notches", _notches, {1});
+  }
+};
+
 inline void RegisterTestComponents(ComponentRegistry& r) {
   r.Register<Probe>("Probe");
+  r.Register<Gauge>("Gauge");
   r.Register<Marker>("Marker");
   r.Register<Door>("Door");
   r.RegisterAction<Marker>("Press", &Marker::Press);

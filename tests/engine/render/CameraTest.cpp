@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/DataLoader.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderComponents.h"
 
 namespace {
 using namespace eng;
@@ -24,6 +28,8 @@ const Pose kPoses[] = {
     {"turned and rolled", {3, 2, 5}, {-20, 135, 30}, 70, 540, 960},
     {"narrow lens, landscape", {-4, 1, 8}, {10, -60, 0}, 20, 1280, 720},
     {"wide lens, high-DPI portrait", {0, 30, 0}, {89, 0, 0}, 100, 1080, 1920},
+    {"assembly board from above", {0, 14, -1.2f}, {85, 0, 0}, 50, 540, 960},
+    {"battle from the side, wide", {-9, 3, 0}, {12, 90, 0}, 100, 540, 960},
 };
 
 void PrintTo(const Pose& p, std::ostream* os) { *os << p.name; }
@@ -123,6 +129,37 @@ TEST(Camera, AShakeMovesTheViewButNotTheTransformAndEnds) {
   for (int i = 0; i < 10; ++i) engine.Frame(0.01f);
   EXPECT_EQ(c.ShakeOffset(), Vec3(0.0f));
   EXPECT_EQ(c.WorldToScreenPoint(world), still);
+}
+
+// A lens the projection cannot use is refused where it is written; one the clamps can
+// still mend (a far plane before the near one) loads and is mended.
+TEST(Camera, DataOutsideWhatTheLensTakesIsRefusedAtItsPlace) {
+  ComponentRegistry registry;
+  RegisterRenderComponents(registry);
+  DataLoader loader(std::filesystem::path(::testing::TempDir()) / "sr_camera_data", registry);
+  std::vector<std::string> errors;
+  EXPECT_FALSE(loader.LoadSceneText(R"({"objects": [{"name": "Eye", "components": [
+      {"type": "Camera", "_fieldOfView": 0, "_nearClip": -1, "_farClip": -5}]}]})",
+                                    "scenes/bad.json", errors));
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "scenes/bad.json: /objects/0/components/0/_farClip: expects a number of at least 0.001, got the number -5",
+                        "scenes/bad.json: /objects/0/components/0/_fieldOfView: expects a number from 1 to 179, got the number 0",
+                        "scenes/bad.json: /objects/0/components/0/_nearClip: expects a number of at least 0.001, got the number -1",
+                    }));
+
+  errors.clear();
+  auto recipe = loader.LoadSceneText(R"({"objects": [{"name": "Eye", "components": [
+      {"type": "Camera", "_fieldOfView": 179, "_nearClip": 5, "_farClip": 1}]}]})",
+                                     "scenes/odd.json", errors);
+  ASSERT_TRUE(recipe) << errors.front();
+  Engine engine;
+  auto scene = std::make_unique<Scene>("odd");
+  recipe->build(*scene);
+  engine.SetScene(std::move(scene));
+  const Camera* c = engine.scene().FindObject("Eye")->GetComponent<Camera>();
+  EXPECT_EQ(c->fieldOfView(), 179.0f);
+  EXPECT_EQ(c->nearClip(), 5.0f);
+  EXPECT_GT(c->farClip(), c->nearClip());
 }
 
 }  // namespace

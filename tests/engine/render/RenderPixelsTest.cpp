@@ -106,6 +106,46 @@ TEST_F(RedBoxScene, TheBoxCastsACoolShadowOnTheFloorThatIsNeverBlack) {
   EXPECT_NEAR(off.r + off.g + off.b, b.r + b.g + b.b, 24) << "without shadows the floor is evenly lit";
 }
 
+// The map covers only what the camera sees, yet a caster out of view still shades it.
+TEST_F(RedBoxScene, ABoxOutOfViewStillShadesTheFloorInView) {
+  RenderSettings& s = engine.scene().CreateObject("Light").AddComponent<RenderSettings>();
+  s.sunDirection = {0.0f, -1.0f, 1.0f};
+  s.fogDensity = 0.0f;
+  floor->SetColor({1, 1, 1, 1});
+  box->transform().SetPosition({0, 5.0f, -6.0f});  // above and behind the camera
+  Draw();
+  EXPECT_LT(camera->WorldToScreenPoint({0, 4.5f, -5.5f}).z, 0.0f) << "the box's nearest corner is behind the camera";
+  const Rgb shaded = At(camera->WorldToScreenPoint({0, 0, -1.0f}));
+  const Rgb lit = At(camera->WorldToScreenPoint({1.0f, 0, -1.0f}));
+  EXPECT_LT(shaded.r + shaded.g + shaded.b + 60, lit.r + lit.g + lit.b) << "shadow " << shaded << " vs lit " << lit;
+  EXPECT_TRUE(renderer->stats().shadowPass);
+}
+
+// Looking level, the sky runs from the horizon colour at the middle row to near the top
+// colour at the upper edge, with no step anywhere that would show as a line.
+TEST_F(OffscreenTest, TheSkyRisesFromTheHorizonColourWithoutALine) {
+  MakeCamera({0, 1, 0}, {0, 0, 0});
+  Draw();
+  const RenderSettings defaults;
+  auto sum = [](const Rgb& c) { return c.r + c.g + c.b; };
+  auto expected = [](const Color& c) { return static_cast<int>(std::lround((c.x + c.y + c.z) * 255.0f)); };
+  EXPECT_NEAR(sum(At(kWidth / 2, kHeight / 2 - 4)), expected(defaults.skyHorizon), 4) << "below the horizon";
+  EXPECT_NEAR(sum(At(kWidth / 2, kHeight - 1)), expected(defaults.skyTop), 40) << "at the top";
+  // Row averages, so the dither's per-pixel noise does not count as a step.
+  auto row = [&](int y) {
+    double total = 0.0;
+    for (int x = 0; x < kWidth; ++x) total += sum(At(x, y));
+    return total / kWidth;
+  };
+  double worst = 0.0;
+  int worstRow = 0;
+  for (int y = kHeight / 2 - 8; y < kHeight - 1; ++y) {
+    const double step = std::abs(row(y + 1) - row(y));
+    if (step > worst) worst = step, worstRow = y;
+  }
+  EXPECT_LE(worst, 2.0) << "a step of " << worst << " between rows " << worstRow << " and " << worstRow + 1;
+}
+
 TEST_F(RedBoxScene, TransparentMeshesBlendFarthestFirstWhateverTheirCreationOrder) {
   camera->SetClearMode(CameraClear::Color);
   camera->SetBackgroundColor({0, 0, 0, 1});
