@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/GlDriver.h"
 #include "engine/platform/Screenshot.h"
 
 namespace eng {
@@ -25,6 +26,7 @@ bool Platform::Open(const PlatformOptions& options, std::string& error) {
     return false;
   }
   options_ = options;
+  KeepGlDriverLoaded();
   quit_ = false;
   minimised_ = false;
   focused_ = true;

@@ -243,6 +243,8 @@ struct BadCase {
   const char* scene;                         // scenes/level03.json; nullptr: no such file
   const char* message;                       // the first message starts with this
 };
+// Test listings show the case's name, not its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<BadCase> {};
 

@@ -1,9 +1,10 @@
 #include "GlWindow.h"
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+
+#include "engine/platform/GlDriver.h"
 
 namespace eng::test {
 namespace {
@@ -24,11 +25,7 @@ GlWindow& GlWindow::Get() {
 
 GlWindow::GlWindow() {
   g_opened = true;
-  // Mesa's driver keeps a few allocations in its own globals for the life of the process.
-  // Unloaded at exit, those look like leaks to LeakSanitizer (with frames it can no longer
-  // name); kept mapped, they stay reachable and sanitizer runs report only our own leaks.
-  for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-    dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+  KeepGlDriverLoaded();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("SDL video: ") + SDL_GetError();
