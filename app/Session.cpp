@@ -1,6 +1,5 @@
 #include "app/Session.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -30,26 +29,19 @@ void RegisterEverything() {
 }
 }  // namespace
 
-namespace {
-// The engine reads any build list; the game needs its boot scene and every level in it.
-void CheckBuildHoldsEveryLevel(const std::filesystem::path& assets, std::vector<std::string>& errors) {
-  std::vector<std::string> ignored;  // already reported by the full check
-  eng::DataLoader loader(assets);
-  const auto list = loader.LoadBuildList(ignored);
-  constexpr std::size_t kScenes = game::LevelManager::kLastLevel + 1;
-  if (list && list->size() != kScenes)
-    errors.push_back("build.json: /scenes: expects " + std::to_string(kScenes) + " scenes (the boot scene, then levels 1 to " +
-                     std::to_string(game::LevelManager::kLastLevel) + "), got " + std::to_string(list->size()));
-}
-}  // namespace
-
 int Validate(const std::filesystem::path& assets, const std::vector<std::string>& paths) {
   RegisterEverything();
   eng::Log::SetEcho(false);
-  const eng::DataFileCheck analytics{eng::AnalyticsClient::kConfigFile, &eng::AnalyticsClient::CheckConfig};
-  std::vector<std::string> errors = eng::ValidateData(assets, paths, eng::ComponentRegistry::Global(), {analytics});
-  const bool wholeBuild = paths.empty() || std::find(paths.begin(), paths.end(), "build.json") != paths.end();
-  if (wholeBuild) CheckBuildHoldsEveryLevel(assets, errors);
+  eng::GameDataChecks checks;
+  checks.otherFiles.push_back({eng::AnalyticsClient::kConfigFile, &eng::AnalyticsClient::CheckConfig});
+  // The engine reads any build list; the game needs its boot scene and every level in it.
+  checks.buildList = [](const std::vector<std::string>& scenes, std::vector<std::string>& errors) {
+    constexpr std::size_t kScenes = game::LevelManager::kLastLevel + 1;
+    if (scenes.size() != kScenes)
+      errors.push_back("build.json: /scenes: expects " + std::to_string(kScenes) + " scenes (the boot scene, then levels 1 to " +
+                       std::to_string(game::LevelManager::kLastLevel) + "), got " + std::to_string(scenes.size()));
+  };
+  const std::vector<std::string> errors = eng::ValidateData(assets, paths, eng::ComponentRegistry::Global(), checks);
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (!errors.empty()) {
     std::fprintf(stderr, "%zu problem%s found\n", errors.size(), errors.size() == 1 ? "" : "s");
@@ -93,9 +85,18 @@ class PhaseCamera {
   int count_ = 0;
 };
 
+// A scene the game asked for that cannot be loaded ends the run with an error: the game
+// cannot go where it meant to, and would otherwise wait on the old scene for ever.
+bool LoadFailed(const eng::Engine& engine) {
+  if (engine.lastLoadError().empty()) return false;
+  std::fprintf(stderr, "scrap-rumble: stopped, a scene could not be loaded: %s\n", engine.lastLoadError().c_str());
+  return true;
+}
+
 int RunHeadless(eng::Engine& engine, const Options& options) {
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     engine.Frame(kHeadlessFrameTime);
+    if (LoadFailed(engine)) return 1;
     if (engine.quitRequested()) break;
   }
   return 0;
@@ -142,6 +143,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
     // drawn in this one, so the picture shows it rather than what it replaced.
     const std::optional<std::string> changed = shots.enabled() ? shots.Changed(engine) : std::nullopt;
     engine.Frame(dt);
+    if (LoadFailed(engine)) return 1;
     ++frame;
     if (changed) platform.SaveScreenshot(*changed);
     if (shots.enabled() && frame == options.frames) platform.SaveScreenshot(shots.Next("end"));

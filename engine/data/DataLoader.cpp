@@ -979,15 +979,20 @@ SceneProvider MakeSceneProvider(const fs::path& assetsRoot, const ComponentRegis
 }
 
 std::vector<std::string> ValidateData(const fs::path& assetsRoot, const std::vector<std::string>& paths,
-                                      const ComponentRegistry& registry, const std::vector<DataFileCheck>& otherFiles) {
+                                      const ComponentRegistry& registry, const GameDataChecks& game) {
   DataLoader loader(assetsRoot, registry);
   std::vector<std::string> errors;
+  auto buildList = [&] {
+    auto list = loader.LoadBuildList(errors);
+    if (list && game.buildList) game.buildList(*list, errors);
+    return list;
+  };
   auto checkFile = [&](const std::string& rel) {
     if (rel == "build.json") {
-      loader.LoadBuildList(errors);
+      buildList();
       return;
     }
-    for (const DataFileCheck& other : otherFiles)
+    for (const DataFileCheck& other : game.otherFiles)
       if (rel == other.file) {
         other.check(assetsRoot / rel, rel, errors);
         return;
@@ -1003,7 +1008,7 @@ std::vector<std::string> ValidateData(const fs::path& assetsRoot, const std::vec
     else loader.LoadTemplate(rel, errors);
   };
   if (paths.empty()) {
-    if (auto list = loader.LoadBuildList(errors))
+    if (auto list = buildList())
       for (const std::string& scene : *list) loader.LoadScene(scene, errors);
     std::vector<std::string> templates;
     std::error_code ec;
@@ -1014,7 +1019,7 @@ std::vector<std::string> ValidateData(const fs::path& assetsRoot, const std::vec
           templates.push_back(it->path().lexically_relative(assetsRoot).generic_string());
     std::sort(templates.begin(), templates.end());
     for (const std::string& t : templates) loader.LoadTemplate(t, errors);
-    for (const DataFileCheck& other : otherFiles) other.check(assetsRoot / other.file, other.file, errors);
+    for (const DataFileCheck& other : game.otherFiles) other.check(assetsRoot / other.file, other.file, errors);
   } else {
     std::error_code ec;
     const fs::path root = fs::weakly_canonical(assetsRoot, ec);

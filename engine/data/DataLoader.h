@@ -82,8 +82,8 @@ SceneProvider MakeSceneProvider(const std::filesystem::path& assetsRoot,
                                 const ComponentRegistry& registry = ComponentRegistry::Global());
 
 // For the program's --validate: checks the given files (scenes, templates, build.json or one
-// of `otherFiles`; relative to assets/ or to the working directory), or with none, build.json,
-// every scene it lists, every template under assets/templates and every one of `otherFiles`.
+// of the game's other files; relative to assets/ or to the working directory), or with none,
+// build.json, every scene it lists, every template under assets/templates and every other file.
 // Returns every message; empty: all good.
 // A data file that is neither scene nor template and has a checker of its own (a service's
 // settings): `check` appends its messages for the file, named `shown` in them.
@@ -92,8 +92,15 @@ struct DataFileCheck {
   std::function<void(const std::filesystem::path& file, const std::string& shown, std::vector<std::string>& errors)> check;
 };
 
+// What a game checks beyond the engine's own rules.
+struct GameDataChecks {
+  std::vector<DataFileCheck> otherFiles;
+  // Called with the scene paths whenever build.json is checked and reads well.
+  std::function<void(const std::vector<std::string>& scenes, std::vector<std::string>& errors)> buildList;
+};
+
 std::vector<std::string> ValidateData(const std::filesystem::path& assetsRoot, const std::vector<std::string>& paths,
                                       const ComponentRegistry& registry = ComponentRegistry::Global(),
-                                      const std::vector<DataFileCheck>& otherFiles = {});
+                                      const GameDataChecks& game = {});
 
 }  // namespace eng

@@ -92,6 +92,16 @@ TEST_F(ProgramTest, ValidatePassesOnTheShippedDataAndNamesFileAndPathOnABrokenCo
     EXPECT_NE(bad.output.find(says), std::string::npos) << says << "\n" << bad.output;
 }
 
+TEST_F(ProgramTest, ALevelThatCannotBeLoadedEndsTheRunWithAnError) {
+  const fs::path copy = dir / "assets";
+  fs::copy(SR_SOURCE_ASSETS, copy, fs::copy_options::recursive);
+  std::ofstream(copy / "scenes" / "level01.json") << R"({"objects": [{"name": "x", "components": [{"type": "Nope"}]}]})";
+  // The boot scene loads; a second later it asks for level 1, which fails.
+  const Outcome r = Exec("--headless --frames 120 --assets " + copy.string() + " --data-dir " + (dir / "data").string());
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("stopped, a scene could not be loaded"), std::string::npos) << r.output;
+}
+
 TEST_F(ProgramTest, ACorruptProgressFileIsKeptAsideAndTheGameStartsAfresh) {
   fs::create_directories(dir / "data");
   std::ofstream(dir / "data" / "progress.json") << "{ not json";

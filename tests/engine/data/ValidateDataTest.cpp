@@ -62,15 +62,23 @@ TEST_F(ValidateDataTest, GivenPathsAreCheckedByWhatTheyHold) {
 TEST_F(ValidateDataTest, SettingsFilesGoToTheirOwnCheckAndOtherFilesAreNotTakenForTemplates) {
   Write("config/settings.json", R"({"speed": "fast"})");
   Write("resources/Names.txt", "Ada\nBo\n");
-  const DataFileCheck settings{"config/settings.json",
+  GameDataChecks game;
+  game.otherFiles.push_back({"config/settings.json",
                                [](const std::filesystem::path& file, const std::string& shown, std::vector<std::string>& errors) {
                                  if (std::filesystem::exists(file)) errors.push_back(shown + ": /speed: bad value");
-                               }};
-  EXPECT_EQ(ValidateData(root, {"config/settings.json", "resources/Names.txt"}, registry, {settings}),
+                               }});
+  EXPECT_EQ(ValidateData(root, {"config/settings.json", "resources/Names.txt"}, registry, game),
             (std::vector<std::string>{"config/settings.json: /speed: bad value",
                                       "resources/Names.txt: is not a scene, template, build list or settings file"}));
-  // With no paths the settings are checked with everything else.
-  const auto all = ValidateData(root, {}, registry, {settings});
+  // The game's own rule for the build list holds however the path is typed.
+  game.buildList = [](const std::vector<std::string>& scenes, std::vector<std::string>& errors) {
+    if (scenes.size() != 16) errors.push_back("build.json: /scenes: too few");
+  };
+  EXPECT_EQ(ValidateData(root, {(root / "build.json").string()}, registry, game),
+            std::vector<std::string>{"build.json: /scenes: too few"});
+  // With no paths the settings and the build list are checked with everything else.
+  const auto all = ValidateData(root, {}, registry, game);
+  EXPECT_EQ(all.front(), "build.json: /scenes: too few");
   EXPECT_EQ(all.back(), "config/settings.json: /speed: bad value");
 }
 
