@@ -66,7 +66,7 @@ class PhaseCamera {
     if (scene == scene_ && phase == phase_) return std::nullopt;
     scene_ = scene;
     phase_ = phase;
-    return Next(phase < 0 ? "loaded" : PhaseName(phase));
+    return Next(phase < 0 ? "loaded" : game::GameController::PhaseName(phase));
   }
   std::string Next(const std::string& what) {
     char number[16];
@@ -75,10 +75,6 @@ class PhaseCamera {
   }
 
  private:
-  static std::string PhaseName(int phase) {
-    static const char* names[] = {"Start", "RunningState", "BuildingState", "FightingState", "Endgame", "Results"};
-    return phase >= 0 && phase < 6 ? names[phase] : "phase" + std::to_string(phase);
-  }
   std::filesystem::path dir_;
   std::string scene_;
   int phase_ = -2;

@@ -1,5 +1,7 @@
 #include "game/core/GameController.h"
 
+#include <iterator>
+
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
 #include "game/core/IInitializable.h"
@@ -9,7 +11,6 @@
 namespace game {
 namespace {
 constexpr float kBattleUIDelay = 4.0f;
-constexpr int kPhaseActions = 6;
 
 void SetAll(const std::vector<eng::Ref<eng::SceneObject>>& objects, bool active) {
   for (const auto& o : objects) o->SetActive(active);
@@ -66,11 +67,16 @@ eng::Routine GameController::LevelOpening() {
   }
 }
 
+std::string GameController::PhaseName(int counter) {
+  static const char* const names[] = {"Start", "RunningState", "BuildingState", "FightingState", "Endgame", "Results"};
+  return counter >= 0 && counter < static_cast<int>(std::size(names)) ? names[counter] : "phase" + std::to_string(counter);
+}
+
 void GameController::NextGameState() {
   const int next = static_cast<int>(_gameState) + 1;
   // Past the results screen there is no action: running off the end of the list would be
   // a crash, so it is reported instead.
-  if (next < 0 || next >= kPhaseActions || next >= static_cast<int>(_gameLoopMethods.size())) {
+  if (next < 0 || static_cast<std::size_t>(next) >= _gameLoopMethods.size()) {
     eng::Log::Warning("NextGameState: no phase after " + std::to_string(static_cast<int>(_gameState)) + "; ignored");
     return;
   }

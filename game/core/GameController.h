@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Template.h"
@@ -15,6 +16,9 @@ class GameController : public Singleton<GameController> {
   void Fields(eng::FieldVisitor& v) override;
 
   GameState CurrentGameState() const { return _gameState; }
+  // The phase counter's name as the code writes it, for logs and pictures; the counter
+  // past the battle has no phase of its own and reads "Results".
+  static std::string PhaseName(int counter);
   void SetGameState(GameState state) { _gameState = state; }
   // Adds one to the counter and runs the action that enters the new phase.
   void NextGameState();
