@@ -1,13 +1,12 @@
 #include "engine/data/JsonFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace eng {
@@ -97,24 +96,42 @@ std::optional<Json> ParseJsonText(std::string_view text, std::string_view shownN
   return doc;
 }
 
+std::optional<std::string> ReadWholeFile(const fs::path& file, std::string_view shownName, std::string& error) {
+  auto fail = [&](const char* why) -> std::optional<std::string> {
+    error = std::string(shownName) + ": cannot read: " + why;
+    return std::nullopt;
+  };
+  // Plain system calls: the reason for a failure is kept exactly, so that callers can tell a
+  // file they could not read from one that holds the wrong thing.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return fail("it is a folder, not a file");
+  }
+  std::string bytes;
+  if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int why = errno;
+      ::close(fd);
+      return fail(std::strerror(why));
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
 std::optional<Json> ReadJsonFile(const fs::path& file, std::string_view shownName, std::string& error) {
-  std::error_code ec;
-  if (fs::is_directory(file, ec)) {
-    error = std::string(shownName) + ": cannot read: it is a folder, not a file";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = std::string(shownName) + ": cannot read: " + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) {
-    error = std::string(shownName) + ": cannot read: " + std::strerror(errno);
-    return std::nullopt;
-  }
-  return ParseJsonText(bytes.str(), shownName, error);
+  std::optional<std::string> bytes = ReadWholeFile(file, shownName, error);
+  if (!bytes) return std::nullopt;
+  return ParseJsonText(*bytes, shownName, error);
 }
 
 std::string JsonPointerKey(std::string_view pointer, std::string_view key) {

@@ -11,6 +11,9 @@ namespace eng {
 
 using Json = nlohmann::json;
 
+// Reads all of `file`. On failure returns nullopt and sets `error` to
+// "<shownName>: cannot read: <why>".
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string_view shownName, std::string& error);
 // Reads and parses `file`. Comments (// and /* */) are allowed; a key given twice in one
 // object is an error. On failure returns nullopt and sets `error` to one message that
 // starts with `shownName` ("scenes/level01.json: line 3, column 8: not valid JSON: ...").

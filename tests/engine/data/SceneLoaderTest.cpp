@@ -283,6 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadSceneTest,
     ::testing::Values(
         BadCase{"UnreadableFile", {}, nullptr, "scenes/level03.json: cannot read: No such file or directory"},
+        BadCase{"FolderInsteadOfAFile", {{"scenes/level03.json/inside.json", "{}"}}, nullptr,
+                "scenes/level03.json: cannot read: it is a folder, not a file"},
         BadCase{"NotJson", {}, "{\"objects\": [\n  {\"name\": \"a\",}\n]}",
                 "scenes/level03.json: line 2, column 16: not valid JSON: syntax error while parsing object key"},
         BadCase{"EmptyFile", {}, "", "scenes/level03.json: line 1, column 1: not valid JSON: the file is empty"},
