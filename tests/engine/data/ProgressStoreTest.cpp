@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/data/DataPaths.h"
@@ -72,6 +76,84 @@ TEST_P(CorruptProgressTest, IsReportedKeptAsideAndReadAsEmpty) {
 INSTANTIATE_TEST_SUITE_P(Files, CorruptProgressTest,
                          ::testing::Values("", "{\"A\": 1", "not json at all", "[1, 2]", "{\"A\": \"one\"}", "{\"A\": 1.5}",
                                            "{\"A\": 3000000000}", "{\"A\": {\"B\": 1}}"));
+
+TEST_F(ProgressStoreTest, EachCorruptFileIsKeptBesideTheEarlierOnes) {
+  const std::vector<std::string> names = {"progress.json.corrupt", "progress.json.corrupt.1", "progress.json.corrupt.2"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string bytes = "damaged " + std::to_string(i);
+    WriteFile(File(), bytes);
+    LogCapture log;
+    ProgressStore store(dir);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("kept as " + names[i] + ","), std::string::npos) << log.lines()[0].text;
+    store.SetInt("A", 1);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ReadFile(dir / names[i]), "damaged " + std::to_string(i));
+}
+
+// What is at a path, to tell whether anything changed it.
+std::string Snapshot(const fs::path& p) {
+  std::error_code ec;
+  const fs::file_status s = fs::symlink_status(p, ec);
+  if (fs::is_symlink(s)) return "link to " + fs::read_symlink(p).string();
+  if (fs::is_directory(s)) {
+    std::string out = "folder:";
+    for (const auto& e : fs::directory_iterator(p)) out += " " + e.path().filename().string();
+    return out;
+  }
+  if (fs::is_regular_file(s)) return "file: " + ReadFile(p);
+  return "nothing";
+}
+
+struct UnreadableCase {
+  const char* name;
+  void (*make)(const fs::path& file);
+};
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableProgressTest : public ProgressStoreTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableProgressTest, IsLeftAloneAndNeverWrittenOver) {
+  GetParam().make(File());
+  std::error_code ec;
+  if (fs::is_regular_file(File(), ec) && ::access(File().c_str(), R_OK) == 0)
+    GTEST_SKIP() << "this user reads files whatever their permissions";
+  const std::string before = Snapshot(File());
+  LogCapture log;
+  ProgressStore store(dir);
+  EXPECT_TRUE(store.values().empty());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+  EXPECT_EQ(log.lines()[0].text.rfind(File().string() + ": cannot read: ", 0), 0u) << log.lines()[0].text;
+  EXPECT_NE(log.lines()[0].text.find("left as it is"), std::string::npos) << log.lines()[0].text;
+
+  store.SetInt("GLOBAL_LEVEL", 1);
+  store.SetInts({{"GLOBAL_LEVEL", 2}, {"CURRENT_LEVEL", 2}});
+  store.DeleteAll();
+  store.SetInt("GLOBAL_LEVEL", 3);
+  EXPECT_FALSE(store.lastWriteOk());
+  EXPECT_EQ(store.GetInt("GLOBAL_LEVEL"), 3);
+  ASSERT_EQ(log.lines().size(), 2u);  // said once, not at every change
+  EXPECT_EQ(log.lines()[1].text.rfind("progress not saved: " + File().string() + ": cannot read: ", 0), 0u)
+      << log.lines()[1].text;
+
+  EXPECT_EQ(Snapshot(File()), before);
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().rfind("progress.json", 0) == 0, e.path() == File()) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableProgressTest,
+    ::testing::Values(UnreadableCase{"AFolder", [](const fs::path& f) { WriteFile(f / "inside", "{}"); }},
+                      UnreadableCase{"ALinkToItself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
+                      UnreadableCase{"ALinkToAFileOnADriveNotThere",
+                                     [](const fs::path& f) { fs::create_symlink("/nonexistent-drive/progress.json", f); }},
+                      UnreadableCase{"NoPermissionToRead",
+                                     [](const fs::path& f) {
+                                       WriteFile(f, R"({"GLOBAL_LEVEL": 12})");
+                                       fs::permissions(f, fs::perms::none);
+                                     }}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressStoreTest, AStaleTemporaryFileFromAnInterruptedWriteIsIgnored) {
   ProgressStore(dir).SetInt("A", 1);
