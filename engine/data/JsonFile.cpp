@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -167,10 +169,37 @@ std::string DescribeJson(const Json& v) {
   }
 }
 
+namespace {
+
+// A crash between creating a temporary and renaming it leaves the temporary behind. Ones
+// older than an hour belong to no write still going on (a write takes moments), so they
+// are removed; so is the fixed name `<file>.tmp` that earlier versions of the game used.
+void RemoveLeftoverTemporaries(const fs::path& dir, const std::string& fileName) {
+  const std::string legacy = fileName + ".tmp";
+  const std::string prefix = legacy + ".";
+  const auto cutoff = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code entryError;
+    if (name == legacy) {
+      if (it->is_regular_file(entryError)) fs::remove(it->path(), entryError);
+    } else if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+      if (it->is_regular_file(entryError) && it->last_write_time(entryError) < cutoff && !entryError)
+        fs::remove(it->path(), entryError);
+    }
+  }
+}
+
+}  // namespace
+
 std::string WriteFileAtomically(const fs::path& file, std::string_view bytes) {
-  const fs::path temp = fs::path(file.string() + ".tmp");
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + temp.string() + ": " + std::strerror(errno);
+  // A name of its own for every write: two copies of the game saving into one folder at
+  // once would otherwise write into the same temporary and rename a mix of both.
+  std::string tempName = file.string() + ".tmp.XXXXXX";
+  const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+  if (fd < 0) return "cannot create a temporary file beside " + file.string() + ": " + std::strerror(errno);
+  const fs::path temp = tempName;
   auto fail = [&](const char* step) {
     std::string why = std::string(step) + " " + temp.string() + ": " + std::strerror(errno);
     ::close(fd);
@@ -204,6 +233,7 @@ std::string WriteFileAtomically(const fs::path& file, std::string_view bytes) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  RemoveLeftoverTemporaries(dir, file.filename().string());
   return {};
 }
 

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -166,11 +169,63 @@ TEST_F(ProgressStoreTest, AStaleTemporaryFileFromAnInterruptedWriteIsIgnored) {
   EXPECT_FALSE(fs::exists(dir / "progress.json.tmp"));
 }
 
+TEST_F(ProgressStoreTest, OnlyTemporaryFilesNoWriteCanStillBeUsingAreCleared) {
+  ProgressStore store(dir);
+  WriteFile(dir / "progress.json.tmp.Ab12Cd", "{\"A\": 2");  // left by a crash long ago
+  fs::last_write_time(dir / "progress.json.tmp.Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(2));
+  WriteFile(dir / "progress.json.tmp.Ef34Gh", "{\"A\"");  // another copy of the game, writing now
+  store.SetInt("A", 1);
+  EXPECT_FALSE(fs::exists(dir / "progress.json.tmp.Ab12Cd"));
+  EXPECT_TRUE(fs::exists(dir / "progress.json.tmp.Ef34Gh"));
+  EXPECT_EQ(Reopen().GetInt("A"), 1);
+}
+
+TEST_F(ProgressStoreTest, TwoCopiesOfTheGameSavingAtOnceNeverMixTheirFiles) {
+  const fs::path file = dir / "shared.json";
+  const std::string a(1 << 18, 'a'), b(1 << 18, 'b');
+  std::atomic<bool> stop = false;
+  std::vector<std::string> seen;
+  std::thread reader([&] {
+    while (!stop) {
+      const std::string now = ReadFile(file);
+      if (!now.empty() && now != a && now != b) seen.push_back(now.substr(0, 16) + "... " + std::to_string(now.size()));
+    }
+  });
+  auto writer = [&](const std::string& bytes, std::string& error) {
+    for (int i = 0; i < 40 && error.empty(); ++i) error = WriteFileAtomically(file, bytes);
+  };
+  std::string errorA, errorB;
+  std::thread first(writer, std::cref(a), std::ref(errorA)), second(writer, std::cref(b), std::ref(errorB));
+  first.join();
+  second.join();
+  stop = true;
+  reader.join();
+  EXPECT_EQ(errorA, "");
+  EXPECT_EQ(errorB, "");
+  EXPECT_TRUE(seen.empty()) << seen.size() << " mixed or partial files, the first: " << seen.front();
+  const std::string last = ReadFile(file);
+  EXPECT_TRUE(last == a || last == b);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path(), file) << "left behind";
+}
+
+TEST_F(ProgressStoreTest, AWriteThatCannotReplaceTheFileLeavesNoTemporaryBehind) {
+  ProgressStore store(dir);
+  fs::create_directories(File() / "in-the-way");
+  LogCapture log;
+  store.SetInt("A", 1);
+  EXPECT_FALSE(store.lastWriteOk());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].text.rfind("progress not saved: cannot replace ", 0), 0u) << log.lines()[0].text;
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path(), File()) << "left behind";
+}
+
 TEST_F(ProgressStoreTest, AFailedWriteKeepsTheOldFileAndTheNewValueInMemory) {
   ProgressStore store(dir);
   store.SetInts({{"GLOBAL_LEVEL", 4}, {"CURRENT_LEVEL", 4}});
-  // Something in the way of the temporary file: nothing can be written any more.
-  fs::create_directories(dir / "progress.json.tmp" / "blocker");
+  // The folder gone for a while, a file in its place: nothing can be written (even as root).
+  const fs::path away = dir.string() + ".away";
+  fs::rename(dir, away);
+  WriteFile(dir, "");
   LogCapture log;
   EXPECT_NO_THROW(store.SetInts({{"GLOBAL_LEVEL", 5}, {"CURRENT_LEVEL", 5}}));
   EXPECT_FALSE(store.lastWriteOk());
@@ -178,12 +233,13 @@ TEST_F(ProgressStoreTest, AFailedWriteKeepsTheOldFileAndTheNewValueInMemory) {
   EXPECT_EQ(store.GetInt("CURRENT_LEVEL"), 5);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].text.rfind("progress not saved: cannot create ", 0), 0u) << log.lines()[0].text;
+  fs::remove(dir);
+  fs::rename(away, dir);
   // On disk both keys still hold the old pair: a batch never lands half-way.
   ProgressStore before = Reopen();
   EXPECT_EQ(before.GetInt("GLOBAL_LEVEL"), 4);
   EXPECT_EQ(before.GetInt("CURRENT_LEVEL"), 4);
 
-  fs::remove_all(dir / "progress.json.tmp");
   store.SetInt("GLOBAL_LEVEL", 6);
   EXPECT_TRUE(store.lastWriteOk());
   EXPECT_EQ(Reopen().GetInt("GLOBAL_LEVEL"), 6);
