@@ -54,7 +54,6 @@ struct NodePlan {
 };
 
 struct Blueprint {
-  std::string path;
   std::vector<NodePlan> nodes;  // parents before children; roots have parent -1
   std::size_t componentCount = 0;
 };

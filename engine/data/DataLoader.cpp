@@ -160,17 +160,6 @@ std::optional<int> AsInt(const Json& v) {
   return std::nullopt;
 }
 
-// Numbers of a fixed-size list, or nullopt.
-std::optional<std::vector<float>> Numbers(const Json& v, std::size_t minCount, std::size_t maxCount) {
-  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return std::nullopt;
-  std::vector<float> out;
-  for (const Json& e : v) {
-    if (!e.is_number()) return std::nullopt;
-    out.push_back(e.get<float>());
-  }
-  return out;
-}
-
 std::string FileStem(const std::string& path) {
   return fs::path(path).stem().string();
 }
@@ -252,6 +241,36 @@ class FileChecker {
       Error(JsonPointerKey(ptr, key), "unknown key " + Quoted(key) + DidYouMean(key, names) + "; " + what +
                                           " takes: " + JoinNames(names));
     }
+  }
+
+  // ---- numbers
+
+  // Every number a file gives becomes a float here and nowhere else. One beyond a float's
+  // range would turn into infinity (converting it is not even defined) and spread through
+  // physics and drawing, so it is refused with its own message and `reported` is set.
+  // Anything that is not a number gives nullopt unreported, for the caller's "expects ...".
+  std::optional<float> Float(const Json& v, const std::string& ptr, bool& reported) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+      Error(ptr, "the number " + v.dump() + " is out of range: numbers go from about -3.4e38 to 3.4e38");
+      reported = true;
+      return std::nullopt;
+    }
+    return static_cast<float>(d);
+  }
+
+  // The numbers of a list of `minCount` to `maxCount` of them; as Float for the rest.
+  std::optional<std::vector<float>> Numbers(const Json& v, const std::string& ptr, std::size_t minCount,
+                                            std::size_t maxCount, bool& reported) {
+    if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return std::nullopt;
+    std::vector<float> out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const std::optional<float> x = Float(v[i], JsonPointerIndex(ptr, i), reported);
+      if (!x) return std::nullopt;
+      out.push_back(*x);
+    }
+    return out;
   }
 
   // ---- pass one: objects, templates, ids
@@ -353,18 +372,27 @@ class FileChecker {
     }
     CheckKeys(t, ptr, {"position", "rotation", "scale"}, "a transform");
     if (auto it = t.find("position"); it != t.end()) {
-      if (auto v = Numbers(*it, 3, 3)) n.position = Vec3((*v)[0], (*v)[1], (*v)[2]);
-      else Error(JsonPointerKey(ptr, "position"), "expects a list of 3 numbers [x, y, z], got " + DescribeJson(*it));
+      const std::string p = JsonPointerKey(ptr, "position");
+      bool reported = false;
+      if (auto v = Numbers(*it, p, 3, 3, reported)) n.position = Vec3((*v)[0], (*v)[1], (*v)[2]);
+      else if (!reported) Error(p, "expects a list of 3 numbers [x, y, z], got " + DescribeJson(*it));
     }
     if (auto it = t.find("rotation"); it != t.end()) {
-      if (auto v = Numbers(*it, 3, 3)) n.rotation = Euler((*v)[0], (*v)[1], (*v)[2]);
-      else Error(JsonPointerKey(ptr, "rotation"), "expects Euler angles in degrees [x, y, z], got " + DescribeJson(*it));
+      const std::string p = JsonPointerKey(ptr, "rotation");
+      bool reported = false;
+      if (auto v = Numbers(*it, p, 3, 3, reported)) n.rotation = Euler((*v)[0], (*v)[1], (*v)[2]);
+      else if (!reported) Error(p, "expects Euler angles in degrees [x, y, z], got " + DescribeJson(*it));
     }
     if (auto it = t.find("scale"); it != t.end()) {
-      if (it->is_number()) n.scale = Vec3(it->get<float>());
-      else if (auto v = Numbers(*it, 3, 3)) n.scale = Vec3((*v)[0], (*v)[1], (*v)[2]);
-      else Error(JsonPointerKey(ptr, "scale"), "expects a list of 3 numbers [x, y, z] (or one number for all three), got " +
-                                                   DescribeJson(*it));
+      const std::string p = JsonPointerKey(ptr, "scale");
+      bool reported = false;
+      if (it->is_number()) {
+        if (auto one = Float(*it, p, reported)) n.scale = Vec3(*one);
+      } else if (auto v = Numbers(*it, p, 3, 3, reported)) {
+        n.scale = Vec3((*v)[0], (*v)[1], (*v)[2]);
+      } else if (!reported) {
+        Error(p, "expects a list of 3 numbers [x, y, z] (or one number for all three), got " + DescribeJson(*it));
+      }
     }
   }
 
@@ -487,8 +515,9 @@ class FileChecker {
   std::optional<FieldValue> Convert(const FieldInfo& f, const Json& v, const std::string& ptr) {
     FieldValue out;
     out.kind = f.kind;
+    bool reported = false;  // by the number reader: then the value's own message is enough
     auto fail = [&]() -> std::optional<FieldValue> {
-      Error(ptr, "expects " + Expects(f, typeName_) + ", got " + DescribeJson(v));
+      if (!reported) Error(ptr, "expects " + Expects(f, typeName_) + ", got " + DescribeJson(v));
       return std::nullopt;
     };
     switch (f.kind) {
@@ -502,15 +531,12 @@ class FileChecker {
         out.integer = *i;
         return out;
       }
-      case FieldKind::Float:
-        if (!v.is_number()) return fail();
-        out.number = v.get<float>();
-        if (!std::isfinite(out.number)) {
-          Error(ptr, "the number " + v.dump() + " is too large for a float field");
-          return std::nullopt;
-        }
-        if (!f.range.Holds(out.number)) return fail();
+      case FieldKind::Float: {
+        const std::optional<float> x = Float(v, ptr, reported);
+        if (!x || !f.range.Holds(*x)) return fail();
+        out.number = *x;
         return out;
+      }
       case FieldKind::String:
         if (!v.is_string()) return fail();
         out.text = v.get<std::string>();
@@ -519,7 +545,7 @@ class FileChecker {
       case FieldKind::Vec3:
       case FieldKind::Vec4: {
         const std::size_t n = f.kind == FieldKind::Vec2 ? 2 : f.kind == FieldKind::Vec3 ? 3 : 4;
-        auto nums = Numbers(v, n, n);
+        auto nums = Numbers(v, ptr, n, n, reported);
         if (!nums) return fail();
         for (std::size_t i = 0; i < n; ++i) out.vec[static_cast<int>(i)] = (*nums)[i];
         return out;
@@ -529,7 +555,7 @@ class FileChecker {
           if (!ParseHexColor(v.get<std::string>(), out.vec)) return fail();
           return out;
         }
-        auto nums = Numbers(v, 3, 4);
+        auto nums = Numbers(v, ptr, 3, 4, reported);
         if (!nums) return fail();
         out.vec = Vec4((*nums)[0], (*nums)[1], (*nums)[2], nums->size() == 4 ? (*nums)[3] : 1.0f);
         for (float c : *nums)
@@ -540,7 +566,7 @@ class FileChecker {
         return out;
       }
       case FieldKind::Rotation: {
-        auto nums = Numbers(v, 3, 3);
+        auto nums = Numbers(v, ptr, 3, 3, reported);
         if (!nums) return fail();
         out.rotation = Euler((*nums)[0], (*nums)[1], (*nums)[2]);
         return out;
@@ -654,12 +680,15 @@ class FileChecker {
           }
           return;
         }
-        if (!it->is_number()) {
-          Error(JsonPointerKey(kp, name), "expects a number, got " + DescribeJson(*it));
+        const std::string p = JsonPointerKey(kp, name);
+        bool reported = false;
+        const std::optional<float> x = Float(*it, p, reported);
+        if (!x) {
+          if (!reported) Error(p, "expects a number, got " + DescribeJson(*it));
           good = false;
           return;
         }
-        into = it->get<float>();
+        into = *x;
       };
       number("time", key.time, true);
       number("value", key.value, true);

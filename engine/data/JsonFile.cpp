@@ -1,13 +1,14 @@
 #include "engine/data/JsonFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace eng {
@@ -97,24 +98,42 @@ std::optional<Json> ParseJsonText(std::string_view text, std::string_view shownN
   return doc;
 }
 
+std::optional<std::string> ReadWholeFile(const fs::path& file, std::string_view shownName, std::string& error) {
+  auto fail = [&](const char* why) -> std::optional<std::string> {
+    error = std::string(shownName) + ": cannot read: " + why;
+    return std::nullopt;
+  };
+  // Plain system calls: the reason for a failure is kept exactly, so that callers can tell a
+  // file they could not read from one that holds the wrong thing.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return fail("it is a folder, not a file");
+  }
+  std::string bytes;
+  if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int why = errno;
+      ::close(fd);
+      return fail(std::strerror(why));
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
 std::optional<Json> ReadJsonFile(const fs::path& file, std::string_view shownName, std::string& error) {
-  std::error_code ec;
-  if (fs::is_directory(file, ec)) {
-    error = std::string(shownName) + ": cannot read: it is a folder, not a file";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = std::string(shownName) + ": cannot read: " + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) {
-    error = std::string(shownName) + ": cannot read: " + std::strerror(errno);
-    return std::nullopt;
-  }
-  return ParseJsonText(bytes.str(), shownName, error);
+  std::optional<std::string> bytes = ReadWholeFile(file, shownName, error);
+  if (!bytes) return std::nullopt;
+  return ParseJsonText(*bytes, shownName, error);
 }
 
 std::string JsonPointerKey(std::string_view pointer, std::string_view key) {
@@ -150,10 +169,37 @@ std::string DescribeJson(const Json& v) {
   }
 }
 
+namespace {
+
+// A crash between creating a temporary and renaming it leaves the temporary behind. Ones
+// older than an hour belong to no write still going on (a write takes moments), so they
+// are removed; so is the fixed name `<file>.tmp` that earlier versions of the game used.
+void RemoveLeftoverTemporaries(const fs::path& dir, const std::string& fileName) {
+  const std::string legacy = fileName + ".tmp";
+  const std::string prefix = legacy + ".";
+  const auto cutoff = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code entryError;
+    if (name == legacy) {
+      if (it->is_regular_file(entryError)) fs::remove(it->path(), entryError);
+    } else if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+      if (it->is_regular_file(entryError) && it->last_write_time(entryError) < cutoff && !entryError)
+        fs::remove(it->path(), entryError);
+    }
+  }
+}
+
+}  // namespace
+
 std::string WriteFileAtomically(const fs::path& file, std::string_view bytes) {
-  const fs::path temp = fs::path(file.string() + ".tmp");
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + temp.string() + ": " + std::strerror(errno);
+  // A name of its own for every write: two copies of the game saving into one folder at
+  // once would otherwise write into the same temporary and rename a mix of both.
+  std::string tempName = file.string() + ".tmp.XXXXXX";
+  const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+  if (fd < 0) return "cannot create a temporary file beside " + file.string() + ": " + std::strerror(errno);
+  const fs::path temp = tempName;
   auto fail = [&](const char* step) {
     std::string why = std::string(step) + " " + temp.string() + ": " + std::strerror(errno);
     ::close(fd);
@@ -187,6 +233,7 @@ std::string WriteFileAtomically(const fs::path& file, std::string_view bytes) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  RemoveLeftoverTemporaries(dir, file.filename().string());
   return {};
 }
 

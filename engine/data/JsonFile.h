@@ -11,6 +11,9 @@ namespace eng {
 
 using Json = nlohmann::json;
 
+// Reads all of `file`. On failure returns nullopt and sets `error` to
+// "<shownName>: cannot read: <why>".
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string_view shownName, std::string& error);
 // Reads and parses `file`. Comments (// and /* */) are allowed; a key given twice in one
 // object is an error. On failure returns nullopt and sets `error` to one message that
 // starts with `shownName` ("scenes/level01.json: line 3, column 8: not valid JSON: ...").
@@ -26,7 +29,8 @@ std::string JsonPointerIndex(std::string_view pointer, std::size_t index);
 std::string DescribeJson(const Json& value);
 
 // Writes `bytes` to `file` so that a crash leaves either the old or the new content:
-// a temporary file in the same folder, flushed and synced, then renamed over the old one.
+// a temporary file of a unique name in the same folder, flushed and synced, then renamed
+// over the old one; a failed write removes its temporary. The file gets mode 0600.
 // Returns an empty string on success, else what failed.
 std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 

@@ -1,5 +1,10 @@
 #include "engine/data/ProgressStore.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -11,14 +16,56 @@
 namespace eng {
 namespace fs = std::filesystem;
 
+namespace {
+
+// Moves `from` to `base`, or when that is taken to `base`.1, `base`.2 ...: an earlier kept
+// copy may be the only one of a player's progress, so it is never replaced. Returns the
+// name used, or nullopt and `why`.
+std::optional<fs::path> MoveAside(const fs::path& from, const std::string& base, std::string& why) {
+  for (int n = 0; n < 1000; ++n) {
+    const fs::path to = n == 0 ? fs::path(base) : fs::path(base + "." + std::to_string(n));
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
+    if (errno == EEXIST) continue;
+    if (errno == EINVAL || errno == ENOSYS) {
+      // A file system that cannot refuse to replace: look first, then rename.
+      std::error_code ec;
+      const fs::file_type there = fs::symlink_status(to, ec).type();
+      if (there != fs::file_type::not_found) {
+        if (there == fs::file_type::none) {
+          why = ec.message();
+          return std::nullopt;
+        }
+        continue;
+      }
+      if (::rename(from.c_str(), to.c_str()) == 0) return to;
+    }
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  why = "there are too many earlier copies";
+  return std::nullopt;
+}
+
+}  // namespace
+
 ProgressStore::ProgressStore(fs::path dir) : file_(dir / kFileName) { Load(); }
 
 void ProgressStore::Load() {
-  std::error_code ec;
-  if (!fs::exists(*file_, ec)) return;  // a fresh install
   const std::string shown = file_->string();
+  std::error_code ec;
+  const fs::file_status entry = fs::symlink_status(*file_, ec);
+  if (entry.type() == fs::file_type::not_found) return;  // a fresh install
+  // A file that cannot be read may still hold good progress (a passing disk or permission
+  // fault): it stays where it is and is not written over, however long this run plays.
+  auto hold = [&](const std::string& problem) {
+    holdReason_ = problem;
+    Log::Error(problem + "; it is left as it is and this run's progress is kept in memory only");
+  };
+  if (ec) return hold(shown + ": cannot read: " + ec.message());
   std::string problem;
-  std::optional<Json> doc = ReadJsonFile(*file_, shown, problem);
+  std::optional<std::string> bytes = ReadWholeFile(*file_, shown, problem);
+  if (!bytes) return hold(problem);
+  std::optional<Json> doc = ParseJsonText(*bytes, shown, problem);
   if (doc) {
     if (!doc->is_object()) {
       problem = shown + ": expects a JSON object of integers, got " + DescribeJson(*doc);
@@ -38,14 +85,23 @@ void ProgressStore::Load() {
   }
   if (problem.empty()) return;
   values_.clear();
-  const fs::path aside = fs::path(file_->string() + ".corrupt");
-  fs::rename(*file_, aside, ec);
-  Log::Error(problem + (ec ? "; could not keep it aside (" + ec.message() + "), starting with empty progress"
-                           : "; kept as " + aside.filename().string() + ", starting with empty progress"));
+  std::string why;
+  if (std::optional<fs::path> aside = MoveAside(*file_, file_->string() + ".corrupt", why)) {
+    Log::Error(problem + "; kept as " + aside->filename().string() + ", starting with empty progress");
+    return;
+  }
+  hold(problem + "; could not keep it aside (" + why + ")");
 }
 
 void ProgressStore::Save() {
   if (!file_) return;
+  if (!holdReason_.empty()) {
+    lastWriteOk_ = false;
+    if (!toldHeld_)
+      Log::Error("progress not saved: " + holdReason_ + "; it is not written over while the game runs (the values still hold until the game closes)");
+    toldHeld_ = true;
+    return;
+  }
   Json doc = Json::object();
   for (auto& [k, v] : values_) doc[k] = v;
   const std::string why = WriteFileAtomically(*file_, doc.dump(2) + "\n");

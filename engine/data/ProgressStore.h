@@ -19,7 +19,9 @@ class ProgressStore {
 
   ProgressStore() = default;  // in memory only
   // Reads <dir>/progress.json. A corrupt or foreign file is reported, kept beside as
-  // progress.json.corrupt and read as empty.
+  // progress.json.corrupt (progress.json.corrupt.1, .2 ... when that name is taken) and
+  // read as empty. A file that cannot be read is reported and left alone: the store then
+  // starts empty and never writes over it (the first change says so once).
   explicit ProgressStore(std::filesystem::path dir);
 
   bool HasKey(std::string_view key) const;
@@ -44,6 +46,8 @@ class ProgressStore {
   std::optional<std::filesystem::path> file_;
   std::map<std::string, int, std::less<>> values_;
   bool lastWriteOk_ = true;
+  std::string holdReason_;  // why the file is not to be written over; empty while saving
+  bool toldHeld_ = false;
 };
 
 // The store the game uses: the one in DataDirectory() (DataPaths.h), reopened when the

@@ -27,7 +27,7 @@ class ComponentRegistry {
   // An action by name on a component type: {"target": id, "action": "LoadLevel"}.
   template <class T>
   void RegisterAction(const std::string& name, void (T::*method)()) {
-    actions_[name].push_back({std::type_index(typeid(T)), [method](Component& c) {
+    actions_[name].push_back({[method](Component& c) {
                                 if (auto* t = dynamic_cast<T*>(&c)) (t->*method)();
                               },
                               [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }});
@@ -81,7 +81,6 @@ class ComponentRegistry {
 
  private:
   struct ActionEntry {
-    std::type_index type;
     Action run;
     std::function<bool(Component&)> accepts;
   };

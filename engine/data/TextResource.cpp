@@ -1,13 +1,10 @@
 #include "engine/data/TextResource.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/data/DataPaths.h"
+#include "engine/data/JsonFile.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -37,12 +34,10 @@ std::optional<std::string> LoadTextResource(const fs::path& assetsRoot, std::str
   const fs::path file = assetsRoot / "resources" / (std::string(name) + ".txt");
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return fail("no file " + file.string());
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail("cannot read " + file.string() + ": " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return fail("cannot read " + file.string() + ": " + std::strerror(errno));
-  return text.str();
+  std::string why;
+  std::optional<std::string> text = ReadWholeFile(file, file.string(), why);
+  if (!text) return fail(why);
+  return text;
 }
 
 std::optional<std::string> LoadTextResource(std::string_view name) { return LoadTextResource(AssetsRoot(), name); }

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/data/DataPaths.h"
@@ -73,6 +80,84 @@ INSTANTIATE_TEST_SUITE_P(Files, CorruptProgressTest,
                          ::testing::Values("", "{\"A\": 1", "not json at all", "[1, 2]", "{\"A\": \"one\"}", "{\"A\": 1.5}",
                                            "{\"A\": 3000000000}", "{\"A\": {\"B\": 1}}"));
 
+TEST_F(ProgressStoreTest, EachCorruptFileIsKeptBesideTheEarlierOnes) {
+  const std::vector<std::string> names = {"progress.json.corrupt", "progress.json.corrupt.1", "progress.json.corrupt.2"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string bytes = "damaged " + std::to_string(i);
+    WriteFile(File(), bytes);
+    LogCapture log;
+    ProgressStore store(dir);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("kept as " + names[i] + ","), std::string::npos) << log.lines()[0].text;
+    store.SetInt("A", 1);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ReadFile(dir / names[i]), "damaged " + std::to_string(i));
+}
+
+// What is at a path, to tell whether anything changed it.
+std::string Snapshot(const fs::path& p) {
+  std::error_code ec;
+  const fs::file_status s = fs::symlink_status(p, ec);
+  if (fs::is_symlink(s)) return "link to " + fs::read_symlink(p).string();
+  if (fs::is_directory(s)) {
+    std::string out = "folder:";
+    for (const auto& e : fs::directory_iterator(p)) out += " " + e.path().filename().string();
+    return out;
+  }
+  if (fs::is_regular_file(s)) return "file: " + ReadFile(p);
+  return "nothing";
+}
+
+struct UnreadableCase {
+  const char* name;
+  void (*make)(const fs::path& file);
+};
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableProgressTest : public ProgressStoreTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableProgressTest, IsLeftAloneAndNeverWrittenOver) {
+  GetParam().make(File());
+  std::error_code ec;
+  if (fs::is_regular_file(File(), ec) && ::access(File().c_str(), R_OK) == 0)
+    GTEST_SKIP() << "this user reads files whatever their permissions";
+  const std::string before = Snapshot(File());
+  LogCapture log;
+  ProgressStore store(dir);
+  EXPECT_TRUE(store.values().empty());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+  EXPECT_EQ(log.lines()[0].text.rfind(File().string() + ": cannot read: ", 0), 0u) << log.lines()[0].text;
+  EXPECT_NE(log.lines()[0].text.find("left as it is"), std::string::npos) << log.lines()[0].text;
+
+  store.SetInt("GLOBAL_LEVEL", 1);
+  store.SetInts({{"GLOBAL_LEVEL", 2}, {"CURRENT_LEVEL", 2}});
+  store.DeleteAll();
+  store.SetInt("GLOBAL_LEVEL", 3);
+  EXPECT_FALSE(store.lastWriteOk());
+  EXPECT_EQ(store.GetInt("GLOBAL_LEVEL"), 3);
+  ASSERT_EQ(log.lines().size(), 2u);  // said once, not at every change
+  EXPECT_EQ(log.lines()[1].text.rfind("progress not saved: " + File().string() + ": cannot read: ", 0), 0u)
+      << log.lines()[1].text;
+
+  EXPECT_EQ(Snapshot(File()), before);
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().rfind("progress.json", 0) == 0, e.path() == File()) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableProgressTest,
+    ::testing::Values(UnreadableCase{"AFolder", [](const fs::path& f) { WriteFile(f / "inside", "{}"); }},
+                      UnreadableCase{"ALinkToItself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
+                      UnreadableCase{"ALinkToAFileOnADriveNotThere",
+                                     [](const fs::path& f) { fs::create_symlink("/nonexistent-drive/progress.json", f); }},
+                      UnreadableCase{"NoPermissionToRead",
+                                     [](const fs::path& f) {
+                                       WriteFile(f, R"({"GLOBAL_LEVEL": 12})");
+                                       fs::permissions(f, fs::perms::none);
+                                     }}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ProgressStoreTest, AStaleTemporaryFileFromAnInterruptedWriteIsIgnored) {
   ProgressStore(dir).SetInt("A", 1);
   WriteFile(dir / "progress.json.tmp", "{\"A\": 2");  // a write cut off before its rename
@@ -84,11 +169,63 @@ TEST_F(ProgressStoreTest, AStaleTemporaryFileFromAnInterruptedWriteIsIgnored) {
   EXPECT_FALSE(fs::exists(dir / "progress.json.tmp"));
 }
 
+TEST_F(ProgressStoreTest, OnlyTemporaryFilesNoWriteCanStillBeUsingAreCleared) {
+  ProgressStore store(dir);
+  WriteFile(dir / "progress.json.tmp.Ab12Cd", "{\"A\": 2");  // left by a crash long ago
+  fs::last_write_time(dir / "progress.json.tmp.Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(2));
+  WriteFile(dir / "progress.json.tmp.Ef34Gh", "{\"A\"");  // another copy of the game, writing now
+  store.SetInt("A", 1);
+  EXPECT_FALSE(fs::exists(dir / "progress.json.tmp.Ab12Cd"));
+  EXPECT_TRUE(fs::exists(dir / "progress.json.tmp.Ef34Gh"));
+  EXPECT_EQ(Reopen().GetInt("A"), 1);
+}
+
+TEST_F(ProgressStoreTest, TwoCopiesOfTheGameSavingAtOnceNeverMixTheirFiles) {
+  const fs::path file = dir / "shared.json";
+  const std::string a(1 << 18, 'a'), b(1 << 18, 'b');
+  std::atomic<bool> stop = false;
+  std::vector<std::string> seen;
+  std::thread reader([&] {
+    while (!stop) {
+      const std::string now = ReadFile(file);
+      if (!now.empty() && now != a && now != b) seen.push_back(now.substr(0, 16) + "... " + std::to_string(now.size()));
+    }
+  });
+  auto writer = [&](const std::string& bytes, std::string& error) {
+    for (int i = 0; i < 40 && error.empty(); ++i) error = WriteFileAtomically(file, bytes);
+  };
+  std::string errorA, errorB;
+  std::thread first(writer, std::cref(a), std::ref(errorA)), second(writer, std::cref(b), std::ref(errorB));
+  first.join();
+  second.join();
+  stop = true;
+  reader.join();
+  EXPECT_EQ(errorA, "");
+  EXPECT_EQ(errorB, "");
+  EXPECT_TRUE(seen.empty()) << seen.size() << " mixed or partial files, the first: " << seen.front();
+  const std::string last = ReadFile(file);
+  EXPECT_TRUE(last == a || last == b);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path(), file) << "left behind";
+}
+
+TEST_F(ProgressStoreTest, AWriteThatCannotReplaceTheFileLeavesNoTemporaryBehind) {
+  ProgressStore store(dir);
+  fs::create_directories(File() / "in-the-way");
+  LogCapture log;
+  store.SetInt("A", 1);
+  EXPECT_FALSE(store.lastWriteOk());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].text.rfind("progress not saved: cannot replace ", 0), 0u) << log.lines()[0].text;
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path(), File()) << "left behind";
+}
+
 TEST_F(ProgressStoreTest, AFailedWriteKeepsTheOldFileAndTheNewValueInMemory) {
   ProgressStore store(dir);
   store.SetInts({{"GLOBAL_LEVEL", 4}, {"CURRENT_LEVEL", 4}});
-  // Something in the way of the temporary file: nothing can be written any more.
-  fs::create_directories(dir / "progress.json.tmp" / "blocker");
+  // The folder gone for a while, a file in its place: nothing can be written (even as root).
+  const fs::path away = dir.string() + ".away";
+  fs::rename(dir, away);
+  WriteFile(dir, "");
   LogCapture log;
   EXPECT_NO_THROW(store.SetInts({{"GLOBAL_LEVEL", 5}, {"CURRENT_LEVEL", 5}}));
   EXPECT_FALSE(store.lastWriteOk());
@@ -96,12 +233,13 @@ TEST_F(ProgressStoreTest, AFailedWriteKeepsTheOldFileAndTheNewValueInMemory) {
   EXPECT_EQ(store.GetInt("CURRENT_LEVEL"), 5);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].text.rfind("progress not saved: cannot create ", 0), 0u) << log.lines()[0].text;
+  fs::remove(dir);
+  fs::rename(away, dir);
   // On disk both keys still hold the old pair: a batch never lands half-way.
   ProgressStore before = Reopen();
   EXPECT_EQ(before.GetInt("GLOBAL_LEVEL"), 4);
   EXPECT_EQ(before.GetInt("CURRENT_LEVEL"), 4);
 
-  fs::remove_all(dir / "progress.json.tmp");
   store.SetInt("GLOBAL_LEVEL", 6);
   EXPECT_TRUE(store.lastWriteOk());
   EXPECT_EQ(Reopen().GetInt("GLOBAL_LEVEL"), 6);
