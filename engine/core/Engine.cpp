@@ -100,7 +100,7 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::UpdateClocks(float dt) {
-  dt = std::max(dt, 0.0f);
+  dt = std::clamp(dt, 0.0f, std::max(time_.maximumDeltaTime, 0.0f));
   time_.unscaledDeltaTime = dt;
   time_.deltaTime = dt * std::max(time_.timeScale, 0.0f);
   time_.time += time_.deltaTime;

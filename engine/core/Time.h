@@ -17,6 +17,9 @@ struct Time {
   std::int64_t frameCount = 0;
   std::int64_t physicsStepCount = 0;
   int maxStepsPerFrame = 8;
+  // A longer frame (a stall, a window drag) counts as this long, so tweens, routines,
+  // agents and particles do not leap to catch up.
+  float maximumDeltaTime = 0.1f;
 };
 
 // The drawable area in pixels (the UI and cameras use pixels from the lower-left).

@@ -934,8 +934,8 @@ void PhysicsWorld::Impl::Render(float alpha) {
 
 namespace {
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, const PhysicsWorld::Impl& w, std::uint32_t mask, bool triggers)
-      : ClosestRayResultCallback(from, to), impl(w), layerMask(mask), includeTriggers(triggers) {
+  RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+      : ClosestRayResultCallback(from, to), layerMask(mask), includeTriggers(triggers) {
     // The default sub-simplex cast stops a few millimetres short of round shapes.
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
@@ -966,7 +966,6 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }
 
-  const PhysicsWorld::Impl& impl;
   std::uint32_t layerMask;
   bool includeTriggers;
   ColliderState* hit = nullptr;
@@ -990,7 +989,7 @@ bool PhysicsWorld::Impl::Raycast(const Ray& ray, float maxDistance, std::uint32_
   const Vec3 dir = ray.direction / len;
   const btVector3 from = ToBt(ray.origin);
   const btVector3 to = ToBt(ray.origin + dir * reach);
-  RayCallback cb(from, to, *this, layerMask, includeTriggers);
+  RayCallback cb(from, to, layerMask, includeTriggers);
   world->rayTest(from, to, cb);
   if (!cb.hasHit() || !cb.hit) return false;
   Collider& c = *cb.hit->component;

@@ -172,7 +172,6 @@ struct Renderer::Impl {
   void Gather(const Camera& camera, const Frustum& frustum);
   bool FitShadow(const Camera& camera, const RenderSettings& s, ShadowFit& fit);
   void BuildBatches(std::vector<Batch>& out, bool (*want)(const Item&), bool byDepthDescending, bool textureMatters);
-  void Upload();
   void DrawBatches(const std::vector<Batch>& batches, MeshProgram* program, MeshProgram** current,
                    const std::function<void(MeshProgram&)>& setup);
   void DrawParticles(const Camera& camera);

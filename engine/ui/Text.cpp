@@ -19,7 +19,7 @@ void Text::Fields(FieldVisitor& v) {
   v.Field("_shrinkToFit", shrinkToFit_);
 }
 
-bool Text::Stale(const Font&) const {
+bool Text::Stale() const {
   return laidSize_ != fontSize_ || laidAlign_ != align_ || laidValign_ != valign_ || laidText_ != text_;
 }
 
@@ -83,7 +83,7 @@ void Text::Relayout(Font& font) {
 Vec2 Text::PreferredSize() {
   Font& font = Font::Default();
   if (!font.ok()) return Vec2(0.0f);
-  if (Stale(font)) Relayout(font);
+  if (Stale()) Relayout(font);
   return blockSize_;
 }
 
@@ -91,7 +91,7 @@ void Text::Draw(UiBatch& batch, const UiLayout& rect) {
   if (text_.empty() || color_.w <= 0.0f) return;
   Font& font = Font::Default();
   if (!font.ok()) return;
-  if (Stale(font)) Relayout(font);
+  if (Stale()) Relayout(font);
   if (quads_.empty()) return;
 
   const Vec2 size = rect.size();

@@ -44,7 +44,7 @@ class Text final : public Graphic {
     Vec2 min, max, uvMin, uvMax;
   };
   void Relayout(Font& font);
-  bool Stale(const Font& font) const;
+  bool Stale() const;
 
   std::string text_;
   float fontSize_ = 48.0f;

@@ -116,6 +116,17 @@ TEST_F(RoutineTest, WaitPhysicsStepResumesRightAfterTheNextStep) {
   EXPECT_EQ(r.marks, (std::vector<std::string>{"step@1"}));
 }
 
+TEST_F(RoutineTest, AStalledFrameCountsOnlyAsLongAsTheLongestFrame) {
+  Runner& r = Make();
+  r.StartRoutine(r.Seconds(0.5f));
+  Frames(1, 5.0f);  // a five-second stall
+  EXPECT_FLOAT_EQ(engine.time().deltaTime, engine.time().maximumDeltaTime);
+  EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime, engine.time().maximumDeltaTime);
+  EXPECT_EQ(r.marks, (std::vector<std::string>{"before"})) << "the wait does not leap to its end";
+  Frames(4, 5.0f);
+  EXPECT_EQ(r.marks.back(), "after");
+}
+
 TEST_F(RoutineTest, WaitUntilResumesOnTheFrameTheConditionHolds) {
   Runner& r = Make();
   bool flag = true;  // true at once still waits for the next frame

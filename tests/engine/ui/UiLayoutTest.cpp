@@ -94,6 +94,7 @@ TEST_F(UiLayoutTest, ChildrenNestInTheirParentsRect) {
 }
 
 TEST_F(UiLayoutTest, TweensOfLocalXAndScaleMoveTheRect) {
+  engine.time().maximumDeltaTime = 1.0f;  // half-second frames, whole
   SceneObject& panel = MakeRect(canvas, "panel", {200, 200});
   TweenLocalAxis(panel.transform(), 0, 0.0f, 1.0f).From(-1000.0f).SetEase(Ease::Linear);
   ExpectNear(ScreenBounds(panel).min, {270 - 500 - 50, 430}, "start value applied at once");
