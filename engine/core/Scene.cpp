@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 
@@ -12,6 +13,12 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 Scene::~Scene() { Teardown(); }
 
 SceneObject& Scene::CreateDormant(std::string name, Transform* parent) {
+  if (parent && parent->object().freeing_) {
+    // Made by a teardown hook under what is being freed (an effect, say): it outlives it.
+    Log::Warning("'" + name + "' is made at the top of the scene: its parent '" + parent->object().name() +
+                 "' is being destroyed");
+    parent = nullptr;
+  }
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject& o = *owned;
   objects_.push_back(std::move(owned));

@@ -53,7 +53,9 @@ void SceneObject::RefreshActive() {
 }
 
 void SceneObject::RefreshComponent(Component& c) {
-  if (dormant_ || c.destroyPending_) return;
+  // An object being freed never comes back to life: a hook of its teardown that enables
+  // a component would leave it in the live lists after it is gone.
+  if (dormant_ || c.destroyPending_ || (freeing_ && !c.live_)) return;
   Ref<Component> alive(c);
   if (activeInHierarchy_ && !c.created_) {
     c.created_ = true;

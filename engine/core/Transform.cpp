@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
@@ -59,6 +60,12 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (p == this) return;  // would make a cycle
   SceneObject& self = object();
   if (parent && &parent->object().scene() != &self.scene()) return;  // across scenes: not supported
+  // A subtree being freed keeps its shape until it is gone: moving an object out of it (or
+  // into it) from a teardown hook would free a root or keep a child of a freed parent.
+  if (self.freeing_ || (parent && parent->object().freeing_)) {
+    Log::Warning("'" + self.name() + "' is not moved: it or its new parent is being destroyed");
+    return;
+  }
 
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();

@@ -139,6 +139,43 @@ TEST_F(LifecycleTest, DestroyIsDeferredDuringAFrameAndTakesChildren) {
   EXPECT_EQ(calls.back(), "vc:destroy");
 }
 
+// Teardown hooks that try to reshape what is being freed: a carrier dropping what it
+// holds, an effect made where the object was, a sibling switched back on.
+TEST_F(LifecycleTest, TeardownHooksCannotReshapeWhatIsBeingFreed) {
+  class Meddler : public Behaviour {
+   public:
+    void OnDisable() override {
+      if (spawn) made = object().scene().CreateObject("effect", &transform());
+      if (sibling) sibling->SetEnabled(true);
+    }
+    void OnDestroy() override {
+      if (drop) drop->transform().SetParent(nullptr);
+    }
+    Ref<SceneObject> drop, made;
+    bool spawn = false;
+    Component* sibling = nullptr;
+  };
+  SceneObject& carrier = engine.scene().CreateObject("carrier");
+  carrier.transform().SetPosition({3, 0, 0});
+  SceneObject& held = engine.scene().CreateObject("held", &carrier.transform());
+  Ref<SceneObject> heldRef(held);
+  auto& meddler = carrier.AddComponent<Meddler>();
+  meddler.drop = held;
+  meddler.spawn = true;
+  Recorder& sleeper = carrier.AddComponent<Recorder>();
+  sleeper.SetEnabled(false);
+  meddler.sibling = &sleeper;
+  engine.Frame(0.01f);
+  Take();
+
+  Destroy(carrier);
+  EXPECT_FALSE(heldRef) << "what it held goes with it";
+  ASSERT_TRUE(meddler.made) << "made under it, the effect outlives it";
+  EXPECT_EQ(meddler.made->transform().parent(), nullptr);
+  EXPECT_EQ(Take(), std::vector<std::string>{"carrier:destroy"}) << "the sibling is not woken to die, only destroyed";
+  engine.Frame(0.01f);  // nothing freed is left in the frame's lists
+}
+
 TEST_F(LifecycleTest, ErrorInAHookIsLoggedAndTheFrameGoesOn) {
   class Faulty : public Behaviour {
    public:
