@@ -145,14 +145,14 @@ TEST_F(LifecycleTest, TeardownHooksCannotReshapeWhatIsBeingFreed) {
   class Meddler : public Behaviour {
    public:
     void OnDisable() override {
-      if (spawn) made = object().scene().CreateObject("effect", &transform());
+      if (made) *made = object().scene().CreateObject("effect", &transform());
       if (sibling) sibling->SetEnabled(true);
     }
     void OnDestroy() override {
       if (drop) drop->transform().SetParent(nullptr);
     }
-    Ref<SceneObject> drop, made;
-    bool spawn = false;
+    Ref<SceneObject> drop;
+    Ref<SceneObject>* made = nullptr;  // outlives the meddler
     Component* sibling = nullptr;
   };
   SceneObject& carrier = engine.scene().CreateObject("carrier");
@@ -160,8 +160,9 @@ TEST_F(LifecycleTest, TeardownHooksCannotReshapeWhatIsBeingFreed) {
   SceneObject& held = engine.scene().CreateObject("held", &carrier.transform());
   Ref<SceneObject> heldRef(held);
   auto& meddler = carrier.AddComponent<Meddler>();
+  Ref<SceneObject> effect;
   meddler.drop = held;
-  meddler.spawn = true;
+  meddler.made = &effect;
   Recorder& sleeper = carrier.AddComponent<Recorder>();
   sleeper.SetEnabled(false);
   meddler.sibling = &sleeper;
@@ -170,8 +171,8 @@ TEST_F(LifecycleTest, TeardownHooksCannotReshapeWhatIsBeingFreed) {
 
   Destroy(carrier);
   EXPECT_FALSE(heldRef) << "what it held goes with it";
-  ASSERT_TRUE(meddler.made) << "made under it, the effect outlives it";
-  EXPECT_EQ(meddler.made->transform().parent(), nullptr);
+  ASSERT_TRUE(effect) << "made under it, the effect outlives it";
+  EXPECT_EQ(effect->transform().parent(), nullptr);
   EXPECT_EQ(Take(), std::vector<std::string>{"carrier:destroy"}) << "the sibling is not woken to die, only destroyed";
   engine.Frame(0.01f);  // nothing freed is left in the frame's lists
 }
