@@ -1,12 +1,25 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
+
+std::uint64_t Transform::ChainVersion() const {
+  auto mix = [](std::uint64_t h, std::uint64_t v) {
+    v *= 0x9e3779b97f4a7c15ull;
+    v ^= v >> 29;
+    return (h ^ v) * 0xbf58476d1ce4e5b9ull + 0x94d049bb133111ebull;
+  };
+  std::uint64_t h = 0x12345;
+  for (const Transform* p = this; p; p = p->parent_)
+    h = mix(mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))), p->version_);
+  return h;
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;

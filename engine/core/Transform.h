@@ -62,6 +62,9 @@ class Transform final : public Component {
 
   // Bumped on every change of this transform's local pose or its parent.
   std::uint64_t version() const { return version_; }
+  // Changes whenever this transform or an ancestor moves, scales or changes parent: what
+  // modules that mirror world poses (physics, navigation) compare to skip unmoved objects.
+  std::uint64_t ChainVersion() const;
 
  private:
   friend class SceneObject;

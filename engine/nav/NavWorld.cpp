@@ -44,11 +44,7 @@ std::uint64_t Bits(float f) {
 
 // Changes when the box, its object or any ancestor moves, or the box is resized.
 std::uint64_t Signature(const NavSource& s) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (const Transform* t = &s.transform(); t; t = t->parent()) {
-    h = Mix(h, t->HandleSlot());
-    h = Mix(h, t->version());
-  }
+  std::uint64_t h = s.transform().ChainVersion();
   for (int i = 0; i < 3; ++i) {
     h = Mix(h, Bits(s.size()[i]));
     h = Mix(h, Bits(s.center()[i]));

@@ -48,12 +48,6 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 }
 std::uint64_t PtrBits(const void* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
-// Changes whenever this transform or an ancestor moves, scales or changes parent.
-std::uint64_t ChainSig(const Transform& t) {
-  std::uint64_t h = 0x12345;
-  for (const Transform* p = &t; p; p = p->parent()) h = Mix(Mix(h, PtrBits(p)), p->version());
-  return h;
-}
 
 Pose WorldPose(const Transform& t) { return {t.position(), t.rotation()}; }
 
@@ -451,7 +445,7 @@ void PhysicsWorld::Impl::Rebuild(BodyState& b) {
   b.kinematic = r.isKinematic();
 
   // Keep the simulated pose unless game code has moved the object since we wrote it.
-  const std::uint64_t sig = ChainSig(t);
+  const std::uint64_t sig = t.ChainVersion();
   Pose pose;
   bool fresh = !b.hasPose || sig != b.sig;
   if (fresh && b.hasPose && !b.kinematic && Near(WorldPose(t), b.showing ? b.shown : b.cur)) fresh = false;
@@ -562,13 +556,13 @@ void PhysicsWorld::Impl::Rebuild(BodyState& b) {
 void PhysicsWorld::Impl::WriteBack(BodyState& b, const Pose& p) {
   Transform& t = b.object->transform();
   t.SetPositionAndRotation(p.position, p.rotation);
-  b.sig = ChainSig(t);
+  b.sig = t.ChainVersion();
 }
 
 void PhysicsWorld::Impl::SyncBodyPose(BodyState& b, bool beforeStep) {
   if (!b.inWorld) return;
   Transform& t = b.object->transform();
-  const std::uint64_t sig = ChainSig(t);
+  const std::uint64_t sig = t.ChainVersion();
   btRigidBody& rb = *b.rb;
   if (sig == b.sig) {
     // The transform shows an interpolated pose: the step goes on from the simulated one.
@@ -923,7 +917,7 @@ void PhysicsWorld::Impl::Render(float alpha) {
     BodyState& b = *bp;
     if (!b.inWorld || b.kinematic || !b.hasPose || !b.component->interpolate()) continue;
     Transform& t = b.object->transform();
-    if (ChainSig(t) != b.sig) continue;  // game code moved it: the next step takes that pose
+    if (t.ChainVersion() != b.sig) continue;  // game code moved it: the next step takes that pose
     const Pose p{Lerp(b.prev.position, b.cur.position, alpha), glm::normalize(Slerp(b.prev.rotation, b.cur.rotation, alpha))};
     if (p == (b.showing ? b.shown : b.cur)) continue;
     WriteBack(b, p);
