@@ -93,10 +93,13 @@ void Animator::Evaluate(float dt) {
   r->Drive(*this, dt * speed_);
 }
 
-void Animator::OnEnable() { object().scene().Module<AnimatorModule>().Add(*this); }
+// The scene's module evaluates every live animator; the first one makes it.
+void Animator::OnEnable() { object().scene().Module<AnimatorModule>(); }
+void Animator::OnMovedScene(Scene&) {
+  if (IsLive()) object().scene().Module<AnimatorModule>();
+}
 
 void Animator::OnDisable() {
-  if (auto* m = object().scene().FindModule<AnimatorModule>()) m->Remove(*this);
   if (Rig* r = rig()) r->RestorePose();
 }
 

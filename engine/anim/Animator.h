@@ -68,6 +68,7 @@ class Animator final : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnMovedScene(Scene& from) override;
 
  private:
   struct Parameter {

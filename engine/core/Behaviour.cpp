@@ -22,7 +22,6 @@ Behaviour::~Behaviour() {
 }
 
 void Behaviour::BecameLive() {
-  object().scene().MarkLive(*this, true);
   if (!started_ && !startQueued_ && Engine::Current()) {
     startQueued_ = true;
     Engine::Current()->QueueStart(*this);
@@ -31,7 +30,6 @@ void Behaviour::BecameLive() {
 
 void Behaviour::StoppedLive() {
   StopAllRoutines();
-  object().scene().MarkLive(*this, false);
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
@@ -65,9 +63,10 @@ void Behaviour::StopAllRoutines() {
 }
 
 Behaviour::Running* Behaviour::FindRoutine(std::uint64_t id) {
-  for (auto& r : routines_)
-    if (r.id == id) return &r;
-  return nullptr;
+  // Ids grow in list order.
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                             [](const Running& x, std::uint64_t v) { return x.id < v; });
+  return it != routines_.end() && it->id == id ? &*it : nullptr;
 }
 
 void Behaviour::StepById(std::uint64_t id) {
@@ -98,14 +97,14 @@ void Behaviour::StepById(std::uint64_t id) {
 
 void Behaviour::ResumeRoutines(WaitKind stage) {
   if (routines_.empty()) return;
-  // Routines started during this pass already ran their first step.
-  std::vector<std::uint64_t> ids;
-  ids.reserve(routines_.size());
-  for (auto& r : routines_) ids.push_back(r.id);
+  // Routines started during this pass already ran their first step: they wait for the next.
+  // Ids grow in list order and steps only append or erase, so the next one to visit is the
+  // first with a larger id: no copy of the list is needed.
+  const std::uint64_t last = nextRoutineId_ - 1;
   const std::int64_t frame = detail::FrameCount();
-  for (std::uint64_t id : ids) {
+  auto visit = [&](std::uint64_t id) {
     Running* r = FindRoutine(id);
-    if (!r || r->inStep) continue;
+    if (!r || r->inStep) return;
     auto& p = r->handle.promise();
     bool due = false;
     if (stage == WaitKind::PhysicsStep) {
@@ -124,7 +123,7 @@ void Behaviour::ResumeRoutines(WaitKind stage) {
             r->status->running = false;
             r->handle.destroy();
             routines_.erase(std::find_if(routines_.begin(), routines_.end(), [id](auto& x) { return x.id == id; }));
-            continue;
+            return;
           }
           due = ok;
           break;
@@ -133,7 +132,14 @@ void Behaviour::ResumeRoutines(WaitKind stage) {
       }
     }
     if (due) StepById(id);
+  };
+  for (std::uint64_t id = routines_.front().id; id <= last;) {
+    visit(id);
     if (!IsLive() && routines_.empty()) return;
+    auto next = std::upper_bound(routines_.begin(), routines_.end(), id,
+                                 [](std::uint64_t v, const Running& x) { return v < x.id; });
+    if (next == routines_.end()) return;
+    id = next->id;
   }
 }
 

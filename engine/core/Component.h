@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -10,6 +12,7 @@ namespace eng {
 class SceneObject;
 class Transform;
 class FieldVisitor;
+class Scene;
 
 // Something attached to a SceneObject. Owned by its object; referred to by Ref<T>.
 // Hooks run on the engine's one thread; an exception escaping a hook is logged and
@@ -47,11 +50,15 @@ class Component : public Object {
   virtual void OnDisable() {}
   // Only for components whose OnCreate ran.
   virtual void OnDestroy() {}
+  // Its object's tree went to another scene (kept across loads), state and live flag kept:
+  // for systems that keep per-scene state (a world, a module) to follow it.
+  virtual void OnMovedScene(Scene& /*from*/) {}
 
  private:
   friend class SceneObject;
   friend class Scene;
   friend class Engine;
+  friend class LiveRegistry;
   virtual void BecameLive() {}
   virtual void StoppedLive() {}
 
@@ -60,6 +67,8 @@ class Component : public Object {
   bool created_ = false;
   bool live_ = false;
   bool destroyPending_ = false;
+  // Where the scene's LiveRegistry lists it while live: (list, place) pairs.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> listed_;
 };
 
 }  // namespace eng

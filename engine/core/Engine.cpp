@@ -50,16 +50,10 @@ void Engine::ReportError(const Component& c, const char* hook, const char* what)
 void Engine::QueueStart(Behaviour& b) { startQueue_.emplace_back(b); }
 
 template <class F>
-void Engine::ForEachLive(F&& f) {
-  std::vector<Ref<Behaviour>> snapshot;
-  for (Scene* s : {persistent_.get(), scene_.get()}) {
-    const auto& live = s->liveBehaviours();
-    snapshot.insert(snapshot.end(), live.begin(), live.end());
-  }
-  for (auto& ref : snapshot) {
-    Behaviour* b = ref.Get();
-    if (b && b->IsLive()) f(*b);
-  }
+void Engine::ForEachLiveBehaviour(F&& f) {
+  for (Scene* s : {persistent_.get(), scene_.get()})
+    for (Behaviour* b : s->Live<Behaviour>())
+      if (b->IsLive()) f(*b);
 }
 
 void Engine::Frame(float dt) {
@@ -72,7 +66,7 @@ void Engine::Frame(float dt) {
   // 3. first activations
   RunStarts();
   // 4. per-frame logic
-  ForEachLive([](Behaviour& b) {
+  ForEachLiveBehaviour([](Behaviour& b) {
     if (b.IsStarted()) Guard(b, "OnFrame", [&] { b.OnFrame(); });
   });
   // 5. agents move, routines resume
@@ -82,7 +76,7 @@ void Engine::Frame(float dt) {
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->TweenStage(time_.deltaTime, time_.unscaledDeltaTime);
   for (Scene* s : {persistent_.get(), scene_.get()}) s->ForEachModule([&](SceneModule& m) { m.AnimateStage(time_.deltaTime); });
   // 7. after all per-frame work
-  ForEachLive([](Behaviour& b) {
+  ForEachLiveBehaviour([](Behaviour& b) {
     if (b.IsStarted()) Guard(b, "OnLateFrame", [&] { b.OnLateFrame(); });
   });
   // 8. render (scene modules first: they settle what is drawn, e.g. interpolated bodies)
@@ -118,7 +112,7 @@ void Engine::RunPhysicsSteps() {
     ++steps;
     time_.fixedTime += step;
     ++time_.physicsStepCount;
-    ForEachLive([](Behaviour& b) {
+    ForEachLiveBehaviour([](Behaviour& b) {
       if (b.IsStarted()) Guard(b, "OnPhysicsStep", [&] { b.OnPhysicsStep(); });
     });
     for (Scene* s : {persistent_.get(), scene_.get()})
@@ -131,7 +125,9 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::RunStarts() {
-  std::vector<Ref<Behaviour>> due;
+  // Starts may queue more starts: those wait for the next frame. The two lists swap so
+  // their storage is reused.
+  std::vector<Ref<Behaviour>>& due = startBatch_;
   due.swap(startQueue_);
   for (auto& ref : due) {
     Behaviour* b = ref.Get();
@@ -141,10 +137,11 @@ void Engine::RunStarts() {
     b->started_ = true;
     Guard(*b, "OnStart", [&] { b->OnStart(); });
   }
+  due.clear();
 }
 
 void Engine::ResumeRoutines(WaitKind stage) {
-  ForEachLive([stage](Behaviour& b) { b.ResumeRoutines(stage); });
+  ForEachLiveBehaviour([stage](Behaviour& b) { b.ResumeRoutines(stage); });
 }
 
 void Engine::Destroy(SceneObject& object) {
@@ -174,7 +171,7 @@ void Engine::Destroy(Component& component) {
 void Engine::FlushDestroys() {
   // Destroy hooks may destroy more: keep going until the queue stays empty.
   while (!destroyQueue_.empty()) {
-    std::vector<Ref<Object>> batch;
+    std::vector<Ref<Object>> batch;  // rare: a frame with destroys may allocate
     batch.swap(destroyQueue_);
     for (auto& ref : batch) {
       Object* o = ref.Get();

@@ -119,7 +119,7 @@ class Engine {
   void RunPhysicsSteps();
   void RunStarts();
   template <class F>
-  void ForEachLive(F&& f);
+  void ForEachLiveBehaviour(F&& f);
   void ResumeRoutines(WaitKind stage);
   void FlushDestroys();
   bool ReplaceScene(int buildIndex);
@@ -137,6 +137,7 @@ class Engine {
   bool inFrame_ = false;
   bool quitRequested_ = false;
   std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<Ref<Behaviour>> startBatch_;
   std::vector<Ref<Object>> destroyQueue_;
   struct SystemEntry {
     std::type_index type;
@@ -155,7 +156,25 @@ SceneObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent = nullptr
 SceneObject& Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation,
                          Transform* parent = nullptr);
 
-// Searches every loaded scene, the active one first.
+// The live components that are a T in every loaded scene (the active one first), through
+// each scene's LiveRegistry: f(T&) for each, in the order they went live.
+template <class T, class F>
+void ForEachLive(F&& f) {
+  Engine& e = Engine::Get();
+  for (Scene* s : {&e.scene(), &e.persistentScene()})
+    for (T* t : s->Live<T>()) f(*t);
+}
+// The first live T of the loaded scenes, or null.
+template <class T>
+T* FirstLive() {
+  Engine& e = Engine::Get();
+  for (Scene* s : {&e.scene(), &e.persistentScene()})
+    if (T* t = s->registry().First<T>()) return t;
+  return nullptr;
+}
+
+// Hierarchy searches of every loaded scene, the active one first. They also find components
+// that are disabled or not yet woken; for what is live, ForEachLive and FirstLive are direct.
 template <class T>
 T* FindFirst(bool includeInactive = false) {
   for (Scene* s : Engine::Get().loadedScenes())

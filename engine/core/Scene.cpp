@@ -21,7 +21,7 @@ SceneObject& Scene::CreateDormant(std::string name, Transform* parent) {
   }
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject& o = *owned;
-  objects_.push_back(std::move(owned));
+  Own(std::move(owned));
   if (parent) {
     o.transform_.parent_ = parent;
     parent->children_.push_back(&o.transform_);
@@ -78,6 +78,23 @@ SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) cons
   return found;
 }
 
+void Scene::Own(std::unique_ptr<SceneObject> o) {
+  o->ownedAt_ = objects_.size();
+  objects_.push_back(std::move(o));
+}
+
+std::unique_ptr<SceneObject> Scene::Disown(SceneObject& o) {
+  // Swap with the last: taking one object out costs the same however many there are.
+  const std::size_t at = o.ownedAt_;
+  std::unique_ptr<SceneObject> owned = std::move(objects_[at]);
+  if (at + 1 != objects_.size()) {
+    objects_[at] = std::move(objects_.back());
+    objects_[at]->ownedAt_ = at;
+  }
+  objects_.pop_back();
+  return owned;
+}
+
 void Scene::AddRoot(SceneObject& o, int index) {
   if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(&o);
   else roots_.insert(roots_.begin() + index, &o);
@@ -85,9 +102,10 @@ void Scene::AddRoot(SceneObject& o, int index) {
 
 void Scene::RemoveRoot(SceneObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
 
-void Scene::MarkLive(Behaviour& b, bool live) {
-  if (live) live_.push_back(&b);
-  else live_.erase(std::remove(live_.begin(), live_.end(), &b), live_.end());
+void Scene::SetLive(Component& c, bool live) {
+  c.live_ = live;
+  if (live) registry_.Add(c);
+  else registry_.Remove(c);
 }
 
 void Scene::DestroyNow(Component& c) {
@@ -99,7 +117,7 @@ void Scene::DestroyNow(Component& c) {
   Ref<Component> alive(c);
   c.destroyPending_ = true;
   if (c.live_) {
-    c.live_ = false;
+    SetLive(c, false);
     Engine::Guard(c, "OnDisable", [&] { c.OnDisable(); });
     if (alive) c.StoppedLive();
   }
@@ -121,7 +139,7 @@ void Scene::DestroyNow(SceneObject& root) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       if (!c.live_) continue;
-      c.live_ = false;
+      SetLive(c, false);
       Engine::Guard(c, "OnDisable", [&] { c.OnDisable(); });
       c.StoppedLive();
     }
@@ -143,12 +161,7 @@ void Scene::DestroyNow(SceneObject& root) {
   }
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     SceneObject* o = *it;
-    auto owned = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
-    if (owned != objects_.end()) {
-      std::unique_ptr<SceneObject> doomed = std::move(*owned);
-      objects_.erase(owned);
-      doomed.reset();
-    }
+    Disown(*o).reset();
   }
 }
 
@@ -162,17 +175,21 @@ void Scene::MoveRootTo(SceneObject& root, Scene& other) {
   collect(collect, root);
   RemoveRoot(root);
   for (SceneObject* o : order) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
-    other.objects_.push_back(std::move(*it));
-    objects_.erase(it);
+    other.Own(Disown(*o));
     o->scene_ = &other;
     for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsLive()) {
-        MarkLive(*b, false);
-        other.MarkLive(*b, true);
+      if (c->IsLive()) {
+        registry_.Remove(*c);
+        other.registry_.Add(*c);
       }
   }
   other.AddRoot(root);
+  // Tell the systems that follow their components; a hook may change the tree, so hold refs.
+  std::vector<Ref<Component>> moved;
+  for (SceneObject* o : order)
+    for (auto& c : o->components_) moved.emplace_back(*c);
+  for (auto& ref : moved)
+    if (Component* c = ref.Get()) Engine::Guard(*c, "OnMovedScene", [&] { c->OnMovedScene(*this); });
 }
 
 void Scene::Teardown() {
@@ -180,7 +197,6 @@ void Scene::Teardown() {
   tearingDown_ = true;
   while (!roots_.empty()) DestroyNow(*roots_.front());
   objects_.clear();
-  live_.clear();
   // Modules last: components unregistered from them in their disable hooks.
   while (!modules_.empty()) modules_.pop_back();
 }

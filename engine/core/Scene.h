@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/LiveRegistry.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
@@ -93,8 +94,11 @@ class Scene {
     for (std::size_t i = 0; i < modules_.size(); ++i) f(*modules_[i].module);
   }
 
-  // Behaviours that are live, in the order they became live.
-  const std::vector<Behaviour*>& liveBehaviours() const { return live_; }
+  // The live components that are a T (its class, a base or an interface of it), in the
+  // order they went live: `for (Car* car : scene.Live<Car>())`. See LiveRegistry.
+  template <class T>
+  LiveRegistry::View<T> Live() { return registry_.Live<T>(); }
+  LiveRegistry& registry() { return registry_; }
 
   // Removes an object (and its subtree) now: disable and destroy hooks, then free.
   void DestroyNow(SceneObject& object);
@@ -127,18 +131,21 @@ class Scene {
     return false;
   }
 
+  void Own(std::unique_ptr<SceneObject> o);
+  std::unique_ptr<SceneObject> Disown(SceneObject& o);
   void AddRoot(SceneObject& o, int index = -1);
   void RemoveRoot(SceneObject& o);
   void Teardown();
-  void MarkLive(Behaviour& b, bool live);
+  // Every flip of a component's live flag goes through here, so the registry never drifts.
+  void SetLive(Component& c, bool live);
 
   std::string name_;
   int buildIndex_;
   bool started_ = false;
   bool tearingDown_ = false;
+  LiveRegistry registry_;  // outlives the objects: they leave it as they go
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
-  std::vector<Behaviour*> live_;
   struct ModuleEntry {
     std::type_index type;
     std::unique_ptr<SceneModule> module;

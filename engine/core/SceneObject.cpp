@@ -64,11 +64,11 @@ void SceneObject::RefreshComponent(Component& c) {
   }
   const bool want = activeInHierarchy_ && c.enabled_ && !c.destroyPending_ && !dormant_;
   if (want && !c.live_) {
-    c.live_ = true;
+    scene_->SetLive(c, true);
     c.BecameLive();
     Engine::Guard(c, "OnEnable", [&] { c.OnEnable(); });
   } else if (!want && c.live_) {
-    c.live_ = false;
+    scene_->SetLive(c, false);
     Engine::Guard(c, "OnDisable", [&] { c.OnDisable(); });
     if (alive) c.StoppedLive();
   }

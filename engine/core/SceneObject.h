@@ -116,6 +116,7 @@ class SceneObject final : public Object {
   bool dormant_ = true;  // being built: hooks wait until the whole tree exists
   bool destroyPending_ = false;
   bool freeing_ = false;
+  std::size_t ownedAt_ = 0;  // its place in the scene's list of owned objects
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
