@@ -159,10 +159,13 @@ SceneObject& Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const
 // The live components that are a T in every loaded scene (the active one first), through
 // each scene's LiveRegistry: f(T&) for each, in the order they went live.
 template <class T, class F>
-void ForEachLive(F&& f) {
-  Engine& e = Engine::Get();
-  for (Scene* s : {&e.scene(), &e.persistentScene()})
+void ForEachLive(Engine& engine, F&& f) {
+  for (Scene* s : {&engine.scene(), &engine.persistentScene()})
     for (T* t : s->Live<T>()) f(*t);
+}
+template <class T, class F>
+void ForEachLive(F&& f) {
+  ForEachLive<T>(Engine::Get(), f);
 }
 // The first live T of the loaded scenes, or null.
 template <class T>

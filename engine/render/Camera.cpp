@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/render/LiveList.h"
 
 namespace eng {
 
@@ -23,17 +22,17 @@ void Camera::Fields(FieldVisitor& v) {
 }
 
 Camera* Camera::Main() {
-  Engine* engine = Engine::Current();
-  for (Camera* c : LiveList<Camera>::Items())
-    if (c->isMain_ && (!engine || InEngine(c->object(), *engine))) return c;
-  return nullptr;
+  if (!Engine::Current()) return nullptr;
+  Camera* main = nullptr;
+  ForEachLive<Camera>([&](Camera& c) {
+    if (!main && c.isMain_) main = &c;
+  });
+  return main;
 }
 
 void Camera::OnEnable() {
   SetClipPlanes(near_, far_);  // data may still put the far plane at or before the near one
-  LiveList<Camera>::Add(this);
 }
-void Camera::OnDisable() { LiveList<Camera>::Remove(this); }
 
 void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, kMinFieldOfView, kMaxFieldOfView); }
 

@@ -52,7 +52,6 @@ class Camera final : public Component {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   float fieldOfView_ = 60.0f;

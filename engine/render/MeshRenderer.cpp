@@ -1,7 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/LiveList.h"
 
 namespace eng {
 
@@ -50,7 +49,5 @@ bool MeshRenderer::flashing() const { return Now() < flashUntil_; }
 
 Mat4 MeshRenderer::MeshMatrix() const { return Compose(offset_, rotation_, InstanceScale(shape_)); }
 
-void MeshRenderer::OnEnable() { LiveList<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { LiveList<MeshRenderer>::Remove(this); }
 
 }  // namespace eng

@@ -47,8 +47,6 @@ class MeshRenderer final : public Component {
   int cachedMesh = -1;
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   ShapeDesc shape_;

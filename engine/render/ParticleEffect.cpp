@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/render/LiveList.h"
 
 namespace eng {
 namespace {
@@ -46,14 +45,12 @@ void ParticleEffect::Fields(FieldVisitor& v) {
 }
 
 void ParticleEffect::OnEnable() {
-  LiveList<ParticleEffect>::Add(this);
   object().scene().Module<ParticleModule>();
   Reserve();
   pendingPlay_ = playOnAwake;
 }
 
 void ParticleEffect::OnDisable() {
-  LiveList<ParticleEffect>::Remove(this);
   Stop(true);
 }
 
@@ -195,8 +192,7 @@ float ParticleEffect::SizeOf(const Particle& p) const {
 void ParticleModule::AnimateStage(float dt) {
   Engine* engine = Engine::Current();
   const float unscaled = engine ? engine->time().unscaledDeltaTime : dt;
-  for (ParticleEffect* e : LiveList<ParticleEffect>::Items())
-    if (&e->object().scene() == &scene_) e->Step(e->unscaledTime ? unscaled : dt);
+  for (ParticleEffect* e : scene_.Live<ParticleEffect>()) e->Step(e->unscaledTime ? unscaled : dt);
 }
 
 }  // namespace eng

@@ -1,7 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/LiveList.h"
 
 namespace eng {
 
@@ -25,13 +24,7 @@ void RenderSettings::Fields(FieldVisitor& v) {
 }
 
 RenderSettings* RenderSettings::Current() {
-  Engine* engine = Engine::Current();
-  for (RenderSettings* s : LiveList<RenderSettings>::Items())
-    if (!engine || InEngine(s->object(), *engine)) return s;
-  return nullptr;
+  return Engine::Current() ? FirstLive<RenderSettings>() : nullptr;
 }
-
-void RenderSettings::OnEnable() { LiveList<RenderSettings>::Add(this); }
-void RenderSettings::OnDisable() { LiveList<RenderSettings>::Remove(this); }
 
 }  // namespace eng

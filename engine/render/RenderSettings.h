@@ -39,8 +39,6 @@ class RenderSettings final : public Component {
   }
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
 };
 
 }  // namespace eng

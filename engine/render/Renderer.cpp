@@ -14,7 +14,6 @@
 #include "engine/platform/GlProgram.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Bitmap.h"
-#include "engine/render/LiveList.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShape.h"
 #include "engine/render/ParticleEffect.h"
@@ -369,8 +368,8 @@ void Renderer::Impl::Gather(const Camera& camera, const Frustum& frustum) {
   items.clear();
   const Vec3 camPos = camera.ViewPosition();
   const Vec3 camFwd = Forward(camera.transform().rotation());
-  for (MeshRenderer* r : LiveList<MeshRenderer>::Items()) {
-    if (!InEngine(r->object(), engine)) continue;
+  ForEachLive<MeshRenderer>(engine, [&](MeshRenderer& mr) {
+    MeshRenderer* r = &mr;
     if (r->cachedEpoch != epoch || r->cachedMesh < 0) {
       r->cachedMesh = MeshFor(r->shape());
       r->cachedEpoch = epoch;
@@ -394,7 +393,7 @@ void Renderer::Impl::Gather(const Camera& camera, const Frustum& frustum) {
     it.transparent = it.color.w < 0.999f;
     it.casts = r->castShadows() && !it.transparent;
     items.push_back(it);
-  }
+  });
 }
 
 // Orders the wanted items into instance runs of one mesh (and texture). Opaque runs go
@@ -746,10 +745,9 @@ void Renderer::Impl::DrawParticles(const Camera& camera) {
   const Vec3 camPos = camera.ViewPosition();
   const Quat q = camera.transform().rotation();
   const Vec3 fwd = Forward(q);
-  for (ParticleEffect* e : LiveList<ParticleEffect>::Items()) {
-    if (e->aliveCount() == 0 || !InEngine(e->object(), engine)) continue;
-    effects.emplace_back(glm::dot(e->transform().position() - camPos, fwd), e);
-  }
+  ForEachLive<ParticleEffect>(engine, [&](ParticleEffect& e) {
+    if (e.aliveCount() > 0) effects.emplace_back(glm::dot(e.transform().position() - camPos, fwd), &e);
+  });
   if (effects.empty()) return;
   std::sort(effects.begin(), effects.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 

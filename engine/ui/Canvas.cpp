@@ -40,10 +40,7 @@ bool Canvas::IsRoot() const {
   return true;
 }
 
-void Canvas::OnEnable() { UiSystem::Get().Register(*this); }
-void Canvas::OnDisable() {
-  if (auto* e = Engine::Current())
-    if (auto* ui = e->FindSystem<UiSystem>()) ui->Unregister(*this);
-}
+// The UI system draws every live canvas; the first one to go live makes it.
+void Canvas::OnEnable() { UiSystem::Get(); }
 
 }  // namespace eng

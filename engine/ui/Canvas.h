@@ -30,7 +30,6 @@ class Canvas final : public Component {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   Vec2 referenceResolution_{1080.0f, 1920.0f};

@@ -54,14 +54,12 @@ void Joystick::OnEnable() {
   Engine& e = Engine::Get();
   keyMask_ = HeldKeys(e.FindSystem<Input>());
   LetGo();
-  UiSystem::Get().Register(*this);
+  UiSystem::Get();  // steps every live joystick; the first one makes it
 }
 
 void Joystick::OnDisable() {
   tracking_ = false;
   direction_ = Vec2(0.0f);
-  if (auto* e = Engine::Current())
-    if (auto* ui = e->FindSystem<UiSystem>()) ui->Unregister(*this);
 }
 
 void Joystick::Begin(Vec2 at) {

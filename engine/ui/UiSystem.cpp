@@ -37,51 +37,20 @@ bool HierarchyBefore(const Transform* a, const Transform* b) {
   return x->GetSiblingIndex() < y->GetSiblingIndex();
 }
 
-template <class T>
-void AddUnique(std::vector<Ref<T>>& list, T& item) {
-  for (auto& r : list)
-    if (r.Get() == &item) return;
-  list.emplace_back(item);
-}
-template <class T>
-void RemoveItem(std::vector<Ref<T>>& list, T& item) {
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return r.Get() == &item || !r; }),
-             list.end());
-}
-
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(engine.System<Input>()), batch_(pictures_) {
-  // Pick up what became live before this system existed.
-  for (Scene* s : engine.loadedScenes()) {
-    std::vector<Canvas*> cs;
-    s->FindAll(cs);
-    for (Canvas* c : cs)
-      if (c->IsLive()) Register(*c);
-    std::vector<Joystick*> js;
-    s->FindAll(js);
-    for (Joystick* j : js)
-      if (j->IsLive()) Register(*j);
-  }
-}
+UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(engine.System<Input>()), batch_(pictures_) {}
 
 UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Get() { return Engine::Get().System<UiSystem>(); }
 
-void UiSystem::Register(Canvas& c) { AddUnique(canvases_, c); }
-void UiSystem::Unregister(Canvas& c) { RemoveItem(canvases_, c); }
-void UiSystem::Register(Joystick& j) { AddUnique(joysticks_, j); }
-void UiSystem::Unregister(Joystick& j) { RemoveItem(joysticks_, j); }
 
 void UiSystem::SortCanvases() {
   drawOrder_.clear();
-  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& r) { return !r; }),
-                  canvases_.end());
-  for (auto& r : canvases_) {
-    Canvas* c = r.Get();
-    if (c->IsLive() && c->IsRoot()) drawOrder_.push_back(c);
-  }
+  ForEachLive<Canvas>(engine_, [&](Canvas& c) {
+    if (c.IsRoot()) drawOrder_.push_back(&c);
+  });
   Scene* active = &engine_.scene();
   std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [active](const Canvas* a, const Canvas* b) {
     if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
@@ -139,8 +108,7 @@ void UiSystem::InputStage() {
     else pressed_.Reset();
   }
 
-  for (std::size_t i = 0; i < joysticks_.size(); ++i)
-    if (Joystick* j = joysticks_[i].Get(); j && j->IsLive()) j->Step(input_, before, pressTaken);
+  ForEachLive<Joystick>(engine_, [&](Joystick& j) { j.Step(input_, before, pressTaken); });
   pointerWasPressed_ = p.pressed;
 }
 

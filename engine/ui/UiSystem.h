@@ -40,11 +40,6 @@ class UiSystem final : public EngineSystem {
   // The topmost live, interactable button under a screen point (clipped parts excluded).
   Button* ButtonAt(Vec2 pixels);
 
-  void Register(Canvas& canvas);
-  void Unregister(Canvas& canvas);
-  void Register(Joystick& joystick);
-  void Unregister(Joystick& joystick);
-
  private:
   void SortCanvases();
   void DrawTree(Transform& t, const UiLayout& layout);
@@ -55,9 +50,7 @@ class UiSystem final : public EngineSystem {
   PictureLibrary pictures_;
   UiBatch batch_;
   std::unique_ptr<UiRenderer> renderer_;
-  std::vector<Ref<Canvas>> canvases_;
   std::vector<Canvas*> drawOrder_;
-  std::vector<Ref<Joystick>> joysticks_;
   Ref<Button> pressed_;
   bool pointerWasPressed_ = false;
 };
