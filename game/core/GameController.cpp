@@ -51,7 +51,7 @@ eng::Routine GameController::LevelOpening() {
                       [this] { EndGame(); },
                       [this] { ResultScreen(); }};
   if (IsTutorial) {
-    eng::Ref<PlayerController>(eng::FindFirst<PlayerController>())->Init();
+    eng::Ref<PlayerController>(eng::FirstLive<PlayerController>())->Init();
     co_return;
   }
   for (std::size_t i = 0; i < _objectsToSpawn.size(); ++i) {
@@ -95,13 +95,13 @@ void GameController::StartConstructor() {
   SetAll(_objectsToShowOnBuilding, true);
   SetAll(_disableObjectsOnBuild, false);
   _joy->SetActive(false);
-  eng::Ref<PlayerController> player(eng::FindFirst<PlayerController>());
+  eng::Ref<PlayerController> player(eng::FirstLive<PlayerController>());
   player->StopAllRoutines();
   player->object().SetActive(false);
-  for (EnemyComponent* enemy : eng::FindAll<EnemyComponent>()) {
-    enemy->StopAllRoutines();
-    enemy->object().SetActive(false);
-  }
+  eng::ForEachLive<EnemyComponent>([](EnemyComponent& enemy) {
+    enemy.StopAllRoutines();
+    enemy.object().SetActive(false);
+  });
   if (CarSpawner* cars = CarSpawner::Instance()) cars->StopAllRoutines();
   DisableCamera();
   _cameraComponents.at(1)->SetEnabled(true);

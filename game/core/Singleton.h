@@ -1,19 +1,37 @@
 #pragma once
+#include <stdexcept>
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace game {
 
+// Thrown by Singleton<T>::Require() when the loaded scenes hold no active T.
+class MissingService : public std::runtime_error {
+ public:
+  explicit MissingService(const std::string& service) : std::runtime_error("no " + service + " in the loaded scenes") {}
+};
+
 // Base of every scene-wide manager: one class-wide instance per service type, found
 // lazily by searching the loaded scenes, so nobody has to register before others ask.
+//
+//   if (CarSpawner* cars = CarSpawner::Instance()) ...   // a service a level may lack
+//   LevelManager::Require().OnGameStart();              // one every level has: throws if not
 template <class T>
 class Singleton : public eng::Behaviour {
  public:
   // The registered service, or null when the loaded scenes hold no active one.
   static T* Instance() {
-    if (!instance_) instance_ = eng::FindFirst<T>();
+    if (!instance_) instance_ = Search();
     return instance_.Get();
+  }
+  // The service, or a MissingService error naming it ("no LevelManager in the loaded scenes"),
+  // which the engine logs against the hook that asked.
+  static T& Require() {
+    if (T* t = Instance()) return *t;
+    throw MissingService(eng::Demangle(typeid(T)));
   }
 
   // Removes this component (not its object). Deferred to the end of the frame while
@@ -33,10 +51,18 @@ class Singleton : public eng::Behaviour {
       DestroySelf();
     }
   }
+  // Any copy going forgets the registered one; the next Instance() searches again. A manager
+  // that cleans up on destruction overrides this; it need not chain it, since a destroyed
+  // instance reads empty anyway.
+  void OnDestroy() override { instance_.Reset(); }
 
  private:
-  // Any copy going forgets the registered one; the next Instance() searches again.
-  void OnDestroy() final { instance_.Reset(); }
+  static T* Search() {
+    if (T* live = eng::FirstLive<T>()) return live;
+    // Asked for from a creation hook before the service woke (it comes later in the scene):
+    // it is active but not live yet, so only the hierarchy knows it.
+    return eng::FindFirst<T>();
+  }
 
   inline static eng::Ref<T> instance_;
 };

@@ -93,3 +93,44 @@ TEST_F(SingletonTest, ServicesWithTheirOwnCreationStepRegisterNothingAndKeepDupl
   EXPECT_TRUE(second.IsLive());
   EXPECT_EQ(GameController::Instance()->name(), "gc1") << "the search finds the first";
 }
+
+namespace game {
+// A manager that cleans up when it goes.
+class Closing : public Singleton<Closing> {
+ public:
+  static inline int closed = 0;
+  void OnDestroy() override {
+    ++closed;
+    Singleton<Closing>::OnDestroy();
+  }
+};
+}  // namespace game
+
+TEST_F(SingletonTest, RequireReturnsTheServiceOrNamesTheMissingOne) {
+  try {
+    LevelManager::Require();
+    ADD_FAILURE() << "expected MissingService";
+  } catch (const MissingService& e) {
+    EXPECT_STREQ(e.what(), "no LevelManager in the loaded scenes");
+  }
+  auto& levels = engine.scene().CreateObject("Managers").AddComponent<LevelManager>();
+  EXPECT_EQ(&LevelManager::Require(), &levels);
+
+  // Its message reaches the log against the hook that asked.
+  class Asker : public Behaviour {
+   public:
+    void OnFrame() override { Closing::Require(); }
+  };
+  LogCapture log;
+  engine.scene().CreateObject("asker").AddComponent<Asker>();
+  engine.Frame(0.01f);
+  EXPECT_TRUE(log.ContainsSubstring("on 'asker': no Closing in the loaded scenes"))
+      << (log.lines().empty() ? "(nothing logged)" : log.lines().back().text);
+
+  SceneObject& m = engine.scene().CreateObject("closing");
+  m.AddComponent<Closing>();
+  EXPECT_NE(Closing::Instance(), nullptr);
+  engine.Destroy(m);
+  EXPECT_EQ(Closing::closed, 1) << "a manager may clean up on destruction";
+  EXPECT_EQ(Closing::Instance(), nullptr);
+}
