@@ -195,7 +195,15 @@ void Scene::MoveRootTo(SceneObject& root, Scene& other) {
 void Scene::Teardown() {
   if (tearingDown_) return;
   tearingDown_ = true;
-  while (!roots_.empty()) DestroyNow(*roots_.front());
+  // Front to back, in batches, so each root's going costs the same however many there are.
+  // Hooks may make roots (taken in the next batch), destroy others or send one elsewhere.
+  std::vector<Ref<SceneObject>> batch;
+  while (!roots_.empty()) {
+    batch.assign(roots_.begin(), roots_.end());
+    roots_.clear();
+    for (auto& ref : batch)
+      if (SceneObject* o = ref.Get(); o && &o->scene() == this) DestroyNow(*o);
+  }
   objects_.clear();
   // Modules last: components unregistered from them in their disable hooks.
   while (!modules_.empty()) modules_.pop_back();
