@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every template file under assets/templates, sorted; what is there but is not a regular
-// file (a pipe, a device, a link to one) is a problem of its own, never skipped.
+// Every template file under assets/templates, sorted; a .json there that is not a regular
+// file (a folder, a pipe, a link to a device) is a problem of its own, never skipped.
 std::vector<std::string> TemplateFiles(const fs::path& assetsRoot, std::vector<std::string>& errors) {
   std::vector<std::string> templates;
   std::vector<std::string> irregular;
@@ -23,7 +23,6 @@ std::vector<std::string> TemplateFiles(const fs::path& assetsRoot, std::vector<s
   for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->path().extension() != ".json") continue;
     std::error_code entry;
-    if (it->is_directory(entry)) continue;
     const std::string rel = it->path().lexically_relative(assetsRoot).generic_string();
     if (it->is_regular_file(entry)) templates.push_back(rel);
     else irregular.push_back(rel);

@@ -64,6 +64,12 @@ struct FieldRange {
 struct RequiredField {};
 inline constexpr RequiredField Required{};
 
+// Ranges the engine's own components share. A length past 10000 units has crashed or hung
+// the navmesh bake and leaves physics and drawing without precision; one that cannot be
+// zero (a radius, a cell) starts at 0.001.
+inline constexpr FieldRange kLengthRange{0.0, 10000.0};
+inline constexpr FieldRange kPositiveLengthRange{0.001, 10000.0};
+
 // One field, type-erased.
 struct FieldInfo {
   FieldKind kind;

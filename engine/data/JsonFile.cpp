@@ -197,7 +197,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string_view 
   const auto size = static_cast<std::uintmax_t>(info.st_size);
   if (size > cap.maxBytes) {
     ::close(fd);
-    return fail("it is " + ShowSize(size) + ", " + tooLarge);
+    return fail("it is " + std::to_string(size) + " bytes, " + tooLarge);
   }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(size));

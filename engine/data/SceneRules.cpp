@@ -54,6 +54,12 @@ std::string CheckedScene::FieldPointer(const CheckedComponent& c, std::string_vi
   return PointerOf(c.object);
 }
 
+std::string CheckedScene::FieldPointer(const CheckedComponent& c, std::string_view field, std::size_t item) const {
+  if (auto p = sources_.ComponentPointer(plan_, c.object, static_cast<std::size_t>(c.index)))
+    return JsonPointerIndex(JsonPointerKey(*p, field), item);
+  return PointerOf(c.object);
+}
+
 std::optional<std::string> CheckedScene::TemplateSource(const CheckedComponent& c) const {
   const Blueprint* plan = &plan_;
   const IdScope* ids = &ids_;

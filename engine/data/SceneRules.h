@@ -55,6 +55,8 @@ class CheckedScene {
   std::string PointerOf(int object) const;
   std::string PointerOf(const CheckedComponent& c) const;
   std::string FieldPointer(const CheckedComponent& c, std::string_view field) const;
+  // The same for one item of a list field ("/objects/7/components/0/_joints/2").
+  std::string FieldPointer(const CheckedComponent& c, std::string_view field, std::size_t item) const;
   // "templates/runner.json: /components/0" for a component this file has no entry for.
   std::optional<std::string> TemplateSource(const CheckedComponent& c) const;
 

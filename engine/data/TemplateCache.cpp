@@ -79,6 +79,7 @@ std::shared_ptr<const DataTemplate> TemplateCache::Acquire(const std::string& pa
 }
 
 std::shared_ptr<const DataTemplate> TemplateCache::Check(const std::string& path, std::vector<std::string>& errors) {
+  ++filesChecked_;
   auto shell = std::make_shared<DataTemplate>(path, loader_.registry());
   cache_[path] = Entry{shell, State::Loading, {}, {}};
   const std::size_t mark = added_.size();

@@ -29,6 +29,8 @@ class TemplateCache {
                                               const std::string& fromPointer, std::vector<std::string>& errors);
   // Notes a file (relative to assets/) that the templates being checked now depend on.
   void DependsOn(const std::string& assetPath);
+  // How many template files this cache has read and checked, good or bad.
+  std::size_t filesChecked() const { return filesChecked_; }
 
  private:
   enum class State { Loading, Ready, Failed };
@@ -52,6 +54,7 @@ class TemplateCache {
   std::vector<std::string> loading_;               // templates being checked, outermost first
   std::vector<std::vector<Dependency>> reading_;   // per template being checked: what it looked at
   std::vector<std::string> added_;                 // checked since the outermost check began, in order
+  std::size_t filesChecked_ = 0;
 };
 
 }  // namespace eng
