@@ -92,9 +92,9 @@ std::nullopt_t FileChecker::Expected(const FieldInfo& field, const Json& value, 
 
 void FileChecker::CheckKeys(const Json& obj, const std::string& ptr, std::initializer_list<const char*> allowed,
                             const char* what) {
-  std::vector<std::string> names(allowed.begin(), allowed.end());
   for (auto& [key, value] : obj.items()) {
-    if (std::find(names.begin(), names.end(), key) != names.end()) continue;
+    if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+    const std::vector<std::string> names(allowed.begin(), allowed.end());
     Error(JsonPointerKey(ptr, key),
           "unknown key " + Quoted(key) + DidYouMean(key, names) + "; " + what + " takes: " + JoinNames(names));
   }
