@@ -12,6 +12,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A file given by name is read once to tell a scene from a template, so it is held to the
+// cap both share.
+static_assert(kSceneFileCap.maxBytes == kTemplateFileCap.maxBytes, "one read serves both kinds");
+constexpr FileCap kSceneOrTemplateCap{"a scene or template file", kSceneFileCap.maxBytes};
+
 // Every template file under assets/templates, sorted; a .json there that is not a regular
 // file (a folder, a pipe, a link to a device) is a problem of its own, never skipped.
 std::vector<std::string> TemplateFiles(const fs::path& assetsRoot, std::vector<std::string>& errors) {
@@ -62,7 +67,7 @@ std::vector<std::string> ValidateData(const fs::path& assetsRoot, const std::vec
     }
     // Read once to tell a scene from a template; a scene is checked from what was read.
     std::string readError;
-    std::optional<Json> doc = ReadJsonFile(assetsRoot / rel, rel, kSceneFileCap, readError);
+    std::optional<Json> doc = ReadJsonFile(assetsRoot / rel, rel, kSceneOrTemplateCap, readError);
     if (!doc) errors.push_back(readError);
     else if (doc->is_object() && doc->contains("objects")) loader.LoadSceneJson(*doc, rel, errors);
     else loader.LoadTemplate(rel, errors);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <stdexcept>
 
 #include "engine/core/SceneObject.h"
 #include "engine/data/DataPaths.h"
