@@ -45,7 +45,9 @@ class Component;
 class MissingReference : public std::runtime_error {
  public:
   explicit MissingReference(const std::string& typeName, RefHandle handle = {})
-      : std::runtime_error("missing reference to " + typeName + " (empty or destroyed)"), typeName_(typeName), handle_(handle) {}
+      : std::runtime_error("missing reference to " + typeName + " (empty or destroyed)"),
+        typeName_(typeName),
+        handle_(handle) {}
   const std::string& typeName() const { return typeName_; }
   RefHandle handle() const { return handle_; }
 
