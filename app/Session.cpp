@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
+#include "engine/data/DataValidator.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "engine/core/Behaviour.h"
@@ -44,7 +45,18 @@ void Engine::Unload(std::unique_ptr<Scene>& slot) {
 }
 
 void Engine::ReportError(const Component& c, const char* hook, const char* what) {
-  Log::Error(c.TypeName() + "." + hook + " on '" + c.name() + "': " + what);
+  std::string message = what;
+  // Every caller reports from inside its catch, so the error itself is still at hand: a
+  // missing reference is told by the field that held it, when that can be found.
+  if (const MissingReference::FieldNamer namer = MissingReference::fieldNamer(); namer && std::current_exception()) {
+    try {
+      std::rethrow_exception(std::current_exception());
+    } catch (const MissingReference& missing) {
+      if (std::string field = namer(c, missing); !field.empty()) message = field;
+    } catch (...) {
+    }
+  }
+  Log::Error(c.TypeName() + "." + hook + " on '" + c.name() + "': " + message);
 }
 
 void Engine::QueueStart(Behaviour& b) { startQueue_.emplace_back(b); }

@@ -109,6 +109,8 @@ class Engine {
     }
     return false;
   }
+  // Logs "Type.hook on 'object': what". Called inside a catch block: when the error being
+  // handled is a MissingReference, the field that held it is named instead where known.
   static void ReportError(const Component& c, const char* hook, const char* what);
 
   // Queues a live behaviour for its first OnStart.

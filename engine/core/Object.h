@@ -6,6 +6,15 @@
 
 namespace eng {
 
+// What a Ref<T> holds: a slot of the object table and the generation it expects there.
+// The null handle (slot 0) was never set; any other that resolves to nothing was destroyed.
+struct RefHandle {
+  std::uint32_t slot = 0;
+  std::uint32_t generation = 0;
+  bool IsNull() const { return slot == 0 && generation == 0; }
+  friend bool operator==(const RefHandle&, const RefHandle&) = default;
+};
+
 // Base of everything a Ref<T> can point at. Each object takes a slot in a global
 // table; destroying it bumps the slot's generation, so old handles read empty.
 class Object {
@@ -29,11 +38,29 @@ class Object {
 
 std::string Demangle(const std::type_info& type);
 
-// Thrown when code uses a reference whose target is missing or destroyed.
+class Component;
+
+// Thrown when code uses a reference whose target is missing or destroyed. It carries the
+// handle, so whoever reports it can tell which field held it.
 class MissingReference : public std::runtime_error {
  public:
-  explicit MissingReference(const std::string& typeName)
-      : std::runtime_error("missing reference to " + typeName + " (empty or destroyed)") {}
+  explicit MissingReference(const std::string& typeName, RefHandle handle = {})
+      : std::runtime_error("missing reference to " + typeName + " (empty or destroyed)"),
+        typeName_(typeName),
+        handle_(handle) {}
+  const std::string& typeName() const { return typeName_; }
+  RefHandle handle() const { return handle_; }
+
+  // Names the field of `owner` that held the missing reference ("field _joy (Joystick) is
+  // empty"), or gives an empty string. Core cannot see fields; the data library installs it.
+  using FieldNamer = std::string (*)(const Component& owner, const MissingReference& missing);
+  static void SetFieldNamer(FieldNamer namer) { namer_ = namer; }
+  static FieldNamer fieldNamer() { return namer_; }
+
+ private:
+  std::string typeName_;
+  RefHandle handle_;
+  static inline FieldNamer namer_ = nullptr;
 };
 
 }  // namespace eng

@@ -7,7 +7,7 @@
 namespace eng {
 
 // Weak handle to a scene object or component: reads empty once the target is destroyed.
-// Dereferencing an empty Ref throws MissingReference naming the type.
+// Dereferencing an empty Ref throws MissingReference naming the type and carrying the handle.
 template <class T>
 class Ref {
  public:
@@ -33,7 +33,7 @@ class Ref {
   T& operator*() const { return Checked(); }
   T& Checked() const {
     T* p = Get();
-    if (!p) throw MissingReference(Demangle(typeid(T)));
+    if (!p) throw MissingReference(Demangle(typeid(T)), Handle());
     return *p;
   }
 
@@ -42,6 +42,7 @@ class Ref {
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
   void Reset() { slot_ = generation_ = 0; }
+  RefHandle Handle() const { return {slot_, generation_}; }
 
  private:
   std::uint32_t slot_ = 0;

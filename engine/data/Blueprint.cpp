@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Scene.h"
+#include "engine/data/FieldKinds.h"
 #include "engine/data/Registry.h"
 
 namespace eng {
@@ -14,64 +15,20 @@ void Shift(FieldValue& v, int offset) {
   for (FieldValue& e : v.list) Shift(e, offset);
 }
 
-// What one build made, for resolving references by node index.
-struct Built {
-  std::vector<SceneObject*> objects;
-  std::vector<std::size_t> firstComponent;  // per node, into components
-  std::vector<Component*> components;
-};
-
-void Apply(const FieldInfo& f, const FieldValue& v, const Built& built) {
-  auto object = [&]() -> SceneObject* { return v.node >= 0 ? built.objects[static_cast<std::size_t>(v.node)] : nullptr; };
-  auto component = [&]() -> Component* {
-    if (v.node < 0 || v.component < 0) return nullptr;
-    return built.components[built.firstComponent[static_cast<std::size_t>(v.node)] + static_cast<std::size_t>(v.component)];
-  };
-  switch (f.kind) {
-    case FieldKind::Bool: *static_cast<bool*>(f.ptr) = v.boolean; break;
-    case FieldKind::Int: *static_cast<int*>(f.ptr) = v.integer; break;
-    case FieldKind::Float: *static_cast<float*>(f.ptr) = v.number; break;
-    case FieldKind::String: *static_cast<std::string*>(f.ptr) = v.text; break;
-    case FieldKind::Vec2: *static_cast<Vec2*>(f.ptr) = Vec2(v.vec); break;
-    case FieldKind::Vec3: *static_cast<Vec3*>(f.ptr) = Vec3(v.vec); break;
-    case FieldKind::Vec4:
-    case FieldKind::Color: *static_cast<Vec4*>(f.ptr) = v.vec; break;
-    case FieldKind::Rotation: *static_cast<Quat*>(f.ptr) = v.rotation; break;
-    case FieldKind::Enum: f.setEnum(v.integer); break;
-    case FieldKind::ObjectRef: *static_cast<Ref<SceneObject>*>(f.ptr) = object(); break;
-    case FieldKind::TransformRef: {
-      SceneObject* o = object();
-      *static_cast<Ref<Transform>*>(f.ptr) = o ? &o->transform() : nullptr;
-      break;
-    }
-    case FieldKind::ComponentRef:
-      if (!f.setComponent(component())) throw std::runtime_error("a reference no longer matches its field's type");
-      break;
-    case FieldKind::Template: *static_cast<TemplateRef*>(f.ptr) = v.templ ? v.templ : v.pendingTempl.lock(); break;
-    case FieldKind::Curve: static_cast<Curve*>(f.ptr)->SetKeys(v.keys); break;
-    case FieldKind::Picture: static_cast<Picture*>(f.ptr)->path = v.text; break;
-    case FieldKind::Action: *static_cast<ActionBinding*>(f.ptr) = ActionBinding{component(), v.text}; break;
-    case FieldKind::List:
-      f.resize(v.list.size());
-      for (std::size_t i = 0; i < v.list.size(); ++i) Apply(f.element(i), v.list[i], built);
-      break;
-  }
-}
-
 class ApplyVisitor final : public FieldVisitor {
  public:
-  ApplyVisitor(const ComponentPlan& plan, const Built& built) : plan_(plan), built_(built) {}
+  ApplyVisitor(const ComponentPlan& plan, const BuiltObjects& built) : plan_(plan), built_(built) {}
   void Visit(const char* name, const FieldInfo& field) override {
     for (auto& [key, value] : plan_.fields)
       if (key == name) {
-        Apply(field, value, built_);
+        RulesOf(field.kind).store(field, value, built_);
         return;
       }
   }
 
  private:
   const ComponentPlan& plan_;
-  const Built& built_;
+  const BuiltObjects& built_;
 };
 
 }  // namespace
@@ -90,7 +47,7 @@ int AppendBlueprint(Blueprint& outer, const Blueprint& inner, int parent) {
 }
 
 SceneObject* BuildBlueprint(const Blueprint& plan, const ComponentRegistry& registry, Scene& scene, Transform* parent) {
-  Built built;
+  BuiltObjects built;
   built.objects.reserve(plan.nodes.size());
   built.firstComponent.reserve(plan.nodes.size());
   built.components.reserve(plan.componentCount);

@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class Component;
 class ComponentRegistry;
 class Scene;
 class SceneObject;
@@ -56,6 +57,19 @@ struct NodePlan {
 struct Blueprint {
   std::vector<NodePlan> nodes;  // parents before children; roots have parent -1
   std::size_t componentCount = 0;
+};
+
+// What one build made, so that stored references find their objects by node index.
+struct BuiltObjects {
+  std::vector<SceneObject*> objects;        // per node
+  std::vector<std::size_t> firstComponent;  // per node, into components
+  std::vector<Component*> components;
+
+  SceneObject* Object(int node) const { return node >= 0 ? objects[static_cast<std::size_t>(node)] : nullptr; }
+  Component* ComponentOf(int node, int component) const {
+    if (node < 0 || component < 0) return nullptr;
+    return components[firstComponent[static_cast<std::size_t>(node)] + static_cast<std::size_t>(component)];
+  }
 };
 
 // Appends `inner` (a template's nodes) to `outer` under `parent`, shifting its references.

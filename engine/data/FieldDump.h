@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/data/FieldKinds.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/Registry.h"
 
@@ -10,9 +11,6 @@ namespace eng {
 
 class Component;
 class SceneObject;
-
-// How a dump names a referenced object; without one, references use the object's name.
-using ObjectIdNamer = std::function<std::string(const SceneObject&)>;
 
 // {"type": "RegisteredName", "<field>": value, ...}: every declared field, in the format
 // a scene file takes. Empty references dump as null.

@@ -1,11 +1,17 @@
 #pragma once
 // Field reflection: each component lists its editor-set fields once, in
 //   void Fields(FieldVisitor& v) override { v.Field("_maxSpeed", _maxSpeed); ... }
-// and the same list serves loading, validation and dumping.
+// and the same list serves loading, validation and dumping. Two additions on one line:
+//   v.Field("_joy", _joy, eng::Required);                 // a scene must fill this reference
+//   v.Field("_size", _size, eng::FieldRange{0.01, 1e4});  // numbers (each of a vector's too)
+// A required reference left empty (absent or null) refuses the scene at load and in
+// --validate; filling it in a template or by an override is enough.
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -31,18 +37,21 @@ struct ActionBinding {
   std::string action;
 };
 
+// Each kind's rules (what it takes, how it reads, stores and dumps) are one entry in
+// FieldKinds.cpp; List stays last.
 enum class FieldKind {
   Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Rotation, Enum,
   ObjectRef, TransformRef, ComponentRef, Template, Curve, Picture, Action, List,
 };
+inline constexpr std::size_t kFieldKindCount = static_cast<std::size_t>(FieldKind::List) + 1;
 
 struct EnumName {
   const char* name;
   int value;
 };
 
-// The values a number field takes: data outside them is refused when loaded or checked,
-// so a component can rely on them without clamping what it reads.
+// The values a number field takes (for a vector, each of its numbers): data outside them is
+// refused when loaded or checked, so a component can rely on them without clamping.
 struct FieldRange {
   double min = -std::numeric_limits<double>::infinity();
   double max = std::numeric_limits<double>::infinity();
@@ -51,19 +60,33 @@ struct FieldRange {
   bool Holds(int x) const { return x >= min && x <= max; }
 };
 
+// Marks a reference field that a scene must fill: v.Field("_joy", _joy, eng::Required).
+struct RequiredField {};
+inline constexpr RequiredField Required{};
+
+// Ranges the engine's own components share. A length past 10000 units has crashed or hung
+// the navmesh bake and leaves physics and drawing without precision; one that cannot be
+// zero (a radius, a cell) starts at 0.001.
+inline constexpr FieldRange kLengthRange{0.0, 10000.0};
+inline constexpr FieldRange kPositiveLengthRange{0.001, 10000.0};
+
 // One field, type-erased.
 struct FieldInfo {
   FieldKind kind;
   void* ptr;  // the member itself
-  FieldRange range;  // Int and Float
+  FieldRange range;  // Int, Float, Vec2, Vec3, Vec4
+  bool required = false;  // references: a scene may not leave it empty
+  // References to objects, transforms and components: the type referred to, and the handle
+  // the member holds (to tell which field a missing reference was read from).
+  const std::type_info* target = nullptr;
+  std::function<RefHandle()> handle;
   // Enum: the names; the member is read and written as int through these.
   std::vector<EnumName> enumNames;
   std::function<int()> getEnum;
   std::function<void(int)> setEnum;
-  // ComponentRef: checks the type and stores; reads back; names the expected type.
+  // ComponentRef: checks the type and stores; reads back.
   std::function<bool(Component*)> setComponent;
   std::function<Component*()> getComponent;
-  std::string componentType;
   // List: element count, resize, and the info of element i.
   std::function<std::size_t()> size;
   std::function<void(std::size_t)> resize;
@@ -107,9 +130,11 @@ FieldInfo DescribeField(T& value) {
   else if constexpr (std::is_same_v<T, Vec3>) f.kind = FieldKind::Vec3;
   else if constexpr (std::is_same_v<T, Vec4>) f.kind = FieldKind::Vec4;
   else if constexpr (std::is_same_v<T, Quat>) f.kind = FieldKind::Rotation;
-  else if constexpr (std::is_same_v<T, Ref<SceneObject>>) f.kind = FieldKind::ObjectRef;
-  else if constexpr (std::is_same_v<T, Ref<Transform>>) f.kind = FieldKind::TransformRef;
-  else if constexpr (std::is_same_v<T, TemplateRef>) f.kind = FieldKind::Template;
+  else if constexpr (std::is_same_v<T, Ref<SceneObject>> || std::is_same_v<T, Ref<Transform>>) {
+    f.kind = std::is_same_v<T, Ref<SceneObject>> ? FieldKind::ObjectRef : FieldKind::TransformRef;
+    f.target = &typeid(typename detail::IsRef<T>::Target);
+    f.handle = [&value] { return value.Handle(); };
+  } else if constexpr (std::is_same_v<T, TemplateRef>) f.kind = FieldKind::Template;
   else if constexpr (std::is_same_v<T, Curve>) f.kind = FieldKind::Curve;
   else if constexpr (std::is_same_v<T, Picture>) f.kind = FieldKind::Picture;
   else if constexpr (std::is_same_v<T, ActionBinding>) f.kind = FieldKind::Action;
@@ -117,7 +142,8 @@ FieldInfo DescribeField(T& value) {
     using C = typename detail::IsRef<T>::Target;
     static_assert(std::is_base_of_v<Component, C>, "references in fields point at components, objects or transforms");
     f.kind = FieldKind::ComponentRef;
-    f.componentType = Demangle(typeid(C));
+    f.target = &typeid(C);
+    f.handle = [&value] { return value.Handle(); };
     f.setComponent = [&value](Component* c) {
       if (!c) {
         value = nullptr;
@@ -147,12 +173,23 @@ class FieldVisitor {
 
   template <class T>
   void Field(const char* name, T& value) { Visit(name, DescribeField(value)); }
-  // A number field that takes only values from range.min to range.max.
+  // A number or vector field whose numbers all lie from range.min to range.max.
   template <class T>
   void Field(const char* name, T& value, FieldRange range) {
-    static_assert(std::is_same_v<T, int> || std::is_same_v<T, float>, "a range is for a number field");
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
+                      std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>,
+                  "a range is for a number or vector field");
     FieldInfo f = DescribeField(value);
     f.range = range;
+    Visit(name, f);
+  }
+  // A reference (object, transform, component, template) that a scene must fill.
+  template <class T>
+  void Field(const char* name, T& value, RequiredField) {
+    static_assert(detail::IsRef<T>::value || std::is_same_v<T, TemplateRef>,
+                  "only a reference to an object, transform, component or template can be required");
+    FieldInfo f = DescribeField(value);
+    f.required = true;
     Visit(name, f);
   }
   void Field(const char* name, ColorField c) {

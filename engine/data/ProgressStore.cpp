@@ -63,7 +63,7 @@ void ProgressStore::Load() {
   };
   if (ec) return hold(shown + ": cannot read: " + ec.message());
   std::string problem;
-  std::optional<std::string> bytes = ReadWholeFile(*file_, shown, problem);
+  std::optional<std::string> bytes = ReadWholeFile(*file_, shown, kProgressFileCap, problem);
   if (!bytes) return hold(problem);
   std::optional<Json> doc = ParseJsonText(*bytes, shown, problem);
   if (doc) {

@@ -7,17 +7,24 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/data/SceneRules.h"
 
 namespace eng {
 
-// Component types by the name data files use, and the actions buttons can bind to.
-// Each library registers its own types in a Register*() function the program calls.
+// Component types by the name data files use, the actions buttons can bind to, and the
+// scene rules a game adds (SceneRules.h). Each library registers its own in a Register*()
+// function the program calls.
 class ComponentRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Component>()>;
   using Action = std::function<void(Component&)>;
 
+  ComponentRegistry();
   static ComponentRegistry& Global();
+
+  // A check every scene must pass when loaded and validated: registry.AddSceneRule(AtMostTwoRivals).
+  void AddSceneRule(SceneRule rule) { sceneRules_.push_back(std::move(rule)); }
+  const std::vector<SceneRule>& sceneRules() const { return sceneRules_; }
 
   template <class T>
   void Register(const std::string& name) {
@@ -87,6 +94,7 @@ class ComponentRegistry {
   std::map<std::string, Factory> factories_;
   std::map<std::type_index, std::string> names_;
   std::map<std::string, std::vector<ActionEntry>> actions_;
+  std::vector<SceneRule> sceneRules_;
 };
 
 }  // namespace eng

@@ -27,6 +27,9 @@ std::vector<std::string> CloseNames(std::string_view wanted, const std::vector<s
   const std::size_t limit = std::max<std::size_t>(2, wanted.size() / 3);
   std::vector<std::pair<std::size_t, std::string>> scored;
   for (const std::string& c : choices) {
+    // The name itself is never a suggestion: it is what was just reported missing (a file
+    // of that name may be there but unusable, an id may live in another scope).
+    if (c == wanted) continue;
     const std::size_t d = Distance(wanted, c);
     if (d <= limit) scored.emplace_back(d, c);
   }

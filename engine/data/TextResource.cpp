@@ -33,9 +33,9 @@ std::optional<std::string> LoadTextResource(const fs::path& assetsRoot, std::str
   if (std::string problem = TextResourceNameProblem(name); !problem.empty()) return fail(problem);
   const fs::path file = assetsRoot / "resources" / (std::string(name) + ".txt");
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return fail("no file " + file.string());
+  if (!fs::exists(file, ec)) return fail("no file " + file.string());
   std::string why;
-  std::optional<std::string> text = ReadWholeFile(file, file.string(), why);
+  std::optional<std::string> text = ReadWholeFile(file, file.string(), kTextResourceCap, why);
   if (!text) return fail(why);
   return text;
 }

@@ -21,9 +21,9 @@ void NavAgent::Fields(FieldVisitor& v) {
   v.Field("_speed", speed_);
   v.Field("_acceleration", acceleration_);
   v.Field("_angularSpeed", angularSpeed_);
-  v.Field("_radius", radius_);
-  v.Field("_height", height_);
-  v.Field("_stoppingDistance", stoppingDistance_);
+  v.Field("_radius", radius_, kPositiveLengthRange);
+  v.Field("_height", height_, kPositiveLengthRange);
+  v.Field("_stoppingDistance", stoppingDistance_, kLengthRange);
   v.Field("_baseOffset", baseOffset_);
   v.Field("_avoidance", avoidance_);
   v.Field("_updateRotation", updateRotation_);

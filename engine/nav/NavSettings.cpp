@@ -31,12 +31,12 @@ NavBakeSettings NavBakeSettings::Sanitized(std::string& problems) const {
 }
 
 void NavSettings::Fields(FieldVisitor& v) {
-  v.Field("_agentRadius", settings_.agentRadius);
-  v.Field("_agentHeight", settings_.agentHeight);
-  v.Field("_maxClimb", settings_.maxClimb);
-  v.Field("_maxSlope", settings_.maxSlope);
-  v.Field("_cellSize", settings_.cellSize);
-  v.Field("_cellHeight", settings_.cellHeight);
+  v.Field("_agentRadius", settings_.agentRadius, kPositiveLengthRange);
+  v.Field("_agentHeight", settings_.agentHeight, kPositiveLengthRange);
+  v.Field("_maxClimb", settings_.maxClimb, kLengthRange);
+  v.Field("_maxSlope", settings_.maxSlope, {0.0, 90.0});
+  v.Field("_cellSize", settings_.cellSize, {0.01, 100.0});
+  v.Field("_cellHeight", settings_.cellHeight, {0.01, 100.0});
 }
 
 void NavSettings::SetSettings(const NavBakeSettings& s) {

@@ -8,7 +8,7 @@
 namespace eng {
 
 void NavSource::Fields(FieldVisitor& v) {
-  v.Field("_size", size_);
+  v.Field("_size", size_, kLengthRange);
   v.Field("_center", center_);
 }
 

@@ -30,8 +30,8 @@ ShapeDef CapsuleCollider::shapeDef() const {
 
 void CapsuleCollider::Fields(FieldVisitor& v) {
   Collider::Fields(v);
-  v.Field("_radius", radius_);
-  v.Field("_height", height_);
+  v.Field("_radius", radius_, kPositiveLengthRange);
+  v.Field("_height", height_, kPositiveLengthRange);
   v.Enum("_direction", direction_, {{"X", 0}, {"Y", 1}, {"Z", 2}});
 }
 

@@ -18,7 +18,7 @@ ShapeDef SphereCollider::shapeDef() const {
 
 void SphereCollider::Fields(FieldVisitor& v) {
   Collider::Fields(v);
-  v.Field("_radius", radius_);
+  v.Field("_radius", radius_, kPositiveLengthRange);
 }
 
 }  // namespace eng

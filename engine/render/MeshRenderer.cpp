@@ -6,10 +6,10 @@ namespace eng {
 
 void MeshRenderer::Fields(FieldVisitor& v) {
   v.Enum("_shape", shape_.shape, MeshShapeNames());
-  v.Field("_size", shape_.size);
-  v.Field("_bevel", shape_.bevel);
+  v.Field("_size", shape_.size, kLengthRange);
+  v.Field("_bevel", shape_.bevel, kLengthRange);
   v.Field("_top", shape_.top);
-  v.Field("_segments", shape_.segments);
+  v.Field("_segments", shape_.segments, {0, 256});
   v.Field("_offset", offset_);
   v.Field("_rotation", rotation_);
   v.Color("_color", color_);

@@ -23,11 +23,11 @@ void ParticleEffect::Fields(FieldVisitor& v) {
   v.Field("_loop", loop);
   v.Field("_duration", duration);
   v.Field("_rate", rate);
-  v.Field("_burst", burst);
-  v.Field("_maxParticles", maxParticles);
+  v.Field("_burst", burst, {0, 10000});
+  v.Field("_maxParticles", maxParticles, {0, 10000});
   v.Field("_lifetime", lifetime);
   v.Field("_speed", speed);
-  v.Field("_size", size);
+  v.Field("_size", size, kLengthRange);
   v.Field("_sizeOverLife", sizeOverLife);
   v.Color("_colorStart", colorStart);
   v.Color("_colorEnd", colorEnd);
@@ -35,7 +35,7 @@ void ParticleEffect::Fields(FieldVisitor& v) {
   v.Field("_gravity", gravity);
   v.Field("_drag", drag);
   v.Field("_spin", spin);
-  v.Field("_radius", radius);
+  v.Field("_radius", radius, kLengthRange);
   v.Field("_angle", angle);
   v.Enum("_space", space, {{"World", 0}, {"Local", 1}});
   v.Enum("_shape", shape, {{"Sphere", 0}, {"Hemisphere", 1}, {"Cone", 2}});

@@ -92,7 +92,7 @@ struct ConfigValues {
 ConfigValues ReadConfig(const fs::path& configFile, const std::string& shown, ConfigProblems& problems) {
   ConfigValues c;
   std::string error;
-  std::optional<Json> doc = ReadJsonFile(configFile, shown, error);
+  std::optional<Json> doc = ReadJsonFile(configFile, shown, kSettingsFileCap, error);
   if (!doc) {
     problems.unreadable = error;
     return c;

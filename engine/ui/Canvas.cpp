@@ -9,7 +9,7 @@
 namespace eng {
 
 void Canvas::Fields(FieldVisitor& v) {
-  v.Field("_referenceResolution", referenceResolution_);
+  v.Field("_referenceResolution", referenceResolution_, {1.0, 100000.0});
   v.Field("_sortOrder", sortOrder_);
 }
 

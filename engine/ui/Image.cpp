@@ -9,7 +9,7 @@ void Image::Fields(FieldVisitor& v) {
   v.Color("_color", color_);
   v.Field("_fillAmount", fillAmount_);
   v.Enum("_fillMethod", fillMethod_, {{"Horizontal", 0}, {"Vertical", 1}, {"Radial", 2}});
-  v.Field("_cornerRadius", cornerRadius_);
+  v.Field("_cornerRadius", cornerRadius_, kLengthRange);
   v.Field("_circle", circle_);
 }
 

@@ -25,8 +25,8 @@ std::uint8_t HeldKeys(const Input* input) {
 }  // namespace
 
 void Joystick::Fields(FieldVisitor& v) {
-  v.Field("_radius", radius_);
-  v.Field("_deadZone", deadZone_);
+  v.Field("_radius", radius_, {1.0, 10000.0});
+  v.Field("_deadZone", deadZone_, {0.0, 1.0});
   v.Field("_background", background_);
   v.Field("_handle", handle_);
   v.Field("_hideWhenReleased", hideWhenReleased_);

@@ -10,12 +10,12 @@ namespace eng {
 
 void Text::Fields(FieldVisitor& v) {
   v.Field("_text", text_);
-  v.Field("_fontSize", fontSize_);
+  v.Field("_fontSize", fontSize_, {1.0, 1000.0});
   v.Color("_color", color_);
   v.Enum("_alignment", align_, {{"Left", 0}, {"Center", 1}, {"Right", 2}});
   v.Enum("_verticalAlignment", valign_, {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}});
   v.Color("_outlineColor", outlineColor_);
-  v.Field("_outlineWidth", outlineWidth_);
+  v.Field("_outlineWidth", outlineWidth_, {0.0, 100.0});
   v.Field("_shrinkToFit", shrinkToFit_);
 }
 

@@ -13,7 +13,7 @@ void UiRect::Fields(FieldVisitor& v) {
   v.Field("_anchorMin", anchorMin_);
   v.Field("_anchorMax", anchorMax_);
   v.Field("_pivot", pivot_);
-  v.Field("_size", size_);
+  v.Field("_size", size_, {-10000.0, 10000.0});
   v.Field("_clipChildren", clipChildren_);
 }
 

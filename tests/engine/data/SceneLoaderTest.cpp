@@ -333,6 +333,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NumberTooLargeInAVectorField", {},
                 R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_offset": [0, 0, 4e38]}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_offset/2: the number 4e+38 is out of range"},
+        BadCase{"NumberBeyondAnyNumberInAVector", {}, R"({"objects": [{"name": "a", "transform": {"position": [0, 1e999, 0]}}]})",
+                "scenes/level03.json: /objects/0/transform/position/1: not a finite number"},
+        BadCase{"VectorItemOutsideItsRange", {},
+                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "_box": [1, 1e20, -1]}]}]})",
+                "scenes/level03.json: /objects/0/components/0/_box/1: expects a number from 0 to 10000, got the number 1e+20"},
         BadCase{"NumberTooLargeInACurveKey", {},
                 R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_curve": [{"time": 0, "value": 1, "in": 1e300}]}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_curve/0/in: the number 1e+300 is out of range"},
@@ -420,6 +425,47 @@ TEST_F(SceneLoaderTest, EveryProblemOfAFileIsReportedNotOnlyTheFirst) {
   EXPECT_EQ(errors[0], "scenes/x.json: /objects/0/layer: expects a layer number from 0 to 31, got the number -1");
   EXPECT_EQ(errors[1].rfind("scenes/x.json: /objects/0/components/0/type: unknown component type 'Nope'", 0), 0u);
   EXPECT_EQ(errors[2], "scenes/x.json: /objects/0/components/1/_flag: expects true or false, got the number 1");
+}
+
+TEST_F(SceneLoaderTest, ABrokenTemplateIsReadOnceHoweverManyScenesNameItAndEachIsTold) {
+  Write("templates/broken.json", R"({"name": "B", "components": [{"type": "Marker", "_value": "x"}]})");
+  const std::string own = "templates/broken.json: /components/0/_value: expects a whole number, got the string \"x\"";
+  DataLoader loader(root, registry);
+  for (const char* scene : {"scenes/a.json", "scenes/b.json"}) {
+    Write(scene, R"({"objects": [{"name": "n"}, {"template": "templates/broken.json"}]})");
+    std::vector<std::string> errors;
+    EXPECT_FALSE(loader.LoadScene(scene, errors));
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          own, std::string(scene) + ": /objects/1/template: template \"templates/broken.json\" has errors "
+                                                    "(reported above)"}));
+  }
+  EXPECT_EQ(loader.templates().filesChecked(), 1u);
+}
+
+TEST_F(SceneLoaderTest, AFailedTemplateIsCheckedAgainOnceATemplateItUsesIsFixed) {
+  Write("templates/inner.json", R"({"name": "I", "layer": 40})");
+  Write("templates/outer.json", R"({"name": "O", "children": [{"template": "templates/inner.json"}]})");
+  DataLoader loader(root, registry);
+  std::vector<std::string> errors;
+  EXPECT_FALSE(loader.LoadTemplate("templates/outer.json", errors));
+  EXPECT_FALSE(loader.LoadTemplate("templates/outer.json", errors));
+  EXPECT_EQ(loader.templates().filesChecked(), 2u);
+  Write("templates/inner.json", R"({"name": "I", "layer": 4})");
+  errors.clear();
+  TemplateRef outer = loader.LoadTemplate("templates/outer.json", errors);
+  ASSERT_TRUE(outer) << errors.front();
+  EXPECT_EQ(Instantiate(*outer).transform().GetChild(0).object().layer(), 4);
+}
+
+TEST_F(SceneLoaderTest, AMissingNameIsNeverOfferedAsWhatWasMeant) {
+  // A link to nowhere is listed beside the templates but is no template.
+  std::filesystem::create_directories(root / "templates");
+  std::filesystem::create_symlink(root / "gone.json", root / "templates/car.json");
+  DataLoader loader(root, registry);
+  std::vector<std::string> errors;
+  EXPECT_FALSE(loader.LoadSceneText(R"({"objects": [{"template": "templates/car.json"}]})", "scenes/x.json", errors));
+  EXPECT_EQ(errors, std::vector<std::string>{"scenes/x.json: /objects/0/template: missing template \"templates/car.json\": "
+                                             "there is no such file in assets/"});
 }
 
 TEST_F(SceneLoaderTest, AFailedTemplateIsCheckedAgainOnceFixed) {

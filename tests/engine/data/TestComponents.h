@@ -91,8 +91,26 @@ class Gauge : public Component {
   }
 };
 
+// References a scene must fill, beside one it may leave empty, and a box of sane size.
+class Holder : public Component {
+ public:
+  Ref<SceneObject> _target;
+  Ref<Marker> _marker;
+  TemplateRef _spawn;
+  Ref<SceneObject> _spare;
+  Vec3 _box{1.0f};
+  void Fields(FieldVisitor& v) override {
+    v.Field("_target", _target, Required);
+    v.Field("_marker", _marker, Required);
+    v.Field("_spawn", _spawn, Required);
+    v.Field("_spare", _spare);
+    v.Field("_box", _box, kLengthRange);
+  }
+};
+
 inline void RegisterTestComponents(ComponentRegistry& r) {
   r.Register<Probe>("Probe");
+  r.Register<Holder>("Holder");
   r.Register<Gauge>("Gauge");
   r.Register<Marker>("Marker");
   r.Register<Door>("Door");

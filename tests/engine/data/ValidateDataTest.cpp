@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/DataLoader.h"
+#include "engine/data/DataValidator.h"
 #include "tests/engine/data/TempAssets.h"
 #include "tests/engine/data/TestComponents.h"
 

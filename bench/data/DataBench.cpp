@@ -1,0 +1,111 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/data/DataLoader.h"
+#include "engine/data/DataValidator.h"
+#include "engine/data/Fields.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+// Reading and checking data must take time in proportion to its size: each step below has
+// ten times the objects of the one before, and its time should be about ten times too.
+namespace {
+
+class Crate : public Component {
+ public:
+  int _weight = 1;
+  void Fields(FieldVisitor& v) override { v.Field("_weight", _weight); }
+};
+
+// An assets folder whose one scene places a template of `children` objects under one root,
+// a second that writes as many objects itself, every tenth with a component, and a third
+// (not in the build list) with one object of as many components.
+fs::path WideAssets(int children) {
+  const fs::path root = fs::temp_directory_path() / ("sr-bench-data-" + std::to_string(children));
+  if (fs::exists(root / "build.json")) return root;
+  fs::create_directories(root / "templates");
+  fs::create_directories(root / "scenes");
+  std::string inner;
+  inner.reserve(static_cast<std::size_t>(children) * 40);
+  for (int i = 0; i < children; ++i) inner += i ? ",{\"name\":\"c\"}" : "{\"name\":\"c\"}";
+  std::ofstream(root / "templates/wide.json") << R"({"name": "Wide", "children": [)" << inner << "]}";
+  std::ofstream(root / "scenes/placed.json") << R"({"objects": [{"template": "templates/wide.json"}]})";
+  std::string own;
+  own.reserve(static_cast<std::size_t>(children) * 60);
+  for (int i = 0; i < children; ++i)
+    own += (i ? "," : "") + std::string(i % 10 ? R"({"name":"c"})" : R"({"name":"c","components":[{"type":"Crate","_weight":2}]})");
+  std::ofstream(root / "scenes/written.json") << R"({"objects": [{"name": "Root", "children": [)" << own << "]}]}";
+  std::string components;
+  components.reserve(static_cast<std::size_t>(children) * 32);
+  for (int i = 0; i < children; ++i) components += (i ? "," : "") + std::string(R"({"type":"Crate","_weight":3})");
+  std::ofstream(root / "scenes/crowded.json") << R"({"objects": [{"name": "Pile", "components": [)" << components << "]}]}";
+  std::ofstream(root / "build.json") << R"({"scenes": ["scenes/placed.json", "scenes/written.json"]})";
+  return root;
+}
+
+const ComponentRegistry& Registry() {
+  static ComponentRegistry registry;
+  static const bool once = [] {
+    registry.Register<Crate>("Crate");
+    return true;
+  }();
+  (void)once;
+  return registry;
+}
+
+// What loading a level costs the data layer: the scene read and checked, its recipe ready to
+// build (building and taking down the objects is the scene's own work).
+void BM_LoadSceneWithChildren(benchmark::State& state) {
+  Log::SetEcho(false);
+  const fs::path root = WideAssets(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    DataLoader loader(root, Registry());
+    std::vector<std::string> errors;
+    std::optional<SceneRecipe> recipe = loader.LoadScene("scenes/written.json", errors);
+    if (!recipe) throw std::runtime_error(errors.empty() ? "no recipe" : errors.front());
+    benchmark::DoNotOptimize(recipe->name);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+// Warmed up, so that the largest step is not also the one paying for fresh memory.
+BENCHMARK(BM_LoadSceneWithChildren)
+    ->Arg(10000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+// One object with as many components (what a list of components costs).
+void BM_LoadObjectWithComponents(benchmark::State& state) {
+  Log::SetEcho(false);
+  const fs::path root = WideAssets(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    DataLoader loader(root, Registry());
+    std::vector<std::string> errors;
+    std::optional<SceneRecipe> recipe = loader.LoadScene("scenes/crowded.json", errors);
+    if (!recipe) throw std::runtime_error(errors.empty() ? "no recipe" : errors.front());
+    benchmark::DoNotOptimize(recipe->name);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadObjectWithComponents)
+    ->Arg(10000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+// What --validate costs: the build list, both scenes and the template, with a fresh loader.
+void BM_ValidateChildren(benchmark::State& state) {
+  Log::SetEcho(false);
+  const fs::path root = WideAssets(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const std::vector<std::string> errors = ValidateData(root, {}, Registry());
+    if (!errors.empty()) throw std::runtime_error(errors.front());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ValidateChildren)
+    ->Arg(10000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+}  // namespace

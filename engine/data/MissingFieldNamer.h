@@ -1,0 +1,18 @@
+#pragma once
+// Tells which field a missing reference was read from, so that the engine's error log says
+// "PlayerController.OnFrame on 'Player': field _joy (Joystick) is empty" instead of naming
+// only the type. Core cannot see fields; the data library installs this in core.
+#include <string>
+
+namespace eng {
+
+class Component;
+class MissingReference;
+
+// The field of `owner` that holds the missing handle ("field _target (SceneObject) was
+// destroyed"), or for an empty reference the empty fields of its type; empty when none does.
+std::string NameMissingField(const Component& owner, const MissingReference& missing);
+// Makes the engine use it; every ComponentRegistry does so when made.
+void InstallMissingFieldNamer();
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+#include "engine/data/SceneRules.h"
+
+#include "engine/data/DataMessages.h"
+#include "engine/data/DataTemplate.h"
+#include "engine/data/JsonFile.h"
+
+namespace eng {
+
+const FieldValue* CheckedComponent::Field(std::string_view name) const {
+  for (const auto& [key, value] : plan->fields)
+    if (key == name) return &value;
+  return nullptr;
+}
+
+CheckedScene::CheckedScene(std::string file, const Blueprint& plan, const IdScope& ids, const FileSources& sources)
+    : file_(std::move(file)), plan_(plan), ids_(ids), sources_(sources) {
+  objects_.resize(plan.nodes.size());
+  children_.resize(plan.nodes.size());
+  components_.reserve(plan.componentCount);
+  int roots = 0;
+  for (std::size_t i = 0; i < plan.nodes.size(); ++i) {
+    const NodePlan& n = plan.nodes[i];
+    CheckedObject& o = objects_[i];
+    o.plan = &n;
+    o.parent = n.parent;
+    if (n.parent < 0) {
+      o.siblingIndex = roots++;
+    } else {
+      auto& list = children_[static_cast<std::size_t>(n.parent)];
+      o.siblingIndex = static_cast<int>(list.size());
+      list.push_back(static_cast<int>(i));
+    }
+    for (std::size_t c = 0; c < n.components.size(); ++c)
+      components_.push_back({&n.components[c], static_cast<int>(i), static_cast<int>(c)});
+  }
+}
+
+std::vector<const CheckedComponent*> CheckedScene::ComponentsOf(std::string_view type) const {
+  std::vector<const CheckedComponent*> out;
+  for (const CheckedComponent& c : components_)
+    if (c.type() == type) out.push_back(&c);
+  return out;
+}
+
+std::string CheckedScene::PointerOf(int object) const { return sources_.NodePointer(plan_, object); }
+
+std::string CheckedScene::PointerOf(const CheckedComponent& c) const {
+  if (auto p = sources_.ComponentPointer(plan_, c.object, static_cast<std::size_t>(c.index))) return *p;
+  return PointerOf(c.object);
+}
+
+std::string CheckedScene::FieldPointer(const CheckedComponent& c, std::string_view field) const {
+  if (auto p = sources_.ComponentPointer(plan_, c.object, static_cast<std::size_t>(c.index))) return JsonPointerKey(*p, field);
+  return PointerOf(c.object);
+}
+
+std::string CheckedScene::FieldPointer(const CheckedComponent& c, std::string_view field, std::size_t item) const {
+  if (auto p = sources_.ComponentPointer(plan_, c.object, static_cast<std::size_t>(c.index)))
+    return JsonPointerIndex(JsonPointerKey(*p, field), item);
+  return PointerOf(c.object);
+}
+
+std::optional<std::string> CheckedScene::TemplateSource(const CheckedComponent& c) const {
+  const Blueprint* plan = &plan_;
+  const IdScope* ids = &ids_;
+  const FileSources* sources = &sources_;
+  const std::string* file = nullptr;
+  int node = c.object;
+  const auto component = static_cast<std::size_t>(c.index);
+  for (;;) {
+    if (auto p = sources->ComponentPointer(*plan, node, component))
+      return file ? std::optional<std::string>(*file + ": " + (p->empty() ? "/" : *p)) : std::nullopt;
+    const int base = sources->instanceBase[static_cast<std::size_t>(node)];
+    auto inst = base < 0 ? ids->instances.end() : ids->instances.find(base);
+    if (inst == ids->instances.end()) return std::nullopt;
+    const DataTemplate& t = *inst->second;
+    node -= base;
+    plan = &t.blueprint();
+    ids = &t.ids();
+    sources = &t.sources();
+    file = &t.path();
+  }
+}
+
+void SceneReport::Error(std::string_view pointer, std::string_view what) {
+  errors_.push_back(AtPointer(file_, pointer, what));
+  ++count_;
+}
+
+}  // namespace eng

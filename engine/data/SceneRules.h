@@ -1,0 +1,88 @@
+#pragma once
+// Scene rules: checks a game adds to the engine's own. Each runs on every scene as it is
+// loaded (a scene that breaks one does not start) and so in --validate, and reports like a
+// field error, with the file and the JSON path. Registered in one line beside the components:
+//   registry.AddSceneRule(AtMostTwoRivals);
+// with
+//   void AtMostTwoRivals(const CheckedScene& scene, SceneReport& report) {
+//     for (const CheckedComponent* c : scene.ComponentsOf("GameController"))
+//       if (const FieldValue* v = c->Field("EnemySpawnPoints"); v && v->list.size() > 2)
+//         report.Error(scene.FieldPointer(*c, "EnemySpawnPoints"), "at most two rivals, found " + std::to_string(v->list.size()));
+//   }
+// A rule sees the scene as checked and flattened, templates placed and overrides applied.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/Blueprint.h"
+
+namespace eng {
+
+struct FileSources;
+struct IdScope;
+
+struct CheckedObject {
+  const NodePlan* plan = nullptr;  // name, active, layer, transform, components as data sets them
+  int parent = -1;                 // index into CheckedScene::objects(); -1 for a root
+  int siblingIndex = 0;            // its place among its parent's children (or among the roots)
+};
+
+struct CheckedComponent {
+  const ComponentPlan* plan = nullptr;
+  int object = -1;  // index into CheckedScene::objects()
+  int index = 0;    // its place among its object's components
+  const std::string& type() const { return plan->type; }
+  // A field as data sets it (references hold node indexes into objects()); nullptr when
+  // data leaves it at the value the component's constructor gives.
+  const FieldValue* Field(std::string_view name) const;
+};
+
+class CheckedScene {
+ public:
+  CheckedScene(std::string file, const Blueprint& plan, const IdScope& ids, const FileSources& sources);
+
+  const std::string& file() const { return file_; }
+  // Parents before children, in file order.
+  const std::vector<CheckedObject>& objects() const { return objects_; }
+  const std::vector<CheckedComponent>& components() const { return components_; }
+  std::vector<const CheckedComponent*> ComponentsOf(std::string_view type) const;
+  const std::vector<int>& ChildrenOf(int object) const { return children_[static_cast<std::size_t>(object)]; }
+
+  // JSON paths for messages: where the file writes an object, a component or its field. For
+  // what a template brings without an entry here, that is where the template is placed.
+  std::string PointerOf(int object) const;
+  std::string PointerOf(const CheckedComponent& c) const;
+  std::string FieldPointer(const CheckedComponent& c, std::string_view field) const;
+  // The same for one item of a list field ("/objects/7/components/0/_joints/2").
+  std::string FieldPointer(const CheckedComponent& c, std::string_view field, std::size_t item) const;
+  // "templates/runner.json: /components/0" for a component this file has no entry for.
+  std::optional<std::string> TemplateSource(const CheckedComponent& c) const;
+
+ private:
+  std::string file_;
+  const Blueprint& plan_;
+  const IdScope& ids_;
+  const FileSources& sources_;
+  std::vector<CheckedObject> objects_;
+  std::vector<CheckedComponent> components_;
+  std::vector<std::vector<int>> children_;
+};
+
+// Where rules put what they find: "file: pointer: what", one message each.
+class SceneReport {
+ public:
+  SceneReport(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {}
+  void Error(std::string_view pointer, std::string_view what);
+  int count() const { return count_; }
+
+ private:
+  std::string file_;
+  std::vector<std::string>& errors_;
+  int count_ = 0;
+};
+
+using SceneRule = std::function<void(const CheckedScene& scene, SceneReport& report)>;
+
+}  // namespace eng

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/DataLoader.h"
+#include "engine/data/DataValidator.h"
+#include "engine/data/SceneRules.h"
+#include "tests/engine/data/TempAssets.h"
+#include "tests/engine/data/TestComponents.h"
+
+using namespace eng;
+using namespace datatest;
+
+namespace {
+
+class SceneRulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    RegisterTestComponents(registry);
+    root = FreshDir("assets");
+    Write("templates/spark.json", R"({"name": "Spark"})");
+  }
+  void Write(const std::string& rel, const std::string& text) { WriteFile(root / rel, text); }
+  // Loads scenes/level03.json as the game would; the messages, or none when it loads.
+  std::vector<std::string> Load(const std::string& scene) {
+    Write("scenes/level03.json", scene);
+    DataLoader loader(root, registry);
+    std::vector<std::string> errors;
+    const bool loaded = loader.LoadScene("scenes/level03.json", errors).has_value();
+    EXPECT_EQ(loaded, errors.empty());
+    return errors;
+  }
+
+  ComponentRegistry registry;
+  std::filesystem::path root;
+};
+
+// A marker to point at, then the holder under test.
+std::string WithMarker(const std::string& holder) {
+  return R"({"objects": [{"name": "m", "id": "m", "components": [{"type": "Marker"}]}, )" + holder + "]}";
+}
+
+struct RequiredCase {
+  const char* name;
+  std::map<std::string, std::string> templates;
+  std::string scene;
+  std::vector<std::string> errors;
+};
+void PrintTo(const RequiredCase& c, std::ostream* os) { *os << c.name; }
+
+class RequiredReferenceTest : public SceneRulesTest, public ::testing::WithParamInterface<RequiredCase> {};
+
+TEST_P(RequiredReferenceTest, IsCheckedOnWhatTheSceneBuilds) {
+  for (auto& [path, text] : GetParam().templates) Write(path, text);
+  EXPECT_EQ(Load(GetParam().scene), GetParam().errors);
+}
+
+const char* const kFullHolder =
+    R"({"name": "H", "id": "self", "components": [{"type": "Holder", "_target": "self", "_marker": "inner",
+        "_spawn": "templates/spark.json"}], "children": [{"name": "I", "id": "inner", "components": [{"type": "Marker"}]}]})";
+const char* const kHolderWithoutTarget =
+    R"({"name": "H", "components": [{"type": "Holder", "_marker": "inner", "_spawn": "templates/spark.json"}],
+        "children": [{"name": "I", "id": "inner", "components": [{"type": "Marker"}]}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RequiredReferenceTest,
+    ::testing::Values(
+        RequiredCase{"AllFilled", {},
+                     WithMarker(R"({"name": "h", "components": [{"type": "Holder", "_target": "m", "_marker": "m",
+                                   "_spawn": "templates/spark.json"}]})"),
+                     {}},
+        RequiredCase{"LeftOut", {},
+                     WithMarker(R"({"name": "h", "components": [{"type": "Holder", "_marker": "m", "_spawn": "templates/spark.json"}]})"),
+                     {"scenes/level03.json: /objects/1/components/0/_target: required, empty"}},
+        RequiredCase{"NullAndAbsentAlike", {},
+                     WithMarker(R"({"name": "h", "components": [{"type": "Marker"}, {"type": "Holder", "_target": null,
+                                   "_marker": null, "_spare": null}]})"),
+                     {"scenes/level03.json: /objects/1/components/1/_target: required, empty",
+                      "scenes/level03.json: /objects/1/components/1/_marker: required, empty",
+                      "scenes/level03.json: /objects/1/components/1/_spawn: required, empty"}},
+        RequiredCase{"FilledInTheTemplate", {{"templates/holder.json", kFullHolder}},
+                     R"({"objects": [{"template": "templates/holder.json"}, {"template": "templates/holder.json"}]})", {}},
+        RequiredCase{"FilledByAnOverride", {{"templates/holder.json", kHolderWithoutTarget}},
+                     WithMarker(R"({"template": "templates/holder.json", "components": [{"type": "Holder", "_target": "m"}]})"), {}},
+        RequiredCase{"EmptiedByAnOverride", {{"templates/holder.json", kFullHolder}},
+                     R"({"objects": [{"template": "templates/holder.json", "components": [{"type": "Holder", "_spawn": null}]}]})",
+                     {"scenes/level03.json: /objects/0/components/0/_spawn: required, empty"}},
+        RequiredCase{"LeftEmptyByTheTemplate",
+                     {{"templates/holder.json", kHolderWithoutTarget},
+                      {"templates/rack.json", R"({"name": "Rack", "children": [{"template": "templates/holder.json"}]})"}},
+                     R"({"objects": [{"name": "a"}, {"template": "templates/rack.json"}]})",
+                     {"scenes/level03.json: /objects/1: required, empty: _target of Holder from templates/holder.json: "
+                      "/components/0; fill it in that template (or, on the template's root, in this entry's components)"}}),
+    [](const ::testing::TestParamInfo<RequiredCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SceneRulesTest, ValidateRefusesAnEmptyRequiredReferenceInAScenesButNotInATemplateOnItsOwn) {
+  Write("build.json", R"({"scenes": ["scenes/level03.json"]})");
+  Write("templates/holder.json", kHolderWithoutTarget);
+  Write("scenes/level03.json", WithMarker(R"({"name": "h", "components": [{"type": "Holder", "_marker": "m"}]})"));
+  EXPECT_EQ(ValidateData(root, {}, registry),
+            (std::vector<std::string>{"scenes/level03.json: /objects/1/components/0/_target: required, empty",
+                                      "scenes/level03.json: /objects/1/components/0/_spawn: required, empty"}));
+}
+
+// A game's rule: no Probe lists more than two joints, and each joint is the Probe's own
+// child at the place the list gives it.
+void JointsAreTheBoardsChildren(const CheckedScene& scene, SceneReport& report) {
+  for (const CheckedComponent* c : scene.ComponentsOf("Probe")) {
+    const FieldValue* joints = c->Field("_joints");
+    if (!joints) continue;
+    const std::string at = scene.FieldPointer(*c, "_joints");
+    if (joints->list.size() > 2) report.Error(at, "at most two joints, found " + std::to_string(joints->list.size()));
+    for (std::size_t i = 0; i < joints->list.size(); ++i) {
+      const int node = joints->list[i].node;
+      const CheckedObject& o = scene.objects()[static_cast<std::size_t>(node)];
+      if (o.parent != c->object || o.siblingIndex != static_cast<int>(i))
+        report.Error(scene.FieldPointer(*c, "_joints", i), "joint " + std::to_string(i) + " must be child " + std::to_string(i) +
+                                                  " of '" + scene.objects()[static_cast<std::size_t>(c->object)].plan->name + "'");
+    }
+  }
+}
+
+TEST_F(SceneRulesTest, AGameRuleIsReportedLikeAFieldErrorAndKeepsTheSceneFromLoading) {
+  registry.AddSceneRule(JointsAreTheBoardsChildren);
+  Write("templates/board.json", R"({"name": "Board", "components": [{"type": "Probe", "_joints": ["j0", "j1"]}],
+    "children": [{"name": "J0", "id": "j0"}, {"name": "J1", "id": "j1"}]})");
+  EXPECT_EQ(Load(R"({"objects": [{"template": "templates/board.json"}, {"template": "templates/board.json", "id": "b",
+    "children": [{"name": "Extra"}]}]})"),
+            std::vector<std::string>{});
+  EXPECT_EQ(Load(R"({"objects": [{"name": "x"}, {"template": "templates/board.json", "id": "b",
+    "components": [{"type": "Probe", "_joints": ["b/j1", "b/j0", "b/j1"]}]}]})"),
+            (std::vector<std::string>{
+                "scenes/level03.json: /objects/1/components/0/_joints: at most two joints, found 3",
+                "scenes/level03.json: /objects/1/components/0/_joints/0: joint 0 must be child 0 of 'Board'",
+                "scenes/level03.json: /objects/1/components/0/_joints/1: joint 1 must be child 1 of 'Board'",
+                "scenes/level03.json: /objects/1/components/0/_joints/2: joint 2 must be child 2 of 'Board'",
+            }));
+  // Where the file has no entry for the component, the template's place is named.
+  Write("templates/board.json", R"({"name": "Board", "components": [{"type": "Probe", "_joints": ["j1", "j0"]}],
+    "children": [{"name": "J0", "id": "j0"}, {"name": "J1", "id": "j1"}]})");
+  EXPECT_EQ(Load(R"({"objects": [{"name": "x", "children": [{"template": "templates/board.json"}]}]})"),
+            (std::vector<std::string>{
+                "scenes/level03.json: /objects/0/children/0: joint 0 must be child 0 of 'Board'",
+                "scenes/level03.json: /objects/0/children/0: joint 1 must be child 1 of 'Board'",
+            }));
+}
+
+TEST_F(SceneRulesTest, ValidateReportsAGameRuleAndARuleThatFailsIsAnErrorNotACrash) {
+  registry.AddSceneRule([](const CheckedScene& scene, SceneReport& report) {
+    for (const CheckedComponent* c : scene.ComponentsOf("Marker"))
+      if (const FieldValue* v = c->Field("_value"); v && v->integer > 2)
+        report.Error(scene.FieldPointer(*c, "_value"), "at most two rivals, found " + std::to_string(v->integer));
+  });
+  registry.AddSceneRule([](const CheckedScene& scene, SceneReport&) {
+    if (scene.objects().size() > 3) throw std::runtime_error("too many objects for this rule");
+  });
+  Write("build.json", R"({"scenes": ["scenes/level02.json", "scenes/level03.json"]})");
+  Write("scenes/level02.json", R"({"objects": [{"name": "a"}, {"name": "b", "components": [{"type": "Marker", "_value": 3}]}]})");
+  Write("scenes/level03.json", R"({"objects": [{"name": "a"}, {"name": "b"}, {"name": "c"}, {"name": "d"}]})");
+  EXPECT_EQ(ValidateData(root, {}, registry),
+            (std::vector<std::string>{"scenes/level02.json: /objects/1/components/0/_value: at most two rivals, found 3",
+                                      "scenes/level03.json: /: a scene rule failed: too many objects for this rule"}));
+}
+
+}  // namespace
