@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 
+#include "engine/math/Finite.h"
+
 namespace eng {
 namespace {
 
@@ -43,13 +45,6 @@ constexpr int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 2, 6
 
 void BoxCorners(const Mat4& m, Vec3 out[8]) {
   for (int i = 0; i < 8; ++i) out[i] = Vec3(m * Vec4(kUnitCorners[i][0], kUnitCorners[i][1], kUnitCorners[i][2], 1.0f));
-}
-
-bool Finite(const Mat4& m) {
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r)
-      if (!std::isfinite(m[c][r])) return false;
-  return true;
 }
 
 // Appends the box's twelve triangles, each wound so that Recast sees its normal pointing

@@ -9,12 +9,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Finite.h"
+#include "engine/math/Hash.h"
 #include "engine/nav/NavMeshBake.h"
 #include "engine/nav/NavSettings.h"
 #include "engine/nav/NavSource.h"
@@ -33,21 +34,12 @@ constexpr int kQueryNodes = 2048;
 constexpr unsigned char kAvoidanceQuality = 1;
 constexpr float kAvoidanceOffNearGoal = 1.5f;  // path length left below which an agent stops avoiding
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
-std::uint64_t Bits(float f) {
-  std::uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-
 // Changes when the box, its object or any ancestor moves, or the box is resized.
 std::uint64_t Signature(const NavSource& s) {
   std::uint64_t h = s.transform().ChainVersion();
   for (int i = 0; i < 3; ++i) {
-    h = Mix(h, Bits(s.size()[i]));
-    h = Mix(h, Bits(s.center()[i]));
+    h = MixHash(h, HashBits(s.size()[i]));
+    h = MixHash(h, HashBits(s.center()[i]));
   }
   return h;
 }
