@@ -306,7 +306,7 @@ void NavWorld::Bake() {
                  sources_.end());
   for (SourceEntry& e : sources_) {
     const NavSource& s = *e.source.Get();
-    (s.walkable() ? input.walkables : input.obstacles).push_back(s.BoxToWorld());
+    (s.walkable() ? input.walkables : input.obstacles).push_back({s.BoxToWorld(), s.object().name()});
     e.signature = Signature(s);
   }
 
@@ -338,7 +338,9 @@ void NavWorld::Bake() {
   report_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!impl_->mesh) {
     report_.error = r.error;
-    Log::Warning("navmesh not baked in scene '" + scene_.name() + "': " + r.error + "; navigation agents stay put");
+    const std::string line = "navmesh not baked in scene '" + scene_.name() + "': " + r.error + "; navigation agents stay put";
+    if (r.badInput) Log::Error(line);
+    else Log::Warning(line);
     return;
   }
   report_.hasMesh = true;
