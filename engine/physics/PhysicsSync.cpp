@@ -164,7 +164,7 @@ void PhysicsWorld::Impl::SyncMoved() {
 bool PhysicsWorld::Impl::Stale(const ColliderState& s) const {
   const Collider& c = *s.component;
   const SceneObject& o = c.object();
-  return &o.scene() != &scene || o.layer() != s.layer || c.IsDestroyPending() || PendingDestroy(c.transform());
+  return &o.scene() != &scene || o.layer() != s.layer || c.IsDestroyPending() || PendingDestroy(*s.transform);
 }
 
 bool PhysicsWorld::Impl::Stale(const ProxyInfo& info) const {
