@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/battle/BattleComponents.h"
 #include "game/core/GameComponents.h"
 
 namespace game {
@@ -15,5 +16,6 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
   eng::RegisterRenderComponents(registry);
   eng::RegisterUiComponents(registry);
   RegisterGameComponents(registry);
+  RegisterBattleComponents(registry);
 }
 }  // namespace game

@@ -5,10 +5,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/common/AllocCounter.h"
+#include "bench/nav/NavArena.h"
 #include "bench/physics/PhysicsBenchScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavWalkable.h"
 #include "engine/nav/NavWorld.h"
 
@@ -18,8 +21,11 @@ using namespace eng;
 using namespace physics_bench;
 
 constexpr float kStep = 0.02f;
+constexpr float kFloor = 30.0f;  // the navigation bench's arena floor
 
-// The run scene with navigation on top: the floor is walkable, every runner has an agent.
+// The run scene in the navigation bench's arena, with navigation on top: a 30 x 30 floor
+// walled in, with eight props, each wall and prop a static box that is also cut out of the
+// navmesh; the floor is walkable, every runner has an agent.
 // The player's runner is stepped directly along a turning stick direction; each rival runs
 // to a part or a base and picks another on arrival or after 3 s, as the rivals' cycle does.
 // The agents write the kinematic runners' transforms, which the next physics step follows.
@@ -37,7 +43,17 @@ struct NavRun {
   explicit NavRun(Scene& s) : scene(BuildRunScene(s)) {
     PlaceRunnersAndCars(scene, 0.0f);  // spreads the runners out before their agents look for the mesh
     scene.runners.front()->transform().SetPosition({0.0f, 0.0f, -2.0f});
-    s.FindObject("floor")->AddComponent<NavWalkable>().SetSize({2 * kArenaHalf + 4, 1, 2 * kArenaHalf + 4});
+    SceneObject& floor = *s.FindObject("floor");
+    floor.GetComponent<BoxCollider>()->SetSize({kFloor, 1, kFloor});
+    floor.AddComponent<NavWalkable>().SetSize({kFloor, 1, kFloor});
+    for (const navbench::ArenaBox& b : navbench::kArenaObstacles) {
+      SceneObject& o = MakeObject(s, "obstacle", b.centre);
+      o.transform().SetLocalEulerAngles({0.0f, b.yaw, 0.0f});
+      o.AddComponent<BoxCollider>().SetSize(b.size);
+      o.AddComponent<NavObstacle>().SetSize(b.size);
+    }
+    // The first part would lie inside the middle barrier: beside it instead.
+    scene.parts.front()->transform().SetPosition({3.0f, 0.3f, 1.5f});
     for (std::size_t i = 0; i < scene.runners.size(); ++i) {
       NavAgent& a = scene.runners[i]->AddComponent<NavAgent>();
       a.SetRadius(0.4f);
@@ -67,7 +83,8 @@ struct NavRun {
 };
 
 // One frame at the fixed step: game code drives the runners and cars, then the engine frame
-// runs one physics step (with trigger and contact callbacks) and the agents' stage.
+// runs one physics step (with trigger and contact callbacks) and the agents' stage. Also
+// counts the heap allocations a steady frame makes.
 void BM_RunFramePhysicsAndNavigation(benchmark::State& state) {
   Log::SetEcho(false);
   Engine engine;
@@ -81,10 +98,14 @@ void BM_RunFramePhysicsAndNavigation(benchmark::State& state) {
     engine.Frame(kStep);
   }
   std::vector<double> us;
+  us.reserve(static_cast<std::size_t>(state.max_iterations));
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    const std::uint64_t a0 = bench::HeapAllocations();
     run.Drive(t += kStep, kStep);
     engine.Frame(kStep);
+    allocations += bench::HeapAllocations() - a0;
     us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   if (nav.bakeCount() != 1) throw std::runtime_error("the navmesh was rebaked during the frames");
@@ -93,6 +114,7 @@ void BM_RunFramePhysicsAndNavigation(benchmark::State& state) {
   state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
   state.counters["triggers"] = static_cast<double>(run.scene.TriggerCount());
   state.counters["contacts"] = static_cast<double>(run.scene.ContactCount());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(us.size());
 }
 BENCHMARK(BM_RunFramePhysicsAndNavigation)->Unit(benchmark::kMicrosecond);
 

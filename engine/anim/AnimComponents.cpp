@@ -1,7 +1,6 @@
 #include "engine/anim/AnimComponents.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/RobotRig.h"
 #include "engine/anim/RunnerRig.h"
 #include "engine/data/Registry.h"
 
@@ -10,7 +9,6 @@ namespace eng {
 void RegisterAnimComponents(ComponentRegistry& registry) {
   registry.Register<Animator>("Animator");
   registry.Register<RunnerRig>("RunnerRig");
-  registry.Register<RobotRig>("RobotRig");
 }
 
 }  // namespace eng

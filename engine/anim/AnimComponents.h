@@ -3,6 +3,6 @@
 namespace eng {
 class ComponentRegistry;
 
-// Animator, RunnerRig, RobotRig.
+// Animator, RunnerRig.
 void RegisterAnimComponents(ComponentRegistry& registry);
 }  // namespace eng

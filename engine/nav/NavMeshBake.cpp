@@ -7,8 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Finite.h"
 
 namespace eng {
 namespace {
@@ -33,6 +38,10 @@ struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMe
 
 // Past this many cells a bake takes seconds and hundreds of megabytes: coarsen instead.
 constexpr long kMaxCells = 2048L * 2048L;
+// Past this many at the asked cell size the floors are a mistake in the level, not a big
+// level: Recast's int grid overflows (a crash) or its rasteriser runs for ever.
+constexpr int kMaxGridSide = 4096;
+constexpr double kMaxGridCells = static_cast<double>(kMaxGridSide) * kMaxGridSide;
 // Span heights are 13-bit: keep the vertical range inside that.
 constexpr float kMaxSpanCells = 8000.0f;
 
@@ -41,15 +50,18 @@ constexpr float kUnitCorners[8][3] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f
 // Corner indices of the six faces, each going round its face.
 constexpr int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 2, 6, 5}};
 
-void BoxCorners(const Mat4& m, Vec3 out[8]) {
-  for (int i = 0; i < 8; ++i) out[i] = Vec3(m * Vec4(kUnitCorners[i][0], kUnitCorners[i][1], kUnitCorners[i][2], 1.0f));
+// "'a'", "'a' and 'b'", "'a', 'b' and 'c'".
+std::string QuotedList(const std::vector<std::string>& names) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+    out += "'" + names[i] + "'";
+  }
+  return out;
 }
 
-bool Finite(const Mat4& m) {
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r)
-      if (!std::isfinite(m[c][r])) return false;
-  return true;
+void BoxCorners(const Mat4& m, Vec3 out[8]) {
+  for (int i = 0; i < 8; ++i) out[i] = Vec3(m * Vec4(kUnitCorners[i][0], kUnitCorners[i][1], kUnitCorners[i][2], 1.0f));
 }
 
 // Appends the box's twelve triangles, each wound so that Recast sees its normal pointing
@@ -106,7 +118,7 @@ void AddObstacleColumns(rcContext& ctx, rcHeightfield& hf, const Mat4& m, int me
     hi = glm::max(hi, c[i]);
     flat[i] = Vec2(c[i].x, c[i].z);
   }
-  if (hi.y < hf.bmin[1] || lo.y > hf.bmax[1]) return;
+  if (!Finite(lo) || !Finite(hi) || hi.y < hf.bmin[1] || lo.y > hf.bmax[1]) return;
   Vec2 hull[16];
   const int n = Hull2D(flat, 8, hull);
   // Separating axes: the cell's own (x and z, covered by the cell range) and the hull's edge normals.
@@ -132,13 +144,17 @@ void AddObstacleColumns(rcContext& ctx, rcHeightfield& hf, const Mat4& m, int me
   // Cells are shrunk a little so that a box edge lying on a cell border does not claim the
   // cell beyond it.
   const float inset = cs * 0.01f;
-  const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - hf.bmin[0] + inset) / cs)));
-  const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((hi.x - hf.bmin[0] - inset) / cs)));
-  const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - hf.bmin[2] + inset) / cs)));
-  const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((hi.z - hf.bmin[2] - inset) / cs)));
+  // Clamped while still floats: a box far larger than the grid must not overflow the ints.
+  auto cell = [](float v, int lowest, int highest) {
+    return static_cast<int>(std::clamp(v, static_cast<float>(lowest), static_cast<float>(highest)));
+  };
+  const int x0 = cell(std::floor((lo.x - hf.bmin[0] + inset) / cs), 0, hf.width);
+  const int x1 = cell(std::floor((hi.x - hf.bmin[0] - inset) / cs), -1, hf.width - 1);
+  const int z0 = cell(std::floor((lo.z - hf.bmin[2] + inset) / cs), 0, hf.height);
+  const int z1 = cell(std::floor((hi.z - hf.bmin[2] - inset) / cs), -1, hf.height - 1);
   const int top = static_cast<int>(std::ceil((hf.bmax[1] - hf.bmin[1]) / ch));
-  const int smin = std::clamp(static_cast<int>(std::floor((lo.y - hf.bmin[1]) / ch)), 0, top);
-  const int smax = std::clamp(static_cast<int>(std::ceil((hi.y - hf.bmin[1]) / ch)), smin + 1, std::min(top + 1, RC_SPAN_MAX_HEIGHT));
+  const int smin = cell(std::floor((lo.y - hf.bmin[1]) / ch), 0, top);
+  const int smax = cell(std::ceil((hi.y - hf.bmin[1]) / ch), smin + 1, std::min(top + 1, RC_SPAN_MAX_HEIGHT));
   for (int z = z0; z <= z1; ++z) {
     for (int x = x0; x <= x1; ++x) {
       const float ax = hf.bmin[0] + x * cs + inset, bx = hf.bmin[0] + (x + 1) * cs - inset;
@@ -166,21 +182,53 @@ NavBakeResult BakeNavMesh(const NavBakeInput& input) {
   NavBakeResult result;
   const NavBakeSettings& s = input.settings;
 
+  auto refuse = [&](std::string why) {
+    result.error = std::move(why);
+    result.badInput = true;
+    return result;
+  };
+
   std::vector<float> verts;
   std::vector<int> tris;
   Vec3 bmin(std::numeric_limits<float>::max()), bmax(-std::numeric_limits<float>::max());
-  for (const Mat4& m : input.walkables) {
-    if (!Finite(m)) continue;
+  std::size_t reaching[4] = {};  // the walkables that set the bounds' low x, high x, low z, high z
+  for (std::size_t w = 0; w < input.walkables.size(); ++w) {
+    const NavBakeBox& box = input.walkables[w];
+    const std::string notFinite =
+        "the walkable box of '" + box.name + "' is not finite (its size, its position or an ancestor's scale)";
+    if (!Finite(box.toWorld)) return refuse(notFinite);
     const std::size_t first = verts.size();
-    AppendBoxTriangles(m, verts, tris);
+    AppendBoxTriangles(box.toWorld, verts, tris);
     for (std::size_t i = first; i < verts.size(); i += 3) {
-      bmin = glm::min(bmin, Vec3(verts[i], verts[i + 1], verts[i + 2]));
-      bmax = glm::max(bmax, Vec3(verts[i], verts[i + 1], verts[i + 2]));
+      const Vec3 v(verts[i], verts[i + 1], verts[i + 2]);
+      if (!Finite(v)) return refuse(notFinite);
+      if (v.x < bmin.x) reaching[0] = w;
+      if (v.x > bmax.x) reaching[1] = w;
+      if (v.z < bmin.z) reaching[2] = w;
+      if (v.z > bmax.z) reaching[3] = w;
+      bmin = glm::min(bmin, v);
+      bmax = glm::max(bmax, v);
     }
   }
   if (tris.empty()) {
     result.error = "nothing is marked walkable";
     return result;
+  }
+  {
+    // Counted in doubles, before Recast counts it in ints.
+    const double spanX = static_cast<double>(bmax.x) - bmin.x, spanZ = static_cast<double>(bmax.z) - bmin.z;
+    const double cellsX = spanX / s.cellSize + 0.5, cellsZ = spanZ / s.cellSize + 0.5;
+    if (!(cellsX * cellsZ <= kMaxGridCells)) {
+      std::vector<std::string> names;
+      for (std::size_t w : reaching)
+        if (std::find(names.begin(), names.end(), input.walkables[w].name) == names.end()) names.push_back(input.walkables[w].name);
+      char line[240];
+      std::snprintf(line, sizeof line,
+                    "the walkable boxes span %g x %g units, %.3g x %.3g cells of _cellSize %g, more than %d x %d; ", spanX,
+                    spanZ, cellsX, cellsZ, static_cast<double>(s.cellSize), kMaxGridSide, kMaxGridSide);
+      return refuse(line + QuotedList(names) + (names.size() == 1 ? " reaches" : " reach") +
+                    " that far: make the floors smaller or raise _cellSize");
+    }
   }
   // Only the space an agent can stand in matters: from just under the lowest floor to an
   // agent's height above the highest one.
@@ -241,8 +289,8 @@ NavBakeResult BakeNavMesh(const NavBakeInput& input) {
   if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *hf, cfg.walkableClimb))
     return fail("rasterising floors");
   // Obstacles after the floors, so that their null area wins where they stand.
-  for (const Mat4& m : input.obstacles)
-    if (Finite(m)) AddObstacleColumns(ctx, *hf, m, cfg.walkableClimb);
+  for (const NavBakeBox& box : input.obstacles)
+    if (Finite(box.toWorld)) AddObstacleColumns(ctx, *hf, box.toWorld, cfg.walkableClimb);
 
   // No ledge filter: it would take one more cell off every floor edge on top of the
   // erosion below, which already keeps agents their radius away from drops.

@@ -10,10 +10,16 @@ class dtNavMesh;
 
 namespace eng {
 
+// A box fed to the bake.
+struct NavBakeBox {
+  Mat4 toWorld{1.0f};  // maps the unit cube onto the box
+  std::string name;    // its object's, for messages
+};
+
 struct NavBakeInput {
   NavBakeSettings settings;
-  std::vector<Mat4> walkables;  // each maps the unit cube onto a floor box
-  std::vector<Mat4> obstacles;  // each maps the unit cube onto a solid box
+  std::vector<NavBakeBox> walkables;  // floors
+  std::vector<NavBakeBox> obstacles;  // solid boxes
 };
 
 struct NavBakeResult {
@@ -22,8 +28,9 @@ struct NavBakeResult {
   int cellsX = 0, cellsZ = 0;
   float cellSize = 0.0f;  // as used (raised when the area is too large for the asked size)
   Vec3 boundsMin{0.0f}, boundsMax{0.0f};
-  std::string error;    // why there is no mesh
-  std::string warning;  // something was adjusted
+  std::string error;       // why there is no mesh
+  bool badInput = false;   // the boxes themselves cannot be baked: an error to fix, not a warning
+  std::string warning;     // something was adjusted
 };
 
 NavBakeResult BakeNavMesh(const NavBakeInput& input);

@@ -9,12 +9,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Finite.h"
+#include "engine/math/Hash.h"
 #include "engine/nav/NavMeshBake.h"
 #include "engine/nav/NavSettings.h"
 #include "engine/nav/NavSource.h"
@@ -33,21 +34,12 @@ constexpr int kQueryNodes = 2048;
 constexpr unsigned char kAvoidanceQuality = 1;
 constexpr float kAvoidanceOffNearGoal = 1.5f;  // path length left below which an agent stops avoiding
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
-std::uint64_t Bits(float f) {
-  std::uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-
 // Changes when the box, its object or any ancestor moves, or the box is resized.
 std::uint64_t Signature(const NavSource& s) {
   std::uint64_t h = s.transform().ChainVersion();
   for (int i = 0; i < 3; ++i) {
-    h = Mix(h, Bits(s.size()[i]));
-    h = Mix(h, Bits(s.center()[i]));
+    h = MixHash(h, HashBits(s.size()[i]));
+    h = MixHash(h, HashBits(s.center()[i]));
   }
   return h;
 }
@@ -314,7 +306,7 @@ void NavWorld::Bake() {
                  sources_.end());
   for (SourceEntry& e : sources_) {
     const NavSource& s = *e.source.Get();
-    (s.walkable() ? input.walkables : input.obstacles).push_back(s.BoxToWorld());
+    (s.walkable() ? input.walkables : input.obstacles).push_back({s.BoxToWorld(), s.object().name()});
     e.signature = Signature(s);
   }
 
@@ -346,7 +338,9 @@ void NavWorld::Bake() {
   report_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!impl_->mesh) {
     report_.error = r.error;
-    Log::Warning("navmesh not baked in scene '" + scene_.name() + "': " + r.error + "; navigation agents stay put");
+    const std::string line = "navmesh not baked in scene '" + scene_.name() + "': " + r.error + "; navigation agents stay put";
+    if (r.badInput) Log::Error(line);
+    else Log::Warning(line);
     return;
   }
   report_.hasMesh = true;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
+#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -24,10 +26,19 @@ namespace physics_detail {
 struct BodyState;
 struct ColliderState;
 
-struct Pose {
-  Vec3 position{0.0f};
-  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  friend bool operator==(const Pose&, const Pose&) = default;
+// Destroyed during this frame, itself or through an ancestor: out of Bullet from now on.
+inline bool PendingDestroy(const Transform& t) {
+  for (const Transform* p = &t; p; p = p->parent())
+    if (p->object().IsDestroyPending()) return true;
+  return false;
+}
+
+// What a collider's transform chain looks like now, folded into numbers to compare.
+struct ChainSignature {
+  std::uint64_t chain = 0;  // the ancestors themselves (re-parenting)
+  std::uint64_t full = 0;   // ancestors and their poses
+  std::uint64_t below = 0;  // poses below the owner's object
+  bool doomed = false;      // it or an ancestor is destroyed during this frame
 };
 
 // What a Bullet collision object stands for (its user pointer).
@@ -36,8 +47,15 @@ struct ProxyInfo {
   ColliderState* collider = nullptr;  // a standalone collider (trigger or static solid)
 };
 
+// A body's shape and mass as laid out from its solids.
+struct MassProps {
+  float mass = 0.0f;
+  btVector3 inertia{0, 0, 0};
+};
+
 struct ColliderState {
   Collider* component = nullptr;
+  const Transform* transform = nullptr;  // the component's, kept at hand for the sync's walks
   PhysicsWorld::Impl* world = nullptr;
   std::size_t index = 0;  // in Impl::colliders
   std::uint32_t id = 0;   // fresh on every registration: pair keys of an old life never match
@@ -83,6 +101,7 @@ struct BodyState {
   bool doomed = false;  // destroyed during the frame: kept out of Bullet until the destroy runs
   bool kinematic = false;
   bool childrenMoved = false;
+  bool chainMoved = false;  // a query's sync saw one of its colliders' chains change
   std::uint32_t group = 0, mask = 0;
   Vec3 com{0.0f};  // centre of mass in the object's frame (world units, object rotation)
 
@@ -146,10 +165,16 @@ struct PhysicsWorld::Impl {
 
   // Brings Bullet up to date with the scene: placement, rebuilt bodies, poses.
   void Sync(bool beforeStep);
+  // Before a query: the full sync when the make-up changed, else only what moved since the
+  // last sync, and nothing when no transform was written since.
+  void SyncForQuery();
   // Before a component needs its Bullet objects.
   void EnsureReady() {
     if (structureDirty && !stepping) Sync(false);
   }
+  // What a query met has changed in a way only the full sync looks for: its layer, a destroy
+  // during the frame, a move to another scene.
+  bool Stale(const physics_detail::ProxyInfo& info) const;
   void Step(float step);
   void Render(float alpha);
   bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& out, bool includeTriggers);
@@ -179,6 +204,8 @@ struct PhysicsWorld::Impl {
   bool ownersDirty = true;     // the set of bodies changed: every collider checks its owner
   bool filtersDirty = false;   // the layer matrix changed
   bool stepping = false;
+  std::uint64_t syncedWrites = 0;  // Transform::WriteCount() when poses were last synced
+  bool boundsLag = false;          // dynamic bodies' broad-phase bounds are from before the last step
 
   // Scratch, kept between steps so a step allocates nothing once warmed up.
   std::vector<physics_detail::PairEntry> pairs;
@@ -196,8 +223,18 @@ struct PhysicsWorld::Impl {
   void MarkDirty(physics_detail::BodyState& b);
   void Detach(physics_detail::BodyState& b);
   void Rebuild(physics_detail::BodyState& b);
+  std::unique_ptr<btCompoundShape> LayOut(physics_detail::BodyState& b, float& volume);
+  physics_detail::MassProps Inertia(const physics_detail::BodyState& b, float volume) const;
+  void Apply(physics_detail::BodyState& b, std::unique_ptr<btCompoundShape> compound,
+             const physics_detail::MassProps& props, bool wasKinematic);
+  physics_detail::ChainSignature Signature(const physics_detail::ColliderState& s) const;
+  void PlaceFromHierarchy(physics_detail::ColliderState& s, const physics_detail::ChainSignature& sig);
+  void SyncMoved();
+  void SyncPoses(bool beforeStep);
+  void RefreshCompoundBounds();
   void SyncBodyPose(physics_detail::BodyState& b, bool beforeStep);
   void SyncColliderPose(physics_detail::ColliderState& s);
+  bool Stale(const physics_detail::ColliderState& s) const;
   void WriteBack(physics_detail::BodyState& b, const physics_detail::Pose& p);
   void WakeBodiesAround(physics_detail::ColliderState& s);
   void RefilterAll();

@@ -8,10 +8,10 @@ namespace eng {
 
 using physics_detail::Access;
 using physics_detail::BodyState;
+using physics_detail::ToBt;
+using physics_detail::ToVec;
 
 namespace {
-btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 // The Bullet body, built first if its make-up is waiting for the next sync; nullptr while
 // the component is not live.

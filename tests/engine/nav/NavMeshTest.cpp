@@ -170,6 +170,58 @@ TEST_F(NavMeshTest, WithoutWalkablesThereIsNoMeshAndOneWarning) {
   EXPECT_NE(world().lastBake().error.find("nothing is marked walkable"), std::string::npos);
 }
 
+// Recast's grid is ints over the floors' extent: a floor far too large for the cell size
+// would crash or hang it. Such a bake is refused with an error that names what reaches so far.
+TEST_F(NavMeshTest, FloorsTooLargeForTheCellSizeAreRefusedNamingTheBoxes) {
+  struct Case {
+    const char* what;
+    Vec3 size;
+    Vec3 farFloor;  // a second, ordinary floor this far away (none at the origin)
+    const char* named;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a floor 1e20 wide", {1e20f, 0.4f, 1e20f}, {}, "'HugeFloor' reaches", "raise _cellSize"},
+      {"a floor 1e10 wide", {1e10f, 0.4f, 1e10f}, {}, "'HugeFloor' reaches", "raise _cellSize"},
+      {"a floor of infinite size", {INFINITY, 0.4f, 20.0f}, {}, "'HugeFloor'", "not finite"},
+      {"two floors a world apart", {20.0f, 0.2f, 20.0f}, {2e6f, 0.0f, 0.0f}, "'HugeFloor' and 'FarFloor' reach", "raise _cellSize"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    SceneObject& floor = Floor({0.0f, -0.1f, 0.0f}, c.size);
+    floor.SetName("HugeFloor");
+    SceneObject* far = nullptr;
+    if (c.farFloor != Vec3(0.0f)) {
+      far = &Floor(c.farFloor);
+      far->SetName("FarFloor");
+    }
+    NavWorld& w = world();
+    EXPECT_FALSE(w.Refresh());
+    EXPECT_FALSE(w.hasMesh());
+    EXPECT_NE(w.lastBake().error.find(c.named), std::string::npos) << w.lastBake().error;
+    EXPECT_NE(w.lastBake().error.find(c.says), std::string::npos) << w.lastBake().error;
+    int errors = 0;
+    for (const LogLine& l : log.lines()) errors += l.level == LogLevel::Error && l.text.find(c.named) != std::string::npos;
+    EXPECT_EQ(errors, 1);
+    NavHit hit;
+    EXPECT_FALSE(w.SamplePosition({0.0f, 0.0f, 0.0f}, 1.0f, hit));
+    engine.Destroy(floor);
+    if (far) engine.Destroy(*far);
+  }
+}
+
+TEST_F(NavMeshTest, AnObstacleOverTheWholeFloorLeavesNoRoomHoweverLargeItIs) {
+  Floor();
+  for (const float side : {100.0f, 1e10f, 1e20f, 1e30f}) {
+    SCOPED_TRACE(side);
+    SceneObject& block = Box({0.0f, 1.0f, 0.0f}, {side, 2.0f, side});
+    EXPECT_FALSE(world().Refresh());
+    EXPECT_NE(world().lastBake().error.find("no room"), std::string::npos) << world().lastBake().error;
+    engine.Destroy(block);
+  }
+}
+
 TEST_F(NavMeshTest, UnusableSettingsAreReportedAndReplacedByDefaults) {
   LogCapture log;
   NavBakeSettings bad;

@@ -170,3 +170,89 @@ TEST_F(PhysicsTest, RayHitsAChildColliderOfABodyAndNamesBoth) {
   ASSERT_TRUE(world().Raycast({{-2, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit));
   EXPECT_EQ(hit.object.Get(), &arm);
 }
+
+namespace {
+// A unit box whose top is at y = 0.5 under a ray straight down the y axis, and the transform
+// game code moves to carry it about.
+struct MoveCase {
+  const char* what;
+  std::function<Transform&(SceneObject& root)> build;
+};
+}  // namespace
+
+TEST_F(PhysicsTest, ARayCastSeesWhereTheBoxWasMovedJustBeforeIt) {
+  const MoveCase cases[] = {
+      {"static box",
+       [](SceneObject& o) -> Transform& {
+         o.AddComponent<BoxCollider>();
+         return o.transform();
+       }},
+      {"on a kinematic body",
+       [](SceneObject& o) -> Transform& {
+         o.AddComponent<BoxCollider>();
+         o.AddComponent<RigidBody>().SetKinematic(true);
+         return o.transform();
+       }},
+      {"on a dynamic body",
+       [](SceneObject& o) -> Transform& {
+         o.AddComponent<BoxCollider>();
+         o.AddComponent<RigidBody>().SetUseGravity(false);
+         return o.transform();
+       }},
+      {"under a parent that moves",
+       [](SceneObject& o) -> Transform& {
+         o.scene().CreateObject("child", &o.transform()).AddComponent<BoxCollider>();
+         return o.transform();
+       }},
+      {"a part that moves on its body",
+       [](SceneObject& o) -> Transform& {
+         o.AddComponent<RigidBody>().SetKinematic(true);
+         SceneObject& part = o.scene().CreateObject("part", &o.transform());
+         part.AddComponent<BoxCollider>();
+         return part.transform();
+       }},
+  };
+  const Ray down{{0, 5, 0}, {0, -1, 0}};
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& root = Make("root");
+    Transform& mover = c.build(root);
+    Frames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast(down, 10, kAllLayers, hit));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+
+    mover.SetLocalPosition({0, 2, 0});
+    ASSERT_TRUE(world().Raycast(down, 10, kAllLayers, hit));
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f) << "hit where the box is now";
+    ASSERT_TRUE(world().Raycast(down, 10, kAllLayers, hit)) << "and again with nothing moved";
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+
+    mover.SetLocalPosition({5, 2, 0});
+    EXPECT_FALSE(world().Raycast(down, 10, kAllLayers, hit)) << "moved away";
+    mover.SetLocalPosition({0, 0, 0});
+    EXPECT_TRUE(world().Raycast(down, 10, kAllLayers, hit)) << "and back";
+    engine.Destroy(root);
+  }
+}
+
+TEST_F(PhysicsTest, ARayCastSeesALayerChangedJustBeforeIt) {
+  SceneObject& crate = Make("crate");
+  Box(crate, {1, 1, 1});
+  SceneObject& robot = Make("robot", {3, 0, 0});
+  Body(robot, /*kinematic=*/true);
+  SceneObject& arm = Make("arm", {0, 0, 0}, &robot.transform());
+  Box(arm, {1, 1, 1});
+  Frames(1);
+  for (SceneObject* o : {&crate, &arm}) {
+    SCOPED_TRACE(o->name());
+    const Ray down{o->transform().position() + Vec3(0, 5, 0), {0, -1, 0}};
+    RaycastHit hit;
+    EXPECT_FALSE(world().Raycast(down, 10, LayerBit(7), hit));
+    o->SetLayer(7);
+    ASSERT_TRUE(world().Raycast(down, 10, LayerBit(7), hit));
+    EXPECT_EQ(hit.object.Get(), o);
+    o->SetLayer(0);
+    EXPECT_FALSE(world().Raycast(down, 10, LayerBit(7), hit));
+  }
+}

@@ -4,13 +4,15 @@
 #include <fstream>
 
 #include "engine/anim/AnimComponents.h"
-#include "engine/anim/RobotRig.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/Registry.h"
+#include "game/battle/BattleComponents.h"
+#include "game/battle/RobotRig.h"
 #include "tests/engine/anim/Humanoid.h"
 
 using namespace eng;
 using namespace animtest;
+using game::RobotRig;
 
 namespace {
 class RobotRigTest : public HumanoidTest {
@@ -84,6 +86,7 @@ TEST_F(RobotRigTest, ABareRobotIsQuietAndThePunchShapeComesFromData) {
     {"type": "Animator"}], "children": [{"name": "LeftArm"}]})";
   ComponentRegistry registry;
   RegisterAnimComponents(registry);
+  game::RegisterBattleComponents(registry);
   DataLoader loader(root, registry);
   std::vector<std::string> errors;
   TemplateRef tmpl = loader.LoadTemplate("templates/robot.json", errors);

@@ -1,17 +1,21 @@
-#include "engine/anim/RobotRig.h"
+#include "game/battle/RobotRig.h"
 
 #include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/data/Fields.h"
 
-namespace eng {
+namespace game {
+
+using eng::Animator;
+using eng::BonePose;
+using eng::Vec3;
 
 RobotRig::RobotRig()
     // Out fast, a moment at full reach, back slower.
     : punchCurve_({{0.0f, 0.0f, 0.0f, 4.0f}, {0.3f, 1.0f, 0.0f, 0.0f}, {0.45f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}) {}
 
-void RobotRig::Fields(FieldVisitor& v) {
+void RobotRig::Fields(eng::FieldVisitor& v) {
   v.Field("_body", bodyName_);
   v.Field("_head", headName_);
   v.Field("_leftArm", leftArmName_);
@@ -73,4 +77,4 @@ void RobotRig::Animate(Animator& animator, float dt) {
   for (int i = 0; i < BoneCount; ++i) Pose(i, p[i]);
 }
 
-}  // namespace eng
+}  // namespace game
