@@ -118,7 +118,13 @@ void BM_UiPanelsFrame(benchmark::State& state) {
   state.counters["ui_draws"] = ui.stats().drawCalls;
   state.counters["quads"] = static_cast<double>(ui.batch().quadCount());
 }
-BENCHMARK(BM_UiPanelsFrame)->ArgName("pictured")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_UiPanelsFrame)
+    ->ArgName("pictured")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 // The CPU half alone: walking the canvas and building this frame's quads, headless.
 void BM_UiPanelsBatch(benchmark::State& state) {

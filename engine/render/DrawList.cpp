@@ -32,10 +32,11 @@ void DrawList::BuildRuns(std::vector<InstanceRun>& out, bool (*want)(const DrawI
   }
   const std::size_t firstRun = out.size();
   std::size_t runStart = 0;
+  auto sameRun = [&](const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && (!textureMatters || a.texture == b.texture);
+  };
   for (std::size_t k = 0; k <= order_.size(); ++k) {
-    const bool split = k == order_.size() || (k > runStart && (items_[order_[k]].mesh != items_[order_[runStart]].mesh ||
-                                                               (textureMatters && items_[order_[k]].texture !=
-                                                                                      items_[order_[runStart]].texture)));
+    const bool split = k == order_.size() || (k > runStart && !sameRun(items_[order_[k]], items_[order_[runStart]]));
     if (!split) continue;
     if (k > runStart)
       out.push_back({items_[order_[runStart]].mesh, textureMatters ? items_[order_[runStart]].texture : 0u,

@@ -8,8 +8,8 @@
 namespace eng {
 
 bool MeshProgram::Build(bool textured, bool shadows, std::string& error) {
-  const std::string defines =
-      std::string("#version 300 es\n") + (textured ? "#define TEXTURED 1\n" : "") + (shadows ? "#define SHADOWS 1\n" : "");
+  const std::string defines = std::string("#version 300 es\n") + (textured ? "#define TEXTURED 1\n" : "") +
+                              (shadows ? "#define SHADOWS 1\n" : "");
   id = LinkGlProgram(shaders::kMeshVertex, defines + shaders::kMeshFragment, error);
   if (!id) return false;
   viewProj_ = glGetUniformLocation(id, "uViewProj");

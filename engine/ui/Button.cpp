@@ -34,10 +34,11 @@ void Button::Press() {
     // call, since outside the frame loop the action may destroy its own object on the spot.
     std::string type = registry.NameOf(*target);
     if (type.empty()) type = target->TypeName();
-    const std::string where = type + "." + a.action + " (bound on button '" + name() + "') on '" + target->name() + "': ";
+    const std::string object = target->name();
+    const std::string where = type + "." + a.action + " (bound on button '" + name() + "') on '" + object + "': ";
     try {
       if (!registry.Invoke(*target, a.action))
-        Log::Error("Button '" + name() + "': " + type + " on '" + target->name() + "' has no action '" + a.action + "'");
+        Log::Error("Button '" + name() + "': " + type + " on '" + object + "' has no action '" + a.action + "'");
     } catch (const std::exception& e) {
       Log::Error(where + e.what());
     } catch (...) {

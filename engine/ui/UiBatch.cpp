@@ -59,7 +59,8 @@ void UiBatch::Quad(std::uint32_t picture, const UiVertex (&v)[4]) {
                         (!clip || (last->clip.x == clip->x && last->clip.y == clip->y &&
                                    last->clip.width == clip->width && last->clip.height == clip->height));
   const bool pictured = picture != PictureLibrary::kWhite;
-  const bool joins = last && sameClip && (!pictured || last->texture == PictureLibrary::kWhite || last->texture == picture);
+  const bool joins =
+      last && sameClip && (!pictured || last->texture == PictureLibrary::kWhite || last->texture == picture);
   if (!joins) {
     UiDrawCommand cmd;
     cmd.clipped = clip != nullptr;
