@@ -45,7 +45,7 @@ void BM_ArenaFrame(benchmark::State& state) {
     return;
   }
   auto& renderer = engine.System<eng::Renderer>();
-  engine.System<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
+  auto& ui = engine.System<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
   demo::Arena arena = demo::BuildArena(engine.scene());
   demo::BuildHud(engine.scene());
   eng::RenderSettings::Current()->shadows = state.range(0) != 0;
@@ -77,6 +77,7 @@ void BM_ArenaFrame(benchmark::State& state) {
   state.counters["casters"] = st.shadowCasters;
   state.counters["particles"] = st.particles;
   state.counters["triangles"] = st.triangles;
+  state.counters["ui_draws"] = ui.stats().drawCalls;
 }
 BENCHMARK(BM_ArenaFrame)->ArgName("shadows")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 
@@ -23,7 +24,9 @@ struct RenderStats {
 // Wiring: create it after the platform has a GL context current (engine.System<Renderer>())
 // and before the UI system, whose pass draws on top. Without a current GLES 3 context it
 // draws nothing and touches no GL, so a stray renderer in a headless run is harmless.
-// GL state on return: no depth test, blending, culling or program bound; front faces CCW.
+// GL state on return: GL's initial values for what it changes (no depth test, blending,
+// culling, program, vertex array or textures bound; front faces CCW); the full list is at
+// the pass list in Renderer.cpp.
 class Renderer final : public EngineSystem {
  public:
   explicit Renderer(Engine& engine);
@@ -41,11 +44,7 @@ class Renderer final : public EngineSystem {
   void SetAssetRoot(std::string dir);
   const std::string& assetRoot() const;
 
-  struct Texture {
-    unsigned id = 0;
-    int width = 0;
-    int height = 0;
-  };
+  using Texture = PictureTexture;
   // The texture of a picture for the current context, loaded once; nullptr (and one
   // logged error) when the file is missing or unreadable.
   const Texture* LoadPicture(const Picture& picture);

@@ -29,11 +29,21 @@ void Button::Press() {
       Log::Error("Button '" + name() + "': action '" + a.action + "' has no target (empty or destroyed)");
       continue;
     }
-    Engine::Guard(*this, "press", [&] {
+    // An error inside the action is the target's: it is reported under the type (by its data
+    // name) and action a designer looks for, naming the button that ran it. Named before the
+    // call, since outside the frame loop the action may destroy its own object on the spot.
+    std::string type = registry.NameOf(*target);
+    if (type.empty()) type = target->TypeName();
+    const std::string object = target->name();
+    const std::string where = type + "." + a.action + " (bound on button '" + name() + "') on '" + object + "': ";
+    try {
       if (!registry.Invoke(*target, a.action))
-        Log::Error("Button '" + name() + "': " + target->TypeName() + " on '" + target->name() + "' has no action '" +
-                   a.action + "'");
-    });
+        Log::Error("Button '" + name() + "': " + type + " on '" + object + "' has no action '" + a.action + "'");
+    } catch (const std::exception& e) {
+      Log::Error(where + e.what());
+    } catch (...) {
+      Log::Error(where + "unknown error");
+    }
     if (!self) return;
   }
   const auto listeners = listeners_;

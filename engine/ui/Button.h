@@ -25,7 +25,9 @@ class Button final : public Component {
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
 
   // What a completed press does: every bound action in order, then the listeners. A
-  // missing target or action is logged with the button's name; the others still run.
+  // missing target or action is logged with the button's name, an error inside an action
+  // with its target's ("Type.Action (bound on button 'B') on 'Object': what"); the others
+  // still run.
   void Press();
   // Held down on it right now.
   bool pressed() const { return pressed_; }

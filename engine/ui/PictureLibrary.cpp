@@ -10,7 +10,7 @@ namespace eng {
 std::uint32_t PictureLibrary::KeyOf(const std::string& path) {
   auto it = keys_.find(path);
   if (it != keys_.end()) return it->second;
-  const auto key = static_cast<std::uint32_t>(entries_.size() + 2);
+  const auto key = static_cast<std::uint32_t>(entries_.size() + kFirstPicture);
   entries_.push_back(Entry{path});
   keys_.emplace(path, key);
   return key;
@@ -22,8 +22,8 @@ std::uint32_t PictureLibrary::Key(const Picture& picture) {
 }
 
 PictureLibrary::Entry* PictureLibrary::Find(std::uint32_t key) {
-  if (key < 2 || key - 2 >= entries_.size()) return nullptr;
-  return &entries_[key - 2];
+  if (key < kFirstPicture || key - kFirstPicture >= entries_.size()) return nullptr;
+  return &entries_[key - kFirstPicture];
 }
 
 bool PictureLibrary::Add(const std::string& path, int width, int height, std::vector<std::uint8_t> rgba) {
@@ -32,7 +32,7 @@ bool PictureLibrary::Add(const std::string& path, int width, int height, std::ve
                std::to_string(width) + "x" + std::to_string(height) + " RGBA pixels");
     return false;
   }
-  Entry& e = entries_[KeyOf(path) - 2];
+  Entry& e = entries_[KeyOf(path) - kFirstPicture];
   e.data = PictureData{width, height, std::move(rgba)};
   e.loaded = true;
   e.failed = false;
@@ -68,12 +68,12 @@ const PictureData* PictureLibrary::Pixels(std::uint32_t key) {
 }
 
 std::uint32_t PictureLibrary::Revision(std::uint32_t key) const {
-  return key >= 2 && key - 2 < entries_.size() ? entries_[key - 2].revision : 0;
+  return key >= kFirstPicture && key - kFirstPicture < entries_.size() ? entries_[key - kFirstPicture].revision : 0;
 }
 
 const std::string& PictureLibrary::PathOf(std::uint32_t key) const {
   static const std::string kEmpty;
-  return key >= 2 && key - 2 < entries_.size() ? entries_[key - 2].path : kEmpty;
+  return key >= kFirstPicture && key - kFirstPicture < entries_.size() ? entries_[key - kFirstPicture].path : kEmpty;
 }
 
 }  // namespace eng

@@ -21,9 +21,8 @@ struct PictureData {
 // their own. A picture that cannot be read is reported once and drawn as plain colour.
 class PictureLibrary {
  public:
-  // Keys 0 and 1 are the renderer's white texture and the font atlas.
+  // Key 0 is no picture: plain colour.
   static constexpr std::uint32_t kWhite = 0;
-  static constexpr std::uint32_t kFont = 1;
 
   void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
   const std::filesystem::path& root() const { return root_; }
@@ -51,7 +50,8 @@ class PictureLibrary {
 
   std::filesystem::path root_ = "assets";
   std::unordered_map<std::string, std::uint32_t> keys_;
-  std::vector<Entry> entries_;  // index = key - 2
+  static constexpr std::uint32_t kFirstPicture = 1;
+  std::vector<Entry> entries_;  // index = key - kFirstPicture
 };
 
 }  // namespace eng

@@ -39,7 +39,7 @@ void UiBatch::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
 }
 
-void UiBatch::Quad(std::uint32_t texture, const UiVertex (&v)[4]) {
+void UiBatch::Quad(std::uint32_t picture, const UiVertex (&v)[4]) {
   Vec2 mn = v[0].position, mx = v[0].position;
   for (const UiVertex& c : v) {
     mn = glm::min(mn, c.position);
@@ -58,15 +58,18 @@ void UiBatch::Quad(std::uint32_t texture, const UiVertex (&v)[4]) {
   const bool sameClip = last && last->clipped == (clip != nullptr) &&
                         (!clip || (last->clip.x == clip->x && last->clip.y == clip->y &&
                                    last->clip.width == clip->width && last->clip.height == clip->height));
-  if (!last || last->texture != texture || !sameClip) {
+  const bool pictured = picture != PictureLibrary::kWhite;
+  const bool joins =
+      last && sameClip && (!pictured || last->texture == PictureLibrary::kWhite || last->texture == picture);
+  if (!joins) {
     UiDrawCommand cmd;
-    cmd.texture = texture;
     cmd.clipped = clip != nullptr;
     if (clip) cmd.clip = *clip;
     cmd.firstQuad = quad;
     commands_.push_back(cmd);
     last = &commands_.back();
   }
+  if (pictured) last->texture = picture;
   ++last->quadCount;
   vertices_.insert(vertices_.end(), v, v + 4);
 }
@@ -82,7 +85,7 @@ void UiBatch::AddShape(const UiLayout& rect, const UiShape& s) {
   float radius = s.circle ? std::min(half.x, half.y) : s.cornerRadius * std::min(axis.x, axis.y);
   radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
   const Vec4 shape(half, radius, fill);
-  const Vec4 params(0.0f, static_cast<float>(s.fillMethod), 0.0f, 0.0f);
+  const Vec4 params(0.0f, static_cast<float>(s.fillMethod), s.texture != PictureLibrary::kWhite ? 1.0f : 0.0f, 0.0f);
   const std::uint32_t color = Pack(s.color);
   const Vec2 corners[4] = {mn, {mx.x, mn.y}, mx, {mn.x, mx.y}};
   // Pictures are stored top row first.
@@ -102,7 +105,7 @@ void UiBatch::AddGlyph(const UiLayout& rect, Vec2 mn, Vec2 mx, Vec2 uvMin, Vec2 
   const Vec2 uvs[4] = {{uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
   UiVertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = UiVertex{rect.ToScreen(corners[i]), uvs[i], Vec2(0.0f), color, outline, shape, params};
-  Quad(PictureLibrary::kFont, v);
+  Quad(PictureLibrary::kWhite, v);
 }
 
 }  // namespace eng

@@ -18,16 +18,18 @@ struct UiVertex {
   std::uint32_t outline;  // text outline colour
   Vec4 shape;             // shapes: half width, half height, corner radius (pixels), fill amount
                           // text: outline edge, edge softness (distance units)
-  Vec4 params;            // kind (0 shape, 1 text), fill method
+  Vec4 params;            // kind (0 shape, 1 text), fill method, pictured (1: samples the run's picture)
 };
 
 struct UiClip {
   int x = 0, y = 0, width = 0, height = 0;  // pixels from the lower-left
 };
 
-// A run of quads drawn with one texture and one clip.
+// A run of quads drawn by one call: one clip, at most one picture. Glyphs read the font
+// atlas and plain shapes read nothing, so they join any run; only a second picture or
+// another clip starts a new one. Quads keep their order, so layering is what was added.
 struct UiDrawCommand {
-  std::uint32_t texture = 0;  // PictureLibrary key
+  std::uint32_t texture = 0;  // PictureLibrary key of the run's picture; kWhite when it has none
   bool clipped = false;
   UiClip clip;
   std::uint32_t firstQuad = 0;
@@ -69,8 +71,9 @@ class UiBatch {
   static std::uint32_t Pack(const Color& c);
 
  private:
-  // Adds a quad unless it lies wholly outside the screen or the clip.
-  void Quad(std::uint32_t texture, const UiVertex (&v)[4]);
+  // Adds a quad unless it lies wholly outside the screen or the clip; `picture` is the key
+  // it samples (kWhite: none).
+  void Quad(std::uint32_t picture, const UiVertex (&v)[4]);
   const UiClip* CurrentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
 
   PictureLibrary& pictures_;

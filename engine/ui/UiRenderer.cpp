@@ -43,7 +43,8 @@ void main() {
 
 const char* kFragmentShader = R"(#version 300 es
 precision highp float;
-uniform sampler2D uTexture;
+uniform sampler2D uPicture;  // unit 0: the run's picture
+uniform sampler2D uFont;     // unit 1: the glyph atlas
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
@@ -61,7 +62,7 @@ float RoundRect(vec2 p, vec2 h, float r) {
 void main() {
   if (vParams.x > 0.5) {
     // Text: fill inside the glyph edge, outline from the outline edge out.
-    float d = texture(uTexture, vUv).r;
+    float d = texture(uFont, vUv).r;
     float w = vShape.y;
     float fillA = smoothstep(0.50196 - w, 0.50196 + w, d);
     float rimA = smoothstep(vShape.x - w, vShape.x + w, d);
@@ -85,8 +86,10 @@ void main() {
       coverage *= clamp(-h.x + 2.0 * h.x * fill - vLocal.x + 0.5, 0.0, 1.0);
     }
   }
-  // Textures hold premultiplied colour.
-  outColor = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a) * coverage;
+  // Pictures hold premultiplied colour; a plain shape samples nothing, so it fits any run.
+  vec4 texel = vec4(1.0);
+  if (vParams.z > 0.5) texel = texture(uPicture, vUv);
+  outColor = texel * vec4(vColor.rgb * vColor.a, vColor.a) * coverage;
 }
 )";
 
@@ -96,46 +99,6 @@ void SetSampling(bool mipmaps) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
-
-// Saves what the UI pass changes and puts it back afterwards.
-struct SavedState {
-  GLboolean depthTest, cull, blend, scissor, depthMask;
-  GLint blendSrcRgb, blendDstRgb, blendSrcAlpha, blendDstAlpha, unpack, program, vao, texture, arrayBuffer, activeTexture;
-  SavedState() {
-    depthTest = glIsEnabled(GL_DEPTH_TEST);
-    cull = glIsEnabled(GL_CULL_FACE);
-    blend = glIsEnabled(GL_BLEND);
-    scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb);
-    glGetIntegerv(GL_BLEND_DST_RGB, &blendDstRgb);
-    glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSrcAlpha);
-    glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
-    glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-  }
-  ~SavedState() {
-    auto set = [](GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); };
-    set(GL_DEPTH_TEST, depthTest);
-    set(GL_CULL_FACE, cull);
-    set(GL_BLEND, blend);
-    set(GL_SCISSOR_TEST, scissor);
-    glDepthMask(depthMask);
-    glBlendFuncSeparate(static_cast<GLenum>(blendSrcRgb), static_cast<GLenum>(blendDstRgb),
-                        static_cast<GLenum>(blendSrcAlpha), static_cast<GLenum>(blendDstAlpha));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
-    glUseProgram(static_cast<GLuint>(program));
-    glBindVertexArray(static_cast<GLuint>(vao));
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-    glActiveTexture(static_cast<GLenum>(activeTexture));
-    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
-  }
-};
 
 }  // namespace
 
@@ -182,7 +145,9 @@ bool UiRenderer::Ready() {
   }
   uScreen_ = glGetUniformLocation(program_, "uScreen");
   glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+  glUniform1i(glGetUniformLocation(program_, "uPicture"), 0);
+  glUniform1i(glGetUniformLocation(program_, "uFont"), 1);
+  glUseProgram(0);
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -203,34 +168,38 @@ bool UiRenderer::Ready() {
   attrib(5, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, shape));
   attrib(6, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, params));
   glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   SetSampling(false);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glBindTexture(GL_TEXTURE_2D, 0);
   return true;
+}
+
+unsigned UiRenderer::AtlasTexture() {
+  Font& font = Font::Default();
+  if (!font.ok()) return white_;
+  if (!atlas_) {
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    SetSampling(false);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  }
+  if (atlasVersion_ != font.version()) {
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                    font.atlas().data());
+    atlasVersion_ = font.version();
+  }
+  return atlas_;
 }
 
 unsigned UiRenderer::TextureFor(std::uint32_t key, PictureLibrary& pictures) {
   if (key == PictureLibrary::kWhite) return white_;
-  if (key == PictureLibrary::kFont) {
-    Font& font = Font::Default();
-    if (!font.ok()) return white_;
-    if (!atlas_) {
-      glGenTextures(1, &atlas_);
-      glBindTexture(GL_TEXTURE_2D, atlas_);
-      SetSampling(false);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    }
-    if (atlasVersion_ != font.version()) {
-      glBindTexture(GL_TEXTURE_2D, atlas_);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                      font.atlas().data());
-      atlasVersion_ = font.version();
-    }
-    return atlas_;
-  }
   if (key >= textures_.size()) textures_.resize(key + 1);
   Texture& t = textures_[key];
   const std::uint32_t revision = pictures.Revision(key);
@@ -247,6 +216,7 @@ unsigned UiRenderer::TextureFor(std::uint32_t key, PictureLibrary& pictures) {
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   SetSampling(true);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data->width, data->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   t.revision = pictures.Revision(key);
@@ -254,14 +224,12 @@ unsigned UiRenderer::TextureFor(std::uint32_t key, PictureLibrary& pictures) {
 }
 
 void UiRenderer::Draw(const UiBatch& batch, PictureLibrary& pictures) {
+  drawCalls_ = 0;
   if (batch.commands().empty() || !Ready()) return;
-  const SavedState saved;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Over the 3D pass, which leaves depth test and culling off (see the pass list in
+  // engine/render/Renderer.cpp); GL starts that way too when there is no 3D pass.
   const Vec2 screen = batch.screen();
   glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -285,18 +253,34 @@ void UiRenderer::Draw(const UiBatch& batch, PictureLibrary& pictures) {
 
   glUseProgram(program_);
   glUniform2f(uScreen_, screen.x, screen.y);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, AtlasTexture());
   glActiveTexture(GL_TEXTURE0);
+  bool scissor = false;
   for (const UiDrawCommand& cmd : batch.commands()) {
     glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.texture, pictures));
     if (cmd.clipped) {
-      glEnable(GL_SCISSOR_TEST);
+      if (!scissor) glEnable(GL_SCISSOR_TEST);
       glScissor(cmd.clip.x, cmd.clip.y, cmd.clip.width, cmd.clip.height);
-    } else {
+    } else if (scissor) {
       glDisable(GL_SCISSOR_TEST);
     }
+    scissor = cmd.clipped;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(cmd.firstQuad) * 6 * sizeof(std::uint32_t)));
+    ++drawCalls_;
   }
+
+  // Leave what the 3D pass left, for screenshots and the next frame.
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 }  // namespace eng

@@ -9,9 +9,12 @@ class PictureLibrary;
 
 // Draws a UiBatch with GLES 3.0 into the bound framebuffer, over what the 3D pass left:
 // one dynamic vertex buffer, one shader that shapes rounded rects, circles and fills and
-// reads the glyph distance field. Textures are made on first use. It only touches GL while
-// an SDL GL context is current, and rebuilds its objects if that context changes.
-// Leaves depth test, culling, blending, scissor, depth writes and unpack alignment as it found them.
+// reads the glyph distance field, a run's picture on texture unit 0 and the font atlas on
+// unit 1, so text and plain shapes never break a run. Textures are made on first use. It
+// only touches GL while an SDL GL context is current, and rebuilds its objects if that
+// context changes. It relies on the state the 3D pass leaves (depth test and culling off;
+// the list is at the pass list in engine/render/Renderer.cpp), sets what it draws with
+// itself, and leaves that state behind again.
 class UiRenderer {
  public:
   UiRenderer() = default;
@@ -23,11 +26,14 @@ class UiRenderer {
   static bool ContextCurrent();
 
   void Draw(const UiBatch& batch, PictureLibrary& pictures);
+  // Draw calls the last Draw issued.
+  int drawCalls() const { return drawCalls_; }
 
  private:
   bool Ready();
   void Release();
   unsigned TextureFor(std::uint32_t key, PictureLibrary& pictures);
+  unsigned AtlasTexture();
 
   void* context_ = nullptr;
   bool failed_ = false;
@@ -35,6 +41,7 @@ class UiRenderer {
   int uScreen_ = -1;
   std::size_t vboBytes_ = 0;
   std::size_t iboQuads_ = 0;
+  int drawCalls_ = 0;
   std::uint64_t atlasVersion_ = ~0ull;
   struct Texture {
     unsigned id = 0;

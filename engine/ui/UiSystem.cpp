@@ -133,10 +133,13 @@ const UiBatch& UiSystem::BuildBatch() {
 }
 
 void UiSystem::RenderStage(Scene&) {
+  stats_ = UiStats{};
   if (!UiRenderer::ContextCurrent()) return;
   BuildBatch();
   if (!renderer_) renderer_ = std::make_unique<UiRenderer>();
   renderer_->Draw(batch_, pictures_);
+  stats_.drawCalls = renderer_->drawCalls();
+  stats_.quads = renderer_->drawCalls() > 0 ? static_cast<int>(batch_.quadCount()) : 0;
 }
 
 }  // namespace eng

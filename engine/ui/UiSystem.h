@@ -15,6 +15,12 @@ class Input;
 class Joystick;
 class UiRenderer;
 
+// What the UI pass drew last frame.
+struct UiStats {
+  int drawCalls = 0;
+  int quads = 0;
+};
+
 // The engine-wide UI system. At the input stage it routes the primary pointer: a press
 // goes to the topmost button under it (and then does not start a joystick), and every
 // live joystick takes its frame of input. At the render stage it draws every live root
@@ -37,6 +43,7 @@ class UiSystem final : public EngineSystem {
   // This frame's quads from every live canvas: the CPU half of drawing.
   const UiBatch& BuildBatch();
   const UiBatch& batch() const { return batch_; }
+  const UiStats& stats() const { return stats_; }
   // The topmost live, interactable button under a screen point (clipped parts excluded).
   Button* ButtonAt(Vec2 pixels);
 
@@ -51,6 +58,7 @@ class UiSystem final : public EngineSystem {
   UiBatch batch_;
   std::unique_ptr<UiRenderer> renderer_;
   std::vector<Canvas*> drawOrder_;
+  UiStats stats_;
   Ref<Button> pressed_;
   bool pointerWasPressed_ = false;
 };

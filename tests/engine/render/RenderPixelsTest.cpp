@@ -8,6 +8,10 @@
 #include "engine/data/DataLoader.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 using namespace eng;
@@ -193,6 +197,35 @@ TEST_F(RedBoxScene, ParticlesAreDrawnFacingTheCameraWhereTheyAre) {
   e.Stop(true);
   Draw();
   EXPECT_FALSE(At(BoxOnScreen()).Reddish()) << At(BoxOnScreen());
+}
+
+// The UI pass saves nothing and sets only what it draws with, so a state the 3D passes
+// leave behind (culling, depth test) would hide it.
+TEST_F(RedBoxScene, TheUiDrawsOverEveryPassAndTheNextFrameStillDrawsTheScene) {
+  MakeMesh("Glass", MeshShape::Box, {1, 1, 1}, {1.5f, 0.5f, 0}, Color(0.2f, 0.9f, 0.2f, 0.5f));
+  SceneObject& sparks = engine.scene().CreateObject("Sparks");
+  sparks.transform().SetPosition({-1.5f, 0.5f, 0});
+  ParticleEffect& e = sparks.AddComponent<ParticleEffect>();
+  e.playOnAwake = false;
+  e.burst = 3;
+  e.lifetime = {5.0f, 5.0f};
+  e.Play();
+  UiSystem& ui = engine.System<UiSystem>();
+  SceneObject& canvas = engine.scene().CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  SceneObject& square = engine.scene().CreateObject("Square", &canvas.transform());
+  square.AddComponent<UiRect>().SetSize({120, 120});  // 20 pixels at the screen's centre
+  square.AddComponent<Image>().SetColor({0, 1, 0, 1});
+
+  for (int frame = 0; frame < 2; ++frame) {
+    Draw();
+    ASSERT_TRUE(renderer->stats().shadowPass);
+    ASSERT_GT(renderer->stats().particles, 0);
+    const Rgb centre = Centre();
+    EXPECT_TRUE(centre.g > 200 && centre.r < 40 && centre.b < 40) << "frame " << frame << ": " << centre;
+    EXPECT_TRUE(At(kWidth / 2 + 18, kHeight / 2).Reddish()) << "frame " << frame << ": the box around it";
+    EXPECT_EQ(ui.stats().drawCalls, 1);
+  }
 }
 
 TEST_F(OffscreenTest, AScenePlacedFromDataDrawsItsPrimitives) {

@@ -23,6 +23,10 @@ class PressCounter : public Behaviour {
  public:
   void Count() { ++count; }
   void Fail() { throw std::runtime_error("boom"); }
+  void DropAndFail() {
+    Destroy(object());
+    throw std::runtime_error("gone");
+  }
   int count = 0;
 };
 
@@ -31,6 +35,7 @@ class ButtonTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ComponentRegistry::Global().RegisterAction<PressCounter>("Count", &PressCounter::Count);
     ComponentRegistry::Global().RegisterAction<PressCounter>("Fail", &PressCounter::Fail);
+    ComponentRegistry::Global().RegisterAction<PressCounter>("DropAndFail", &PressCounter::DropAndFail);
     ComponentRegistry::Global().Register<PressCounter>("PressCounter");
     RegisterUiComponents(ComponentRegistry::Global());
   }
@@ -145,6 +150,22 @@ TEST_F(ButtonTest, BadBindingsAreReportedAndTheOthersStillRun) {
   EXPECT_TRUE(log.ContainsSubstring("Button 'button': action 'Count' has no target"));
   EXPECT_TRUE(log.ContainsSubstring("has no action 'NoSuchAction'"));
   EXPECT_TRUE(log.ContainsSubstring("boom"));
+}
+
+TEST_F(ButtonTest, AnErrorInsideAnActionIsLoggedAgainstItsTargetAndAction) {
+  PressCounter& manager = engine.scene().CreateObject("Managers").AddComponent<PressCounter>();
+  Button& next = MakeButton(canvas, "Next", manager);
+  next.onClick().front().action = "Fail";
+  LogCapture log;
+  Tap({270, 480}, {270, 480});
+  EXPECT_TRUE(log.Contains("PressCounter.Fail (bound on button 'Next') on 'Managers': boom"));
+  EXPECT_FALSE(log.ContainsSubstring("Button."));
+
+  // Outside the frame loop the destroy is immediate: the report must not need the target.
+  next.onClick().front().action = "DropAndFail";
+  next.Press();
+  EXPECT_TRUE(log.Contains("PressCounter.DropAndFail (bound on button 'Next') on 'Managers': gone"));
+  EXPECT_EQ(engine.scene().FindObject("Managers"), nullptr);
 }
 
 // The results screen's path: a button written in a scene file, bound there to an action

@@ -218,3 +218,40 @@ TEST_F(UiRenderTest, NothingIsDrawnOrTouchedWithoutAContext) {
   Draw();
   EXPECT_TRUE(Near(window.Pixel(270, 480), kRed));
 }
+
+TEST_F(UiRenderTest, LabelledPanelsDrawInOneCallAndKeepTheirLayering) {
+  UiSystem& ui = UiSystem::Get();
+  ASSERT_TRUE(ui.pictures().Add("test/red.png", 1, 1, {255, 0, 0, 255}));
+  ASSERT_TRUE(ui.pictures().Add("test/green.png", 1, 1, {0, 255, 0, 255}));
+  SceneObject& back = Square(canvas, kBlue).object();
+  Text& label = MakeRect(back, "label", {400, 400}).AddComponent<Text>();
+  label.SetText("HHHH");
+  label.SetFontSize(120);
+  label.SetColor(Color(1, 1, 1, 1));
+  // A picture over the label's right half: pixels 270..370.
+  MakeRect(canvas, "cover", {200, 400}, {100, 0}).AddComponent<Image>().SetPicture({"test/red.png"});
+
+  auto whiteIn = [&](int x0, int x1) {
+    const auto pixels = window.ReadAll();
+    int n = 0;
+    for (int y = 385; y < 575; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * GlWindow::kWidth + x) * 4];
+        n += p[0] > 230 && p[1] > 230 && p[2] > 230;
+      }
+    return n;
+  };
+  Draw();
+  EXPECT_EQ(ui.stats().drawCalls, 1);
+  EXPECT_GT(whiteIn(175, 265), 100) << "the label shows on the left";
+  EXPECT_EQ(whiteIn(275, 365), 0) << "and is covered on the right";
+  EXPECT_TRUE(Near(window.Pixel(320, 480), kRed));
+  EXPECT_TRUE(Near(window.Pixel(172, 382), kBlue));
+
+  // Another picture on top needs a texture of its own: one more call, still on top.
+  MakeRect(canvas, "top", {100, 100}).AddComponent<Image>().SetPicture({"test/green.png"});
+  Draw();
+  EXPECT_EQ(ui.stats().drawCalls, 2);
+  EXPECT_TRUE(Near(window.Pixel(270, 480), Color(0, 1, 0, 1)));
+  EXPECT_TRUE(Near(window.Pixel(320, 560), kRed));
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "engine/data/Fields.h"
+
+namespace eng {
+
+// A picture's texture in the current GL context.
+struct PictureTexture {
+  unsigned id = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Mesh pictures by path under the asset folder, read with stb_image and uploaded with
+// mipmaps on first use, bottom row first as GL samples them. A picture that cannot be had
+// is reported once and remembered, so a bad path costs one error, not one a frame.
+class TextureCache {
+ public:
+  void SetRoot(std::string dir) { root_ = std::move(dir); }
+  const std::string& root() const { return root_; }
+
+  // The picture's texture; nullptr for an empty picture or one that failed to load.
+  const PictureTexture* Get(const Picture& picture);
+
+  // Deletes the textures; their context must be current.
+  void Release();
+  // Drops them without touching GL: their context is gone.
+  void Forget() { textures_.clear(); }
+
+ private:
+  std::string root_ = "assets";
+  std::unordered_map<std::string, PictureTexture> textures_;  // id 0: failed to load
+};
+
+}  // namespace eng
