@@ -20,7 +20,7 @@ class ProgressStore {
  public:
   static constexpr const char* kFileName = "progress.json";
   // A handful of keys takes a few hundred bytes; anything near this size is not ours, and
-  // parsing it would stall the start for minutes.
+  // parsing a big one would take most of a minute and a gigabyte before the first frame.
   static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
   ProgressStore() = default;  // in memory only
@@ -55,6 +55,7 @@ class ProgressStore {
   void Save();
   // Keeps the file aside as damaged and empties the store; `problem` starts the message.
   void SetAside(const std::string& problem);
+  // Leaves the file as it is and never writes over it this run.
   void Hold(const std::string& problem);
 
   std::optional<std::filesystem::path> file_;

@@ -226,8 +226,13 @@ TEST_F(ProgramTest, FullscreenWithoutAWindowManagerDrawsTheWholeScreen) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it)";
   BareXServer server("800x600x24");
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  const Outcome r = Exec("--fullscreen --frames 5 --screenshot " + (dir / "shots").string() + " --data-dir " + (dir / "data").string(),
-                         "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + server.display() + " timeout 60");
+  // What is looked at is the picture: under the sanitizers, the leak check at the exit of a
+  // program on X (Mesa's and D-Bus's threads still winding down) now and then crashes the
+  // checker itself.
+  const std::string env =
+      "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + server.display() + " timeout 60";
+  const Outcome r =
+      Exec("--fullscreen --frames 5 --screenshot " + (dir / "shots").string() + " --data-dir " + (dir / "data").string(), env);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   eng::Bitmap picture;
   std::string error;
