@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -201,12 +200,19 @@ class BareXServer {
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 1);
       ::dup2(null, 2);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
+      // -noreset: SDL opens a first connection only to look and closes it, and the server
+      // would otherwise reset as its last client leaves.
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+               nullptr);
       ::_exit(127);
     }
     ::close(pipeFds[1]);
-    char number[16] = {};
-    if (pid_ > 0 && ::read(pipeFds[0], number, sizeof number - 1) > 0) display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+    // The number and its newline come in two writes, and closing early would kill the
+    // server at the second: read up to the newline.
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && ::read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    if (c == '\n' && !number.empty()) display_ = ":" + number;
     ::close(pipeFds[0]);
   }
   ~BareXServer() {
