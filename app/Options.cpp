@@ -47,6 +47,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     out = args[++i];
     return true;
   };
+  // An empty folder would read as "not given" and quietly use the default one instead (an
+  // unset variable in `--data-dir "$DIR"` would then save into the player's real progress).
+  auto folder = [&](std::size_t& i, const std::string& flag, std::string& out) {
+    if (value(i, flag, out) && out.empty()) r.error = flag + " expects a folder, got an empty value";
+  };
   for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
     const std::string& a = args[i];
     std::string v;
@@ -75,9 +80,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         o.windowWidth = static_cast<int>(w);
         o.windowHeight = static_cast<int>(h);
       }
-    } else if (a == "--data-dir") value(i, a, o.dataDir);
-    else if (a == "--assets") value(i, a, o.assetsDir);
-    else if (a == "--screenshot") value(i, a, o.screenshotDir);
+    } else if (a == "--data-dir") folder(i, a, o.dataDir);
+    else if (a == "--assets") folder(i, a, o.assetsDir);
+    else if (a == "--screenshot") folder(i, a, o.screenshotDir);
     else if (a == "--validate") {
       o.validate = true;
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validatePaths.push_back(args[++i]);

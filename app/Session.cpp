@@ -1,8 +1,14 @@
 #include "app/Session.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <system_error>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -82,6 +88,32 @@ class PhaseCamera {
   int count_ = 0;
 };
 
+// Checked before the run rather than at its first picture, which may be minutes in: the
+// folder is made when missing, and a file is written and removed, since permission bits
+// alone do not tell (a read-only mount, root, access lists).
+bool PrepareFolderForPictures(const std::string& dir, std::string& error) {
+  const std::string shown = "--screenshot " + dir + ": ";
+  std::error_code ec;
+  if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
+    error = shown + "it is a file, not a folder";
+    return false;
+  }
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    error = shown + "cannot make the folder: " + ec.message();
+    return false;
+  }
+  std::string probe = (std::filesystem::path(dir) / ".scrap-rumble-probe-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    error = shown + "cannot write pictures there: " + std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
 // A scene the game asked for that cannot be loaded ends the run with an error: the game
 // cannot go where it meant to, and would otherwise wait on the old scene for ever.
 bool LoadFailed(const eng::Engine& engine) {
@@ -109,7 +141,9 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
   eng::Platform platform;
   std::string error;
   if (!platform.Open(po, error)) {
-    std::fprintf(stderr, "scrap-rumble: cannot open the window: %s\n(use --offscreen to render without a display, or --headless)\n",
+    std::fprintf(stderr,
+                 "scrap-rumble: cannot open the window: %s; without a display run with --headless (no pictures) or "
+                 "--offscreen (pictures through Mesa)\n",
                  error.c_str());
     return 1;
   }
@@ -163,6 +197,10 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
 
 int Play(const std::filesystem::path& assets, const Options& options) {
   std::string error;
+  if (!options.screenshotDir.empty() && !PrepareFolderForPictures(options.screenshotDir, error)) {
+    std::fprintf(stderr, "scrap-rumble: %s\n", error.c_str());
+    return 1;
+  }
   const auto dataDir = eng::ResolveDataDir(options.dataDir, error);
   if (!dataDir) {
     std::fprintf(stderr, "scrap-rumble: %s\n", error.c_str());

@@ -1,8 +1,12 @@
 #include "engine/data/ProgressStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -17,6 +21,127 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The kernel's own limit on links followed in one path.
+constexpr int kMaxLinkHops = 40;
+
+// Where the progress really is: the file itself, or the end of its chain of links (a player
+// may keep it in a synced folder). Writing there keeps the link; renaming over the link
+// would put a plain file in its place and leave the target with old values.
+std::optional<fs::path> FinalTarget(const fs::path& file, std::string& why) {
+  fs::path at = file;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+    const fs::path to = fs::read_symlink(at, ec);
+    if (ec) {
+      why = ec.message();
+      return std::nullopt;
+    }
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  why = std::strerror(ELOOP);
+  return std::nullopt;
+}
+
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+std::string DescribeNonRegular(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::fifo: return "a named pipe";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::character: return "a character device";
+    default: return "something other than a file";
+  }
+}
+
+// A save's temporary is "<file>.tmp.<pid>.XXXXXX": the pid tells a later start whether the
+// save that made it can still finish.
+std::string TemporaryPrefix(const fs::path& target) {
+  return target.string() + ".tmp." + std::to_string(::getpid()) + ".";
+}
+
+bool WriterGone(long pid) {
+  // Our own pid on a leftover means an earlier process had it (a container starts the game
+  // with the same pid every time): this process renames or removes its temporary before a
+  // save returns, and only one store writes a folder.
+  if (pid == ::getpid()) return true;
+  return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// A save killed between creating its temporary and renaming it leaves the temporary
+// behind. One whose writer is gone is removed; so is any older than an hour (a save takes
+// moments, so its pid has been reused), the nameless-writer ones of earlier versions at
+// that age, and the fixed name `<file>.tmp` of the oldest versions. A live copy of the game
+// saving now never loses its temporary.
+void ClearLeftoverTemporaries(const fs::path& target) {
+  const std::string legacy = target.filename().string() + ".tmp";
+  const std::string prefix = legacy + ".";
+  constexpr std::size_t kRandomPart = 6;  // mkostemp's XXXXXX
+  const auto cutoff = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  std::error_code ec;
+  for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code entryError;
+    if (name != legacy && name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!it->is_regular_file(entryError) || entryError) continue;
+    bool stale = name == legacy;
+    if (!stale) {
+      const bool old = it->last_write_time(entryError) < cutoff && !entryError;
+      const std::string_view rest = std::string_view(name).substr(prefix.size());
+      const std::size_t dot = rest.find('.');
+      long pid = 0;
+      const auto [end, parseError] = std::from_chars(rest.data(), rest.data() + (dot == rest.npos ? 0 : dot), pid);
+      const bool named = dot != rest.npos && dot > 0 && parseError == std::errc() && end == rest.data() + dot &&
+                         rest.size() - dot - 1 == kRandomPart;
+      if (named) stale = old || WriterGone(pid);
+      else if (rest.size() == kRandomPart) stale = old;
+    }
+    if (stale) fs::remove(it->path(), entryError);
+  }
+}
+
+// Writes `bytes` over `target` so that a crash leaves the old or the new content: a
+// temporary beside it, flushed and synced, renamed over it, then the folder synced so the
+// rename itself survives a power cut. A failed write removes its temporary.
+std::string WriteAtomically(const fs::path& target, std::string_view bytes) {
+  std::string tempName = TemporaryPrefix(target) + "XXXXXX";
+  const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+  if (fd < 0) return "cannot create a temporary file beside " + target.string() + ": " + std::strerror(errno);
+  auto fail = [&](const char* step) {
+    std::string why = std::string(step) + " " + tempName + ": " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(tempName.c_str());
+    return why;
+  };
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("cannot write");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail("cannot sync");
+  if (::close(fd) != 0) {
+    std::string why = "cannot close " + tempName + ": " + std::strerror(errno);
+    ::unlink(tempName.c_str());
+    return why;
+  }
+  if (::rename(tempName.c_str(), target.c_str()) != 0) {
+    std::string why = "cannot replace " + target.string() + ": " + std::strerror(errno);
+    ::unlink(tempName.c_str());
+    return why;
+  }
+  const int dfd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return {};
+}
 
 // Moves `from` to `base`, or when that is taken to `base`.1, `base`.2 ...: an earlier kept
 // copy may be the only one of a player's progress, so it is never replaced. Returns the
@@ -50,21 +175,67 @@ std::optional<fs::path> MoveAside(const fs::path& from, const std::string& base,
 
 ProgressStore::ProgressStore(fs::path dir) : file_(dir / kFileName) { Load(); }
 
+// A file that cannot be read may still hold good progress (a passing disk or permission
+// fault): it stays where it is and is not written over, however long this run plays.
+void ProgressStore::Hold(const std::string& problem) {
+  holdReason_ = problem;
+  Log::Error(problem + "; it is left as it is and this run's progress is kept in memory only");
+}
+
+void ProgressStore::SetAside(const std::string& problem) {
+  values_.clear();
+  if (!file_ || !holdReason_.empty()) {
+    Log::Error(problem + "; starting with empty progress");
+    return;
+  }
+  std::string why;
+  if (std::optional<fs::path> target = FinalTarget(*file_, why)) {
+    std::error_code ec;
+    if (fs::symlink_status(*target, ec).type() == fs::file_type::not_found) {
+      Log::Error(problem + "; starting with empty progress");
+      return;
+    }
+    if (std::optional<fs::path> aside = MoveAside(*target, target->string() + ".corrupt", why)) {
+      // Beside the link the file name says where; a target elsewhere needs its folder too.
+      const std::string kept = *target == *file_ ? aside->filename().string() : aside->string();
+      Log::Error(problem + "; kept as " + kept + ", starting with empty progress");
+      return;
+    }
+  }
+  Hold(problem + "; could not keep it aside (" + why + ")");
+}
+
 void ProgressStore::Load() {
   const std::string shown = file_->string();
   std::error_code ec;
-  const fs::file_status entry = fs::symlink_status(*file_, ec);
-  if (entry.type() == fs::file_type::not_found) return;  // a fresh install
-  // A file that cannot be read may still hold good progress (a passing disk or permission
-  // fault): it stays where it is and is not written over, however long this run plays.
-  auto hold = [&](const std::string& problem) {
-    holdReason_ = problem;
-    Log::Error(problem + "; it is left as it is and this run's progress is kept in memory only");
-  };
-  if (ec) return hold(shown + ": cannot read: " + ec.message());
+  if (fs::symlink_status(*file_, ec).type() == fs::file_type::not_found) {  // a fresh install
+    ClearLeftoverTemporaries(*file_);
+    return;
+  }
+  if (ec) return Hold(shown + ": cannot read: " + ec.message());
   std::string problem;
-  std::optional<std::string> bytes = ReadWholeFile(*file_, shown, kProgressFileCap, problem);
-  if (!bytes) return hold(problem);
+  const std::optional<fs::path> target = FinalTarget(*file_, problem);
+  if (!target) return Hold(shown + ": cannot read: " + problem);
+  const fs::file_status entry = fs::status(*target, ec);
+  if (entry.type() == fs::file_type::not_found) {
+    // A link made before the first save: that save creates its target. A target whose
+    // folder is missing too (a drive not mounted) may hold the real progress: hold.
+    if (fs::is_directory(FolderOf(*target), ec)) return ClearLeftoverTemporaries(*target);
+    return Hold(shown + ": cannot read: " + std::strerror(ENOENT));
+  }
+  if (ec) return Hold(shown + ": cannot read: " + ec.message());
+  if (entry.type() == fs::file_type::directory) return Hold(shown + ": cannot read: it is a folder, not a file");
+  // Reading a pipe or a device would wait for ever or never end.
+  if (entry.type() != fs::file_type::regular)
+    return Hold(shown + ": cannot read: it is " + DescribeNonRegular(entry.type()) + ", not a regular file");
+  ClearLeftoverTemporaries(*target);
+  const std::uintmax_t size = fs::file_size(*target, ec);
+  if (ec) return Hold(shown + ": cannot read: " + ec.message());
+  if (size > kMaxFileBytes)
+    return SetAside(shown + ": is " + std::to_string(size) + " bytes, more than progress ever takes (at most " +
+                    std::to_string(kMaxFileBytes) + ")");
+  std::optional<std::string> bytes = ReadWholeFile(*target, shown, kProgressFileCap, problem);
+  if (!bytes) return Hold(problem);
   std::optional<Json> doc = ParseJsonText(*bytes, shown, problem);
   if (doc) {
     if (!doc->is_object()) {
@@ -83,14 +254,7 @@ void ProgressStore::Load() {
       }
     }
   }
-  if (problem.empty()) return;
-  values_.clear();
-  std::string why;
-  if (std::optional<fs::path> aside = MoveAside(*file_, file_->string() + ".corrupt", why)) {
-    Log::Error(problem + "; kept as " + aside->filename().string() + ", starting with empty progress");
-    return;
-  }
-  hold(problem + "; could not keep it aside (" + why + ")");
+  if (!problem.empty()) SetAside(problem);
 }
 
 void ProgressStore::Save() {
@@ -104,9 +268,23 @@ void ProgressStore::Save() {
   }
   Json doc = Json::object();
   for (auto& [k, v] : values_) doc[k] = v;
-  const std::string why = WriteFileAtomically(*file_, doc.dump(2) + "\n");
+  std::string why;
+  const std::optional<fs::path> target = FinalTarget(*file_, why);
+  if (target) why = WriteAtomically(*target, doc.dump(2) + "\n");
+  else why = "cannot follow the link " + file_->string() + ": " + why;
   lastWriteOk_ = why.empty();
-  if (!lastWriteOk_) Log::Error("progress not saved: " + why + " (the values still hold until the game closes)");
+  if (!lastWriteOk_) {
+    Log::Error("progress not saved: " + why + " (the values still hold until the game closes)");
+    return;
+  }
+  ClearLeftoverTemporaries(*target);
+}
+
+void ProgressStore::SetAsideAsDamaged(std::string_view key, std::string_view expected) {
+  const auto it = values_.find(key);
+  const std::string got = it == values_.end() ? "nothing" : "the number " + std::to_string(it->second);
+  const std::string where = file_ ? file_->string() : std::string("progress");
+  SetAside(where + ": " + JsonPointerKey("", key) + ": expects " + std::string(expected) + ", got " + got);
 }
 
 bool ProgressStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

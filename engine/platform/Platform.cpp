@@ -3,8 +3,10 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,7 +15,36 @@
 
 namespace eng {
 
+namespace {
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+bool DriverNamedByUser() { return Set("SDL_VIDEODRIVER"); }
+
+// The drivers that can show a window on this machine, in SDL's order. Left to choose
+// alone, SDL falls back to its offscreen driver where there is no display, and the game
+// runs for ever with nothing to see; a wayland attempt without a compositor prints noise.
+std::string DisplayDrivers() {
+  std::string list;
+  auto add = [&list](const char* driver) { list += (list.empty() ? "" : ",") + std::string(driver); };
+  if (Set("DISPLAY")) add("x11");
+  if (Set("WAYLAND_DISPLAY")) add("wayland");
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/dri", ec)) add("KMSDRM");  // a console with a graphics card
+  return list;
+}
+
+}  // namespace
+
 Platform::~Platform() { Close(); }
+
+void Platform::ForgetDriverChoice() {
+  if (choseDriver_) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  choseDriver_ = false;
+}
 
 bool Platform::Open(const PlatformOptions& options, std::string& error) {
   if (window_) {
@@ -33,12 +64,23 @@ bool Platform::Open(const PlatformOptions& options, std::string& error) {
   pacer_.Reset();
 
   // The driver has to be chosen before SDL starts; override beats SDL_VIDEODRIVER.
-  if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  if (options.offscreen) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    choseDriver_ = true;
+  } else if (!DriverNamedByUser()) {
+    const std::string drivers = DisplayDrivers();
+    if (drivers.empty()) {
+      error = "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    choseDriver_ = true;
+  }
   // EGL everywhere (X11 included): one kind of context for the renderer to recognise.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot start video (") + SDL_GetError() + "): without a display run with --offscreen or --headless";
-    if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    error = std::string("cannot start video: ") + SDL_GetError();
+    ForgetDriverChoice();
     return false;
   }
   ownsVideo_ = true;
@@ -56,9 +98,18 @@ bool Platform::Open(const PlatformOptions& options, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, flags);
+  int width = options.width, height = options.height;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Without a window manager nobody grows the window to the screen, yet SDL reports the
+    // screen's size for it: made that size from the start, it covers the screen either way.
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+      width = bounds.w;
+      height = bounds.h;
+    }
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     Close();
@@ -103,7 +154,7 @@ void Platform::Close() {
     if (SDL_WasInit(0) == 0) SDL_Quit();
     ownsVideo_ = false;
   }
-  if (options_.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  ForgetDriverChoice();
   pendingShots_.clear();
 }
 

@@ -45,7 +45,8 @@ class Platform {
   Platform& operator=(const Platform&) = delete;
 
   // Opens the window and makes its context current. False with a reason in `error`
-  // (bad size, no display, no GLES 3 driver); nothing stays half open.
+  // (bad size, no display, no GLES 3 driver); nothing stays half open. Unless offscreen is
+  // asked for (or SDL_VIDEODRIVER names a driver), only a real display will do.
   bool Open(const PlatformOptions& options, std::string& error);
   void Close();
   bool isOpen() const { return window_ != nullptr; }
@@ -87,11 +88,13 @@ class Platform {
 
  private:
   void UpdateScreen();
+  void ForgetDriverChoice();
   double Now() const;
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool ownsVideo_ = false;
+  bool choseDriver_ = false;  // the video driver hint is ours to reset
   bool offscreen_ = false;
   bool quit_ = false;
   bool minimised_ = false;

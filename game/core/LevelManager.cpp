@@ -7,8 +7,12 @@ namespace game {
 
 void LevelManager::OnStart() {
   eng::ProgressStore& store = eng::Progress();
-  // A negative level number can only come from a damaged file: start over as on a fresh install.
-  if (store.HasKey(GLOBAL_LEVEL) && store.GetInt(GLOBAL_LEVEL) > 0) return;
+  if (store.HasKey(GLOBAL_LEVEL)) {
+    if (store.GetInt(GLOBAL_LEVEL) > 0) return;
+    // The game never stores a level below 1, so such a file is damaged: it is kept aside
+    // like any other, and the game starts over as on a fresh install.
+    store.SetAsideAsDamaged(GLOBAL_LEVEL, "a level of 1 or more");
+  }
   store.SetInts({{GLOBAL_LEVEL, 1}, {CURRENT_LEVEL, 1}});
 }
 

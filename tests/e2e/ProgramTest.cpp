@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Bitmap.h"
+
 // Runs the real program the way a player or a script would.
 namespace fs = std::filesystem;
 
@@ -19,8 +26,9 @@ struct Outcome {
   std::string output;  // stdout and stderr together
 };
 
-Outcome Exec(const std::string& args) {
-  const std::string cmd = std::string(SR_GAME_EXE) + " " + args + " 2>&1";
+// `prefix` goes before the program: "env -u DISPLAY timeout 60".
+Outcome Exec(const std::string& args, const std::string& prefix = "") {
+  const std::string cmd = prefix + " " + std::string(SR_GAME_EXE) + " " + args + " 2>&1";
   Outcome r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -68,6 +76,52 @@ TEST_F(ProgramTest, BadCommandLinesGetOneLineAndTheUsageWithExitCodeTwo) {
   const Outcome help = Exec("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--validate"), std::string::npos);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(ProgramTest, AnEmptyFolderIsRefusedRatherThanReadAsTheDefault) {
+  for (const char* flag : {"--assets", "--data-dir", "--screenshot"}) {
+    const Outcome r = Exec("--offscreen --frames 1 " + std::string(flag) + " ''");
+    EXPECT_EQ(r.exitCode, 2) << flag << "\n" << r.output;
+    EXPECT_EQ(Lines(r.output).at(0), "scrap-rumble: " + std::string(flag) + " expects a folder, got an empty value");
+  }
+}
+
+TEST_F(ProgramTest, APictureFolderThatCannotBeWrittenIsRefusedBeforeTheRunStarts) {
+  std::ofstream(dir / "file") << "x";
+  const struct {
+    fs::path folder;
+    const char* says;
+  } cases[] = {
+      {dir / "file", "it is a file, not a folder"},
+      {dir / "file" / "shots", "cannot make the folder: "},
+      {"/proc", "cannot write pictures there: "},  // not even root may write there
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Exec("--offscreen --frames 30 --screenshot " + c.folder.string() + " --data-dir " + (dir / "data").string());
+    EXPECT_EQ(r.exitCode, 1) << c.folder << "\n" << r.output;
+    const std::vector<std::string> lines = Lines(r.output);
+    ASSERT_EQ(lines.size(), 1u) << r.output;
+    EXPECT_EQ(lines[0].rfind("scrap-rumble: --screenshot " + c.folder.string() + ": " + c.says, 0), 0u) << lines[0];
+    EXPECT_FALSE(fs::exists(dir / "data")) << "the run had started";
+  }
+}
+
+TEST_F(ProgramTest, WithoutADisplayAWindowedStartSaysHowToRunWithoutOneAndStops) {
+  if (fs::exists("/dev/dri")) GTEST_SKIP() << "a graphics card could show the window on the console";
+  // No --frames: a run that went on invisibly would only end at the timeout.
+  const Outcome r = Exec("--data-dir " + (dir / "data").string(), "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 60");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  const std::vector<std::string> lines = Lines(r.output);
+  ASSERT_EQ(lines.size(), 1u) << r.output;
+  for (const char* says : {"there is no display", "--headless", "--offscreen"})
+    EXPECT_NE(lines[0].find(says), std::string::npos) << says << "\n" << lines[0];
 }
 
 TEST_F(ProgramTest, ValidatePassesOnTheShippedDataAndNamesFileAndPathOnABrokenCopy) {
@@ -131,4 +185,69 @@ TEST_F(ProgramTest, AnOffscreenRunTakesAPictureAtEachSceneAndPhaseAndAtTheEndInO
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"000-boot-loaded.png", "001-level01-Start.png", "002-level01-end.png"}));
   for (const std::string& n : names) EXPECT_EQ(PngSize(dir / "shots" / n), std::make_pair(270, 480)) << n;
+}
+
+// An X server with no window manager: nobody but the game sizes its window.
+class BareXServer {
+ public:
+  explicit BareXServer(const std::string& screen) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(pipeFds[0]);
+      const std::string fd = std::to_string(pipeFds[1]);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      // -noreset: SDL opens a first connection only to look and closes it, and the server
+      // would otherwise reset as its last client leaves.
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+               nullptr);
+      ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    // The number and its newline come in two writes, and closing early would kill the
+    // server at the second: read up to the newline.
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && ::read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    if (c == '\n' && !number.empty()) display_ = ":" + number;
+    ::close(pipeFds[0]);
+  }
+  ~BareXServer() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  // ":N", or empty when the server did not start.
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+TEST_F(ProgramTest, FullscreenWithoutAWindowManagerDrawsTheWholeScreen) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it)";
+  BareXServer server("800x600x24");
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  // What is looked at is the picture: under the sanitizers, the leak check at the exit of a
+  // program on X (Mesa's and D-Bus's threads still winding down) now and then crashes the
+  // checker itself.
+  const std::string env =
+      "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + server.display() + " timeout 60";
+  const Outcome r =
+      Exec("--fullscreen --frames 5 --screenshot " + (dir / "shots").string() + " --data-dir " + (dir / "data").string(), env);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  eng::Bitmap picture;
+  std::string error;
+  ASSERT_TRUE(eng::LoadBitmapFile((dir / "shots" / "001-boot-end.png").string(), picture, error)) << error;
+  ASSERT_EQ(std::make_pair(picture.width, picture.height), std::make_pair(800, 600));
+  // The boot scene's sky reaches every corner; outside a window left at its windowed size
+  // the picture is black.
+  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{797, 2}, std::pair{2, 597}, std::pair{797, 597}}) {
+    const std::uint8_t* p = picture.PixelFromBottom(x, y);
+    EXPECT_GT(p[0] + p[1] + p[2], 100) << "pixel " << x << "," << y << " is black";
+  }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -151,12 +153,141 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"ALinkToItself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
                       UnreadableCase{"ALinkToAFileOnADriveNotThere",
                                      [](const fs::path& f) { fs::create_symlink("/nonexistent-drive/progress.json", f); }},
+                      UnreadableCase{"ANamedPipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
                       UnreadableCase{"NoPermissionToRead",
                                      [](const fs::path& f) {
                                        WriteFile(f, R"({"GLOBAL_LEVEL": 12})");
                                        fs::permissions(f, fs::perms::none);
                                      }}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProgressStoreTest, AFileTooBigForProgressIsKeptAsideUnreadAndTheGameStartsAfresh) {
+  std::string huge = R"({"GLOBAL_LEVEL": 7})";
+  huge.resize(ProgressStore::kMaxFileBytes + 1, ' ');  // valid JSON: only its size is wrong
+  WriteFile(File(), huge);
+  LogCapture log;
+  ProgressStore store(dir);
+  EXPECT_TRUE(store.values().empty());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+  EXPECT_NE(log.lines()[0].text.find(std::to_string(huge.size()) + " bytes"), std::string::npos) << log.lines()[0].text;
+  EXPECT_NE(log.lines()[0].text.find("kept as progress.json.corrupt,"), std::string::npos) << log.lines()[0].text;
+  EXPECT_EQ(ReadFile(dir / "progress.json.corrupt"), huge);
+  store.SetInt("GLOBAL_LEVEL", 1);
+  EXPECT_EQ(Reopen().GetInt("GLOBAL_LEVEL"), 1);
+}
+
+TEST_F(ProgressStoreTest, AValueTheCallerRejectsIsReportedAndKeptBesideEarlierCopies) {
+  const std::string stored = R"({"CURRENT_LEVEL": 3, "GLOBAL_LEVEL": -5})";
+  WriteFile(File(), stored);
+  WriteFile(dir / "progress.json.corrupt", "an earlier copy");
+  ProgressStore store(dir);
+  LogCapture log;
+  store.SetAsideAsDamaged("GLOBAL_LEVEL", "a level of 1 or more");
+  EXPECT_TRUE(store.values().empty());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+  EXPECT_EQ(log.lines()[0].text, File().string() +
+                                     ": /GLOBAL_LEVEL: expects a level of 1 or more, got the number -5; kept as "
+                                     "progress.json.corrupt.1, starting with empty progress");
+  EXPECT_EQ(ReadFile(dir / "progress.json.corrupt"), "an earlier copy");
+  EXPECT_EQ(ReadFile(dir / "progress.json.corrupt.1"), stored);
+  store.SetInt("GLOBAL_LEVEL", 1);
+  EXPECT_EQ(Reopen().values(), (std::map<std::string, int, std::less<>>{{"GLOBAL_LEVEL", 1}}));
+}
+
+struct LinkCase {
+  const char* name;
+  // Makes <dir>/progress.json lead to `target`, which may not exist yet.
+  void (*link)(const fs::path& file, const fs::path& target);
+};
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkedProgressTest : public ProgressStoreTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedProgressTest, WritesGoThroughTheLinkToItsTargetAndTheLinkStays) {
+  const fs::path elsewhere = FreshDir("synced");
+  const fs::path target = elsewhere / "scrap-progress.json";
+  if (std::string(GetParam().name) != "ToAFileNotMadeYet") WriteFile(target, R"({"GLOBAL_LEVEL": 4})");
+  GetParam().link(File(), target);
+  const std::string link = Snapshot(File());
+  {
+    LogCapture log;
+    ProgressStore store(dir);
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text;
+    store.SetInt("GLOBAL_LEVEL", store.GetInt("GLOBAL_LEVEL") + 1);
+    EXPECT_TRUE(store.lastWriteOk());
+  }
+  EXPECT_EQ(Snapshot(File()), link);
+  const int expected = std::string(GetParam().name) == "ToAFileNotMadeYet" ? 1 : 5;
+  EXPECT_EQ(Json::parse(ReadFile(target)), (Json{{"GLOBAL_LEVEL", expected}}));
+  EXPECT_EQ(Reopen().GetInt("GLOBAL_LEVEL"), expected);
+  for (const auto& e : fs::directory_iterator(elsewhere)) EXPECT_EQ(e.path(), target) << "left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkedProgressTest,
+    ::testing::Values(LinkCase{"Absolute", [](const fs::path& f, const fs::path& t) { fs::create_symlink(t, f); }},
+                      LinkCase{"Relative",
+                               [](const fs::path& f, const fs::path& t) {
+                                 fs::create_symlink(fs::path("..") / t.parent_path().filename() / t.filename(), f);
+                               }},
+                      LinkCase{"ThroughASecondLink",
+                               [](const fs::path& f, const fs::path& t) {
+                                 fs::create_symlink(t, f.string() + ".real");
+                                 fs::create_symlink(f.filename().string() + ".real", f);
+                               }},
+                      LinkCase{"ToAFileNotMadeYet", [](const fs::path& f, const fs::path& t) { fs::create_symlink(t, f); }}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProgressStoreTest, ADamagedFileBehindALinkIsKeptBesideItsTargetAndTheLinkStays) {
+  const fs::path elsewhere = FreshDir("synced");
+  const fs::path target = elsewhere / "scrap-progress.json";
+  WriteFile(target, "{ damaged");
+  fs::create_symlink(target, File());
+  LogCapture log;
+  ProgressStore store(dir);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].text.find("kept as " + target.string() + ".corrupt,"), std::string::npos) << log.lines()[0].text;
+  EXPECT_EQ(ReadFile(target.string() + ".corrupt"), "{ damaged");
+  store.SetInt("A", 2);
+  EXPECT_TRUE(fs::is_symlink(File()));
+  EXPECT_EQ(Reopen().GetInt("A"), 2);
+  EXPECT_EQ(Json::parse(ReadFile(target)), (Json{{"A", 2}}));
+}
+
+// A pid no process has: a child that has ended and been reaped.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(ProgressStoreTest, AtStartTemporariesOfSavesWhoseProcessIsGoneAreClearedAndLiveOnesKept) {
+  WriteFile(File(), R"({"A": 1})");
+  const auto twoHoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  const struct {
+    const char* what;
+    pid_t writer;
+    bool old;
+    bool cleared;
+  } cases[] = {
+      {"a killed save", EndedProcess(), false, true},
+      {"another copy of the game saving now", ::getppid(), false, false},
+      {"a pid reused long after its save was killed", ::getppid(), true, true},
+      {"an earlier process that had this one's pid", ::getpid(), false, true},
+  };
+  std::vector<fs::path> temps;
+  for (const auto& c : cases) {
+    temps.push_back(dir / ("progress.json.tmp." + std::to_string(c.writer) + ".a" + std::to_string(temps.size()) + "bcde"));
+    WriteFile(temps.back(), "{\"A\": 2");
+    if (c.old) fs::last_write_time(temps.back(), twoHoursAgo);
+  }
+  ProgressStore store(dir);  // no save: starting is enough
+  EXPECT_EQ(store.GetInt("A"), 1);
+  for (std::size_t i = 0; i < temps.size(); ++i) EXPECT_EQ(fs::exists(temps[i]), !cases[i].cleared) << cases[i].what;
+}
 
 TEST_F(ProgressStoreTest, AStaleTemporaryFileFromAnInterruptedWriteIsIgnored) {
   ProgressStore(dir).SetInt("A", 1);

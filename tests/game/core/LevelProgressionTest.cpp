@@ -145,3 +145,19 @@ TEST_F(LevelProgressionTest, WithoutAnalyticsTheReportIsSkippedAndProgressionGoe
   EXPECT_TRUE(Events().empty());
   EXPECT_EQ(Global(), 2);
 }
+
+TEST_F(LevelProgressionTest, AStoredLevelBelowOneIsReportedAndItsFileKeptBeforeStartingAfresh) {
+  for (const int level : {-5, 0}) {
+    Store(level, 9);
+    fs::remove(dir / "progress.json.corrupt");
+    LogCapture log;
+    engine.SetScene(std::make_unique<Scene>("level"));
+    StartLevel();
+    EXPECT_EQ(Global(), 1);
+    EXPECT_EQ(Current(), 1);
+    EXPECT_TRUE(log.ContainsSubstring("/GLOBAL_LEVEL: expects a level of 1 or more, got the number " + std::to_string(level)))
+        << level;
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(dir / "progress.json.corrupt")),
+              (nlohmann::json{{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", 9}}));
+  }
+}

@@ -1,0 +1,39 @@
+// Bytes as progress.json, then a start of the game's store. Whatever the file, loading
+// never crashes, and values it accepted survive a save and a second start unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/data/ProgressStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path& Folder() {
+  static const fs::path dir = [] {
+    eng::Log::SetEcho(false);
+    std::string name = (fs::temp_directory_path() / "sr-fuzz-progress-XXXXXX").string();
+    if (!::mkdtemp(name.data())) std::abort();
+    return fs::path(name);
+  }();
+  return dir;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fs::path& dir = Folder();
+  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  std::ofstream(dir / eng::ProgressStore::kFileName, std::ios::binary).write(reinterpret_cast<const char*>(data),
+                                                                             static_cast<std::streamsize>(size));
+  eng::ProgressStore store(dir);
+  const auto read = store.values();
+  if (!read.empty()) {
+    store.SetInts({});  // the same values, saved
+    if (eng::ProgressStore(dir).values() != read) __builtin_trap();
+  }
+  return 0;
+}
