@@ -173,9 +173,10 @@ std::optional<int> JsonInt(const Json& v) {
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string_view shownName, const FileCap& cap,
-                                         std::string& error, FileStamp* stamp) {
-  auto fail = [&](const std::string& why) -> std::optional<std::string> {
+                                         std::string& error, FileStamp* stamp, ReadFailure* failure) {
+  auto fail = [&](const std::string& why, ReadFailure kind = ReadFailure::CannotRead) -> std::optional<std::string> {
     error = std::string(shownName) + ": cannot read: " + why;
+    if (failure) *failure = kind;
     return std::nullopt;
   };
   // Plain system calls: the reason for a failure is kept exactly, so that callers can tell a
@@ -191,13 +192,13 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string_view 
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    return fail(NotRegular(info.st_mode));
+    return fail(NotRegular(info.st_mode), ReadFailure::NotRegular);
   }
   const std::string tooLarge = "more than " + std::string(cap.kind) + " may hold (" + ShowSize(cap.maxBytes) + ")";
   const auto size = static_cast<std::uintmax_t>(info.st_size);
   if (size > cap.maxBytes) {
     ::close(fd);
-    return fail("it is " + std::to_string(size) + " bytes, " + tooLarge);
+    return fail("it is " + std::to_string(size) + " bytes, " + tooLarge, ReadFailure::TooLarge);
   }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(size));
@@ -215,7 +216,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string_view 
     // A file still growing while it is read is held to the same cap.
     if (bytes.size() > cap.maxBytes) {
       ::close(fd);
-      return fail("it grew while being read, to " + tooLarge);
+      return fail("it grew while being read, to " + tooLarge, ReadFailure::TooLarge);
     }
   }
   ::close(fd);

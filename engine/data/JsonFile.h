@@ -35,11 +35,16 @@ struct FileStamp {
 // The stamp of what is at `file` now, or nullopt when nothing readable is there.
 std::optional<FileStamp> StampOf(const std::filesystem::path& file);
 
+// Why a read failed, for callers that treat an oversized file (damaged) apart from one that
+// cannot be read at all (which may still hold good data).
+enum class ReadFailure { CannotRead, NotRegular, TooLarge };
+
 // Reads all of `file`, which must be a regular file of at most `cap.maxBytes` (a folder, a
 // pipe or a device is refused without waiting on it). On failure returns nullopt and sets
-// `error` to "<shownName>: cannot read: <why>". `stamp`, when given, receives what was read.
+// `error` to "<shownName>: cannot read: <why>" (and `failure`, when given). `stamp`, when
+// given, receives what was read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string_view shownName, const FileCap& cap,
-                                         std::string& error, FileStamp* stamp = nullptr);
+                                         std::string& error, FileStamp* stamp = nullptr, ReadFailure* failure = nullptr);
 // Reads and parses `file`. Comments (// and /* */) are allowed; a key given twice in one
 // object is an error. On failure returns nullopt and sets `error` to one message that
 // starts with `shownName` ("scenes/level01.json: line 3, column 8: not valid JSON: ...").

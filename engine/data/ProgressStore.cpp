@@ -46,16 +46,6 @@ std::optional<fs::path> FinalTarget(const fs::path& file, std::string& why) {
 
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
-std::string DescribeNonRegular(fs::file_type type) {
-  switch (type) {
-    case fs::file_type::fifo: return "a named pipe";
-    case fs::file_type::socket: return "a socket";
-    case fs::file_type::block: return "a block device";
-    case fs::file_type::character: return "a character device";
-    default: return "something other than a file";
-  }
-}
-
 // A save's temporary is "<file>.tmp.<pid>.XXXXXX": the pid tells a later start whether the
 // save that made it can still finish.
 std::string TemporaryPrefix(const fs::path& target) {
@@ -224,18 +214,13 @@ void ProgressStore::Load() {
     return Hold(shown + ": cannot read: " + std::strerror(ENOENT));
   }
   if (ec) return Hold(shown + ": cannot read: " + ec.message());
-  if (entry.type() == fs::file_type::directory) return Hold(shown + ": cannot read: it is a folder, not a file");
-  // Reading a pipe or a device would wait for ever or never end.
-  if (entry.type() != fs::file_type::regular)
-    return Hold(shown + ": cannot read: it is " + DescribeNonRegular(entry.type()) + ", not a regular file");
-  ClearLeftoverTemporaries(*target);
-  const std::uintmax_t size = fs::file_size(*target, ec);
-  if (ec) return Hold(shown + ": cannot read: " + ec.message());
-  if (size > kMaxFileBytes)
-    return SetAside(shown + ": is " + std::to_string(size) + " bytes, more than progress ever takes (at most " +
-                    std::to_string(kMaxFileBytes) + ")");
-  std::optional<std::string> bytes = ReadWholeFile(*target, shown, kProgressFileCap, problem);
-  if (!bytes) return Hold(problem);
+  if (entry.type() == fs::file_type::regular) ClearLeftoverTemporaries(*target);
+  // The reader refuses folders, pipes and devices without waiting on them: those are held.
+  // A file far larger than progress ever is cannot be good progress: it is kept aside as
+  // damaged, so this run can save again.
+  ReadFailure failure = ReadFailure::CannotRead;
+  std::optional<std::string> bytes = ReadWholeFile(*target, shown, kProgressFileCap, problem, nullptr, &failure);
+  if (!bytes) return failure == ReadFailure::TooLarge ? SetAside(problem) : Hold(problem);
   std::optional<Json> doc = ParseJsonText(*bytes, shown, problem);
   if (doc) {
     if (!doc->is_object()) {

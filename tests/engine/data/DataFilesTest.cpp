@@ -131,7 +131,8 @@ TEST_F(DataFilesTest, EachKindOfFileHasACapAndTheMessageSaysIt) {
   LogCapture log;
   ProgressStore store(data);
   EXPECT_TRUE(log.ContainsSubstring("more than the progress file may hold (1 MiB)"));
-  EXPECT_EQ(fs::file_size(data / ProgressStore::kFileName), kProgressFileCap.maxBytes + 1) << "left as it is";
+  EXPECT_EQ(fs::file_size(data / (std::string(ProgressStore::kFileName) + ".corrupt")), kProgressFileCap.maxBytes + 1)
+      << "kept aside as damaged";
 }
 
 TEST_F(DataFilesTest, AParseErrorNeverEchoesTheFilesRawBytes) {
