@@ -22,7 +22,7 @@ void ParticleEffect::Fields(FieldVisitor& v) {
   v.Field("_playOnAwake", playOnAwake);
   v.Field("_loop", loop);
   v.Field("_duration", duration);
-  v.Field("_rate", rate);
+  v.Field("_rate", rate, {0, 100000});  // per second
   v.Field("_burst", burst, {0, 10000});
   v.Field("_maxParticles", maxParticles, {0, 10000});
   v.Field("_lifetime", lifetime);
@@ -146,7 +146,8 @@ void ParticleEffect::Step(float dt) {
   if (emitting_) {
     elapsed_ += dt;
     if (rate > 0.0f) {
-      carry_ += rate * dt;
+      // No more than the pool holds is ever due, however high a rate code sets.
+      carry_ = std::min(carry_ + rate * dt, static_cast<float>(std::max(maxParticles, 0)) + 1.0f);
       const int n = static_cast<int>(carry_);
       carry_ -= static_cast<float>(n);
       Emit(n);
