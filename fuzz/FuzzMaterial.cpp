@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     for (const auto& e : fs::recursive_directory_iterator(assets / folder, ec)) {
       if (e.path().extension() != ".json") continue;
       std::string error;
-      std::optional<eng::Json> doc = eng::ReadJsonFile(e.path(), e.path().string(), error);
+      std::optional<eng::Json> doc = eng::ReadJsonFile(e.path(), e.path().string(), eng::kSceneFileCap, error);
       if (!doc) {
         std::fprintf(stderr, "fuzz_material: %s\n", error.c_str());
         return 1;
