@@ -293,10 +293,10 @@ void RemoveLeftoverTemporaries(const fs::path& dir, const std::string& fileName)
 
 }  // namespace
 
-std::string WriteFileAtomically(const fs::path& file, std::string_view bytes) {
+std::string WriteFileAtomically(const fs::path& file, std::string_view bytes, std::string_view tempPrefix) {
   // A name of its own for every write: two copies of the game saving into one folder at
   // once would otherwise write into the same temporary and rename a mix of both.
-  std::string tempName = file.string() + ".tmp.XXXXXX";
+  std::string tempName = (tempPrefix.empty() ? file.string() + ".tmp." : std::string(tempPrefix)) + "XXXXXX";
   const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
   if (fd < 0) return "cannot create a temporary file beside " + file.string() + ": " + std::strerror(errno);
   const fs::path temp = tempName;

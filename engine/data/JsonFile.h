@@ -72,7 +72,9 @@ std::string PrintableText(std::string_view text);
 // Writes `bytes` to `file` so that a crash leaves either the old or the new content:
 // a temporary file of a unique name in the same folder, flushed and synced, then renamed
 // over the old one; a failed write removes its temporary. The file gets mode 0600.
+// The temporary's name is `tempPrefix` (default "<file>.tmp.") and six random characters.
 // Returns an empty string on success, else what failed.
-std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                std::string_view tempPrefix = {});
 
 }  // namespace eng

@@ -92,45 +92,10 @@ void ClearLeftoverTemporaries(const fs::path& target) {
   }
 }
 
-// Writes `bytes` over `target` so that a crash leaves the old or the new content: a
-// temporary beside it, flushed and synced, renamed over it, then the folder synced so the
-// rename itself survives a power cut. A failed write removes its temporary.
+// Writes `bytes` over `target` so that a crash leaves the old or the new content, through
+// a temporary whose name carries this process's id (see ClearLeftoverTemporaries).
 std::string WriteAtomically(const fs::path& target, std::string_view bytes) {
-  std::string tempName = TemporaryPrefix(target) + "XXXXXX";
-  const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-  if (fd < 0) return "cannot create a temporary file beside " + target.string() + ": " + std::strerror(errno);
-  auto fail = [&](const char* step) {
-    std::string why = std::string(step) + " " + tempName + ": " + std::strerror(errno);
-    ::close(fd);
-    ::unlink(tempName.c_str());
-    return why;
-  };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail("cannot sync");
-  if (::close(fd) != 0) {
-    std::string why = "cannot close " + tempName + ": " + std::strerror(errno);
-    ::unlink(tempName.c_str());
-    return why;
-  }
-  if (::rename(tempName.c_str(), target.c_str()) != 0) {
-    std::string why = "cannot replace " + target.string() + ": " + std::strerror(errno);
-    ::unlink(tempName.c_str());
-    return why;
-  }
-  const int dfd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return {};
+  return WriteFileAtomically(target, bytes, TemporaryPrefix(target));
 }
 
 // Moves `from` to `base`, or when that is taken to `base`.1, `base`.2 ...: an earlier kept
