@@ -72,6 +72,10 @@ void NavAgent::OnDisable() {
   if (world_) world_->RemoveAgent(*this);
 }
 
+void NavAgent::OnMovedScene(Scene&) {
+  if (world_ && &world_->scene() != &object().scene()) object().scene().Module<NavWorld>().TakeAgent(*this);
+}
+
 void NavAgent::Move(const Vec3& displacement) {
   if (world_) world_->MoveAgent(*this, displacement);
 }

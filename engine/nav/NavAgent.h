@@ -86,6 +86,7 @@ class NavAgent final : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnMovedScene(Scene& from) override;
 
  private:
   friend class NavWorld;

@@ -49,5 +49,10 @@ void NavSettings::OnEnable() { object().scene().Module<NavWorld>().MarkDirty(); 
 void NavSettings::OnDisable() {
   if (auto* w = object().scene().FindModule<NavWorld>()) w->MarkDirty();
 }
+void NavSettings::OnMovedScene(Scene& from) {
+  if (!IsLive()) return;
+  if (auto* w = from.FindModule<NavWorld>()) w->MarkDirty();
+  object().scene().Module<NavWorld>().MarkDirty();
+}
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 namespace eng {
 
 // How the scene's navmesh is baked: the agent it is baked for and the voxel size.
-// One per scene (the first one found wins); without one the defaults hold.
+// One per scene (with more, the first to go live wins); without a live one the defaults hold.
 struct NavBakeSettings {
   float agentRadius = 0.5f;  // walls and edges keep this far from agents' centres
   float agentHeight = 2.0f;  // clearance needed under anything overhead
@@ -32,6 +32,7 @@ class NavSettings final : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnMovedScene(Scene& from) override;
 
  private:
   NavBakeSettings settings_;

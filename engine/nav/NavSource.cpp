@@ -31,10 +31,18 @@ void NavSource::Changed() {
     if (auto* w = object().scene().FindModule<NavWorld>()) w->MarkDirty();
 }
 
-void NavSource::OnEnable() { object().scene().Module<NavWorld>().AddSource(*this); }
+// The world finds its boxes through the scene's registry; it needs telling only that the set
+// of boxes changed.
+void NavSource::OnEnable() { object().scene().Module<NavWorld>().MarkDirty(); }
 
 void NavSource::OnDisable() {
-  if (auto* w = object().scene().FindModule<NavWorld>()) w->RemoveSource(*this);
+  if (auto* w = object().scene().FindModule<NavWorld>()) w->MarkDirty();
+}
+
+void NavSource::OnMovedScene(Scene& from) {
+  if (!IsLive()) return;
+  if (auto* w = from.FindModule<NavWorld>()) w->MarkDirty();
+  object().scene().Module<NavWorld>().MarkDirty();
 }
 
 }  // namespace eng

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -24,11 +26,14 @@ class NavSource : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnMovedScene(Scene& from) override;
 
  private:
+  friend class NavWorld;
   void Changed();
   Vec3 size_{1.0f};
   Vec3 center_{0.0f};
+  std::uint64_t bakedSignature_ = 0;  // pose and size at its world's last bake, written by the world
 };
 
 }  // namespace eng

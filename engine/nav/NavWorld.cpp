@@ -256,22 +256,40 @@ struct NavWorld::Impl {
   }
 };
 
-NavWorld::NavWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
+NavWorld::NavWorld(Scene& scene)
+    : scene_(scene), impl_(std::make_unique<Impl>()), madeRunning_(scene.started()) {}
 
 NavWorld::~NavWorld() {
-  for (auto& ref : agents_)
-    if (NavAgent* a = ref.Get()) {
-      a->world_ = nullptr;
-      a->crowdIndex_ = -1;
-    }
+  ForEachAgent([](NavAgent& a) {
+    a.world_ = nullptr;
+    a.crowdIndex_ = -1;
+  });
+}
+
+// The scene's registry lists an agent as soon as it is live in the scene; this world takes it
+// in OnEnable or, kept across a load, in OnMovedScene. Between the two (while a moved tree
+// hears of its move) it is still in its old world's crowd, and this one leaves it alone.
+template <class F>
+void NavWorld::ForEachAgent(F&& f) {
+  for (NavAgent* a : scene_.Live<NavAgent>())
+    if (a->world_ == this) f(*a);
+}
+
+float NavWorld::MaxAgentRadius() {
+  float r = impl_->settings.agentRadius;
+  ForEachAgent([&](NavAgent& a) { r = std::max(r, a.radius()); });
+  return std::max(r, 0.1f);
 }
 
 bool NavWorld::hasMesh() const { return impl_->mesh != nullptr; }
 
 void NavWorld::OnSceneStarted() {
-  // Also called when the module appears in a running scene, before its first box or agent
-  // has registered: then there is nothing to bake yet and the first use bakes.
-  if (!sources_.empty() || !agents_.empty()) Refresh();
+  if (madeRunning_) {
+    madeRunning_ = false;
+    return;
+  }
+  LiveRegistry& live = scene_.registry();
+  if (live.Count<NavSource>() > 0 || live.Count<NavAgent>() > 0) Refresh();
 }
 
 bool NavWorld::Refresh() {
@@ -279,11 +297,10 @@ bool NavWorld::Refresh() {
   return impl_->mesh != nullptr;
 }
 
+// Boxes that go live, stop or change mark the world dirty themselves; moving is seen here.
 bool NavWorld::SourcesMoved() {
-  for (const SourceEntry& e : sources_) {
-    const NavSource* s = e.source.Get();
-    if (!s || Signature(*s) != e.signature) return true;
-  }
+  for (const NavSource* s : scene_.Live<NavSource>())
+    if (Signature(*s) != s->bakedSignature_) return true;
   return false;
 }
 
@@ -293,26 +310,19 @@ void NavWorld::Bake() {
   ++bakeCount_;
 
   NavBakeInput input;
-  if (const NavSettings* ns = scene_.FindFirst<NavSettings>(); ns && ns->enabled()) {
+  // A disabled one is not live and so not listed: the defaults hold.
+  if (const NavSettings* ns = scene_.registry().First<NavSettings>()) {
     std::string problems;
     input.settings = ns->settings().Sanitized(problems);
     if (!problems.empty()) Log::Error("NavSettings on '" + ns->name() + "': unusable " + problems);
   }
-  sources_.erase(std::remove_if(sources_.begin(), sources_.end(),
-                                [&](const SourceEntry& e) {
-                                  const NavSource* s = e.source.Get();
-                                  return !s || !s->IsLive() || &s->object().scene() != &scene_;
-                                }),
-                 sources_.end());
-  for (SourceEntry& e : sources_) {
-    const NavSource& s = *e.source.Get();
-    (s.walkable() ? input.walkables : input.obstacles).push_back({s.BoxToWorld(), s.object().name()});
-    e.signature = Signature(s);
+  for (NavSource* s : scene_.Live<NavSource>()) {
+    (s->walkable() ? input.walkables : input.obstacles).push_back({s->BoxToWorld(), s->object().name()});
+    s->bakedSignature_ = Signature(*s);
   }
 
   // Agents go back onto the new mesh below, from wherever they stand.
-  for (auto& ref : agents_)
-    if (NavAgent* a = ref.Get()) a->crowdIndex_ = -1;
+  ForEachAgent([](NavAgent& a) { a.crowdIndex_ = -1; });
   impl_->Free();
 
   NavBakeResult r = BakeNavMesh(input);
@@ -346,16 +356,10 @@ void NavWorld::Bake() {
   report_.hasMesh = true;
   report_.polygons = r.polygons;
 
-  float maxRadius = input.settings.agentRadius;
-  int live = 0;
-  for (auto& ref : agents_)
-    if (NavAgent* a = ref.Get()) {
-      maxRadius = std::max(maxRadius, a->radius());
-      ++live;
-    }
-  impl_->CreateCrowd(live * 2, std::max(maxRadius, 0.1f));
-  for (auto& ref : agents_)
-    if (NavAgent* a = ref.Get()) Place(*a, a->transform().position() - Vec3(0.0f, a->baseOffset(), 0.0f));
+  int agents = 0;
+  ForEachAgent([&](NavAgent&) { ++agents; });
+  impl_->CreateCrowd(agents * 2, MaxAgentRadius());
+  ForEachAgent([&](NavAgent& a) { Place(a, a.transform().position() - Vec3(0.0f, a.baseOffset(), 0.0f)); });
   report_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
   char line[200];
@@ -365,17 +369,15 @@ void NavWorld::Bake() {
 }
 
 void NavWorld::GrowCrowd() {
-  float maxRadius = impl_->settings.agentRadius;
-  for (auto& ref : agents_)
-    if (NavAgent* a = ref.Get()) maxRadius = std::max(maxRadius, a->radius());
+  const float maxRadius = MaxAgentRadius();
   const int capacity = impl_->capacity * 2;
   std::vector<NavAgent*> placed;
-  for (auto& ref : agents_)
-    if (NavAgent* a = ref.Get(); a && a->crowdIndex_ >= 0) {
-      placed.push_back(a);
-      a->crowdIndex_ = -1;
-    }
-  impl_->CreateCrowd(capacity, std::max(maxRadius, 0.1f));
+  ForEachAgent([&](NavAgent& a) {
+    if (a.crowdIndex_ < 0) return;
+    placed.push_back(&a);
+    a.crowdIndex_ = -1;
+  });
+  impl_->CreateCrowd(capacity, maxRadius);
   for (NavAgent* a : placed) {
     if (!AddToCrowd(*a, a->position_, a->polyRef_)) continue;
     if (a->hasDestination_ && !a->arrived_) RequestTarget(*a);
@@ -503,27 +505,12 @@ void NavWorld::UpdatePathState(NavAgent& a) {
 }
 
 void NavWorld::AgentStage(float dt) {
-  if (!dirty_ && !sources_.empty() && SourcesMoved()) dirty_ = true;
+  if (!dirty_ && SourcesMoved()) dirty_ = true;
+  if (scene_.registry().Count<NavAgent>() == 0 || !Refresh() || !impl_->crowd) return;
 
-  // An agent whose object went to another scene follows it there.
-  for (std::size_t i = 0; i < agents_.size();) {
-    NavAgent* a = agents_[i].Get();
-    if (!a) {
-      agents_.erase(agents_.begin() + static_cast<long>(i));
-      continue;
-    }
-    if (&a->object().scene() != &scene_) {
-      RemoveAgent(*a);
-      a->object().scene().Module<NavWorld>().AddAgent(*a);
-      continue;
-    }
-    ++i;
-  }
-  if (agents_.empty() || !Refresh() || !impl_->crowd) return;
-
-  for (auto& ref : agents_) {
-    NavAgent& a = *ref.Get();
-    if (!EnsurePlaced(a)) continue;  // may grow the crowd: look it up afresh below
+  for (NavAgent* agent : scene_.Live<NavAgent>()) {
+    NavAgent& a = *agent;
+    if (a.world_ != this || !EnsurePlaced(a)) continue;  // may grow the crowd: look it up afresh below
     dtCrowd& crowd = *impl_->crowd;
     if (a.paramsDirty_) {
       const dtCrowdAgentParams params = MakeParams(a);
@@ -542,9 +529,9 @@ void NavWorld::AgentStage(float dt) {
   dtCrowd& crowd = *impl_->crowd;
   if (dt > 0.0f) crowd.update(dt, nullptr);
 
-  for (auto& ref : agents_) {
-    NavAgent& a = *ref.Get();
-    if (a.crowdIndex_ < 0) continue;
+  for (NavAgent* agent : scene_.Live<NavAgent>()) {
+    NavAgent& a = *agent;
+    if (a.world_ != this || a.crowdIndex_ < 0) continue;
     dtCrowdAgent* ag = crowd.getEditableAgent(a.crowdIndex_);
     const bool moved = a.moved_;
     if (moved) {
@@ -578,20 +565,8 @@ void NavWorld::AgentStage(float dt) {
   }
 }
 
-void NavWorld::AddSource(NavSource& source) {
-  sources_.push_back({Ref<NavSource>(source), 0});
-  dirty_ = true;
-}
-
-void NavWorld::RemoveSource(NavSource& source) {
-  sources_.erase(std::remove_if(sources_.begin(), sources_.end(), [&](const SourceEntry& e) { return e.source == &source; }),
-                 sources_.end());
-  dirty_ = true;
-}
-
 void NavWorld::AddAgent(NavAgent& a) {
   if (a.world_ == this) return;
-  agents_.emplace_back(a);
   a.world_ = this;
   a.crowdIndex_ = -1;
   a.moved_ = false;
@@ -604,10 +579,23 @@ void NavWorld::AddAgent(NavAgent& a) {
   if (!dirty_ && impl_->mesh) Place(a, a.transform().position() - Vec3(0.0f, a.baseOffset(), 0.0f));
 }
 
+void NavWorld::TakeAgent(NavAgent& a) {
+  if (a.world_ == this) return;
+  if (a.world_) a.world_->RemoveFromCrowd(a);
+  a.world_ = this;
+  a.crowdIndex_ = -1;
+  a.moved_ = false;
+  a.velocity_ = Vec3(0.0f);
+  // Its path lay on the old mesh: planned again on this one once the agent stands on it.
+  if (a.hasDestination_ && !a.arrived_) {
+    a.status_ = NavPathStatus::Pending;
+    a.remaining_ = kInf;
+  }
+  if (!dirty_ && impl_->mesh) Place(a, a.transform().position() - Vec3(0.0f, a.baseOffset(), 0.0f));
+}
+
 void NavWorld::RemoveAgent(NavAgent& a) {
   RemoveFromCrowd(a);
-  agents_.erase(std::remove_if(agents_.begin(), agents_.end(), [&](const Ref<NavAgent>& r) { return r.Get() == &a || !r; }),
-                agents_.end());
   a.world_ = nullptr;
   a.hasDestination_ = false;
   a.arrived_ = false;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Math.h"
 #include "engine/nav/NavAgent.h"
@@ -54,12 +53,15 @@ class NavWorld final : public SceneModule {
   // The mesh surface as triangles (three points each), for debug drawing and checks.
   void GetTriangles(std::vector<Vec3>& out);
 
+  Scene& scene() const { return scene_; }
+
   // Called by the components.
   void MarkDirty() { dirty_ = true; }
-  void AddSource(NavSource& source);
-  void RemoveSource(NavSource& source);
   void AddAgent(NavAgent& agent);
   void RemoveAgent(NavAgent& agent);
+  // The agent's object went to this world's scene (kept across a load): it leaves its old
+  // world's crowd and goes on here, heading for the same destination.
+  void TakeAgent(NavAgent& agent);
   void MoveAgent(NavAgent& agent, const Vec3& displacement);
   bool SetAgentDestination(NavAgent& agent, const Vec3& point);
   void ResetAgentPath(NavAgent& agent);
@@ -69,10 +71,6 @@ class NavWorld final : public SceneModule {
 
  private:
   struct Impl;
-  struct SourceEntry {
-    Ref<NavSource> source;
-    std::uint64_t signature = 0;  // pose and size at the last bake
-  };
 
   void Bake();
   bool SourcesMoved();
@@ -84,14 +82,19 @@ class NavWorld final : public SceneModule {
   void WriteTransform(NavAgent& a);
   void UpdatePathState(NavAgent& a);
   void GrowCrowd();
+  float MaxAgentRadius();
+  // f(agent) for each live agent of the scene that is in this world.
+  template <class F>
+  void ForEachAgent(F&& f);
 
   Scene& scene_;
   std::unique_ptr<Impl> impl_;
-  std::vector<SourceEntry> sources_;
-  std::vector<Ref<NavAgent>> agents_;
   NavBakeReport report_;
   int bakeCount_ = 0;
   bool dirty_ = true;
+  // Made in a running scene: Module() calls OnSceneStarted straight away, from the first box's
+  // or agent's OnEnable, and that call bakes nothing (the first use does).
+  bool madeRunning_;
 };
 
 // SamplePosition in the active scene.

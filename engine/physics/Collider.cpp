@@ -45,6 +45,10 @@ void Collider::OnDisable() {
   if (state_) state_->world->Remove(*state_);
 }
 
+void Collider::OnMovedScene(Scene&) {
+  if (state_ && &state_->world->scene != &object().scene()) state_->world->HandOver(*state_);
+}
+
 void Collider::ShapeChanged() {
   if (state_) state_->world->ColliderChanged(*state_);
 }

@@ -51,6 +51,7 @@ class Collider : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnMovedScene(Scene& from) override;
   // Subclasses call this when a shape parameter changes.
   void ShapeChanged();
 

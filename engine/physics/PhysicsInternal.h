@@ -162,6 +162,9 @@ struct PhysicsWorld::Impl {
   void Remove(physics_detail::BodyState& b);
   void ColliderChanged(physics_detail::ColliderState& s);
   void BodyChanged(physics_detail::BodyState& b, bool structural);
+  // From the components' OnMovedScene: to the world of the scene their object went to.
+  void HandOver(physics_detail::ColliderState& s);
+  void HandOver(physics_detail::BodyState& b);
 
   // Brings Bullet up to date with the scene: placement, rebuilt bodies, poses.
   void Sync(bool beforeStep);
@@ -173,7 +176,7 @@ struct PhysicsWorld::Impl {
     if (structureDirty && !stepping) Sync(false);
   }
   // What a query met has changed in a way only the full sync looks for: its layer, a destroy
-  // during the frame, a move to another scene.
+  // during the frame.
   bool Stale(const physics_detail::ProxyInfo& info) const;
   void Step(float step);
   void Render(float alpha);
@@ -212,8 +215,6 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint64_t> active, nextActive;  // touching pairs, sorted keys
   std::vector<physics_detail::PendingEvent> events;
   std::vector<Ref<Behaviour>> receivers;
-  std::vector<physics_detail::ColliderState*> movedColliders;
-  std::vector<physics_detail::BodyState*> movedBodies;
 
  private:
   void Place(physics_detail::ColliderState& s);
@@ -238,7 +239,6 @@ struct PhysicsWorld::Impl {
   void WriteBack(physics_detail::BodyState& b, const physics_detail::Pose& p);
   void WakeBodiesAround(physics_detail::ColliderState& s);
   void RefilterAll();
-  void HandOverMovedOut();
   physics_detail::BodyState* FindOwner(const SceneObject& o) const;
   physics_detail::ColliderState* Resolve(const physics_detail::ProxyInfo& info, int childIndex) const;
   void AfterStep();

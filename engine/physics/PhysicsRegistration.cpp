@@ -98,22 +98,20 @@ void PhysicsWorld::Impl::BodyChanged(BodyState& b, bool structural) {
   }
 }
 
-// An object moved to another scene takes its colliders and body to that scene's world.
-void PhysicsWorld::Impl::HandOverMovedOut() {
-  std::vector<ColliderState*> cs;
-  std::vector<BodyState*> bs;
-  cs.swap(movedColliders);
-  bs.swap(movedBodies);
-  for (BodyState* b : bs) {
-    RigidBody& r = *b->component;
-    Remove(*b);
-    Access::Impl(PhysicsWorld::Of(r.object().scene())).Add(r);
-  }
-  for (ColliderState* s : cs) {
-    Collider& c = *s->component;
-    Remove(*s);
-    Access::Impl(PhysicsWorld::Of(c.object().scene())).Add(c);
-  }
+// Kept across a load: the object's tree is in another scene now, and what it had in this
+// world starts afresh in that scene's, as if it had just gone live there. Either order of a
+// body and its colliders holds: a collider handed over first leaves its body to rebuild, and
+// a body handed over first leaves its colliders unplaced.
+void PhysicsWorld::Impl::HandOver(ColliderState& s) {
+  Collider& c = *s.component;
+  Remove(s);
+  Access::Impl(PhysicsWorld::Of(c.object().scene())).Add(c);
+}
+
+void PhysicsWorld::Impl::HandOver(BodyState& b) {
+  RigidBody& r = *b.component;
+  Remove(b);
+  Access::Impl(PhysicsWorld::Of(r.object().scene())).Add(r);
 }
 
 }  // namespace eng

@@ -21,20 +21,10 @@ using physics_detail::ProxyInfo;
 void PhysicsWorld::Impl::Sync(bool beforeStep) {
   if (filtersDirty) RefilterAll();
   // 1. Colliders: owner, role, shape and layer, from the hierarchy as it is now.
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
-    ColliderState& s = *colliders[i];
-    if (&s.component->object().scene() != &scene) {
-      movedColliders.push_back(&s);
-      continue;
-    }
-    PlaceFromHierarchy(s, Signature(s));
-  }
+  for (auto& s : colliders) PlaceFromHierarchy(*s, Signature(*s));
   ownersDirty = false;
-  for (auto& b : bodies) {
-    if (&b->object->scene() != &scene) movedBodies.push_back(b.get());
-    else if (b->inWorld && (b->component->IsDestroyPending() || PendingDestroy(b->object->transform()))) MarkDirty(*b);
-  }
-  if (!movedColliders.empty() || !movedBodies.empty()) HandOverMovedOut();
+  for (auto& b : bodies)
+    if (b->inWorld && (b->component->IsDestroyPending() || PendingDestroy(b->object->transform()))) MarkDirty(*b);
 
   // 2. Bodies whose make-up changed.
   for (auto& b : bodies) {
@@ -133,22 +123,17 @@ void PhysicsWorld::Impl::SyncForQuery() {
 }
 
 // Only colliders whose transform chain changed since the last sync are placed and posed
-// again. What changes without a transform write (a layer, a destroy during the frame, a move
-// to another scene) the query notices on what it meets: see Stale.
+// again. What changes without a transform write (a layer, a destroy during the frame) the
+// query notices on what it meets: see Stale.
 void PhysicsWorld::Impl::SyncMoved() {
-  bool leftScene = false;
   for (auto& sp : colliders) {
     ColliderState& s = *sp;
     if (Unchanged(s)) continue;
-    if (&s.component->object().scene() != &scene) {
-      leftScene = true;  // the full sync hands it over
-      continue;
-    }
     if (s.owner) s.owner->chainMoved = true;
     PlaceFromHierarchy(s, Signature(s));
     if (!structureDirty) SyncColliderPose(s);
   }
-  if (leftScene || structureDirty) {
+  if (structureDirty) {
     Sync(false);  // re-parented into or out of a body: rebuild what that takes
     return;
   }
@@ -163,15 +148,14 @@ void PhysicsWorld::Impl::SyncMoved() {
 
 bool PhysicsWorld::Impl::Stale(const ColliderState& s) const {
   const Collider& c = *s.component;
-  const SceneObject& o = c.object();
-  return &o.scene() != &scene || o.layer() != s.layer || c.IsDestroyPending() || PendingDestroy(*s.transform);
+  return c.object().layer() != s.layer || c.IsDestroyPending() || PendingDestroy(*s.transform);
 }
 
 bool PhysicsWorld::Impl::Stale(const ProxyInfo& info) const {
   if (info.collider) return Stale(*info.collider);
   if (!info.body) return false;
   const BodyState& b = *info.body;
-  if (&b.object->scene() != &scene || b.component->IsDestroyPending() || PendingDestroy(b.object->transform())) return true;
+  if (b.component->IsDestroyPending() || PendingDestroy(b.object->transform())) return true;
   return std::any_of(b.solids.begin(), b.solids.end(), [this](const ColliderState* s) { return Stale(*s); });
 }
 

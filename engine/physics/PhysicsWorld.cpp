@@ -37,13 +37,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner), scene(owner.scene()
 }
 
 PhysicsWorld::Impl::~Impl() {
-  // The scene's own objects are gone by now; what is still registered was moved to another
-  // scene (kept across a load) since the last sync, and goes on in that scene's world.
-  for (auto& b : bodies)
-    if (&b->object->scene() != &scene) movedBodies.push_back(b.get());
-  for (auto& s : colliders)
-    if (&s->component->object().scene() != &scene) movedColliders.push_back(s.get());
-  if (!movedBodies.empty() || !movedColliders.empty()) HandOverMovedOut();
+  // The scene's objects are gone by now and each left this world as it went (one kept across
+  // a load, as it moved); whatever is still here forgets this world.
   for (auto& b : bodies) {
     if (b->inWorld) world->removeRigidBody(b->rb.get());
     Access::State(*b->component) = nullptr;

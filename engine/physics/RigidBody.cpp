@@ -173,4 +173,8 @@ void RigidBody::OnDisable() {
   if (state_) state_->world->Remove(*state_);
 }
 
+void RigidBody::OnMovedScene(Scene&) {
+  if (state_ && &state_->world->scene != &object().scene()) state_->world->HandOver(*state_);
+}
+
 }  // namespace eng

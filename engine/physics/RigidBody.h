@@ -92,6 +92,7 @@ class RigidBody final : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnMovedScene(Scene& from) override;
 
  private:
   friend struct physics_detail::Access;
