@@ -272,6 +272,34 @@ TEST_F(NavAgentTest, AgentsKeepGoingAcrossARebake) {
   EXPECT_EQ(world().bakeCount(), 2);
 }
 
+// A runner and its deck, kept across a load one after the other: the kept scene's world bakes
+// the deck and the runner goes on from where it was, while the level's world drops the deck.
+TEST_F(NavAgentTest, AnAgentKeptAcrossLoadsWithItsFloorKeepsGoingToItsDestination) {
+  SceneObject& deck = engine.scene().CreateObject("deck");
+  deck.transform().SetPosition({40.0f, -0.1f, 0.0f});
+  deck.AddComponent<NavWalkable>().SetSize({10.0f, 0.2f, 10.0f});
+  NavAgent& a = Agent({36.0f, 0.0f, 0.0f}, "runner");
+  ASSERT_TRUE(a.SetDestination({44.0f, 0.0f, 0.0f}));
+  Run(30);
+  const Vec3 reached = a.position();
+  ASSERT_GT(reached.x, 36.5f);
+
+  engine.KeepAcrossLoads(a.object());
+  engine.KeepAcrossLoads(deck);
+  ASSERT_TRUE(world().Refresh());
+  EXPECT_EQ(world().lastBake().walkables, 1) << "the level's floor only";
+  engine.SetScene(std::make_unique<Scene>("next"));
+  Run(1);
+  EXPECT_LT(glm::distance(a.position(), reached), 0.2f) << "no jump";
+  EXPECT_TRUE(a.hasPath());
+  RunUntilArrived(a);
+  ASSERT_TRUE(a.arrived());
+  EXPECT_LT(glm::distance(a.position(), Vec3(44.0f, 0.0f, 0.0f)), 0.1f);
+  const NavWorld& kept = engine.persistentScene().Module<NavWorld>();
+  EXPECT_EQ(kept.bakeCount(), 1);
+  EXPECT_EQ(kept.lastBake().walkables, 1);
+}
+
 TEST_F(NavAgentTest, ManyAgentsAllGetOnTheMesh) {
   std::vector<NavAgent*> agents;
   for (int i = 0; i < 40; ++i) agents.push_back(&Agent({-9.0f + (i % 10) * 2.0f, 1.0f, 4.0f + (i / 10) * 1.5f}));

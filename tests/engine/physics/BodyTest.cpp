@@ -284,6 +284,60 @@ TEST_F(PhysicsBody, SceneUnloadLeavesNothingBehindAndKeptObjectsMoveWorlds) {
   EXPECT_EQ(hit.object.Get(), &kept);
 }
 
+namespace {
+// Runs its action once, in the middle of the next frame.
+class DuringFrame : public Behaviour {
+ public:
+  void OnFrame() override {
+    if (!act) return;
+    auto f = std::move(act);
+    act = nullptr;
+    f();
+  }
+  std::function<void()> act;
+};
+}  // namespace
+
+// The hand-over happens as the object moves, not at the next step: a ray cast into either world
+// right after sees it where it now is, whichever world is asked first.
+TEST_F(PhysicsBody, AnObjectKeptMidFrameIsInTheKeptWorldAtOnceAndGoesOnColliding) {
+  Floor();  // ends at x = 20: nothing of the level lies under the rig
+  SceneObject& rig = Make("rig", {30, 0, 0});
+  Box(rig, {4, 1, 4}).SetCenter({0, -0.5f, 0});
+  SceneObject& ball = Make("ball", {0, 3, 0}, &rig.transform());
+  Sphere(ball, 0.5f);  // before its body: the collider hears of the move first
+  Body(ball);
+  auto& heard = ball.AddComponent<Listener>();
+  Frames(1);
+
+  const Ray down{{30, 10, 0}, {0, -1, 0}};
+  PhysicsWorld& level = world();
+  PhysicsWorld& kept = PhysicsWorld::Of(engine.persistentScene());
+  bool ran = false;
+  Make("director").AddComponent<DuringFrame>().act = [&] {
+    RaycastHit hit;
+    ASSERT_TRUE(level.Raycast(down, 20, kAllLayers, hit));
+    EXPECT_EQ(hit.object.Get(), &ball);
+    engine.KeepAcrossLoads(rig);
+    ASSERT_TRUE(kept.Raycast(down, 20, kAllLayers, hit)) << "the kept world has it at once";
+    EXPECT_EQ(hit.object.Get(), &ball);
+    EXPECT_FALSE(level.Raycast(down, 20, kAllLayers, hit)) << "and the level's has it no more";
+    EXPECT_EQ(level.bodyCount(), 0u);
+    EXPECT_EQ(level.colliderCount(), 1u);
+    EXPECT_EQ(kept.bodyCount(), 1u);
+    EXPECT_EQ(kept.colliderCount(), 2u);
+    ran = true;
+  };
+  Frames(1);
+  ASSERT_TRUE(ran);
+
+  engine.SetScene(std::make_unique<Scene>("next"));
+  Frames(100);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f) << "it fell onto the floor it was kept with";
+  ASSERT_EQ(heard.contacts.size(), 1u);
+  EXPECT_EQ(heard.contacts[0].otherObject.Get(), &rig);
+}
+
 TEST_F(PhysicsBody, SwitchingToKinematicHoldsTheBodyAndBackLetsItFallFromWhereItWasPut) {
   SceneObject& o = Make("o", {0, 10, 0});
   Sphere(o, 0.5f);
