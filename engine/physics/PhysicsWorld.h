@@ -23,7 +23,8 @@ constexpr std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < kLaye
 // fixed step; after the step it writes dynamic bodies back to their transforms and hands out
 // trigger entries and contact begins to behaviours. Colliders and bodies join it while they
 // are live and leave it at once when disabled, hidden or destroyed; a destroy that waits for
-// the end of the frame already keeps them out of later steps, ray casts and events.
+// the end of the frame already keeps them out of later steps, ray casts and events. Kept
+// across a load, they go over to the kept scene's world as their object moves.
 //
 // Who meets whom: two colliders interact when their layers collide in the matrix, and
 // - solid against solid: one of them belongs to a dynamic body, or both belong to kinematic
