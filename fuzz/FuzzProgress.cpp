@@ -13,14 +13,23 @@
 namespace fs = std::filesystem;
 
 namespace {
-const fs::path& Folder() {
-  static const fs::path dir = [] {
+// A scratch folder of this process's own, removed when it ends.
+struct ScratchFolder {
+  fs::path path;
+  ScratchFolder() {
     eng::Log::SetEcho(false);
     std::string name = (fs::temp_directory_path() / "sr-fuzz-progress-XXXXXX").string();
     if (!::mkdtemp(name.data())) std::abort();
-    return fs::path(name);
-  }();
-  return dir;
+    path = name;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+const fs::path& Folder() {
+  static const ScratchFolder dir;
+  return dir.path;
 }
 }  // namespace
 

@@ -3,31 +3,12 @@
 // It counts heap allocations per frame, which should be none once the scene is running.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/common/AllocCounter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// The replaced pair is malloc and free underneath, which g++ cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace eng;
@@ -66,14 +47,14 @@ void SteadyFrame(benchmark::State& state) {
   constexpr float kFrame = 1.0f / 60.0f;
   for (int i = 0; i < 120; ++i) engine.Frame(kFrame);  // warm: every list at its size
 
-  const long long before = g_allocations.load();
+  const std::uint64_t before = bench::HeapAllocations();
   long long frames = 0;
   for (auto _ : state) {
     engine.Frame(kFrame);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(frames));
   state.counters["behaviours"] = 200;
 }
 BENCHMARK(SteadyFrame)->Unit(benchmark::kMicrosecond);

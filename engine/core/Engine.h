@@ -162,8 +162,11 @@ SceneObject& Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const
 // each scene's LiveRegistry: f(T&) for each, in the order they went live.
 template <class T, class F>
 void ForEachLive(Engine& engine, F&& f) {
-  for (Scene* s : {&engine.scene(), &engine.persistentScene()})
-    for (T* t : s->Live<T>()) f(*t);
+  // Both views open before the first call, so one kept across loads by f is not met twice.
+  LiveRegistry::View<T> active = engine.scene().Live<T>();
+  LiveRegistry::View<T> kept = engine.persistentScene().Live<T>();
+  for (T* t : active) f(*t);
+  for (T* t : kept) f(*t);
 }
 template <class T, class F>
 void ForEachLive(F&& f) {

@@ -167,6 +167,11 @@ void Scene::DestroyNow(SceneObject& root) {
 
 void Scene::MoveRootTo(SceneObject& root, Scene& other) {
   if (&other == this || root.transform_.parent_) return;
+  if (root.freeing_) {
+    // Its teardown is under way (a hook asked to keep it): it goes with its scene's objects.
+    Log::Warning("'" + root.name() + "' cannot move to scene '" + other.name() + "': it is being destroyed");
+    return;
+  }
   std::vector<SceneObject*> order;
   auto collect = [&](auto& self, SceneObject& o) -> void {
     order.push_back(&o);

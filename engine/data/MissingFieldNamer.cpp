@@ -43,9 +43,17 @@ std::string NameMissingField(const Component& owner, const MissingReference& mis
   const_cast<Component&>(owner).Fields(match);
   const std::vector<std::string>& found = missing.handle().IsNull() ? match.empty : match.destroyed;
   if (found.empty()) return {};
-  const std::string what = " (" + missing.typeName() + ") " + (missing.handle().IsNull() ? "is empty" : "was destroyed");
-  if (found.size() == 1) return "field " + found.front() + what;
-  return "one of the fields " + JoinNames(found, 8) + what;
+  if (!missing.handle().IsNull()) {
+    // The very handle that went missing: certain.
+    const std::string what = " (" + missing.typeName() + ") was destroyed";
+    if (found.size() == 1) return "field " + found.front() + what;
+    return "one of the fields " + JoinNames(found, 8) + what;
+  }
+  // Every empty handle looks alike, so the empty fields of that type are named as what they
+  // are, beside the error, not as its certain cause (the reference may have been another's).
+  const std::string head = "missing reference to " + missing.typeName() + "; ";
+  if (found.size() == 1) return head + "field " + found.front() + " is empty";
+  return head + "fields " + JoinNames(found, 8) + " are empty";
 }
 
 void InstallMissingFieldNamer() { MissingReference::SetFieldNamer(&NameMissingField); }

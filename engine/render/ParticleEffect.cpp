@@ -50,6 +50,12 @@ void ParticleEffect::OnEnable() {
   pendingPlay_ = playOnAwake;
 }
 
+// The scene's particle module steps every live effect: one kept across a load goes on in the
+// kept scene's module.
+void ParticleEffect::OnMovedScene(Scene&) {
+  if (IsLive()) object().scene().Module<ParticleModule>();
+}
+
 void ParticleEffect::OnDisable() {
   Stop(true);
 }

@@ -84,6 +84,7 @@ class ParticleEffect final : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnMovedScene(Scene& from) override;
 
  private:
   float Random01();

@@ -144,3 +144,34 @@ TEST_F(LiveRegistryTest, AfterMuchComingAndGoingTheCountAndTheWalkAgree) {
 }
 
 }  // namespace
+
+namespace {
+// Asks to be kept across loads while it is being destroyed.
+class KeepsItselfOnTheWayOut : public Behaviour {
+ public:
+  void OnDisable() override { Engine::Get().KeepAcrossLoads(object()); }
+};
+// Keeps its object across loads from inside a walk of every loaded scene.
+class KeptMidWalk : public Behaviour {};
+}  // namespace
+
+TEST_F(LiveRegistryTest, ATreeBeingDestroyedStaysInItsSceneAndAWalkMeetsAMovedOneOnce) {
+  LogCapture log;
+  Scene& s = engine.scene();
+  s.CreateObject("filler").AddComponent<Part>();
+  SceneObject& doomed = s.CreateObject("doomed");
+  doomed.AddComponent<KeepsItselfOnTheWayOut>();
+  engine.Destroy(doomed);
+  EXPECT_EQ(engine.persistentScene().roots().size(), 0u);
+  EXPECT_TRUE(log.ContainsSubstring("'doomed' cannot move to scene"));
+  EXPECT_EQ(NamesIn<Part>(s), (std::vector<std::string>{"filler"})) << "the rest of the scene is untouched";
+
+  s.CreateObject("a").AddComponent<KeptMidWalk>();
+  s.CreateObject("b").AddComponent<KeptMidWalk>();
+  int visits = 0;
+  ForEachLive<KeptMidWalk>([&](KeptMidWalk& k) {
+    ++visits;
+    if (k.name() == "a") engine.KeepAcrossLoads(k.object());
+  });
+  EXPECT_EQ(visits, 2);
+}

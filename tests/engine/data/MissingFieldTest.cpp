@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MissingCase{"EmptyField",
                     [](Seeker& s, Engine&) { s.use = [](Seeker& me) { (void)me._target->name(); }; },
-                    "Seeker.OnFrame on 'Player': field _target (SceneObject) is empty"},
+                    "Seeker.OnFrame on 'Player': missing reference to SceneObject; field _target is empty"},
         MissingCase{"DestroyedTarget",
                     [](Seeker& s, Engine& e) {
                       s._target = &e.scene().CreateObject("Gone");
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Seeker.OnFrame on 'Player': field _joints[1] (SceneObject) was destroyed"},
         MissingCase{"SeveralEmptyOfTheType",
                     [](Seeker& s, Engine&) { s.use = [](Seeker& me) { me._spareJoy->Press(); }; },
-                    "Seeker.OnFrame on 'Player': one of the fields _joy, _spareJoy (datatest::Marker) is empty"},
+                    "Seeker.OnFrame on 'Player': missing reference to datatest::Marker; fields _joy, _spareJoy are empty"},
         MissingCase{"NotAField",
                     [](Seeker& s, Engine& e) {
                       s._joy = s._spareJoy = &e.scene().CreateObject("Pad").AddComponent<Marker>();
@@ -111,7 +111,7 @@ TEST_F(MissingFieldTest, ARoutineNamesTheFieldToo) {
   engine.scene().CreateObject("Waiter").AddComponent<Waiter>();
   LogCapture log;
   for (int i = 0; i < 3; ++i) engine.Frame(0.01f);
-  EXPECT_TRUE(log.ContainsSubstring("Waiter.routine on 'Waiter': field _pad (datatest::Marker) is empty"))
+  EXPECT_TRUE(log.ContainsSubstring("Waiter.routine on 'Waiter': missing reference to datatest::Marker; field _pad is empty"))
       << (log.lines().empty() ? "nothing logged" : log.lines()[0].text);
 }
 

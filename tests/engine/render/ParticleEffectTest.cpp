@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -40,6 +42,17 @@ TEST_F(Particles, ABurstComesAtOnceWithinCapacityAndDiesAtTheEndOfItsLife) {
   Run(0.3f);
   EXPECT_EQ(e.aliveCount(), 0u);
   EXPECT_FALSE(e.isPlaying());
+}
+
+TEST_F(Particles, ABurstKeptAcrossALoadGoesOnLivingAndDies) {
+  ParticleEffect& e = Make();
+  e.burst = 10;
+  e.lifetime = {0.3f, 0.3f};
+  e.Play();
+  engine.KeepAcrossLoads(e.object());
+  engine.SetScene(std::make_unique<Scene>("next"));
+  Run(0.5f);
+  EXPECT_EQ(e.aliveCount(), 0u) << "the kept scene steps it";
 }
 
 TEST_F(Particles, PlayOnAwakeUsesTheFieldsSetAfterTheComponentWasAdded) {
