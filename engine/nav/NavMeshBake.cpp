@@ -38,10 +38,10 @@ struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMe
 
 // Past this many cells a bake takes seconds and hundreds of megabytes: coarsen instead.
 constexpr long kMaxCells = 2048L * 2048L;
-// Past this many at the asked cell size the floors are a mistake in the level, not a big
-// level: Recast's int grid overflows (a crash) or its rasteriser runs for ever.
-constexpr int kMaxGridSide = 4096;
-constexpr double kMaxGridCells = static_cast<double>(kMaxGridSide) * kMaxGridSide;
+// Past this many cells a side at the asked cell size the floors are a mistake in the level,
+// not a big level (a big one is coarsened below): far beyond it Recast's int grid overflows
+// (a crash) or its rasteriser runs for ever.
+constexpr int kMaxGridSide = 65536;
 // Span heights are 13-bit: keep the vertical range inside that.
 constexpr float kMaxSpanCells = 8000.0f;
 
@@ -218,7 +218,7 @@ NavBakeResult BakeNavMesh(const NavBakeInput& input) {
     // Counted in doubles, before Recast counts it in ints.
     const double spanX = static_cast<double>(bmax.x) - bmin.x, spanZ = static_cast<double>(bmax.z) - bmin.z;
     const double cellsX = spanX / s.cellSize + 0.5, cellsZ = spanZ / s.cellSize + 0.5;
-    if (!(cellsX * cellsZ <= kMaxGridCells)) {
+    if (!(cellsX <= kMaxGridSide && cellsZ <= kMaxGridSide)) {
       std::vector<std::string> names;
       for (std::size_t w : reaching)
         if (std::find(names.begin(), names.end(), input.walkables[w].name) == names.end()) names.push_back(input.walkables[w].name);

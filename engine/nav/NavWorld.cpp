@@ -591,7 +591,8 @@ void NavWorld::TakeAgent(NavAgent& a) {
     a.status_ = NavPathStatus::Pending;
     a.remaining_ = kInf;
   }
-  if (!dirty_ && impl_->mesh) Place(a, a.transform().position() - Vec3(0.0f, a.baseOffset(), 0.0f));
+  // Placed at its next use, not now: the floor it stands on may be kept across loads just
+  // after it, and this world's mesh may not hold that floor yet.
 }
 
 void NavWorld::RemoveAgent(NavAgent& a) {

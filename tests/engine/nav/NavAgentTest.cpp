@@ -300,6 +300,26 @@ TEST_F(NavAgentTest, AnAgentKeptAcrossLoadsWithItsFloorKeepsGoingToItsDestinatio
   EXPECT_EQ(kept.lastBake().walkables, 1);
 }
 
+TEST_F(NavAgentTest, AnAgentKeptJustBeforeItsFloorDoesNotJumpToAFloorKeptEarlier) {
+  SceneObject& pad = engine.scene().CreateObject("pad");
+  pad.transform().SetPosition({-40.0f, -0.1f, 0.0f});
+  pad.AddComponent<NavWalkable>().SetSize({10.0f, 0.2f, 10.0f});
+  engine.KeepAcrossLoads(pad);
+  ASSERT_TRUE(engine.persistentScene().Module<NavWorld>().Refresh()) << "the kept scene has a mesh already";
+  SceneObject& deck = engine.scene().CreateObject("deck");
+  deck.transform().SetPosition({40.0f, -0.1f, 0.0f});
+  deck.AddComponent<NavWalkable>().SetSize({10.0f, 0.2f, 10.0f});
+  NavAgent& a = Agent({38.0f, 0.0f, 0.0f}, "runner");
+  Run(1);
+  const Vec3 before = a.position();
+
+  engine.KeepAcrossLoads(a.object());
+  engine.KeepAcrossLoads(deck);
+  engine.SetScene(std::make_unique<Scene>("next"));
+  Run(1);
+  EXPECT_LT(glm::distance(a.position(), before), 0.2f) << "it stays on its own deck";
+}
+
 TEST_F(NavAgentTest, ManyAgentsAllGetOnTheMesh) {
   std::vector<NavAgent*> agents;
   for (int i = 0; i < 40; ++i) agents.push_back(&Agent({-9.0f + (i % 10) * 2.0f, 1.0f, 4.0f + (i / 10) * 1.5f}));

@@ -209,6 +209,9 @@ TEST_F(NavMeshTest, FloorsTooLargeForTheCellSizeAreRefusedNamingTheBoxes) {
     engine.Destroy(floor);
     if (far) engine.Destroy(*far);
   }
+  // Long is not absurd: a floor thousands of cells across still bakes (coarsened if need be).
+  Floor({0.0f, -0.1f, 0.0f}, {1100.0f, 0.2f, 4.0f});
+  EXPECT_TRUE(world().Refresh()) << world().lastBake().error;
 }
 
 TEST_F(NavMeshTest, AnObstacleOverTheWholeFloorLeavesNoRoomHoweverLargeItIs) {
