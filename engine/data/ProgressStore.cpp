@@ -64,7 +64,8 @@ bool WriterGone(long pid) {
 // behind. One whose writer is gone is removed; so is any older than an hour (a save takes
 // moments, so its pid has been reused), the nameless-writer ones of earlier versions at
 // that age, and the fixed name `<file>.tmp` of the oldest versions. A live copy of the game
-// saving now never loses its temporary.
+// saving now never loses its temporary. Run when the store opens: the sweep after every save
+// (WriteFileAtomically's) knows no writers, so it goes by age alone.
 void ClearLeftoverTemporaries(const fs::path& target) {
   const std::string legacy = target.filename().string() + ".tmp";
   const std::string prefix = legacy + ".";
@@ -225,9 +226,7 @@ void ProgressStore::Save() {
   lastWriteOk_ = why.empty();
   if (!lastWriteOk_) {
     Log::Error("progress not saved: " + why + " (the values still hold until the game closes)");
-    return;
   }
-  ClearLeftoverTemporaries(*target);
 }
 
 void ProgressStore::SetAsideAsDamaged(std::string_view key, std::string_view expected) {
