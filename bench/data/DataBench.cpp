@@ -62,37 +62,24 @@ const ComponentRegistry& Registry() {
 }
 
 // What loading a level costs the data layer: the scene read and checked, its recipe ready to
-// build (building and taking down the objects is the scene's own work).
-void BM_LoadSceneWithChildren(benchmark::State& state) {
+// build (building and taking down the objects is the scene's own work). "written" holds N
+// children under one object, "crowded" one object with N components.
+void BM_LoadScene(benchmark::State& state, const char* scene) {
   Log::SetEcho(false);
   const fs::path root = WideAssets(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     DataLoader loader(root, Registry());
     std::vector<std::string> errors;
-    std::optional<SceneRecipe> recipe = loader.LoadScene("scenes/written.json", errors);
+    std::optional<SceneRecipe> recipe = loader.LoadScene(scene, errors);
     if (!recipe) throw std::runtime_error(errors.empty() ? "no recipe" : errors.front());
     benchmark::DoNotOptimize(recipe->name);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 // Warmed up, so that the largest step is not also the one paying for fresh memory.
-BENCHMARK(BM_LoadSceneWithChildren)
+BENCHMARK_CAPTURE(BM_LoadScene, WithChildren, "scenes/written.json")
     ->Arg(10000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
-
-// One object with as many components (what a list of components costs).
-void BM_LoadObjectWithComponents(benchmark::State& state) {
-  Log::SetEcho(false);
-  const fs::path root = WideAssets(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    DataLoader loader(root, Registry());
-    std::vector<std::string> errors;
-    std::optional<SceneRecipe> recipe = loader.LoadScene("scenes/crowded.json", errors);
-    if (!recipe) throw std::runtime_error(errors.empty() ? "no recipe" : errors.front());
-    benchmark::DoNotOptimize(recipe->name);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_LoadObjectWithComponents)
+BENCHMARK_CAPTURE(BM_LoadScene, ObjectWithComponents, "scenes/crowded.json")
     ->Arg(10000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 // What --validate costs: the build list, both scenes and the template, with a fresh loader.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DemoArena.h"
+#include "bench/common/FrameTiming.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -24,14 +25,6 @@ eng::PlatformOptions Offscreen() {
   o.width = 540;
   o.height = 960;
   return o;
-}
-
-void ReportQuantiles(benchmark::State& state, std::vector<double>& ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-  state.counters["max_ms"] = ms.back();
 }
 
 // One full frame: simulation, shadow pass, camera pass, particles, HUD, GPU finished, swap.
@@ -54,23 +47,16 @@ void BM_ArenaFrame(benchmark::State& state) {
     platform.FinishGpu();
     platform.EndFrame();
   }
-  std::vector<double> ms;
-  ms.reserve(4096);
   int frame = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
+  bench::TimeFrames(state, [&] {
     if (frame % 60 == 0)
       for (eng::ParticleEffect* e : arena.bursts) e->Play();
     demo::Animate(arena, static_cast<float>(frame) / 60.0f);
     engine.Frame(1.0f / 60.0f);
     platform.FinishGpu();
     platform.EndFrame();
-    const double s = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(s);
-    ms.push_back(s * 1000.0);
     ++frame;
-  }
-  ReportQuantiles(state, ms);
+  });
   const eng::RenderStats& st = renderer.stats();
   state.counters["draws"] = st.drawCalls;
   state.counters["instances"] = st.meshInstances;
@@ -106,7 +92,7 @@ void BM_BootToFirstFrame(benchmark::State& state) {
       ms.push_back(s * 1000.0);
     }
   }
-  ReportQuantiles(state, ms);
+  bench::ReportFrameQuantiles(state, ms);
 }
 BENCHMARK(BM_BootToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 

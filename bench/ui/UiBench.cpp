@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/FrameTiming.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace eng;
 
 constexpr int kColumns = 6;
@@ -99,22 +99,11 @@ void BM_UiPanelsFrame(benchmark::State& state) {
     platform.FinishGpu();
     platform.EndFrame();
   }
-  std::vector<double> ms;
-  ms.reserve(4096);
-  for (auto _ : state) {
-    const auto start = Clock::now();
+  bench::TimeFrames(state, [&] {
     engine.Frame(1.0f / 60.0f);
     platform.FinishGpu();
     platform.EndFrame();
-    const double s = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(s);
-    ms.push_back(s * 1000.0);
-  }
-  std::sort(ms.begin(), ms.end());
-  if (!ms.empty()) {
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-  }
+  });
   state.counters["ui_draws"] = ui.stats().drawCalls;
   state.counters["quads"] = static_cast<double>(ui.batch().quadCount());
 }
