@@ -7,6 +7,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/core/GameComponents.h"
+#include "game/run/RunComponents.h"
 
 namespace game {
 void RegisterAllComponents(eng::ComponentRegistry& registry) {
@@ -16,6 +17,7 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
   eng::RegisterRenderComponents(registry);
   eng::RegisterUiComponents(registry);
   RegisterGameComponents(registry);
+  RegisterRunComponents(registry);
   RegisterBattleComponents(registry);
 }
 }  // namespace game

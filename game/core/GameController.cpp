@@ -7,6 +7,9 @@
 #include "game/core/IInitializable.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PhaseServices.h"
+#include "game/run/CarSpawner.h"
+#include "game/run/EnemyComponent.h"
+#include "game/run/PlayerController.h"
 
 namespace game {
 namespace {

@@ -9,9 +9,6 @@ namespace {
 }
 }  // namespace
 
-void PlayerController::Init() { NotYetBuilt("PlayerController.Init"); }
-void EnemyComponent::Init() { NotYetBuilt("EnemyComponent.Init"); }
-void CarSpawner::InitSpawner() { NotYetBuilt("CarSpawner.InitSpawner"); }
 void ConstructorCamera::MoveCameraToConstructor(const eng::Vec3&) { NotYetBuilt("ConstructorCamera.MoveCameraToConstructor"); }
 void BattleUIController::OnGameEnd() { NotYetBuilt("BattleUIController.OnGameEnd"); }
 void LeaderboardController::ShowLeaderboard() { NotYetBuilt("LeaderboardController.ShowLeaderboard"); }

@@ -4,25 +4,9 @@
 // cannot hold one and the action that needs it fails at that step (logged), as a scene
 // that lacks a required service does.
 #include "engine/math/Math.h"
-#include "game/core/IInitializable.h"
 #include "game/core/Singleton.h"
 
 namespace game {
-
-class PlayerController : public eng::Behaviour, public IInitializable {
- public:
-  void Init() override;
-};
-
-class EnemyComponent : public eng::Behaviour, public IInitializable {
- public:
-  void Init() override;
-};
-
-class CarSpawner : public Singleton<CarSpawner> {
- public:
-  void InitSpawner();
-};
 
 class ConstructorCamera : public eng::Behaviour {
  public:

@@ -1,0 +1,10 @@
+#include "game/construction/PartsLibrary.h"
+
+#include "engine/data/Fields.h"
+
+namespace game {
+
+void RobotPartSO::Fields(eng::FieldVisitor& v) { v.Field("_partPrefab", _partPrefab, eng::Required); }
+void PartsLibrary::Fields(eng::FieldVisitor& v) { v.Field("_parts", _parts); }
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "game/core/Singleton.h"
+
+namespace game {
+
+// Sends cars across the arena in waves while the run is on.
+class CarSpawner : public Singleton<CarSpawner> {
+ public:
+  static constexpr float kMinWait = 2.0f;
+  static constexpr float kMaxWait = 5.0f;
+  static constexpr float kSpawnChance = 0.5f;  // a point gets a car when a draw exceeds this
+
+  void Fields(eng::FieldVisitor& v) override;
+
+  void InitSpawner();
+
+ private:
+  eng::Routine SpawnCycle();
+  void SpawnCar(eng::Transform& point);
+
+  std::vector<eng::Ref<eng::Transform>> _spawnPoints;
+  eng::TemplateRef _carPrefab;
+};
+
+}  // namespace game

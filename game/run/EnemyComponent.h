@@ -1,0 +1,58 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "game/core/IInitializable.h"
+#include "game/run/IDropable.h"
+
+namespace eng {
+class Animator;
+class Collider;
+class NavAgent;
+struct Contact;
+}  // namespace eng
+
+namespace game {
+
+class PartContainerComponent;
+class PartsCollector;
+
+// A rival runner: seeks a random field part for three seconds at a time and runs home
+// whenever it carries one, until its base holds its quota (fewer for later rivals).
+class EnemyComponent : public eng::Behaviour, public IInitializable, public IDropable {
+ public:
+  static constexpr int kQuotaBase = 6;  // quota = kQuotaBase - team index
+  static constexpr float kStint = 3.0f;
+
+  void Init() override;
+  eng::Transform& ObjectTransform() override { return transform(); }
+  void Drop(const eng::Vec3& fallEndPoint) override;
+  void Drop(const eng::Vec3& fallEndPoint, float height, float time, bool& wouldDrop) override;
+  int GetTeamIndex() const { return _enemyIndex; }
+  void WarpToZero();
+
+  bool IsFallen() const { return _isFallen; }
+
+ protected:
+  void OnCreate() override;
+  void OnLateFrame() override;
+  void OnTriggerEnter(eng::Collider& other) override;
+  void OnContact(const eng::Contact& contact) override;
+
+ private:
+  eng::Routine MoveCycle();
+  eng::Routine PickUpAnimation();
+  void MovementAnimation();
+
+  int _enemyIndex = 0;
+  eng::Ref<eng::NavAgent> _agent;
+  eng::Ref<eng::Animator> _animator;
+  int SpeedHash = 0;
+  bool _isFallen = false;
+  eng::Ref<PartContainerComponent> _partContainer;
+  eng::Ref<PartsCollector> _partCollector;
+};
+
+}  // namespace game

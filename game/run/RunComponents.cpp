@@ -1,0 +1,41 @@
+#include "game/run/RunComponents.h"
+
+#include "game/construction/PartsLibrary.h"
+#include "game/construction/RobotPartKind.h"
+#include "game/construction/RobotPartSO.h"
+#include "game/results/ProfileController.h"
+#include "game/run/CarComponent.h"
+#include "game/run/CarSpawner.h"
+#include "game/run/EnemyComponent.h"
+#include "game/run/ParticleSpawnerController.h"
+#include "game/run/PartComponent.h"
+#include "game/run/PartContainerComponent.h"
+#include "game/run/PartsCollector.h"
+#include "game/run/PartsSpawner.h"
+#include "game/run/PlayerController.h"
+#include "game/run/RunningCamera.h"
+
+namespace game {
+
+void RegisterRunComponents(eng::ComponentRegistry& r) {
+  r.Register<PlayerController>("PlayerController");
+  r.Register<EnemyComponent>("EnemyComponent");
+  r.Register<PartContainerComponent>("PartContainerComponent");
+  r.Register<PartComponent>("PartComponent");
+  r.Register<PartsSpawner>("PartsSpawner");
+  r.Register<PartsCollector>("PartsCollector");
+  r.Register<CarSpawner>("CarSpawner");
+  r.Register<CarComponent>("CarComponent");
+  r.Register<RunningCamera>("RunningCamera");
+  r.Register<ParticleSpawnerController>("ParticleSpawnerController");
+  r.Register<HeadComponent>("HeadComponent");
+  r.Register<ArmComponent>("ArmComponent");
+  r.Register<LegComponent>("LegComponent");
+  r.Register<PartsLibrary>("PartsLibrary");
+  r.Register<RobotPartSO>("RobotPartSO");
+  r.Register<ProfileController>("ProfileController");
+
+  r.RegisterAction<PartsSpawner>("SpawnBoxes", &PartsSpawner::SpawnBoxes);
+}
+
+}  // namespace game
