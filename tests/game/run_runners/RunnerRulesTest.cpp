@@ -241,8 +241,9 @@ TEST_F(RunnerRules, DropReportsWhetherTheRunnerWasStandingAndLandsItAtTheEndPoin
   }
 }
 
-// An end point past the field's edge comes back onto the mesh before the hop starts, so the
-// landing warp works and the runner can run again; a point on the mesh is kept.
+// An end point past the field's edge comes back onto the mesh before the hop starts: the
+// runner never flies out over the edge, lands on the mesh and runs again; a point on the mesh
+// is kept.
 TEST_F(RunnerRules, AKnockEndPointOffTheMeshIsSnappedOntoIt) {
   struct Case {
     Vec3 end;
@@ -250,7 +251,7 @@ TEST_F(RunnerRules, AKnockEndPointOffTheMeshIsSnappedOntoIt) {
   };
   const Case cases[] = {
       {{13, 0, 2}, {10, 0, 2}},   // past the edge at x = 10: the nearest mesh point
-      {{-3, 0, -12}, {-3, 0, -10}},
+      {{-3, 0, -14}, {-3, 0, -10}},
       {{4, 0, 4}, {4, 0, 4}},     // on the mesh: as given
   };
   PlayerController& p = MakePlayer();
@@ -262,9 +263,13 @@ TEST_F(RunnerRules, AKnockEndPointOffTheMeshIsSnappedOntoIt) {
     Frames(1);
     bool wouldDrop = false;
     p.Drop(c.end, 1, 0.5f, wouldDrop);
-    Frames(1);
-    EXPECT_LT(Flat(p.transform().position(), c.end), Flat(Vec3(0.0f), c.end)) << "on its way";
-    Seconds(0.6f);
+    float widest = 0.0f;
+    for (int i = 0; i < 36; ++i) {
+      Frames(1);
+      const Vec3 at = p.transform().position();
+      widest = std::max({widest, std::abs(at.x), std::abs(at.z)});
+    }
+    EXPECT_LE(widest, 10.0f) << "never over the edge";
     ASSERT_FALSE(p.IsFallen());
     EXPECT_LT(Flat(p.transform().position(), c.lands), 0.6f) << "the mesh keeps an agent's radius from its edge";
     EXPECT_TRUE(AgentOf(p).isOnMesh());
