@@ -176,6 +176,29 @@ TEST_F(SceneLoaderTest, TemplateEntriesOverrideTheirRootAndIdsReachInsideInstanc
   EXPECT_EQ(watcher._joints[1].Get(), &blue);
 }
 
+TEST_F(SceneLoaderTest, AComponentMayStartSwitchedOffAndATemplateEntrySwitchesItEitherWay) {
+  Write("templates/part.json", R"({"name": "Part", "components": [{"type": "Probe", "enabled": false}, {"type": "Door"}]})");
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"template": "templates/part.json", "name": "Kept"},
+    {"template": "templates/part.json", "name": "Flipped", "components": [{"type": "Probe", "enabled": true}, {"type": "Door", "enabled": false}]},
+    {"name": "Own", "components": [{"type": "Door", "enabled": false}, {"type": "Marker"}]}
+  ]})")) << engine.lastLoadError();
+  struct Case {
+    const char* object;
+    bool probe, door;
+  };
+  for (const Case& c : {Case{"Kept", false, true}, Case{"Flipped", true, false}}) {
+    SceneObject& o = Find(c.object);
+    EXPECT_EQ(o.GetComponent<Probe>()->enabled(), c.probe) << c.object;
+    EXPECT_EQ(o.GetComponent<Door>()->enabled(), c.door) << c.object;
+    EXPECT_EQ(o.GetComponent<Probe>()->IsLive(), c.probe) << c.object;
+  }
+  // Switched off from the start, it never woke as live, yet it was created with its object.
+  EXPECT_TRUE(Find("Kept").GetComponent<Probe>()->created);
+  EXPECT_FALSE(Find("Own").GetComponent<Door>()->IsLive());
+  EXPECT_TRUE(Find("Own").GetComponent<Marker>()->enabled());
+}
+
 TEST_F(SceneLoaderTest, TemplatesAreCachedAndBuildDormantCopiesThatInstantiateWakes) {
   Write("templates/runner.json", R"({"name": "Runner", "components": [{"type": "Probe", "_target": "hand"}],
     "children": [{"name": "Hand", "id": "hand"}]})");
@@ -307,6 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"WrongListElement", {},
                 R"({"objects": [{"name": "a", "id": "a", "components": [{"type": "Probe", "_joints": ["a", 5]}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_joints/1: expects an object id (a string) or null, got the number 5"},
+        BadCase{"EnabledIsASwitch", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "enabled": "no"}]}]})",
+                "scenes/level03.json: /objects/0/components/0/enabled: expects true or false (whether the component starts "
+                "switched on), got the string \"no\""},
         BadCase{"FractionForInt", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_count": 2.5}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_count: expects a whole number, got the number 2.5"},
         BadCase{"NumberOutsideItsRange", {}, R"({"objects": [{"name": "a", "components": [{"type": "Gauge", "_level": 1.5}]}]})",
