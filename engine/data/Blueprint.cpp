@@ -68,8 +68,9 @@ SceneObject* BuildBlueprint(const Blueprint& plan, const ComponentRegistry& regi
       for (const ComponentPlan& c : n.components) {
         std::unique_ptr<Component> made = registry.Create(c.type);
         if (!made) throw std::runtime_error("component type '" + c.type + "' is no longer registered");
-        made->SetEnabled(c.enabled);
-        built.components.push_back(&o.Attach(std::move(made)));
+        Component& attached = o.Attach(std::move(made));
+        if (!c.enabled) attached.SetEnabled(false);
+        built.components.push_back(&attached);
       }
     }
     std::size_t index = 0;

@@ -357,8 +357,9 @@ void FileChecker::ReadAllFields() {
       if (key == "type") continue;
       const std::string fieldPtr = JsonPointerKey(p.pointer, key);
       if (key == "enabled") {
-        if (value.is_boolean()) plan_.nodes[static_cast<std::size_t>(p.node)].components[p.component].enabled = value.get<bool>();
-        else Error(fieldPtr, "expects true or false (whether the component starts switched on), got " + DescribeJson(value));
+        // Not a field: whether the component starts switched on (a collider kept for later).
+        if (!value.is_boolean()) Error(fieldPtr, "expects true or false, got " + DescribeJson(value));
+        else plan_.nodes[static_cast<std::size_t>(p.node)].components[p.component].enabled = value.get<bool>();
         continue;
       }
       auto f = std::find_if(fields.begin(), fields.end(), [&key = key](auto& e) { return e.first == key; });

@@ -176,29 +176,6 @@ TEST_F(SceneLoaderTest, TemplateEntriesOverrideTheirRootAndIdsReachInsideInstanc
   EXPECT_EQ(watcher._joints[1].Get(), &blue);
 }
 
-TEST_F(SceneLoaderTest, AComponentMayStartSwitchedOffAndATemplateEntrySwitchesItEitherWay) {
-  Write("templates/part.json", R"({"name": "Part", "components": [{"type": "Probe", "enabled": false}, {"type": "Door"}]})");
-  ASSERT_TRUE(Load(R"({"objects": [
-    {"template": "templates/part.json", "name": "Kept"},
-    {"template": "templates/part.json", "name": "Flipped", "components": [{"type": "Probe", "enabled": true}, {"type": "Door", "enabled": false}]},
-    {"name": "Own", "components": [{"type": "Door", "enabled": false}, {"type": "Marker"}]}
-  ]})")) << engine.lastLoadError();
-  struct Case {
-    const char* object;
-    bool probe, door;
-  };
-  for (const Case& c : {Case{"Kept", false, true}, Case{"Flipped", true, false}}) {
-    SceneObject& o = Find(c.object);
-    EXPECT_EQ(o.GetComponent<Probe>()->enabled(), c.probe) << c.object;
-    EXPECT_EQ(o.GetComponent<Door>()->enabled(), c.door) << c.object;
-    EXPECT_EQ(o.GetComponent<Probe>()->IsLive(), c.probe) << c.object;
-  }
-  // Switched off from the start, it never woke as live, yet it was created with its object.
-  EXPECT_TRUE(Find("Kept").GetComponent<Probe>()->created);
-  EXPECT_FALSE(Find("Own").GetComponent<Door>()->IsLive());
-  EXPECT_TRUE(Find("Own").GetComponent<Marker>()->enabled());
-}
-
 TEST_F(SceneLoaderTest, TemplatesAreCachedAndBuildDormantCopiesThatInstantiateWakes) {
   Write("templates/runner.json", R"({"name": "Runner", "components": [{"type": "Probe", "_target": "hand"}],
     "children": [{"name": "Hand", "id": "hand"}]})");
@@ -221,6 +198,35 @@ TEST_F(SceneLoaderTest, TemplatesAreCachedAndBuildDormantCopiesThatInstantiateWa
   EXPECT_EQ(a.GetComponent<Probe>()->_target.Get(), &a.transform().GetChild(0).object());
   EXPECT_EQ(b.GetComponent<Probe>()->_target.Get(), &b.transform().GetChild(0).object());
   EXPECT_EQ(b.transform().position(), Vec3(2, 0, 0));
+}
+
+// A collider kept for a later phase ships switched off: in a template, in a scene, or
+// switched by a template entry either way; the copies code spawns come out the same.
+TEST_F(SceneLoaderTest, AComponentEntryMayStartSwitchedOffAndAnOverrideMaySwitchIt) {
+  Write("templates/part.json", R"({"name": "Part", "components": [
+    {"type": "Probe", "enabled": false, "_count": 3}, {"type": "Marker"}, {"type": "Marker", "enabled": false}]})");
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"template": "templates/part.json", "name": "AsShipped"},
+    {"template": "templates/part.json", "name": "Switched",
+     "components": [{"type": "Probe", "enabled": true}, {"type": "Marker", "enabled": false}]},
+    {"name": "Plain", "components": [{"type": "Marker", "enabled": false}, {"type": "Marker", "_value": 2}]}
+  ]})")) << engine.lastLoadError();
+  auto states = [](SceneObject& o) {
+    std::vector<bool> on;
+    for (auto& c : o.components()) on.push_back(c->enabled());
+    return on;
+  };
+  EXPECT_EQ(states(Find("AsShipped")), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(Find("AsShipped").GetComponent<Probe>()->_count, 3) << "fields are read all the same";
+  EXPECT_FALSE(Find("AsShipped").GetComponent<Probe>()->IsLive());
+  EXPECT_EQ(states(Find("Switched")), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(states(Find("Plain")), (std::vector<bool>{false, true}));
+
+  DataLoader loader(root, registry);
+  std::vector<std::string> errors;
+  TemplateRef part = loader.LoadTemplate("templates/part.json", errors);
+  ASSERT_TRUE(part) << errors.front();
+  EXPECT_EQ(states(Instantiate(*part)), (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(SceneLoaderTest, ATemplateMayNameItselfInAField) {
@@ -325,14 +331,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownField", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_sped": 2}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_sped: unknown field '_sped' on Probe (did you mean '_speed'?); "
                 "its fields are: _flag, _count, _speed, _label,"},
+        BadCase{"EnabledNotABool", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "enabled": "no"}]}]})",
+                "scenes/level03.json: /objects/0/components/0/enabled: expects true or false, got the string \"no\""},
         BadCase{"WrongValueType", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_joints": 3}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_joints: expects a list of object ids, got the number 3"},
         BadCase{"WrongListElement", {},
                 R"({"objects": [{"name": "a", "id": "a", "components": [{"type": "Probe", "_joints": ["a", 5]}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_joints/1: expects an object id (a string) or null, got the number 5"},
-        BadCase{"EnabledIsASwitch", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "enabled": "no"}]}]})",
-                "scenes/level03.json: /objects/0/components/0/enabled: expects true or false (whether the component starts "
-                "switched on), got the string \"no\""},
         BadCase{"FractionForInt", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_count": 2.5}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_count: expects a whole number, got the number 2.5"},
         BadCase{"NumberOutsideItsRange", {}, R"({"objects": [{"name": "a", "components": [{"type": "Gauge", "_level": 1.5}]}]})",
