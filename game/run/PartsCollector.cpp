@@ -1,10 +1,29 @@
 #include "game/run/PartsCollector.h"
 
+#include <algorithm>
+
 #include "engine/data/Fields.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
+#include "game/core/GameController.h"
+#include "game/run/PartComponent.h"
 
 namespace game {
+namespace {
+constexpr float kRowHeight = 0.5f;
+constexpr float kRowDepth = 1.5f;
+const eng::Vec3 kRowEuler{-90.0f, 180.0f, 0.0f};
+
+// From the fifth part on the bar stays full.
+float Fill(int parts) { return std::min(static_cast<float>(parts) * PartsCollector::kFillPerPart, 1.0f); }
+
+bool IsTutorial() {
+  const GameController* gc = GameController::Instance();
+  return gc && gc->IsTutorial;
+}
+}  // namespace
 
 void PartsCollector::Fields(eng::FieldVisitor& v) {
   v.Field("_spaceBetweenParts", _spaceBetweenParts);
@@ -12,10 +31,47 @@ void PartsCollector::Fields(eng::FieldVisitor& v) {
   v.Field("_blastParticles", _blastParticles);
   v.Field("_progressImage", _progressImage, eng::Required);
 }
-void PartsCollector::OnStart() {}
-void PartsCollector::CollectPart(eng::Transform&) {}
-eng::Vec3 PartsCollector::SlotPosition(int, int, float) { return {}; }
-void PartsCollector::PlacePartsAtStart() {}
-void PartsCollector::PlaceParts() {}
+
+void PartsCollector::OnStart() {
+  _partsCollected.clear();
+  PlacePartsAtStart();
+}
+
+void PartsCollector::PlacePartsAtStart() {
+  if (!IsTutorial()) return;
+  for (PartComponent* part : object().GetComponentsInChildren<PartComponent>()) _partsCollected.emplace_back(part->transform());
+  PlaceParts();
+  _progressImage->SetFillAmount(Fill(GetCollectedPartsCount()));
+}
+
+void PartsCollector::CollectPart(eng::Transform& partToCollect) {
+  partToCollect.SetParent(&transform(), true);
+  _partsCollected.emplace_back(partToCollect);
+  // The collection tutorial's RemovePartFromTutorial(partToCollect) goes here once it exists.
+  PlaceParts();
+  const int n = GetCollectedPartsCount();
+  eng::TweenFillAmount(*_progressImage, Fill(n), kFillTime).SetEase(eng::Ease::OutCubic);
+  if (n == kPartsToWin && _teamIndex == 0) GameController::Require().NextGameState();
+}
+
+void PartsCollector::PlaceParts() {
+  for (const auto& blast : _blastParticles)
+    if (eng::ParticleEffect* e = blast.Get()) e->Play();
+  const int n = GetCollectedPartsCount();
+  const eng::Quat upright = eng::Euler(kRowEuler);
+  for (int i = 0; i < n; ++i) {
+    eng::Transform* part = _partsCollected[static_cast<std::size_t>(i)].Get();
+    if (!part) continue;
+    eng::TweenLocalPosition(*part, SlotPosition(i, n, _spaceBetweenParts), kLayoutTime);
+    eng::TweenRotation(*part, upright, kLayoutTime).SetEase(eng::Ease::OutCubic);
+  }
+}
+
+eng::Vec3 PartsCollector::SlotPosition(int i, int n, float spaceBetweenParts) {
+  // Centred on the base: an even row straddles x = 0, an odd one has a part on it.
+  const float c = n % 2 == 0 ? 0.5f : 0.0f;
+  const int h = n / 2;
+  return {spaceBetweenParts * (static_cast<float>(i - h) + c), kRowHeight, kRowDepth};
+}
 
 }  // namespace game
