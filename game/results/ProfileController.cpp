@@ -1,10 +1,35 @@
 #include "game/results/ProfileController.h"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/TextResource.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/core/GameController.h"
 
 namespace game {
+namespace {
+constexpr int kPortraitWidget = 2;  // the third image of a tag: background, frame, portrait
+constexpr float kPanelSlide = 0.25f;
+constexpr float kPanelHold = 1.5f;
+constexpr float kPanelOffset = 1000.0f;
+
+// A tag's widgets of one kind in hierarchy order, its own object first. A piece the
+// template keeps hidden does not count; whether the canvas shows right now does not matter.
+template <class T>
+void CollectTagWidgets(const eng::Transform& t, std::vector<T*>& out, bool isTagRoot = true) {
+  if (!isTagRoot && !t.object().activeSelf()) return;
+  t.object().GetComponents(out);
+  for (const eng::Transform* child : t.children()) CollectTagWidgets(*child, out, false);
+}
+}  // namespace
 
 void ProfileController::Fields(eng::FieldVisitor& v) {
   v.Field("_portraits", _portraits);
@@ -15,17 +40,178 @@ void ProfileController::Fields(eng::FieldVisitor& v) {
   v.Field("_battleProfilePanel", _battleProfilePanel);
   v.Field("_enemyColor", eng::ColorField{_enemyColor});
 }
-void ProfileController::OnCreate() {}
-void ProfileController::OnLateFrame() {}
-eng::Routine ProfileController::INIT() { co_return; }
-void ProfileController::LoadNicknames() {}
-void ProfileController::EnsureNicknames() {}
-void ProfileController::InitHUD(eng::Transform&) {}
-void ProfileController::ShowBattleProfile(bool) {}
-eng::Picture ProfileController::GetRandomPortrait() const { return {}; }
-std::string ProfileController::Nicks() const { return {}; }
-std::string ProfileController::GetRandomName() const { return {}; }
-std::vector<std::string> ProfileController::ParseNicknames(std::string_view) { return {}; }
-int ProfileController::DrawUnique(int, const std::vector<int>&) { return 0; }
+
+void ProfileController::OnCreate() {
+  _camera = eng::Camera::Main();
+  _enemies.clear();
+  _enemiesHUD.clear();
+  _takenPortraits.clear();
+  _takenNicknames.clear();
+}
+
+// Routines start once a behaviour is live, which is right after its creation step.
+void ProfileController::OnEnable() {
+  if (_initStarted) return;
+  _initStarted = true;
+  StartRoutine(INIT());
+}
+
+eng::Routine ProfileController::INIT() {
+  co_await eng::WaitFrame{};
+  EnsureNicknames();
+}
+
+void ProfileController::LoadNicknames() {
+  _nicknames = eng::LoadTextResource(kNicknameResource);
+  _nicknamesList = _nicknames ? ParseNicknames(*_nicknames) : std::vector<std::string>{};
+  _nicknamesLoaded = true;
+  if (_nicknamesList.empty())
+    eng::Log::Error(std::string("text resource '") + kNicknameResource +
+                    "' holds no nicknames: rivals go unnamed; write one nickname per line");
+}
+
+// A rival set up in the same frame as the delayed load, or before it, still gets a name.
+void ProfileController::EnsureNicknames() {
+  if (!_nicknamesLoaded) LoadNicknames();
+}
+
+void ProfileController::InitHUD(eng::Transform& enemy) {
+  EnsureNicknames();
+  if (!_hudPrefab) throw std::runtime_error("ProfileController._hudPrefab is empty: set it to the name tag template");
+  eng::SceneObject& tag = eng::Instantiate(*_hudPrefab, &_canvasTransform.Checked());
+  // Pushed together, so entry i of both lists stays one rival and its tag.
+  _enemies.push_back(enemy);
+  _enemiesHUD.push_back(tag.transform());
+  const std::string& tagName = _hudPrefab->path();
+  if (!tag.GetComponent<eng::UiRect>())
+    eng::Log::Error("name tag template " + tagName + " has no UiRect on its root: the tag cannot follow its rival");
+
+  eng::Picture portrait;
+  if (const int i = DrawUnique(static_cast<int>(_portraits.size()), _takenPortraits); i >= 0) {
+    _takenPortraits.push_back(i);
+    portrait = _portraits[static_cast<std::size_t>(i)];
+    std::vector<eng::Image*> images;
+    CollectTagWidgets(tag.transform(), images);
+    if (images.size() > kPortraitWidget)
+      images[kPortraitWidget]->SetPicture(portrait);
+    else
+      eng::Log::Error("name tag template " + tagName + " has " + std::to_string(images.size()) +
+                      " images: the third one shows the portrait, add the missing ones");
+  } else {
+    eng::Log::Error("ProfileController has no _portraits: '" + enemy.name() + "' gets none; list the portrait pictures");
+  }
+
+  std::string nickname;
+  if (const int i = DrawUnique(static_cast<int>(_nicknamesList.size()), _takenNicknames); i >= 0) {
+    _takenNicknames.push_back(i);
+    nickname = _nicknamesList[static_cast<std::size_t>(i)];
+    std::vector<eng::Text*> texts;
+    CollectTagWidgets(tag.transform(), texts);
+    if (!texts.empty())
+      texts.front()->SetText(nickname);
+    else
+      eng::Log::Error("name tag template " + tagName + " has no Text: add one to show the nickname");
+  }
+
+  if (EnemyProfile.empty()) EnemyProfile = Profile(portrait, nickname);
+}
+
+void ProfileController::OnLateFrame() {
+  if (!_camera) _camera = eng::Camera::Main();  // a camera later in the scene than this service
+  const eng::Camera* camera = _camera.Get();
+  if (!camera) return;
+  for (std::size_t i = 0; i < _enemiesHUD.size(); ++i) {
+    eng::Transform* tag = _enemiesHUD[i].Get();
+    const eng::Transform* enemy = _enemies[i].Get();
+    // A destroyed rival leaves its tag where it was; a hidden tag (the run is over) waits.
+    if (!tag || !enemy || !tag->object().activeInHierarchy()) continue;
+    eng::UiRect* rect = tag->GetComponent<eng::UiRect>();
+    if (!rect) continue;
+    eng::Vec3 screen = camera->WorldToScreenPoint(enemy->position() + eng::kUp * kTagLift);
+    // On the camera's plane or behind it the projection mirrors the rival onto the screen;
+    // the rect hides itself only strictly behind, so the plane itself counts as behind.
+    if (screen.z <= 0.0f) screen.z = -1.0f;
+    rect->SetScreenPosition(screen);
+  }
+}
+
+void ProfileController::ShowBattleProfile(bool isPlayer) {
+  eng::SceneObject& panel = _battleProfilePanel.Checked();
+  if (!isPlayer) {
+    if (GameController::Require().IsTutorial) {
+      EnsureNicknames();
+      // Portrait first, then name: the draws' order is part of a replay.
+      _battleProfilePortrait->SetPicture(GetRandomPortrait());
+      _battleProfileText->SetText(GetRandomName());
+    } else {
+      _battleProfilePortrait->SetPicture(EnemyProfile.Portrait);
+      _battleProfileText->SetText(EnemyProfile.Name);
+    }
+    eng::Ref<eng::Image>(panel.GetComponent<eng::Image>())->SetColor(_enemyColor);
+  }
+  eng::Transform& slide = panel.transform();
+  // A second announcement restarts the panel: the first one's pending slide-out must not
+  // pull it away halfway through.
+  eng::KillTweensOf(slide);
+  eng::Ref<eng::Transform> panelRef(slide);
+  eng::TweenLocalAxis(slide, 0, 0.0f, kPanelSlide)
+      .From(-kPanelOffset)
+      .SetEase(eng::Ease::OutCubic)
+      .OnComplete([panelRef] {
+        if (eng::Transform* t = panelRef.Get())
+          eng::TweenLocalAxis(*t, 0, kPanelOffset, kPanelSlide).Delay(kPanelHold).SetEase(eng::Ease::OutCubic);
+      });
+}
+
+eng::Picture ProfileController::GetRandomPortrait() const {
+  if (_portraits.empty()) {
+    eng::Log::Error("ProfileController has no _portraits to draw from: list the portrait pictures");
+    return {};
+  }
+  return _portraits[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(_portraits.size())))];
+}
+
+std::string ProfileController::Nicks() const {
+  const std::optional<std::string> text = eng::LoadTextResource(kNicknameResource);
+  const std::vector<std::string> names = text ? ParseNicknames(*text) : std::vector<std::string>{};
+  if (names.empty()) {
+    eng::Log::Error(std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from");
+    return {};
+  }
+  return names[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(names.size())))];
+}
+
+std::string ProfileController::GetRandomName() const {
+  if (_nicknamesList.empty()) {
+    eng::Log::Error("ProfileController has no nicknames to draw from");
+    return {};
+  }
+  return _nicknamesList[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(_nicknamesList.size())))];
+}
+
+std::vector<std::string> ProfileController::ParseNicknames(std::string_view text) {
+  std::vector<std::string> names;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    // A file saved with CRLF endings: one '\r' belongs to the line ending, not the name.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty()) names.emplace_back(line);
+  }
+  return names;
+}
+
+int ProfileController::DrawUnique(int count, const std::vector<int>& taken) {
+  if (count <= 0) return -1;
+  auto isTaken = [&taken](int i) { return std::find(taken.begin(), taken.end(), i) != taken.end(); };
+  bool anyFree = false;
+  for (int i = 0; i < count && !anyFree; ++i) anyFree = !isTaken(i);
+  // With every index given out, more rivals than entries share one instead of drawing forever.
+  if (!anyFree) return eng::Random::Range(0, count);
+  int i = eng::Random::Range(0, count);
+  while (isTaken(i)) i = eng::Random::Range(0, count);
+  return i;
+}
 
 }  // namespace game

@@ -38,7 +38,8 @@ class ProfileController : public Singleton<ProfileController> {
 
   // The resource split at line feeds, one trailing '\r' taken off each line, blanks dropped.
   static std::vector<std::string> ParseNicknames(std::string_view text);
-  // A uniform index in [0, count) not in `taken` while one is left; a repeat once all are.
+  // A uniform index in [0, count) not in `taken` while one is left; a repeat once all are;
+  // -1 for an empty pool.
   static int DrawUnique(int count, const std::vector<int>& taken);
 
   const std::vector<std::string>& NicknamesList() const { return _nicknamesList; }
@@ -48,6 +49,7 @@ class ProfileController : public Singleton<ProfileController> {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
   void OnLateFrame() override;
 
  private:
@@ -69,6 +71,7 @@ class ProfileController : public Singleton<ProfileController> {
   std::optional<std::string> _nicknames;
   std::vector<std::string> _nicknamesList;
   bool _nicknamesLoaded = false;
+  bool _initStarted = false;
 };
 
 }  // namespace game

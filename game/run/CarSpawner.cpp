@@ -1,6 +1,12 @@
 #include "game/run/CarSpawner.h"
 
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/data/Fields.h"
+#include "game/core/GameController.h"
+#include "game/run/CarComponent.h"
 
 namespace game {
 
@@ -8,8 +14,31 @@ void CarSpawner::Fields(eng::FieldVisitor& v) {
   v.Field("_spawnPoints", _spawnPoints);
   v.Field("_carPrefab", _carPrefab, eng::Required);
 }
-void CarSpawner::InitSpawner() {}
-eng::Routine CarSpawner::SpawnCycle() { co_return; }
-void CarSpawner::SpawnCar(eng::Transform&) {}
+
+void CarSpawner::InitSpawner() { StartRoutine(SpawnCycle()); }
+
+eng::Routine CarSpawner::SpawnCycle() {
+  while (GameController::Require().CurrentGameState() == GameController::GameState::RunningState) {
+    co_await eng::WaitSeconds{eng::Random::Range(kMinWait, kMaxWait)};
+    for (const eng::Ref<eng::Transform>& point : _spawnPoints) {
+      // Drawn for every point, gone or not, so a level that loses a lane still replays
+      // its other lanes the same way from one seed.
+      const float u = eng::Random::Value();
+      if (u > kSpawnChance && point) SpawnCar(*point);
+    }
+  }
+}
+
+void CarSpawner::SpawnCar(eng::Transform& point) {
+  if (!_carPrefab) throw std::runtime_error("CarSpawner._carPrefab is empty: set it to the car template");
+  // Under its lane, so a level that moves or removes a lane takes its cars with it.
+  eng::SceneObject& car = eng::Instantiate(*_carPrefab, point.position(), point.rotation(), &point);
+  CarComponent* component = car.GetComponent<CarComponent>();
+  if (!component) {
+    eng::Destroy(car);
+    throw std::runtime_error("car template " + _carPrefab->path() + " has no CarComponent on its root");
+  }
+  component->Init();
+}
 
 }  // namespace game
