@@ -1,24 +1,134 @@
 #include "game/run/EnemyComponent.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
+#include "game/core/GameController.h"
+#include "game/results/ProfileController.h"
+#include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
+#include "game/run/RunnerRules.h"
 
 namespace game {
+namespace {
+bool RunIsOn() {
+  const GameController* game = GameController::Instance();
+  return game && game->CurrentGameState() == GameController::GameState::RunningState;
+}
+}  // namespace
 
-void EnemyComponent::Init() {}
+void EnemyComponent::OnCreate() { SpeedHash = eng::Animator::ParameterId("Speed"); }
+
+void EnemyComponent::Init() {
+  int rivals = 0;
+  for (EnemyComponent* rival : object().scene().Live<EnemyComponent>()) rivals += rival != nullptr;
+  _enemyIndex = rivals;
+  transform().SetPosition(runner_rules::SpawnPoint(_enemyIndex).position() + eng::kUp);
+  _agent = GetComponent<eng::NavAgent>();
+  _animator = GetComponentInChildren<eng::Animator>();
+  _partContainer = GetComponentInChildren<PartContainerComponent>();
+  StartRoutine(MoveCycle());
+  ProfileController::Require().InitHUD(transform());
+}
+
+PartContainerComponent* EnemyComponent::PartContainer() const { return _partContainer.Get(); }
+
+RunnerState EnemyComponent::Rules() {
+  return {*this, _agent, _animator, _partContainer, _isFallen, _pickUpPop, false};
+}
+
+bool EnemyComponent::QuotaReached() const { return _partCollector->GetCollectedPartsCount() >= kQuotaBase - _enemyIndex; }
+
+eng::Routine EnemyComponent::MoveCycle() {
+  co_await eng::WaitFrame{};
+  // The field as it is now: parts that turn up later are never candidates.
+  _partsOnFloor.clear();
+  for (PartComponent* part : object().scene().Live<PartComponent>()) _partsOnFloor.emplace_back(part->transform());
+  eng::WaitUntil running{RunIsOn};
+  co_await running;
+  std::vector<PartsCollector*> bases;
+  object().scene().FindAll(bases, true);
+  for (PartsCollector* base : bases)
+    if (base->GetTeamIndex() == _enemyIndex) _partCollector = base;
+
+  const auto dt = [] { return eng::Engine::Get().time().deltaTime; };
+  const auto gone = [this](std::size_t r) {
+    const eng::Transform* part = _partsOnFloor[r].Get();
+    return !part || part->GetComponentInParent<PartsCollector>(true) != nullptr;
+  };
+  for (;;) {
+    if (QuotaReached()) co_return;
+    if (!_agent->enabled()) {  // knocked down: wait until it lands
+      co_await eng::WaitFrame{};
+      continue;
+    }
+    if (_partContainer->GetPartInContainer()) {
+      _agent->SetDestination(_partCollector->transform().position());
+      float timer = kStint;
+      while (_partContainer->GetPartInContainer() && timer > 0.0f) {
+        timer -= dt();
+        co_await eng::WaitFrame{};
+      }
+      continue;
+    }
+    // Every part is in a base or gone while the quota is open: nothing to run for, so the
+    // rival waits here rather than draw from nothing.
+    if (_partsOnFloor.empty()) {
+      co_await eng::WaitFrame{};
+      continue;
+    }
+    std::size_t r = static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(_partsOnFloor.size())));
+    while (gone(r)) {
+      _partsOnFloor.erase(_partsOnFloor.begin() + static_cast<std::ptrdiff_t>(r));
+      std::erase_if(_partsOnFloor, [](const eng::Ref<eng::Transform>& p) { return !p; });
+      if (_partsOnFloor.empty()) break;
+      r = static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(_partsOnFloor.size())));
+      co_await eng::WaitFrame{};
+    }
+    // Emptied by the check, or knocked down during its waits: back to the top, where both
+    // are waited out; a disabled agent takes no destination.
+    if (_partsOnFloor.empty() || !_agent->enabled()) continue;
+    _agent->SetDestination(_partsOnFloor[r]->position());
+    float timer = kStint;
+    while (!_partContainer->GetPartInContainer() && timer > 0.0f) {
+      timer -= dt();
+      co_await eng::WaitFrame{};
+    }
+  }
+}
+
+void EnemyComponent::OnLateFrame() { MovementAnimation(); }
+
+void EnemyComponent::MovementAnimation() {
+  const eng::NavAgent* agent = _agent.Get();
+  eng::Animator* animator = _animator.Get();
+  if (!agent || !animator) return;  // not initialised yet
+  const float top = agent->speed();
+  const eng::Vec3 v = agent->velocity();
+  // An agent set to stand still has no full speed to compare with: it reads as standing.
+  animator->SetFloat(SpeedHash, top > 0.0f ? glm::dot(v, v) / (top * top) : 0.0f);
+}
+
 void EnemyComponent::Drop(const eng::Vec3&) {}
-void EnemyComponent::Drop(const eng::Vec3&, float, float, bool& wouldDrop) { wouldDrop = false; }
-void EnemyComponent::WarpToZero() {}
-void EnemyComponent::OnCreate() {}
-void EnemyComponent::OnLateFrame() {}
-void EnemyComponent::OnTriggerEnter(eng::Collider&) {}
-void EnemyComponent::OnContact(const eng::Contact&) {}
-eng::Routine EnemyComponent::MoveCycle() { co_return; }
-eng::Routine EnemyComponent::PickUpAnimation() { co_return; }
-void EnemyComponent::MovementAnimation() {}
+
+void EnemyComponent::Drop(const eng::Vec3& fallEndPoint, float height, float time, bool& wouldDrop) {
+  runner_rules::KnockDown(Rules(), fallEndPoint, height, time, wouldDrop);
+}
+
+void EnemyComponent::WarpToZero() {
+  StopAllRoutines();
+  _agent->ResetPath();
+  _agent->Warp(eng::Vec3(0.0f));
+}
+
+void EnemyComponent::OnTriggerEnter(eng::Collider& other) { runner_rules::OnTrigger(Rules(), other, _enemyIndex); }
+
+void EnemyComponent::OnContact(const eng::Contact& contact) { runner_rules::OnBump(Rules(), contact, false); }
 
 }  // namespace game

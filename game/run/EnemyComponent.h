@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/tween/Tween.h"
 #include "game/core/IInitializable.h"
 #include "game/run/IDropable.h"
 
@@ -18,6 +19,7 @@ namespace game {
 
 class PartContainerComponent;
 class PartsCollector;
+struct RunnerState;
 
 // A rival runner: seeks a random field part for three seconds at a time and runs home
 // whenever it carries one, until its base holds its quota (fewer for later rivals).
@@ -34,6 +36,9 @@ class EnemyComponent : public eng::Behaviour, public IInitializable, public IDro
   void WarpToZero();
 
   bool IsFallen() const { return _isFallen; }
+  PartContainerComponent* PartContainer() const;
+  // MoveCycle's candidate parts as they stand now (empty before it gathered them).
+  const std::vector<eng::Ref<eng::Transform>>& PartsOnFloor() const { return _partsOnFloor; }
 
  protected:
   void OnCreate() override;
@@ -43,8 +48,11 @@ class EnemyComponent : public eng::Behaviour, public IInitializable, public IDro
 
  private:
   eng::Routine MoveCycle();
-  eng::Routine PickUpAnimation();
   void MovementAnimation();
+  // The knock-down, bump, pickup and delivery rules and the pick-up animation are the
+  // player's too: they live in RunnerRules, fed with this runner's fields.
+  RunnerState Rules();
+  bool QuotaReached() const;
 
   int _enemyIndex = 0;
   eng::Ref<eng::NavAgent> _agent;
@@ -53,6 +61,8 @@ class EnemyComponent : public eng::Behaviour, public IInitializable, public IDro
   bool _isFallen = false;
   eng::Ref<PartContainerComponent> _partContainer;
   eng::Ref<PartsCollector> _partCollector;
+  eng::TweenHandle _pickUpPop;
+  std::vector<eng::Ref<eng::Transform>> _partsOnFloor;  // MoveCycle's working list
 };
 
 }  // namespace game

@@ -1,32 +1,102 @@
 #include "game/run/PlayerController.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
+#include "game/core/GameController.h"
 #include "game/run/PartContainerComponent.h"
+#include "game/run/RunnerRules.h"
 
 namespace game {
+
+using State = GameController::GameState;
 
 void PlayerController::Fields(eng::FieldVisitor& v) {
   v.Field("_maxSpeed", _maxSpeed, eng::FieldRange{0.0, 100.0});
   v.Field("_teamIndex", _teamIndex, eng::FieldRange{0, 31});
 }
-void PlayerController::Init() {}
+
+void PlayerController::Init() {
+  transform().SetPosition(runner_rules::SpawnPoint(0).position() + eng::kUp);
+  _agent = GetComponent<eng::NavAgent>();
+  _agent->SetSpeed(_maxSpeed);
+  _joystick = eng::Joystick::Find();
+  _camera = eng::Camera::Main();
+  _animator = GetComponentInChildren<eng::Animator>();
+  _partContainer = GetComponentInChildren<PartContainerComponent>();
+  SpeedHash = eng::Animator::ParameterId("Speed");
+}
+
+PartContainerComponent* PlayerController::PartContainer() const { return _partContainer.Get(); }
+
+RunnerState PlayerController::Rules() {
+  return {*this, _agent, _animator, _partContainer, _isFallen, _pickUpPop, true};
+}
+
 void PlayerController::Drop(const eng::Vec3&) {}
-void PlayerController::Drop(const eng::Vec3&, float, float, bool& wouldDrop) { wouldDrop = false; }
-void PlayerController::WarpToZero() {}
-void PlayerController::OnFrame() {}
-void PlayerController::OnTriggerEnter(eng::Collider&) {}
-void PlayerController::OnContact(const eng::Contact&) {}
-void PlayerController::Movement() {}
-eng::Vec3 PlayerController::WorldJoystickDirection() const { return {}; }
-eng::Vec3 PlayerController::CamLocalJoystickDirection() const { return {}; }
-float PlayerController::LerpedSpeed(float, float) const { return 0.0f; }
-void PlayerController::MovementAnimation() {}
-eng::Routine PlayerController::PickUpAnimation() { co_return; }
+
+void PlayerController::Drop(const eng::Vec3& fallEndPoint, float height, float time, bool& wouldDrop) {
+  runner_rules::KnockDown(Rules(), fallEndPoint, height, time, wouldDrop);
+}
+
+void PlayerController::WarpToZero() {
+  _lSpeed = 0.0f;
+  _agent->ResetPath();
+  _agent->Warp(eng::Vec3(0.0f));
+}
+
+void PlayerController::OnFrame() { Movement(); }
+
+void PlayerController::Movement() {
+  if (!_joystick) return;  // never initialised, or the stick is gone: no input at all
+  GameController& game = GameController::Require();
+  if (game.CurrentGameState() == State::Start) {
+    // The touch that starts the run does not move the runner yet.
+    const eng::Vec2 stick = _joystick->Direction();
+    if (glm::dot(stick, stick) > 0.0f) game.StartGame();
+  } else if (!_isFallen) {
+    const eng::Vec3 d = CamLocalJoystickDirection();
+    const float s = glm::dot(d, d);
+    if (s > kTurnThreshold) {
+      _lSpeed = LerpedSpeed(s, kSpeedUp);
+      transform().SetRotation(eng::LookRotation(d));
+    } else {
+      // A nudge inside the threshold only drifts while the speed dies away.
+      _lSpeed = LerpedSpeed(0.0f, kSlowDown);
+    }
+    _agent->Move(d * (_maxSpeed * _lSpeed * eng::Engine::Get().time().deltaTime));
+  }
+  MovementAnimation();
+}
+
+eng::Vec3 PlayerController::WorldJoystickDirection() const {
+  const eng::Vec2 stick = _joystick->Direction();
+  return {stick.x, 0.0f, stick.y};
+}
+
+eng::Vec3 PlayerController::CamLocalJoystickDirection() const {
+  const float yaw = _camera->transform().eulerAngles().y;
+  return eng::Euler(0.0f, yaw, 0.0f) * WorldJoystickDirection();
+}
+
+float PlayerController::LerpedSpeed(float target, float speed) const {
+  return _lSpeed + (target - _lSpeed) * std::clamp(eng::Engine::Get().time().deltaTime * speed, 0.0f, 1.0f);
+}
+
+void PlayerController::MovementAnimation() { _animator->SetFloat(SpeedHash, _lSpeed); }
+
+void PlayerController::OnTriggerEnter(eng::Collider& other) {
+  if (_isFallen || GameController::Require().CurrentGameState() != State::RunningState) return;
+  runner_rules::OnTrigger(Rules(), other, _teamIndex);
+}
+
+void PlayerController::OnContact(const eng::Contact& contact) { runner_rules::OnBump(Rules(), contact, true); }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/tween/Tween.h"
 #include "game/core/IInitializable.h"
 #include "game/run/IDropable.h"
 
@@ -17,6 +18,7 @@ struct Contact;
 namespace game {
 
 class PartContainerComponent;
+struct RunnerState;
 
 // The runner the player steers: camera-relative joystick running on the navmesh with a
 // smoothed speed; starts the run on the first touch; picks up, delivers and knocks down.
@@ -37,6 +39,7 @@ class PlayerController : public eng::Behaviour, public IInitializable, public ID
 
   float SpeedFactor() const { return _lSpeed; }
   bool IsFallen() const { return _isFallen; }
+  PartContainerComponent* PartContainer() const;
 
  protected:
   void OnFrame() override;
@@ -49,7 +52,9 @@ class PlayerController : public eng::Behaviour, public IInitializable, public ID
   eng::Vec3 CamLocalJoystickDirection() const;
   float LerpedSpeed(float target, float speed) const;
   void MovementAnimation();
-  eng::Routine PickUpAnimation();
+  // The knock-down, bump, pickup and delivery rules and the pick-up animation are the
+  // rivals' too: they live in RunnerRules, fed with this runner's fields.
+  RunnerState Rules();
 
   float _maxSpeed = 5.0f;
   eng::Ref<eng::NavAgent> _agent;
@@ -61,6 +66,7 @@ class PlayerController : public eng::Behaviour, public IInitializable, public ID
   float _lSpeed = 0.0f;
   bool _isFallen = false;
   int _teamIndex = 0;
+  eng::TweenHandle _pickUpPop;
 };
 
 }  // namespace game
