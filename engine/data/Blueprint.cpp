@@ -46,7 +46,8 @@ int AppendBlueprint(Blueprint& outer, const Blueprint& inner, int parent) {
   return base;
 }
 
-SceneObject* BuildBlueprint(const Blueprint& plan, const ComponentRegistry& registry, Scene& scene, Transform* parent) {
+SceneObject* BuildBlueprint(const Blueprint& plan, const ComponentRegistry& registry, Scene& scene, Transform* parent,
+                            BuiltObjects* made) {
   BuiltObjects built;
   built.objects.reserve(plan.nodes.size());
   built.firstComponent.reserve(plan.nodes.size());
@@ -85,6 +86,7 @@ SceneObject* BuildBlueprint(const Blueprint& plan, const ComponentRegistry& regi
     for (SceneObject* r : roots) scene.DestroyNow(*r);
     throw;
   }
+  if (made) *made = std::move(built);
   return roots.empty() ? nullptr : roots.front();
 }
 
