@@ -46,7 +46,8 @@ int AppendBlueprint(Blueprint& outer, const Blueprint& inner, int parent) {
   return base;
 }
 
-SceneObject* BuildBlueprint(const Blueprint& plan, const ComponentRegistry& registry, Scene& scene, Transform* parent) {
+SceneObject* BuildBlueprint(const Blueprint& plan, const ComponentRegistry& registry, Scene& scene, Transform* parent,
+                            BuiltObjects* made) {
   BuiltObjects built;
   built.objects.reserve(plan.nodes.size());
   built.firstComponent.reserve(plan.nodes.size());
@@ -67,7 +68,9 @@ SceneObject* BuildBlueprint(const Blueprint& plan, const ComponentRegistry& regi
       for (const ComponentPlan& c : n.components) {
         std::unique_ptr<Component> made = registry.Create(c.type);
         if (!made) throw std::runtime_error("component type '" + c.type + "' is no longer registered");
-        built.components.push_back(&o.Attach(std::move(made)));
+        Component& attached = o.Attach(std::move(made));
+        if (!c.enabled) attached.SetEnabled(false);
+        built.components.push_back(&attached);
       }
     }
     std::size_t index = 0;
@@ -83,6 +86,7 @@ SceneObject* BuildBlueprint(const Blueprint& plan, const ComponentRegistry& regi
     for (SceneObject* r : roots) scene.DestroyNow(*r);
     throw;
   }
+  if (made) *made = std::move(built);
   return roots.empty() ? nullptr : roots.front();
 }
 

@@ -41,6 +41,7 @@ struct FieldValue {
 struct ComponentPlan {
   std::string type;
   std::vector<std::pair<std::string, FieldValue>> fields;  // only the fields the file sets
+  bool enabled = true;  // false: built switched off, for code to switch on later
 };
 
 struct NodePlan {
@@ -77,8 +78,10 @@ struct BuiltObjects {
 int AppendBlueprint(Blueprint& outer, const Blueprint& inner, int parent);
 
 // Builds the dormant objects of `plan`: its roots go under `parent` (or become scene roots).
-// Returns the first root (nullptr for an empty plan). Throws std::runtime_error, after
-// removing what it built, only if the registry lost a type since the plan was checked.
-SceneObject* BuildBlueprint(const Blueprint& plan, const ComponentRegistry& registry, Scene& scene, Transform* parent);
+// Returns the first root (nullptr for an empty plan); `made`, when given, receives what was
+// built per node. Throws std::runtime_error, after removing what it built, only if the
+// registry lost a type since the plan was checked.
+SceneObject* BuildBlueprint(const Blueprint& plan, const ComponentRegistry& registry, Scene& scene, Transform* parent,
+                            BuiltObjects* made = nullptr);
 
 }  // namespace eng

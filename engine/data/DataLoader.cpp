@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/data/BuildList.h"
+#include "engine/data/BuiltScene.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/DataTemplate.h"
 #include "engine/data/FileChecker.h"
@@ -22,11 +23,20 @@ TemplateRef DataLoader::LoadTemplate(std::string_view path, std::vector<std::str
 
 std::optional<SceneRecipe> DataLoader::LoadSceneJson(const Json& doc, const std::string& shownName,
                                                      std::vector<std::string>& errors) {
+  return CheckScene(doc, shownName, errors, /*build=*/false);
+}
+
+bool DataLoader::ValidateSceneJson(const Json& doc, const std::string& shownName, std::vector<std::string>& errors) {
+  return CheckScene(doc, shownName, errors, /*build=*/true).has_value();
+}
+
+std::optional<SceneRecipe> DataLoader::CheckScene(const Json& doc, const std::string& shownName,
+                                                  std::vector<std::string>& errors, bool build) {
   FileChecker checker(*this, shownName, errors);
   std::string name;
   if (!checker.ReadScene(doc, name)) return std::nullopt;
   // The built result, templates placed and overrides applied, is what the rules look at.
-  const CheckedScene scene(shownName, checker.plan(), checker.scope(), checker.sources());
+  const CheckedScene scene(shownName, checker.plan(), checker.scope(), checker.sources(), &types_, root_);
   SceneReport report(shownName, errors);
   CheckRequiredReferences(scene, types_, report);
   for (const SceneRule& rule : registry_.sceneRules()) {
@@ -37,24 +47,37 @@ std::optional<SceneRecipe> DataLoader::LoadSceneJson(const Json& doc, const std:
     }
   }
   if (report.count() != 0) return std::nullopt;
+  if (build) {
+    CheckBuiltScene(scene, checker.plan(), registry_, report);
+    if (report.count() != 0) return std::nullopt;
+  }
   auto plan = std::make_shared<const Blueprint>(std::move(checker.plan()));
   const ComponentRegistry* registry = &registry_;
   return SceneRecipe{name, [plan, registry](Scene& s) { BuildBlueprint(*plan, *registry, s, nullptr); }};
 }
 
-std::optional<SceneRecipe> DataLoader::LoadScene(std::string_view path, std::vector<std::string>& errors) {
-  const std::string p(path);
-  if (std::string problem = AssetPathProblem(p); !problem.empty()) {
-    errors.push_back(PrintableText(p) + ": bad scene path: " + problem);
+std::optional<Json> DataLoader::ReadScene(const std::string& path, std::vector<std::string>& errors) {
+  if (std::string problem = AssetPathProblem(path); !problem.empty()) {
+    errors.push_back(PrintableText(path) + ": bad scene path: " + problem);
     return std::nullopt;
   }
   std::string readError;
-  std::optional<Json> doc = ReadJsonFile(root_ / p, p, kSceneFileCap, readError);
-  if (!doc) {
-    errors.push_back(readError);
-    return std::nullopt;
-  }
+  std::optional<Json> doc = ReadJsonFile(root_ / path, path, kSceneFileCap, readError);
+  if (!doc) errors.push_back(readError);
+  return doc;
+}
+
+std::optional<SceneRecipe> DataLoader::LoadScene(std::string_view path, std::vector<std::string>& errors) {
+  const std::string p(path);
+  std::optional<Json> doc = ReadScene(p, errors);
+  if (!doc) return std::nullopt;
   return LoadSceneJson(*doc, p, errors);
+}
+
+bool DataLoader::ValidateScene(std::string_view path, std::vector<std::string>& errors) {
+  const std::string p(path);
+  std::optional<Json> doc = ReadScene(p, errors);
+  return doc && ValidateSceneJson(*doc, p, errors);
 }
 
 std::optional<SceneRecipe> DataLoader::LoadSceneText(std::string_view text, std::string_view shownName,

@@ -40,12 +40,21 @@ class DataLoader {
                                            std::vector<std::string>& errors);
   // The same for a scene already parsed.
   std::optional<SceneRecipe> LoadSceneJson(const Json& doc, const std::string& shownName, std::vector<std::string>& errors);
+  // For --validate: LoadScene, then the scene built headless and held to the registry's
+  // built-scene rules (BuiltScene.h). True when it passes all of them.
+  bool ValidateScene(std::string_view path, std::vector<std::string>& errors);
+  bool ValidateSceneJson(const Json& doc, const std::string& shownName, std::vector<std::string>& errors);
 
   // assets/build.json: the scene paths by build index (0 boot, then the levels).
   std::optional<std::vector<std::string>> LoadBuildList(std::vector<std::string>& errors);
   std::optional<SceneRecipe> LoadSceneByIndex(int buildIndex, std::vector<std::string>& errors);
 
  private:
+  std::optional<Json> ReadScene(const std::string& path, std::vector<std::string>& errors);
+  // `build`: also the built-scene rules.
+  std::optional<SceneRecipe> CheckScene(const Json& doc, const std::string& shownName, std::vector<std::string>& errors,
+                                        bool build);
+
   std::filesystem::path root_;
   const ComponentRegistry& registry_;
   TypeCatalog types_;

@@ -69,12 +69,12 @@ std::vector<std::string> ValidateData(const fs::path& assetsRoot, const std::vec
     std::string readError;
     std::optional<Json> doc = ReadJsonFile(assetsRoot / rel, rel, kSceneOrTemplateCap, readError);
     if (!doc) errors.push_back(readError);
-    else if (doc->is_object() && doc->contains("objects")) loader.LoadSceneJson(*doc, rel, errors);
+    else if (doc->is_object() && doc->contains("objects")) loader.ValidateSceneJson(*doc, rel, errors);
     else loader.LoadTemplate(rel, errors);
   };
   if (paths.empty()) {
     if (auto list = buildList())
-      for (const std::string& scene : *list) loader.LoadScene(scene, errors);
+      for (const std::string& scene : *list) loader.ValidateScene(scene, errors);
     for (const std::string& t : TemplateFiles(assetsRoot, errors)) loader.LoadTemplate(t, errors);
     for (const DataFileCheck& other : game.otherFiles) other.check(assetsRoot / other.file, other.file, errors);
   } else {

@@ -26,8 +26,9 @@ struct GameDataChecks {
 
 // Checks the given files (scenes, templates, build.json or one of the game's other files;
 // relative to assets/ or to the working directory), or with none, build.json, every scene it
-// lists, every template under assets/templates and every other file. Returns every message
-// once, in the order found; empty: all good.
+// lists, every template under assets/templates and every other file. A scene that passes the
+// data rules is then built and held to the built-scene rules (BuiltScene.h). Returns every
+// message once, in the order found; empty: all good.
 std::vector<std::string> ValidateData(const std::filesystem::path& assetsRoot, const std::vector<std::string>& paths,
                                       const ComponentRegistry& registry = ComponentRegistry::Global(),
                                       const GameDataChecks& game = {});

@@ -32,6 +32,7 @@ Json DumpComponent(Component& component, const ObjectIdNamer& idOf, const Compon
   Json out = Json::object();
   const std::string name = registry.NameOf(component);
   out["type"] = name.empty() ? component.TypeName() : name;
+  if (!component.enabled()) out["enabled"] = false;
   DumpVisitor visitor(out, idOf);
   component.Fields(visitor);
   return out;

@@ -84,6 +84,11 @@ struct BoolKind {
   }
   static void Store(const FieldInfo& f, const FieldValue& v, const BuiltObjects&) { Member<bool>(f) = v.boolean; }
   static Json Dump(const FieldInfo& f, const ObjectIdNamer&) { return Member<bool>(f); }
+  static FieldValue Value(const FieldInfo& f) {
+    FieldValue out = Blank(f);
+    out.boolean = Member<bool>(f);
+    return out;
+  }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = nullptr;
 };
 
@@ -99,6 +104,11 @@ struct IntKind {
   }
   static void Store(const FieldInfo& f, const FieldValue& v, const BuiltObjects&) { Member<int>(f) = v.integer; }
   static Json Dump(const FieldInfo& f, const ObjectIdNamer&) { return Member<int>(f); }
+  static FieldValue Value(const FieldInfo& f) {
+    FieldValue out = Blank(f);
+    out.integer = Member<int>(f);
+    return out;
+  }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = nullptr;
 };
 
@@ -116,6 +126,11 @@ struct FloatKind {
   }
   static void Store(const FieldInfo& f, const FieldValue& v, const BuiltObjects&) { Member<float>(f) = v.number; }
   static Json Dump(const FieldInfo& f, const ObjectIdNamer&) { return DumpNumber(Member<float>(f)); }
+  static FieldValue Value(const FieldInfo& f) {
+    FieldValue out = Blank(f);
+    out.number = Member<float>(f);
+    return out;
+  }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = nullptr;
 };
 
@@ -130,6 +145,11 @@ struct StringKind {
   }
   static void Store(const FieldInfo& f, const FieldValue& v, const BuiltObjects&) { Member<std::string>(f) = v.text; }
   static Json Dump(const FieldInfo& f, const ObjectIdNamer&) { return Member<std::string>(f); }
+  static FieldValue Value(const FieldInfo& f) {
+    FieldValue out = Blank(f);
+    out.text = Member<std::string>(f);
+    return out;
+  }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = nullptr;
 };
 
@@ -166,6 +186,11 @@ struct VecKind {
   }
   static void Store(const FieldInfo& f, const FieldValue& v, const BuiltObjects&) { Member<V>(f) = V(v.vec); }
   static Json Dump(const FieldInfo& f, const ObjectIdNamer&) { return DumpNumbers(&Member<V>(f).x, N); }
+  static FieldValue Value(const FieldInfo& f) {
+    FieldValue out = Blank(f);
+    for (int i = 0; i < N; ++i) out.vec[i] = Member<V>(f)[i];
+    return out;
+  }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = nullptr;
 };
 
@@ -229,6 +254,11 @@ struct ColorKind {
     else std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", bytes[0], bytes[1], bytes[2], bytes[3]);
     return std::string(buf);
   }
+  static FieldValue Value(const FieldInfo& f) {
+    FieldValue out = Blank(f);
+    out.vec = Member<Vec4>(f);
+    return out;
+  }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = nullptr;
 };
 
@@ -250,6 +280,11 @@ struct RotationKind {
     Vec3 e = ToEuler(Member<Quat>(f));
     for (int i = 0; i < 3; ++i) e[i] = std::round(e[i] * 1000.0f) / 1000.0f;
     return DumpNumbers(&e.x, 3);
+  }
+  static FieldValue Value(const FieldInfo& f) {
+    FieldValue out = Blank(f);
+    out.rotation = Member<Quat>(f);
+    return out;
   }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = nullptr;
 };
@@ -276,6 +311,11 @@ struct EnumKind {
     for (const EnumName& e : f.enumNames)
       if (e.value == value) return e.name;
     return value;  // not a declared name: keep the number so nothing is lost
+  }
+  static FieldValue Value(const FieldInfo& f) {
+    FieldValue out = Blank(f);
+    out.integer = f.getEnum();
+    return out;
   }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = nullptr;
 };
@@ -308,6 +348,7 @@ struct ObjectKind {
       return DumpObjectId(Member<Ref<SceneObject>>(f).Get(), idOf);
     }
   }
+  static FieldValue Value(const FieldInfo& f) { return Blank(f); }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = &NoNode;
 };
 
@@ -346,6 +387,7 @@ struct ComponentKind {
     Component* c = f.getComponent();
     return DumpObjectId(c ? &c->object() : nullptr, idOf);
   }
+  static FieldValue Value(const FieldInfo& f) { return Blank(f); }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = &NoNode;
 };
 
@@ -370,6 +412,11 @@ struct TemplateKind {
   static Json Dump(const FieldInfo& f, const ObjectIdNamer&) {
     const TemplateRef& t = Member<TemplateRef>(f);
     return t ? Json(t->path()) : Json(nullptr);
+  }
+  static FieldValue Value(const FieldInfo& f) {
+    FieldValue out = Blank(f);
+    out.templ = Member<TemplateRef>(f);
+    return out;
   }
   static bool LeftEmpty(const FieldValue& v) { return !v.templ && v.pendingTempl.expired(); }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = &LeftEmpty;
@@ -424,6 +471,11 @@ struct CurveKind {
                       {"out", DumpNumber(k.outTangent)}});
     return keys;
   }
+  static FieldValue Value(const FieldInfo& f) {
+    FieldValue out = Blank(f);
+    out.keys = Member<Curve>(f).keys();
+    return out;
+  }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = nullptr;
 };
 
@@ -455,6 +507,11 @@ struct PictureKind {
   static Json Dump(const FieldInfo& f, const ObjectIdNamer&) {
     const Picture& p = Member<Picture>(f);
     return p.empty() ? Json(nullptr) : Json(p.path);
+  }
+  static FieldValue Value(const FieldInfo& f) {
+    FieldValue out = Blank(f);
+    out.text = Member<Picture>(f).path;
+    return out;
   }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = nullptr;
 };
@@ -506,6 +563,7 @@ struct ActionKind {
     if (!target) return nullptr;
     return {{"target", DumpObjectId(&target->object(), idOf)}, {"action", a.action}};
   }
+  static FieldValue Value(const FieldInfo& f) { return Blank(f); }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = nullptr;
 };
 
@@ -546,12 +604,20 @@ struct ListKind {
     }
     return list;
   }
+  static FieldValue Value(const FieldInfo& f) {
+    FieldValue out = Blank(f);
+    for (std::size_t i = 0, n = f.size(); i < n; ++i) {
+      const FieldInfo element = f.element(i);
+      out.list.push_back(RulesOf(element.kind).value(element));
+    }
+    return out;
+  }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = nullptr;
 };
 
 template <class K>
 constexpr FieldKindRules Entry(FieldKind kind) {
-  return {kind, &K::Expects, &K::Noun, &K::ReadValue, &K::Store, &K::Dump, K::kLeftEmpty};
+  return {kind, &K::Expects, &K::Noun, &K::ReadValue, &K::Store, &K::Dump, &K::Value, K::kLeftEmpty};
 }
 
 constexpr std::array<FieldKindRules, kFieldKindCount> kRules = {

@@ -32,6 +32,9 @@ struct FieldKindRules {
   void (*store)(const FieldInfo& field, const FieldValue& value, const BuiltObjects& built);
   // The member as a file writes it.
   Json (*dump)(const FieldInfo& field, const ObjectIdNamer& idOf);
+  // The member as a checked value: what a spare instance's constructor gives a field that
+  // data leaves out. References come out empty (a spare instance holds none).
+  FieldValue (*value)(const FieldInfo& field);
   // For references: whether a checked value leaves it empty. Null for every other kind.
   bool (*leftEmpty)(const FieldValue& value);
 };

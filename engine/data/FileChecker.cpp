@@ -356,6 +356,12 @@ void FileChecker::ReadAllFields() {
     for (auto& [key, value] : p.entry->items()) {
       if (key == "type") continue;
       const std::string fieldPtr = JsonPointerKey(p.pointer, key);
+      if (key == "enabled") {
+        // Not a field: whether the component starts switched on (a collider kept for later).
+        if (!value.is_boolean()) Error(fieldPtr, "expects true or false, got " + DescribeJson(value));
+        else plan_.nodes[static_cast<std::size_t>(p.node)].components[p.component].enabled = value.get<bool>();
+        continue;
+      }
       auto f = std::find_if(fields.begin(), fields.end(), [&key = key](auto& e) { return e.first == key; });
       if (f == fields.end()) {
         std::vector<std::string> names;

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/data/BuiltScene.h"
 #include "engine/data/SceneRules.h"
 
 namespace eng {
 
 // Component types by the name data files use, the actions buttons can bind to, and the
-// scene rules a game adds (SceneRules.h). Each library registers its own in a Register*()
+// scene rules a game adds (SceneRules.h, BuiltScene.h). Each library registers its own in a Register*()
 // function the program calls.
 class ComponentRegistry {
  public:
@@ -25,6 +26,12 @@ class ComponentRegistry {
   // A check every scene must pass when loaded and validated: registry.AddSceneRule(AtMostTwoRivals).
   void AddSceneRule(SceneRule rule) { sceneRules_.push_back(std::move(rule)); }
   const std::vector<SceneRule>& sceneRules() const { return sceneRules_; }
+  // A check on the scene built headless, run by --validate on each scene that holds a
+  // component of type `needs` (BuiltScene.h): registry.AddBuiltSceneRule("GameController", EveryPlaceIsReachable).
+  void AddBuiltSceneRule(std::string needs, std::function<void(const BuiltScene&, SceneReport&)> check) {
+    builtSceneRules_.push_back({std::move(needs), std::move(check)});
+  }
+  const std::vector<BuiltSceneRule>& builtSceneRules() const { return builtSceneRules_; }
 
   template <class T>
   void Register(const std::string& name) {
@@ -95,6 +102,7 @@ class ComponentRegistry {
   std::map<std::type_index, std::string> names_;
   std::map<std::string, std::vector<ActionEntry>> actions_;
   std::vector<SceneRule> sceneRules_;
+  std::vector<BuiltSceneRule> builtSceneRules_;
 };
 
 }  // namespace eng

@@ -1,8 +1,11 @@
 #include "engine/data/SceneRules.h"
 
+#include <stdexcept>
+
 #include "engine/data/DataMessages.h"
 #include "engine/data/DataTemplate.h"
 #include "engine/data/JsonFile.h"
+#include "engine/data/TypeCatalog.h"
 
 namespace eng {
 
@@ -12,8 +15,9 @@ const FieldValue* CheckedComponent::Field(std::string_view name) const {
   return nullptr;
 }
 
-CheckedScene::CheckedScene(std::string file, const Blueprint& plan, const IdScope& ids, const FileSources& sources)
-    : file_(std::move(file)), plan_(plan), ids_(ids), sources_(sources) {
+CheckedScene::CheckedScene(std::string file, const Blueprint& plan, const IdScope& ids, const FileSources& sources,
+                           TypeCatalog* types, std::filesystem::path assetsRoot)
+    : file_(std::move(file)), plan_(plan), ids_(ids), sources_(sources), types_(types), assetsRoot_(std::move(assetsRoot)) {
   objects_.resize(plan.nodes.size());
   children_.resize(plan.nodes.size());
   components_.reserve(plan.componentCount);
@@ -82,8 +86,41 @@ std::optional<std::string> CheckedScene::TemplateSource(const CheckedComponent& 
   }
 }
 
+FieldValue CheckedScene::ValueOf(const CheckedComponent& c, std::string_view field) const {
+  if (const FieldValue* set = c.Field(field)) return *set;
+  if (types_)
+    if (std::optional<FieldValue> constructed = types_->DefaultOf(c.type(), field)) return *constructed;
+  throw std::logic_error(c.type() + " has no field " + std::string(field) + (types_ ? "" : " known here (no type catalog)"));
+}
+
+const Component* CheckedScene::Prototype(const CheckedComponent& c) const {
+  return types_ ? types_->Prototype(c.type()) : nullptr;
+}
+
+Mat4 CheckedScene::WorldMatrix(int object) const {
+  Mat4 m(1.0f);
+  for (int n = object; n >= 0; n = plan_.nodes[static_cast<std::size_t>(n)].parent) {
+    const NodePlan& p = plan_.nodes[static_cast<std::size_t>(n)];
+    m = Compose(p.position, p.rotation, p.scale) * m;
+  }
+  return m;
+}
+
+std::optional<CheckedScene> CheckedScene::TemplatePlan(const FieldValue& templateField) const {
+  // The field holds the template for as long as the rules run. One that was still being
+  // checked when the field was read (a template naming itself) is held weakly and skipped.
+  const auto* t = dynamic_cast<const DataTemplate*>(templateField.templ.get());
+  if (!t || !t->ready()) return std::nullopt;
+  return CheckedScene(t->path(), t->blueprint(), t->ids(), t->sources(), types_, assetsRoot_);
+}
+
 void SceneReport::Error(std::string_view pointer, std::string_view what) {
   errors_.push_back(AtPointer(file_, pointer, what));
+  ++count_;
+}
+
+void SceneReport::ErrorIn(std::string_view file, std::string_view pointer, std::string_view what) {
+  errors_.push_back(AtPointer(file, pointer, what));
   ++count_;
 }
 

@@ -10,6 +10,8 @@
 //         report.Error(scene.FieldPointer(*c, "EnemySpawnPoints"), "at most two rivals, found " + std::to_string(v->list.size()));
 //   }
 // A rule sees the scene as checked and flattened, templates placed and overrides applied.
+// Rules that need the scene built (a baked navmesh) are built-scene rules (BuiltScene.h).
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +22,8 @@
 
 namespace eng {
 
+class Component;
+class TypeCatalog;
 struct FileSources;
 struct IdScope;
 
@@ -41,9 +45,13 @@ struct CheckedComponent {
 
 class CheckedScene {
  public:
-  CheckedScene(std::string file, const Blueprint& plan, const IdScope& ids, const FileSources& sources);
+  // `types` answers what a component is and what its constructor gives (ValueOf, Prototype);
+  // `assetsRoot` is where files the data names are found.
+  CheckedScene(std::string file, const Blueprint& plan, const IdScope& ids, const FileSources& sources,
+               TypeCatalog* types = nullptr, std::filesystem::path assetsRoot = {});
 
   const std::string& file() const { return file_; }
+  const std::filesystem::path& assetsRoot() const { return assetsRoot_; }
   // Parents before children, in file order.
   const std::vector<CheckedObject>& objects() const { return objects_; }
   const std::vector<CheckedComponent>& components() const { return components_; }
@@ -60,11 +68,26 @@ class CheckedScene {
   // "templates/runner.json: /components/0" for a component this file has no entry for.
   std::optional<std::string> TemplateSource(const CheckedComponent& c) const;
 
+  // A field as the built component starts with it: as data sets it, else as its constructor
+  // leaves it. Throws std::logic_error for a field the type does not have.
+  FieldValue ValueOf(const CheckedComponent& c, std::string_view field) const;
+  // A spare instance of the component's type, to ask what it is (a collider, a behaviour).
+  const Component* Prototype(const CheckedComponent& c) const;
+  // Where the data puts an object: its parents' placements and its own, from the file's
+  // origin (a template's root at the origin, as if placed there unturned).
+  Mat4 WorldMatrix(int object) const;
+  // The template a template field names, seen as a checked file of its own: its objects,
+  // components and JSON paths are that file's, for rules that hold a template to what the
+  // field needs (report in it with SceneReport::ErrorIn). Empty for an empty field.
+  std::optional<CheckedScene> TemplatePlan(const FieldValue& templateField) const;
+
  private:
   std::string file_;
   const Blueprint& plan_;
   const IdScope& ids_;
   const FileSources& sources_;
+  TypeCatalog* types_;
+  std::filesystem::path assetsRoot_;
   std::vector<CheckedObject> objects_;
   std::vector<CheckedComponent> components_;
   std::vector<std::vector<int>> children_;
@@ -75,6 +98,10 @@ class SceneReport {
  public:
   SceneReport(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {}
   void Error(std::string_view pointer, std::string_view what);
+  // A problem of another file the scene uses (a template it names): "that-file: pointer: what".
+  // It counts against this scene all the same.
+  void ErrorIn(std::string_view file, std::string_view pointer, std::string_view what);
+  const std::string& file() const { return file_; }
   int count() const { return count_; }
 
  private:

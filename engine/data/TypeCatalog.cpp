@@ -1,5 +1,6 @@
 #include "engine/data/TypeCatalog.h"
 
+#include "engine/data/FieldKinds.h"
 #include "engine/data/Registry.h"
 
 namespace eng {
@@ -30,6 +31,19 @@ TypeCatalog::Entry& TypeCatalog::Find(const std::string& type) {
 Component* TypeCatalog::Prototype(const std::string& type) { return Find(type).prototype.get(); }
 
 const TypeCatalog::FieldList& TypeCatalog::FieldsOf(const std::string& type) { return Find(type).fields; }
+
+std::optional<FieldValue> TypeCatalog::DefaultOf(const std::string& type, std::string_view field) {
+  Entry& e = Find(type);
+  if (!e.prototype) return std::nullopt;
+  if (!e.pristine) {
+    e.pristine = registry_.Create(type);
+    CollectFields collect(e.pristineFields);
+    e.pristine->Fields(collect);
+  }
+  for (const auto& [name, info] : e.pristineFields)
+    if (name == field) return RulesOf(info.kind).value(info);
+  return std::nullopt;
+}
 
 std::string TypeCatalog::RegisteredName(const std::type_info& cppType) {
   const std::type_index key(cppType);

@@ -75,6 +75,11 @@ TEST_F(FieldDumpTest, DefaultsDumpToo) {
   EXPECT_EQ(dumped["_joints"], Json::array());
 }
 
+TEST_F(FieldDumpTest, OnlyASwitchedOffComponentDumpsItsSwitch) {
+  EXPECT_EQ(DumpComponent(Build(R"({"type": "Probe", "enabled": false})"), {}, registry)["enabled"], false);
+  EXPECT_FALSE(DumpComponent(Build(R"({"type": "Probe", "enabled": true})"), {}, registry).contains("enabled"));
+}
+
 TEST_F(FieldDumpTest, ReferencesUseTheGivenIds) {
   Probe& p = Build(R"({"type": "Probe", "_target": "hub", "_joints": ["arm"]})");
   const Json dumped = DumpComponent(p, [](const SceneObject& o) { return "#" + o.name(); }, registry);

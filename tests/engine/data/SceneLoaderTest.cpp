@@ -200,6 +200,35 @@ TEST_F(SceneLoaderTest, TemplatesAreCachedAndBuildDormantCopiesThatInstantiateWa
   EXPECT_EQ(b.transform().position(), Vec3(2, 0, 0));
 }
 
+// A collider kept for a later phase ships switched off: in a template, in a scene, or
+// switched by a template entry either way; the copies code spawns come out the same.
+TEST_F(SceneLoaderTest, AComponentEntryMayStartSwitchedOffAndAnOverrideMaySwitchIt) {
+  Write("templates/part.json", R"({"name": "Part", "components": [
+    {"type": "Probe", "enabled": false, "_count": 3}, {"type": "Marker"}, {"type": "Marker", "enabled": false}]})");
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"template": "templates/part.json", "name": "AsShipped"},
+    {"template": "templates/part.json", "name": "Switched",
+     "components": [{"type": "Probe", "enabled": true}, {"type": "Marker", "enabled": false}]},
+    {"name": "Plain", "components": [{"type": "Marker", "enabled": false}, {"type": "Marker", "_value": 2}]}
+  ]})")) << engine.lastLoadError();
+  auto states = [](SceneObject& o) {
+    std::vector<bool> on;
+    for (auto& c : o.components()) on.push_back(c->enabled());
+    return on;
+  };
+  EXPECT_EQ(states(Find("AsShipped")), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(Find("AsShipped").GetComponent<Probe>()->_count, 3) << "fields are read all the same";
+  EXPECT_FALSE(Find("AsShipped").GetComponent<Probe>()->IsLive());
+  EXPECT_EQ(states(Find("Switched")), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(states(Find("Plain")), (std::vector<bool>{false, true}));
+
+  DataLoader loader(root, registry);
+  std::vector<std::string> errors;
+  TemplateRef part = loader.LoadTemplate("templates/part.json", errors);
+  ASSERT_TRUE(part) << errors.front();
+  EXPECT_EQ(states(Instantiate(*part)), (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(SceneLoaderTest, ATemplateMayNameItselfInAField) {
   Write("templates/spawner.json", R"({"name": "Spawner", "components": [{"type": "Probe", "_spawn": "templates/spawner.json"}]})");
   DataLoader loader(root, registry);
@@ -302,6 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownField", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_sped": 2}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_sped: unknown field '_sped' on Probe (did you mean '_speed'?); "
                 "its fields are: _flag, _count, _speed, _label,"},
+        BadCase{"EnabledNotABool", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "enabled": "no"}]}]})",
+                "scenes/level03.json: /objects/0/components/0/enabled: expects true or false, got the string \"no\""},
         BadCase{"WrongValueType", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_joints": 3}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_joints: expects a list of object ids, got the number 3"},
         BadCase{"WrongListElement", {},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataLoader.h"
+#include "engine/data/BuiltScene.h"
 #include "engine/data/DataValidator.h"
 #include "engine/data/SceneRules.h"
 #include "tests/engine/data/TempAssets.h"
@@ -166,6 +169,77 @@ TEST_F(SceneRulesTest, ValidateReportsAGameRuleAndARuleThatFailsIsAnErrorNotACra
   EXPECT_EQ(ValidateData(root, {}, registry),
             (std::vector<std::string>{"scenes/level02.json: /objects/1/components/0/_value: at most two rivals, found 3",
                                       "scenes/level03.json: /: a scene rule failed: too many objects for this rule"}));
+}
+
+// What a rule reads: the value the built component will hold (data's, else its
+// constructor's), where the data puts an object, what a component is, and the template a
+// field names, whose problems are told in that template's own file.
+TEST_F(SceneRulesTest, ARuleReadsSettingsPlacesKindsAndTheTemplatesFieldsName) {
+  registry.AddSceneRule([](const CheckedScene& scene, SceneReport& report) {
+    for (const CheckedComponent* c : scene.ComponentsOf("Probe")) {
+      const Vec3 at(scene.WorldMatrix(c->object)[3]);
+      const bool behaviour = dynamic_cast<const Behaviour*>(scene.Prototype(*c)) != nullptr;
+      report.Error(scene.PointerOf(*c), "count " + std::to_string(scene.ValueOf(*c, "_count").integer) + ", label " +
+                                            scene.ValueOf(*c, "_label").text + ", joints " +
+                                            std::to_string(scene.ValueOf(*c, "_joints").list.size()) + ", at " +
+                                            std::to_string(static_cast<int>(std::round(at.x))) + " " +
+                                            std::to_string(static_cast<int>(std::round(at.z))) + (behaviour ? ", a behaviour" : ""));
+      if (std::optional<CheckedScene> part = scene.TemplatePlan(scene.ValueOf(*c, "_spawn"))) {
+        for (const CheckedComponent* inner : part->ComponentsOf("Marker"))
+          report.ErrorIn(part->file(), part->PointerOf(inner->object),
+                         "value " + std::to_string(part->ValueOf(*inner, "_value").integer));
+      }
+    }
+    for (const CheckedComponent* c : scene.ComponentsOf("Marker")) scene.ValueOf(*c, "_nope");
+  });
+  Write("templates/part.json", R"({"name": "Part", "children": [{"name": "Tip", "components": [{"type": "Marker", "_value": 3}]}]})");
+  EXPECT_EQ(Load(R"({"objects": [
+    {"name": "Rig", "transform": {"position": [10, 0, 0], "rotation": [0, 90, 0]}, "children": [
+      {"name": "Hand", "transform": {"position": [0, 0, 2]}, "components": [
+        {"type": "Probe", "_count": 2, "_joints": ["rig", null], "_spawn": "templates/part.json"}]}], "id": "rig"},
+    {"name": "Plain", "components": [{"type": "Probe"}, {"type": "Marker"}]}]})"),
+            (std::vector<std::string>{
+                "scenes/level03.json: /objects/0/children/0/components/0: count 2, label default, joints 2, at 12 0, a behaviour",
+                "templates/part.json: /children/0: value 3",
+                "scenes/level03.json: /objects/1/components/0: count 7, label default, joints 0, at 0 0, a behaviour",
+                "scenes/level03.json: /: a scene rule failed: Marker has no field _nope",
+            }));
+}
+
+// A rule on the scene built: it runs in --validate only, on each scene holding the component
+// it needs, built in an engine of its own with its objects woken and no frame run.
+TEST_F(SceneRulesTest, ABuiltSceneRuleRunsInValidateOnTheWokenScenesThatNeedIt) {
+  int built = 0;
+  registry.AddBuiltSceneRule("Door", [&built](const BuiltScene& scene, SceneReport& report) {
+    ++built;
+    for (Probe* p : scene.All<Probe>())
+      report.Error(scene.FieldPointer(*p, "_label"), p->_label + (p->created ? " woken" : " asleep") +
+                                                         (p->IsStarted() ? ", started" : ", not started") +
+                                                         (Engine::Current() != nullptr ? " in an engine" : ""));
+  });
+  registry.AddBuiltSceneRule("", [](const BuiltScene&, SceneReport&) { throw std::runtime_error("nothing to see"); });
+  Write("templates/probe.json", R"({"name": "P", "components": [{"type": "Probe", "_label": "from the template"}]})");
+  Write("build.json", R"({"scenes": ["scenes/level02.json", "scenes/level03.json"]})");
+  Write("scenes/level02.json", R"({"objects": [{"name": "d", "components": [{"type": "Door"}]},
+    {"template": "templates/probe.json"}, {"name": "q", "components": [{"type": "Probe", "_label": "own"}]}]})");
+  Write("scenes/level03.json", R"({"objects": [{"name": "q", "components": [{"type": "Probe", "_label": "no door here"}]}]})");
+
+  Engine running;  // a game going on beside the check is left alone
+  DataLoader loader(root, registry);
+  std::vector<std::string> loadErrors;
+  EXPECT_TRUE(loader.LoadScene("scenes/level02.json", loadErrors).has_value());
+  EXPECT_EQ(built, 0) << "a load runs no built-scene rule";
+
+  EXPECT_EQ(ValidateData(root, {}, registry),
+            (std::vector<std::string>{
+                "scenes/level02.json: /objects/1: from the template woken, not started in an engine",
+                "scenes/level02.json: /objects/2/components/0/_label: own woken, not started in an engine",
+                "scenes/level02.json: /: a built-scene rule failed: nothing to see",
+                "scenes/level03.json: /: a built-scene rule failed: nothing to see",
+            }));
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(Engine::Current(), &running);
+  EXPECT_EQ(running.scene().objectCount(), 0u);
 }
 
 }  // namespace

@@ -316,3 +316,37 @@ TEST_F(RunnerRules, KnockingThePlayerDownShakesTheViewBrieflyAndLightly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Juice only: the hand pops once as it takes a part, and a part that leaves the hand during
+// the pop (knocked off, delivered) keeps the size it had on the field.
+TEST_F(RunnerRules, ThePickUpPopLeavesNoTraceOnTheHandOrThePart) {
+  for (bool delivered : {false, true}) {
+    SCOPED_TRACE(delivered ? "delivered mid-pop" : "knocked down mid-pop");
+    ClearRun();
+    PlayerController& p = MakePlayer();
+    PartsCollector& base = MakeBase(0, {8, 0, -8});
+    Frames(2);
+    SetPhase(GS::RunningState);
+    PartComponent& part = MakePart(p.transform().position() + Vec3(0, 0.5f, 0));
+    const Vec3 fieldScale = part.transform().lossyScale();
+    Frames(2);
+    Transform* hand = part.transform().parent();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_GT(hand->localScale().x, 1.0f) << "popping";
+    if (delivered) {
+      base.transform().SetPosition(p.transform().position());
+      Frames(1);
+      ASSERT_EQ(part.transform().parent(), &base.transform());
+    } else {
+      bool wouldDrop = false;
+      p.Drop({3, 0, 0}, 1, 0.5f, wouldDrop);
+      ASSERT_EQ(part.transform().parent(), nullptr);
+    }
+    ExpectNear(hand->localScale(), Vec3(1.0f), "the hand");
+    ExpectNear(part.transform().lossyScale(), fieldScale, "the part");
+  }
+}
+
+}  // namespace
