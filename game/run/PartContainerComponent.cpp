@@ -23,7 +23,7 @@ eng::Routine PartContainerComponent::PutInCycle(eng::Ref<eng::Transform> part) {
   // Marked before the first wait, so a second runner touching the part in the same physics
   // step already finds it taken.
   MarkPickable(*part, false);
-  // Whoever held it last (a drop arc, a base's row) lets go of it now.
+  // Tweens a former owner left running stop here, so only the hand places it.
   eng::KillTweensOf(*part);
   part->SetParent(&_hand.Checked(), true);
   part->SetLocalPosition(eng::Vec3(0.0f));
