@@ -34,7 +34,7 @@ Engine& Engine::Get() {
 }
 Engine* Engine::Current() { return g_current; }
 
-std::vector<Scene*> Engine::loadedScenes() { return {scene_.get(), persistent_.get()}; }
+std::array<Scene*, 2> Engine::loadedScenes() { return {scene_.get(), persistent_.get()}; }
 
 void Engine::Unload(std::unique_ptr<Scene>& slot) {
   for (auto& s : systems_) s.system->SceneUnloading(*slot);

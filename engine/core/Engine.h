@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,8 +58,8 @@ class Engine {
   // The level being played, and the scene that holds objects kept across loads.
   Scene& scene() { return *scene_; }
   Scene& persistentScene() { return *persistent_; }
-  // Both loaded scenes, active one first.
-  std::vector<Scene*> loadedScenes();
+  // Both loaded scenes, active one first (a fixed pair: asking allocates nothing).
+  std::array<Scene*, 2> loadedScenes();
 
   // Replaces the active scene now (outside a frame), starting the new one.
   void SetScene(std::unique_ptr<Scene> scene);

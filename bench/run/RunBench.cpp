@@ -1,0 +1,163 @@
+// A frame of the collection run in the shipped level 2: the player's runner under the bot,
+// two rivals, fourteen parts and the car waves. Measured headless (game logic, physics and
+// navigation) and drawn offscreen at 540x960 with shadows and the HUD.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/common/AllocCounter.h"
+#include "bench/common/FrameTiming.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/DataLoader.h"
+#include "engine/data/DataPaths.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
+#include "game/AllComponents.h"
+#include "game/autoplay/Autoplay.h"
+#include "game/core/GameController.h"
+#include "game/run/CarComponent.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kLevel = 2;
+
+// Level 2 under the bot, played until the run is under way with a car on the road, so the
+// measured frames hold every kind of work a run frame has.
+class RunLevel {
+ public:
+  RunLevel() {
+    eng::Log::SetEcho(false);
+    dataDir_ = fs::temp_directory_path() / ("sr-bench-run-" + std::to_string(::getpid()));
+    fs::remove_all(dataDir_);
+    eng::SetAssetsRoot(SR_SOURCE_ASSETS);
+    eng::SetDataDirectory(dataDir_);
+    game::RegisterAllComponents(eng::ComponentRegistry::Global());
+    eng::Random::Seed(7);
+  }
+  ~RunLevel() {
+    eng::SetDataDirectory(std::nullopt);
+    fs::remove_all(dataDir_);
+  }
+
+  void Start(eng::Engine& engine) {
+    engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS));
+    game::Autoplay::Begin(engine);
+    Restart(engine);
+  }
+
+  // The bot wins a run in a dozen seconds: the level is loaded again (untimed) whenever it
+  // ends, and play goes on until the first car is on the road.
+  void Restart(eng::Engine& engine) {
+    if (!engine.LoadScene(kLevel)) throw std::runtime_error("level 2 did not load: " + engine.lastLoadError());
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      engine.Frame(kDt);
+      if (Running() && CarsOnTheRoad() > 0) return;
+    }
+    throw std::runtime_error("level 2 never had a run with a car on the road");
+  }
+
+  static bool Running() {
+    const game::GameController* gc = game::GameController::Instance();
+    return gc && gc->CurrentGameState() == game::GameController::GameState::RunningState;
+  }
+  static int CarsOnTheRoad() {
+    int n = 0;
+    eng::ForEachLive<game::CarComponent>([&](game::CarComponent&) { ++n; });
+    return n;
+  }
+
+ private:
+  fs::path dataDir_;
+};
+
+// Game logic, physics and navigation of one run frame. A frame that creates or destroys a
+// car is counted apart: building an object is an allocation by nature, the steady frame
+// between waves should make none.
+void BM_RunFrameHeadless(benchmark::State& state) {
+  RunLevel level;
+  eng::Engine engine;
+  level.Start(engine);
+  std::vector<double> ms;
+  ms.reserve(4096);
+  std::uint64_t steadyAllocs = 0, steadyFrames = 0, waveFrames = 0, allocatingFrames = 0;
+  for (auto _ : state) {
+    if (!RunLevel::Running()) level.Restart(engine);
+    const int carsBefore = RunLevel::CarsOnTheRoad();
+    const std::uint64_t a0 = bench::HeapAllocations();
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.Frame(kDt);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const std::uint64_t allocs = bench::HeapAllocations() - a0;
+    state.SetIterationTime(s);
+    ms.push_back(s * 1000.0);
+    if (RunLevel::CarsOnTheRoad() != carsBefore) {
+      ++waveFrames;
+    } else {
+      steadyAllocs += allocs;
+      ++steadyFrames;
+      if (allocs > 0) ++allocatingFrames;
+    }
+  }
+  bench::ReportFrameQuantiles(state, ms);
+  state.counters["steady_allocs_per_frame"] =
+      steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
+  state.counters["car_frames"] = static_cast<double>(waveFrames);
+  // Frames (cars aside) that allocate at all: a pickup, a delivery or a knock-down starts a
+  // routine and tweens, which are made on the heap; a frame where nothing happens makes none.
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+}
+BENCHMARK(BM_RunFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+
+// The same moment drawn: the frame above plus the shadow, scene, particle and HUD passes.
+void BM_RunFrameDrawn(benchmark::State& state) {
+  RunLevel level;
+  eng::Engine engine;
+  eng::Platform platform;
+  eng::PlatformOptions options;
+  options.offscreen = true;
+  options.width = 540;
+  options.height = 960;
+  std::string error;
+  if (!platform.Open(options, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine.System<eng::Renderer>();
+  engine.System<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
+  level.Start(engine);
+  if (eng::RenderSettings* settings = eng::RenderSettings::Current(); !settings || !settings->shadows) {
+    state.SkipWithError("level 2 draws without shadows");
+    return;
+  }
+  std::vector<double> ms;
+  ms.reserve(4096);
+  for (auto _ : state) {
+    if (!RunLevel::Running()) level.Restart(engine);  // untimed: a new run, not a run frame
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.Frame(kDt);
+    platform.FinishGpu();
+    platform.EndFrame();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    ms.push_back(s * 1000.0);
+  }
+  bench::ReportFrameQuantiles(state, ms);
+  const eng::RenderStats& st = engine.System<eng::Renderer>().stats();
+  state.counters["draws"] = st.drawCalls;
+  state.counters["triangles"] = st.triangles;
+  state.counters["particles"] = st.particles;
+}
+BENCHMARK(BM_RunFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
