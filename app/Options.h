@@ -13,6 +13,7 @@ struct Options {
   bool fullscreen = false;
   bool validate = false;
   bool resetProgress = false;
+  bool autoplay = false;
   bool help = false;
   int frames = -1;  // -1: until the player quits
   std::optional<std::uint64_t> seed;

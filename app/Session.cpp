@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/PhaseWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -24,6 +25,7 @@
 #include "engine/services/AnalyticsClient.h"
 #include "engine/ui/UiSystem.h"
 #include "game/AllComponents.h"
+#include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 
@@ -67,13 +69,10 @@ class PhaseCamera {
 
   // A name when the scene or the phase changed since the last frame, else nothing.
   std::optional<std::string> Changed(eng::Engine& engine) {
-    const std::string scene = engine.scene().name();
-    const game::GameController* controller = game::GameController::Instance();
-    const int phase = controller ? static_cast<int>(controller->CurrentGameState()) : -1;
-    if (scene == scene_ && phase == phase_) return std::nullopt;
-    scene_ = scene;
-    phase_ = phase;
-    return Next(phase < 0 ? "loaded" : game::GameController::PhaseName(phase));
+    const auto change = watch_.Changed(engine);
+    if (!change) return std::nullopt;
+    scene_ = change->scene;
+    return Next(change->phase);
   }
   std::string Next(const std::string& what) {
     char number[16];
@@ -83,8 +82,8 @@ class PhaseCamera {
 
  private:
   std::filesystem::path dir_;
+  PhaseWatch watch_;
   std::string scene_;
-  int phase_ = -2;
   int count_ = 0;
 };
 
@@ -123,9 +122,11 @@ bool LoadFailed(const eng::Engine& engine) {
 }
 
 int RunHeadless(eng::Engine& engine, const Options& options) {
+  PhaseLog phases;
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     engine.Frame(kHeadlessFrameTime);
     if (LoadFailed(engine)) return 1;
+    phases.AfterFrame(engine);
     if (engine.quitRequested()) break;
   }
   return 0;
@@ -156,6 +157,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
   if (!engine.LoadScene(firstScene)) return 1;
 
   PhaseCamera shots(options.screenshotDir);
+  PhaseLog phases;
   if (shots.enabled()) platform.SetScreenshotNamer([&shots] { return shots.Next("key"); });
   // Offscreen runs make pictures, not play: fixed frame time, no waiting for deadlines.
   const bool paced = !platform.offscreen();
@@ -175,6 +177,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
     const std::optional<std::string> changed = shots.enabled() ? shots.Changed(engine) : std::nullopt;
     engine.Frame(dt);
     if (LoadFailed(engine)) return 1;
+    phases.AfterFrame(engine);
     ++frame;
     if (changed) platform.SaveScreenshot(*changed);
     if (shots.enabled() && frame == options.frames) platform.SaveScreenshot(shots.Next("end"));
@@ -215,6 +218,7 @@ int Play(const std::filesystem::path& assets, const Options& options) {
 
   eng::Engine engine;
   engine.SetSceneProvider(eng::MakeSceneProvider(assets));
+  if (options.autoplay) game::Autoplay::Begin(engine);
   if (!options.headless) return RunWithPicture(engine, options, options.scene);
   if (!engine.LoadScene(options.scene)) return 1;
   return RunHeadless(engine, options);

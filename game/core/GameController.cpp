@@ -1,6 +1,7 @@
 #include "game/core/GameController.h"
 
 #include <iterator>
+#include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
@@ -107,8 +108,9 @@ void GameController::StartConstructor() {
   });
   if (CarSpawner* cars = CarSpawner::Instance()) cars->StopAllRoutines();
   DisableCamera();
-  _cameraComponents.at(1)->SetEnabled(true);
-  eng::Ref<ConstructorCamera> camera(_cameraComponents.at(1)->GetComponent<ConstructorCamera>());
+  eng::Behaviour& building = PhaseCamera(1, "the construction camera");
+  building.SetEnabled(true);
+  eng::Ref<ConstructorCamera> camera(building.GetComponent<ConstructorCamera>());
   eng::Ref<ConstructorManager> board(ConstructorManager::Instance());
   camera->MoveCameraToConstructor(board->transform().position());
 }
@@ -118,7 +120,7 @@ void GameController::StartBattle() {
   _battleObjects->SetActive(true);
   _joy->SetActive(true);
   DisableCamera();
-  _cameraComponents.at(2)->SetEnabled(true);
+  PhaseCamera(2, "the battle camera").SetEnabled(true);
 }
 
 eng::Routine GameController::ShowBattleUI() {
@@ -132,6 +134,12 @@ void GameController::EndGame() {
 }
 
 void GameController::ResultScreen() { eng::Ref<LeaderboardController>(LeaderboardController::Instance())->ShowLeaderboard(); }
+
+eng::Behaviour& GameController::PhaseCamera(std::size_t index, const char* what) const {
+  if (index >= _cameraComponents.size())
+    throw std::runtime_error("_cameraComponents has no entry " + std::to_string(index) + " (" + what + ")");
+  return *_cameraComponents[index];
+}
 
 void GameController::DisableCamera() {
   for (const auto& c : _cameraComponents) c->SetEnabled(false);

@@ -45,6 +45,8 @@ class GameController : public Singleton<GameController> {
  private:
   eng::Routine LevelOpening();
   eng::Routine ShowBattleUI();
+  // Entry `index` of the camera behaviours, or an error that names it.
+  eng::Behaviour& PhaseCamera(std::size_t index, const char* what) const;
 
   std::vector<eng::TemplateRef> _objectsToSpawn;
   std::vector<eng::Ref<eng::Behaviour>> _cameraComponents;

@@ -26,9 +26,8 @@ bool RunIsOn() {
 void EnemyComponent::OnCreate() { SpeedHash = eng::Animator::ParameterId("Speed"); }
 
 void EnemyComponent::Init() {
-  int rivals = 0;
-  for (EnemyComponent* rival : object().scene().Live<EnemyComponent>()) rivals += rival != nullptr;
-  _enemyIndex = rivals;
+  _enemyIndex = 0;
+  for ([[maybe_unused]] EnemyComponent* rival : object().scene().Live<EnemyComponent>()) ++_enemyIndex;
   transform().SetPosition(runner_rules::SpawnPoint(_enemyIndex).position() + eng::kUp);
   _agent = GetComponent<eng::NavAgent>();
   _animator = GetComponentInChildren<eng::Animator>();

@@ -198,6 +198,8 @@ TEST_F(ProfileTest, EachRivalGetsItsOwnPortraitAndNicknameAndOnlyTheFirstBecomes
     }
     EXPECT_EQ(portraits.size(), 3u);
     EXPECT_EQ(names, (std::set<std::string>{"Alpha", "Bravo", "Charlie"}));
+    EXPECT_EQ(names.count(profiles.Nicks()), 1u) << "the leaderboard's fresh read parses alike";
+    EXPECT_EQ(names.count(profiles.GetRandomName()), 1u);
     const Transform& first = *profiles.EnemiesHUD()[0];
     EXPECT_EQ(profiles.EnemyProfile.Portrait, TagPortrait(first));
     EXPECT_EQ(profiles.EnemyProfile.Name, TagName(first));

@@ -241,8 +241,9 @@ TEST_F(RunnerRules, DropReportsWhetherTheRunnerWasStandingAndLandsItAtTheEndPoin
   }
 }
 
-// An end point past the field's edge comes back onto the mesh before the hop starts, so the
-// landing warp works and the runner can run again; a point on the mesh is kept.
+// An end point past the field's edge comes back onto the mesh before the hop starts: the
+// runner never flies out over the edge, lands on the mesh and runs again; a point on the mesh
+// is kept.
 TEST_F(RunnerRules, AKnockEndPointOffTheMeshIsSnappedOntoIt) {
   struct Case {
     Vec3 end;
@@ -250,7 +251,7 @@ TEST_F(RunnerRules, AKnockEndPointOffTheMeshIsSnappedOntoIt) {
   };
   const Case cases[] = {
       {{13, 0, 2}, {10, 0, 2}},   // past the edge at x = 10: the nearest mesh point
-      {{-3, 0, -12}, {-3, 0, -10}},
+      {{-3, 0, -14}, {-3, 0, -10}},
       {{4, 0, 4}, {4, 0, 4}},     // on the mesh: as given
   };
   PlayerController& p = MakePlayer();
@@ -262,9 +263,13 @@ TEST_F(RunnerRules, AKnockEndPointOffTheMeshIsSnappedOntoIt) {
     Frames(1);
     bool wouldDrop = false;
     p.Drop(c.end, 1, 0.5f, wouldDrop);
-    Frames(1);
-    EXPECT_LT(Flat(p.transform().position(), c.end), Flat(Vec3(0.0f), c.end)) << "on its way";
-    Seconds(0.6f);
+    float widest = 0.0f;
+    for (int i = 0; i < 36; ++i) {
+      Frames(1);
+      const Vec3 at = p.transform().position();
+      widest = std::max({widest, std::abs(at.x), std::abs(at.z)});
+    }
+    EXPECT_LE(widest, 10.0f) << "never over the edge";
     ASSERT_FALSE(p.IsFallen());
     EXPECT_LT(Flat(p.transform().position(), c.lands), 0.6f) << "the mesh keeps an agent's radius from its edge";
     EXPECT_TRUE(AgentOf(p).isOnMesh());
@@ -308,6 +313,40 @@ TEST_F(RunnerRules, KnockingThePlayerDownShakesTheViewBrieflyAndLightly) {
   EXPECT_LE(strongest, 0.15f);
   EXPECT_EQ(camera->ShakeOffset(), Vec3(0.0f)) << "over within 0.12 s";
   ExpectNear(camera->transform().position(), cameraAt);
+}
+
+}  // namespace
+
+namespace {
+
+// Juice only: the hand pops once as it takes a part, and a part that leaves the hand during
+// the pop (knocked off, delivered) keeps the size it had on the field.
+TEST_F(RunnerRules, ThePickUpPopLeavesNoTraceOnTheHandOrThePart) {
+  for (bool delivered : {false, true}) {
+    SCOPED_TRACE(delivered ? "delivered mid-pop" : "knocked down mid-pop");
+    ClearRun();
+    PlayerController& p = MakePlayer();
+    PartsCollector& base = MakeBase(0, {8, 0, -8});
+    Frames(2);
+    SetPhase(GS::RunningState);
+    PartComponent& part = MakePart(p.transform().position() + Vec3(0, 0.5f, 0));
+    const Vec3 fieldScale = part.transform().lossyScale();
+    Frames(2);
+    Transform* hand = part.transform().parent();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_GT(hand->localScale().x, 1.0f) << "popping";
+    if (delivered) {
+      base.transform().SetPosition(p.transform().position());
+      Frames(1);
+      ASSERT_EQ(part.transform().parent(), &base.transform());
+    } else {
+      bool wouldDrop = false;
+      p.Drop({3, 0, 0}, 1, 0.5f, wouldDrop);
+      ASSERT_EQ(part.transform().parent(), nullptr);
+    }
+    ExpectNear(hand->localScale(), Vec3(1.0f), "the hand");
+    ExpectNear(part.transform().lossyScale(), fieldScale, "the part");
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/tween/Tween.h"
 #include "game/run/CarComponent.h"
 #include "game/run/CarSpawner.h"
@@ -80,7 +81,12 @@ class CarTest : public RunTest {
  protected:
   void SetUp() override {
     RunTest::SetUp();
-    engine.scene().CreateObject("Effects").AddComponent<game::ParticleSpawnerController>();
+    auto& effects = engine.scene().CreateObject("Effects").AddComponent<game::ParticleSpawnerController>();
+    SceneObject& sparkObject = engine.scene().CreateDormant("Sparks");
+    spark = &sparkObject.AddComponent<ParticleEffect>();
+    spark->playOnAwake = false;
+    engine.scene().Wake(sparkObject);
+    SetField(effects, "_battleParticleSystems", std::vector<Ref<ParticleEffect>>{spark});
   }
   SceneObject& Lane(const char* name, const Vec3& at, float yaw) {
     SceneObject& p = engine.scene().CreateObject(name);
@@ -107,6 +113,8 @@ class CarTest : public RunTest {
     for (Transform* child : car.transform().children()) shown += child->object().activeSelf();
     return shown;
   }
+
+  ParticleEffect* spark = nullptr;
 };
 }  // namespace
 
@@ -243,6 +251,9 @@ TEST_F(CarTest, AHitThrowsTheRunnerFiveUnitsAlongWorldZAndSquashesTheCarOnlyWhen
       EXPECT_FLOAT_EQ(k.height, 4.0f);
       EXPECT_FLOAT_EQ(k.time, 1.0f);
       EXPECT_EQ(car.ActiveMesh()->localScale(), Vec3(c.squash ? 0.9f : 1.0f));
+      EXPECT_TRUE(spark->isPlaying()) << "sparks fly whether or not the runner was standing";
+      EXPECT_EQ(spark->transform().position(), runner.transform().position());
+      spark->Stop(true);
       Destroy(car.object());
       Destroy(runner.object());
     }
@@ -258,6 +269,7 @@ TEST_F(CarTest, APartInTheRoadIsLeftAlone) {
   car.OnTriggerEnter(*part.GetComponent<Collider>());
   EXPECT_EQ(part.transform().position(), Vec3(0.0f));
   EXPECT_EQ(car.ActiveMesh()->localScale(), Vec3(1.0f));
+  EXPECT_FALSE(spark->isPlaying());
   EXPECT_TRUE(log.lines().empty());
 }
 

@@ -1,0 +1,31 @@
+#include "game/autoplay/Autoplay.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "game/autoplay/RunPilot.h"
+
+namespace game {
+
+Autoplay& Autoplay::Begin(eng::Engine& engine) {
+  Autoplay& bot = engine.persistentScene().CreateObject("Autoplay").AddComponent<Autoplay>();
+  bot.AddPilot(std::make_unique<RunPilot>());
+  return bot;
+}
+
+Pilot* Autoplay::PilotFor(GameController::GameState phase) const {
+  for (const auto& p : pilots_)
+    if (p->Flies(phase)) return p.get();
+  return nullptr;
+}
+
+void Autoplay::OnLateFrame() {
+  const GameController* controller = GameController::Instance();
+  Pilot* pilot = controller ? PilotFor(controller->CurrentGameState()) : nullptr;
+  if (pilot) pilot->Fly(finger_);
+  else finger_.Lift();
+}
+
+// A bot switched off leaves no finger pressed on the screen behind it.
+void Autoplay::OnDisable() { finger_.Lift(); }
+
+}  // namespace game

@@ -1,0 +1,134 @@
+#include "game/autoplay/RunPilot.h"
+
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavWorld.h"
+#include "game/autoplay/JoystickFinger.h"
+#include "game/run/IDropable.h"
+#include "game/run/PartComponent.h"
+#include "game/run/PartContainerComponent.h"
+#include "game/run/PartsCollector.h"
+#include "game/run/PlayerController.h"
+
+namespace game {
+namespace {
+eng::Vec3 Flat(eng::Vec3 v) { return {v.x, 0.0f, v.z}; }
+float FlatDistance(const eng::Vec3& a, const eng::Vec3& b) { return glm::length(Flat(b - a)); }
+eng::Vec3 FlatUnit(const eng::Vec3& v) {
+  const eng::Vec3 f = Flat(v);
+  const float l = glm::length(f);
+  return l > 1e-5f ? f / l : eng::Vec3(0.0f);
+}
+
+bool Carrying(const PlayerController& player) {
+  const auto* container = player.GetComponentInChildren<PartContainerComponent>();
+  return container && container->GetPartInContainer();
+}
+
+std::optional<eng::Vec3> Home() {
+  std::optional<eng::Vec3> home;
+  eng::ForEachLive<PartsCollector>([&](PartsCollector& base) {
+    if (!home && base.GetTeamIndex() == 0) home = base.transform().position();
+  });
+  return home;
+}
+}  // namespace
+
+bool RunPilot::Flies(GameController::GameState phase) const {
+  return phase == GameController::GameState::Start || phase == GameController::GameState::RunningState;
+}
+
+bool RunPilot::IsFree(const PartComponent& part) {
+  if (!part.IsPickable()) return false;
+  // Held: somewhere under a runner (its hand is in its model) or a container. Kept: under a base.
+  for (const eng::Transform* t = part.transform().parent(); t; t = t->parent()) {
+    const eng::SceneObject& o = t->object();
+    if (o.GetComponent<PartContainerComponent>() || o.GetComponent<IDropable>() || o.GetComponent<PartsCollector>())
+      return false;
+  }
+  return true;
+}
+
+std::optional<eng::Vec3> RunPilot::Goal(const PlayerController& player) {
+  if (Carrying(player)) return Home();
+  const eng::Vec3 at = player.transform().position();
+  std::optional<eng::Vec3> best;
+  float bestDistance = std::numeric_limits<float>::max();
+  eng::ForEachLive<PartComponent>([&](PartComponent& part) {
+    if (!IsFree(part)) return;
+    const eng::Vec3 p = part.transform().position();
+    if (const float d = FlatDistance(at, p); d < bestDistance) {
+      bestDistance = d;
+      best = p;
+    }
+  });
+  return best;
+}
+
+eng::Vec3 RunPilot::Towards(eng::NavWorld* nav, const eng::Vec3& at, const eng::Vec3& goal) {
+  if (FlatDistance(at, goal) < kDirectReach || !nav) return FlatUnit(goal - at);
+  if (--replanIn_ <= 0 || !plannedGoal_ || FlatDistance(*plannedGoal_, goal) > kGoalMoved) {
+    nav->FindPath(at, goal, corners_);  // a failed plan leaves no corners: straight at it
+    plannedGoal_ = goal;
+    replanIn_ = kReplanFrames;
+  }
+  // The first corner is where the plan started; head for the first one not yet reached.
+  for (std::size_t i = 1; i < corners_.size(); ++i)
+    if (FlatDistance(at, corners_[i]) > kCornerReached) return FlatUnit(corners_[i] - at);
+  return FlatUnit(goal - at);
+}
+
+eng::Vec3 RunPilot::Unstick(const eng::Vec3& at, const eng::Vec3& wanted, float dt) {
+  if (sidestepFor_ > 0.0f) {
+    sidestepFor_ -= dt;
+    headwayAt_ = at;
+    return sidestep_;
+  }
+  if (glm::length(wanted) < 0.5f || FlatDistance(headwayAt_, at) > kStuckDistance) {
+    headwayAt_ = at;
+    stuckFor_ = 0.0f;
+    return wanted;
+  }
+  stuckFor_ += dt;
+  if (stuckFor_ < kStuckTime) return wanted;
+  // Pushed against something (a rival, a corner the plan cut): a short step to the side,
+  // alternating sides so two tries never cancel out, then plan afresh.
+  stuckFor_ = 0.0f;
+  sidestepLeft_ = !sidestepLeft_;
+  sidestep_ = eng::Vec3(wanted.z, 0.0f, -wanted.x) * (sidestepLeft_ ? -1.0f : 1.0f);
+  sidestepFor_ = kSidestepTime;
+  replanIn_ = 0;
+  return sidestep_;
+}
+
+void RunPilot::Fly(JoystickFinger& finger) {
+  const PlayerController* player = eng::FirstLive<PlayerController>();
+  if (!player || player->IsFallen()) {
+    finger.Lift();
+    return;
+  }
+  const std::optional<eng::Vec3> goal = Goal(*player);
+  if (!goal) {
+    finger.Lift();
+    return;
+  }
+  const eng::Vec3 at = player->transform().position();
+  const auto* agent = player->GetComponent<eng::NavAgent>();
+  const float speed = agent ? agent->speed() : 5.0f;
+  const float radius = agent ? agent->radius() : 0.5f;
+
+  const eng::Vec3 wanted =
+      Unstick(at, Towards(player->object().scene().FindModule<eng::NavWorld>(), at, *goal), eng::Engine::Get().time().deltaTime);
+  lookout_.LookAround();
+  const eng::Vec3 safe = lookout_.Choose(at, wanted, speed, radius);
+  if (safe != wanted) {  // waiting for a car to pass is not being stuck
+    headwayAt_ = at;
+    stuckFor_ = 0.0f;
+  }
+  finger.PushWorld(safe);
+}
+
+}  // namespace game
