@@ -83,6 +83,23 @@ std::string Num(float v) {
 std::string Ground(const eng::Vec3& p) { return "(x " + Num(p.x) + ", z " + Num(p.z) + ")"; }
 std::string Plural(std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
+// Reports a problem of a component, or of one of its fields or list items. One the file
+// writes is named by its own path; one a template brings, by where the template is placed,
+// with the component, field and template entry spelled out, since that path alone names none.
+void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c, const std::string& what,
+          std::string_view field = {}, std::optional<std::size_t> item = std::nullopt) {
+  if (std::optional<std::string> from = s.TemplateSource(c)) {
+    std::string name = c.type();
+    if (!field.empty()) name += "." + std::string(field);
+    if (item) name += "[" + std::to_string(*item) + "]";
+    report.Error(s.PointerOf(c), name + " (from " + *from + "): " + what);
+  } else if (field.empty()) {
+    report.Error(s.PointerOf(c), what);
+  } else {
+    report.Error(item ? s.FieldPointer(c, field, *item) : s.FieldPointer(c, field), what);
+  }
+}
+
 // The runners a level creates: the entries of _objectsToSpawn and how many are rivals.
 struct Roster {
   const CheckedComponent* controller = nullptr;
@@ -136,32 +153,34 @@ void RunnersArePlayerThenRivals(const CheckedScene& s, SceneReport& report) {
     if (r.tutorial) continue;  // the tutorial plays the runner its scene holds
     const CheckedComponent& gc = *r.controller;
     if (r.runners.empty())
-      report.Error(s.FieldPointer(gc, "_objectsToSpawn"),
-                   "holds no runners: put the player's runner template (PlayerController on its root) first, then one "
-                   "or two rivals (EnemyComponent on their roots)");
+      Tell(report, s, gc,
+           "holds no runners: put the player's runner template (PlayerController on its root) first, then one "
+           "or two rivals (EnemyComponent on their roots)",
+           "_objectsToSpawn");
     for (std::size_t i = 0; i < r.runners.size(); ++i) {
-      const std::string at = s.FieldPointer(gc, "_objectsToSpawn", i);
+      auto error = [&](const std::string& what) { Tell(report, s, gc, what, "_objectsToSpawn", i); };
       std::optional<CheckedScene> t = s.TemplatePlan(r.runners[i]);
       if (!t) {
-        report.Error(at, "an empty entry: each entry is a runner template the level creates");
+        error("an empty entry: each entry is a runner template the level creates");
         continue;
       }
       const bool player = RootCarries(*t, &Is<PlayerController>);
       const bool rival = RootCarries(*t, &Is<EnemyComponent>);
       if (i == 0 && !player)
-        report.Error(at, "the first runner is the player's: '" + t->file() +
+        error("the first runner is the player's: '" + t->file() +
                              "' has no PlayerController on its root; put the player's runner template first, the rivals after it");
       else if (i > 0 && player)
-        report.Error(at, "a second player's runner: '" + t->file() +
+        error("a second player's runner: '" + t->file() +
                              "' carries a PlayerController; only the first entry is the player's, the others are rivals");
       else if (i > 0 && !rival)
-        report.Error(at, "'" + t->file() + "' has no EnemyComponent on its root: every runner after the player's is a rival");
+        error("'" + t->file() + "' has no EnemyComponent on its root: every runner after the player's is a rival");
     }
     if (r.rivals > kMaxRivals)
-      report.Error(s.FieldPointer(gc, "_objectsToSpawn"),
-                   "at most " + std::to_string(kMaxRivals) + " rivals, found " + std::to_string(r.rivals) +
-                       ": rival bases keep their parts, and with quotas of 5, 4 and 3 beside the player's 5 the 14 field "
-                       "parts can end up where the run never ends; remove a rival");
+      Tell(report, s, gc,
+           "at most " + std::to_string(kMaxRivals) + " rivals, found " + std::to_string(r.rivals) +
+               ": rival bases keep their parts, and with quotas of 5, 4 and 3 beside the player's 5 the 14 field "
+               "parts can end up where the run never ends; remove a rival",
+           "_objectsToSpawn");
   }
 }
 
@@ -171,13 +190,14 @@ void EachTeamHasASpawnPointAndOneBase(const CheckedScene& s, SceneReport& report
     const std::vector<FieldValue> spawns = s.ValueOf(gc, "EnemySpawnPoints").list;
     const std::size_t teams = static_cast<std::size_t>(r.rivals) + 1;
     if (spawns.size() != teams)
-      report.Error(s.FieldPointer(gc, "EnemySpawnPoints"),
-                   "holds " + Plural(spawns.size(), "spawn point", "spawn points") + ", the level needs exactly " +
-                       std::to_string(teams) + ": the player's first, then one for each of its " +
-                       Plural(static_cast<std::size_t>(r.rivals), "rival", "rivals"));
+      Tell(report, s, gc,
+           "holds " + Plural(spawns.size(), "spawn point", "spawn points") + ", the level needs exactly " +
+               std::to_string(teams) + ": the player's, then one for each rival (" +
+               Plural(static_cast<std::size_t>(r.rivals), "rival", "rivals") + ")",
+           "EnemySpawnPoints");
     for (std::size_t k = 0; k < spawns.size(); ++k)
       if (spawns[k].node < 0)
-        report.Error(s.FieldPointer(gc, "EnemySpawnPoints", k), "an empty entry: team " + std::to_string(k) + " starts here");
+        Tell(report, s, gc, "an empty entry: team " + std::to_string(k) + " starts here", "EnemySpawnPoints", k);
 
     std::vector<std::vector<const CheckedComponent*>> bases(teams);
     for (const CheckedComponent* base : s.ComponentsOf("PartsCollector")) {
@@ -186,13 +206,15 @@ void EachTeamHasASpawnPointAndOneBase(const CheckedScene& s, SceneReport& report
     }
     for (std::size_t team = 0; team < teams; ++team) {
       if (bases[team].empty())
-        report.Error(s.PointerOf(gc), "no base for team " + std::to_string(team) +
-                                          (team == 0 ? " (the player's)" : " (rival " + std::to_string(team) + ")") +
-                                          ": add a PartsCollector with _teamIndex " + std::to_string(team));
+        Tell(report, s, gc,
+             "no base for team " + std::to_string(team) +
+                 (team == 0 ? " (the player's)" : " (rival " + std::to_string(team) + ")") +
+                 ": add a PartsCollector with _teamIndex " + std::to_string(team));
       for (std::size_t extra = 1; extra < bases[team].size(); ++extra)
-        report.Error(s.FieldPointer(*bases[team][extra], "_teamIndex"),
-                     "a second base for team " + std::to_string(team) + " (the first is at " +
-                         s.PointerOf(*bases[team][0]) + "): each team has exactly one; give this one another team or remove it");
+        Tell(report, s, *bases[team][extra],
+             "a second base for team " + std::to_string(team) + " (the first is at " + s.PointerOf(*bases[team][0]) +
+                 "): each team has exactly one; give this one another team or remove it",
+             "_teamIndex");
     }
   }
 }
@@ -218,12 +240,13 @@ void FieldGridKeepsClearOfSpawnPoints(const CheckedScene& s, SceneReport& report
           }
         }
         if (best < kRunnerReach)
-          report.Error(s.FieldPointer(gc, "EnemySpawnPoints", k),
+          Tell(report, s, gc,
                        "spawn point '" + NameOf(s, spawns[k].node) + "' at " + Ground(at) + " is " + Num(best) +
                            " units from field part " + std::to_string(nearest + 1) + " at " + Ground(grid[nearest]) +
                            " (PartsSpawner _positionScale [" + Num(scale.x) + ", " + Num(scale.y) +
                            "]): the runner starting there would touch it at once; keep spawn points " + Num(kRunnerReach) +
-                           " units or more from the field grid");
+                           " units or more from the field grid",
+                       "EnemySpawnPoints", k);
       }
     }
   }
@@ -238,10 +261,11 @@ void CarLanesRunAlongX(const CheckedScene& s, SceneReport& report) {
       const float length = glm::length(ahead);
       const float off = length < 1e-6f ? 90.0f : glm::degrees(std::acos(std::min(1.0f, std::abs(ahead.x) / length)));
       if (off > kLaneTolerance)
-        report.Error(s.FieldPointer(*cars, "_spawnPoints", k),
+        Tell(report, s, *cars,
                      "car lane '" + NameOf(s, lanes[k].node) + "' heads " + Num(off) +
                          " degrees off the x axis: a car throws runners along z, so one driving along z hits the same "
-                         "runner again and again; turn the spawn point to face +x or -x (rotation [0, 90, 0] or [0, -90, 0])");
+                         "runner again and again; turn the spawn point to face +x or -x (rotation [0, 90, 0] or [0, -90, 0])",
+                     "_spawnPoints", k);
     }
   }
 }
@@ -404,7 +428,8 @@ void ProfilePoolsCoverTheRivals(const CheckedScene& s, SceneReport& report) {
   // The battle's opponent and the results draw a name and a portrait even with no rival.
   const std::size_t need = static_cast<std::size_t>(std::max(rivals, 1));
   const std::string who = rivals == 0 ? "the opponent and the results need at least one"
-                                      : "each of the level's " + std::to_string(rivals) + " rivals gets its own";
+                                      : "each of the level's " + Plural(static_cast<std::size_t>(rivals), "rival", "rivals") +
+                                            " gets its own";
   std::optional<std::vector<std::string>> names;
   std::string readError;
   if (std::optional<std::string> text = eng::LoadTextResource(s.assetsRoot(), ProfileController::kNicknameResource, &readError))
@@ -412,13 +437,12 @@ void ProfilePoolsCoverTheRivals(const CheckedScene& s, SceneReport& report) {
   for (const CheckedComponent* pc : profiles) {
     const std::size_t portraits = s.ValueOf(*pc, "_portraits").list.size();
     if (portraits < need)
-      report.Error(s.FieldPointer(*pc, "_portraits"),
-                   "holds " + Plural(portraits, "portrait", "portraits") + ", " + who + ": add portraits");
+      Tell(report, s, *pc, "holds " + Plural(portraits, "portrait", "portraits") + ", " + who + ": add portraits", "_portraits");
     if (!names)
-      report.Error(s.PointerOf(*pc), std::string("cannot read the nicknames '") + ProfileController::kNicknameResource +
+      Tell(report, s, *pc, std::string("cannot read the nicknames '") + ProfileController::kNicknameResource +
                                          "': " + readError);
     else if (names->size() < need)
-      report.Error(s.PointerOf(*pc), std::string("resources/") + ProfileController::kNicknameResource + ".txt holds " +
+      Tell(report, s, *pc, std::string("resources/") + ProfileController::kNicknameResource + ".txt holds " +
                                          Plural(names->size(), "nickname", "nicknames") + ", " + who + ": add names, one a line");
   }
 }
@@ -435,9 +459,10 @@ void BuildingKeepsThePartsSpawner(const CheckedScene& s, SceneReport& report) {
                                      ? "'" + NameOf(s, spawner->object) + "', which holds the PartsSpawner,"
                                      : "'" + NameOf(s, hidden[k].node) + "', above the PartsSpawner's '" +
                                            NameOf(s, spawner->object) + "',";
-        report.Error(s.FieldPointer(*gc, "_disableObjectsOnBuild", k),
-                     "hides " + what + " when building starts: the board asks the spawner for the part templates, and a "
-                                       "hidden one is not found; hide the run's other objects instead");
+        Tell(report, s, *gc,
+             "hides " + what + " when building starts: the board asks the spawner for the part templates, and a "
+                               "hidden one is not found; hide the run's other objects instead",
+             "_disableObjectsOnBuild", k);
       }
     }
   }
@@ -446,20 +471,27 @@ void BuildingKeepsThePartsSpawner(const CheckedScene& s, SceneReport& report) {
 // ---- on the built level
 
 void FieldAndBasesAreReachable(const eng::BuiltScene& scene, SceneReport& report) {
+  const CheckedScene& s = scene.checked();
+  // A component the build made from data; what a creation hook adds is no one's to fix.
+  auto tell = [&](const eng::Component& c, const std::string& what, std::string_view field = {},
+                  std::optional<std::size_t> item = std::nullopt) {
+    if (const CheckedComponent* data = scene.CheckedOf(c)) Tell(report, s, *data, what, field, item);
+  };
   for (GameController* gc : scene.All<GameController>()) {
     if (gc->EnemySpawnPoints.empty() || !gc->EnemySpawnPoints[0]) continue;  // the data rules said so
     eng::NavWorld* nav = scene.scene().FindModule<eng::NavWorld>();
     if (!nav || !nav->Refresh()) {
       const std::string why = nav ? nav->lastBake().error : "no NavWalkable floor";
-      report.Error(scene.PointerOf(*gc), "the level has no navmesh to run on (" + why + "): give its floor a NavWalkable");
+      tell(*gc, "the level has no navmesh to run on (" + why + "): give its floor a NavWalkable");
       continue;
     }
     const eng::Transform& spawn = *gc->EnemySpawnPoints[0];
     eng::NavHit start;
     if (!nav->SamplePosition(spawn.position(), kOffMeshReach, start)) {
-      report.Error(scene.FieldPointer(*gc, "EnemySpawnPoints", 0),
-                   "the player's spawn point '" + spawn.object().name() + "' at " + Ground(spawn.position()) +
-                       " is not on the navmesh: the player could run nowhere; move it onto the floor");
+      tell(*gc,
+           "the player's spawn point '" + spawn.object().name() + "' at " + Ground(spawn.position()) +
+               " is not on the navmesh: the player could run nowhere; move it onto the floor",
+           "EnemySpawnPoints", 0);
       continue;
     }
     std::vector<eng::Vec3> corners;
@@ -473,21 +505,21 @@ void FieldAndBasesAreReachable(const eng::BuiltScene& scene, SceneReport& report
     };
     if (!gc->IsTutorial)
       for (PartsSpawner* spawner : scene.All<PartsSpawner>()) {
-        const eng::CheckedComponent* data = scene.CheckedOf(*spawner);
+        const CheckedComponent* data = scene.CheckedOf(*spawner);
         if (!data) continue;
-        const eng::Vec4 scale = scene.checked().ValueOf(*data, "_positionScale").vec;
+        const eng::Vec4 scale = s.ValueOf(*data, "_positionScale").vec;
         const auto grid = PartsSpawner::FieldPositions(eng::Vec2(scale.x, scale.y));
         for (std::size_t i = 0; i < grid.size(); ++i)
           if (std::string why = unreachable(grid[i]); !why.empty())
-            report.Error(scene.FieldPointer(*spawner, "_positionScale"),
-                         "field part " + std::to_string(i + 1) + " at " + Ground(grid[i]) + " " + why +
-                             ": no runner can fetch it; change _positionScale or the arena");
+            tell(*spawner,
+                 "field part " + std::to_string(i + 1) + " at " + Ground(grid[i]) + " " + why +
+                     ": no runner can fetch it; change _positionScale or the arena",
+                 "_positionScale");
       }
     for (PartsCollector* base : scene.All<PartsCollector>())
       if (std::string why = unreachable(base->transform().position()); !why.empty())
-        report.Error(scene.PointerOf(*base), "the base of team " + std::to_string(base->GetTeamIndex()) + " at " +
-                                                 Ground(base->transform().position()) + " " + why +
-                                                 ": its runner could never deliver; move it onto the field");
+        tell(*base, "the base of team " + std::to_string(base->GetTeamIndex()) + " at " +
+                        Ground(base->transform().position()) + " " + why + ": its runner could never deliver; move it onto the field");
   }
 }
 

@@ -177,6 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"ACarLaneAlongZ",
                  {{kScene, "[0, -90, 0]", "[0, 180, 0]"}},
                  {kScene + ": /objects/5/components/0/_spawnPoints/1: car lane 'LaneB' heads 90 degrees off the x axis"}},
+        RuleCase{"ACarLaneAlongZThatATemplateBrings",
+                 {{kScene, R"({"name": "Cars", "components")", R"({"template": "templates/traffic.json"}, {"name": "Old", "components")"},
+                  {"templates/traffic.json", "", R"({"name": "Traffic", "components": [{"type": "CarSpawner", "_spawnPoints": ["a", "b"],
+                     "_carPrefab": "templates/car.json"}], "children": [{"name": "A", "id": "a", "transform": {"rotation": [0, 90, 0]}},
+                     {"name": "B", "id": "b", "transform": {"rotation": [0, 0, 0]}}]})"}},
+                 {kScene + ": /objects/5: CarSpawner._spawnPoints[1] (from templates/traffic.json: /components/0): car lane 'B' "
+                           "heads 90 degrees off the x axis"}},
         RuleCase{"ACarLaneAFewDegreesOffXIsFine", {{kScene, "[0, -90, 0]", "[0, -94, 0]"}}, {}},
         RuleCase{"APartWithoutItsLayerAndTrigger",
                  {{"templates/head.json", Part("Head", "HeadComponent"),
