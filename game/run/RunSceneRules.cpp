@@ -66,7 +66,9 @@ std::vector<int> Subtree(const CheckedScene& s, int object) {
   return out;
 }
 
-const std::string& NameOf(const CheckedScene& s, int object) { return s.objects()[static_cast<std::size_t>(object)].plan->name; }
+const std::string& NameOf(const CheckedScene& s, int object) {
+  return s.objects()[static_cast<std::size_t>(object)].plan->name;
+}
 
 eng::Vec3 PositionOf(const CheckedScene& s, int object) { return eng::Vec3(s.WorldMatrix(object)[3]); }
 
@@ -81,7 +83,9 @@ std::string Num(float v) {
   return out == "-0" ? "0" : out;
 }
 std::string Ground(const eng::Vec3& p) { return "(x " + Num(p.x) + ", z " + Num(p.z) + ")"; }
-std::string Plural(std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string Plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 // Reports a problem of a component, or of one of its fields or list items. One the file
 // writes is named by its own path; one a template brings, by where the template is placed,
@@ -108,10 +112,9 @@ struct Roster {
   int rivals = 0;  // a tutorial creates none
 };
 
-bool RootCarries(const CheckedScene& t, bool (*is)(const CheckedScene&, const CheckedComponent&)) {
-  for (const CheckedComponent* c : On(t, 0))
-    if (is(t, *c)) return true;
-  return false;
+template <class T>
+bool RootCarries(const CheckedScene& t) {
+  return FirstOn<T>(t, 0) != nullptr;
 }
 
 Roster RosterOf(const CheckedScene& s, const CheckedComponent& gc) {
@@ -121,7 +124,7 @@ Roster RosterOf(const CheckedScene& s, const CheckedComponent& gc) {
   r.runners = s.ValueOf(gc, "_objectsToSpawn").list;
   if (r.tutorial) return r;
   for (const FieldValue& entry : r.runners)
-    if (std::optional<CheckedScene> t = s.TemplatePlan(entry); t && RootCarries(*t, &Is<EnemyComponent>)) ++r.rivals;
+    if (std::optional<CheckedScene> t = s.TemplatePlan(entry); t && RootCarries<EnemyComponent>(*t)) ++r.rivals;
   return r;
 }
 
@@ -137,12 +140,6 @@ int RivalsOf(const CheckedScene& s) {
   for (const Roster& r : Rosters(s)) most = std::max(most, r.rivals);
   return most;
 }
-
-// Each template a field of a component names, once, with the field's name.
-struct NamedTemplate {
-  std::string field;
-  CheckedScene plan;
-};
 
 }  // namespace
 
@@ -164,14 +161,14 @@ void RunnersArePlayerThenRivals(const CheckedScene& s, SceneReport& report) {
         error("an empty entry: each entry is a runner template the level creates");
         continue;
       }
-      const bool player = RootCarries(*t, &Is<PlayerController>);
-      const bool rival = RootCarries(*t, &Is<EnemyComponent>);
+      const bool player = RootCarries<PlayerController>(*t);
+      const bool rival = RootCarries<EnemyComponent>(*t);
       if (i == 0 && !player)
         error("the first runner is the player's: '" + t->file() +
-                             "' has no PlayerController on its root; put the player's runner template first, the rivals after it");
+              "' has no PlayerController on its root; put the player's runner template first, the rivals after it");
       else if (i > 0 && player)
         error("a second player's runner: '" + t->file() +
-                             "' carries a PlayerController; only the first entry is the player's, the others are rivals");
+              "' carries a PlayerController; only the first entry is the player's, the others are rivals");
       else if (i > 0 && !rival)
         error("'" + t->file() + "' has no EnemyComponent on its root: every runner after the player's is a rival");
     }
@@ -241,12 +238,12 @@ void FieldGridKeepsClearOfSpawnPoints(const CheckedScene& s, SceneReport& report
         }
         if (best < kRunnerReach)
           Tell(report, s, gc,
-                       "spawn point '" + NameOf(s, spawns[k].node) + "' at " + Ground(at) + " is " + Num(best) +
-                           " units from field part " + std::to_string(nearest + 1) + " at " + Ground(grid[nearest]) +
-                           " (PartsSpawner _positionScale [" + Num(scale.x) + ", " + Num(scale.y) +
-                           "]): the runner starting there would touch it at once; keep spawn points " + Num(kRunnerReach) +
-                           " units or more from the field grid",
-                       "EnemySpawnPoints", k);
+               "spawn point '" + NameOf(s, spawns[k].node) + "' at " + Ground(at) + " is " + Num(best) +
+                   " units from field part " + std::to_string(nearest + 1) + " at " + Ground(grid[nearest]) +
+                   " (PartsSpawner _positionScale [" + Num(scale.x) + ", " + Num(scale.y) +
+                   "]): the runner starting there would touch it at once; keep spawn points " + Num(kRunnerReach) +
+                   " units or more from the field grid",
+               "EnemySpawnPoints", k);
       }
     }
   }
@@ -262,10 +259,10 @@ void CarLanesRunAlongX(const CheckedScene& s, SceneReport& report) {
       const float off = length < 1e-6f ? 90.0f : glm::degrees(std::acos(std::min(1.0f, std::abs(ahead.x) / length)));
       if (off > kLaneTolerance)
         Tell(report, s, *cars,
-                     "car lane '" + NameOf(s, lanes[k].node) + "' heads " + Num(off) +
-                         " degrees off the x axis: a car throws runners along z, so one driving along z hits the same "
-                         "runner again and again; turn the spawn point to face +x or -x (rotation [0, 90, 0] or [0, -90, 0])",
-                     "_spawnPoints", k);
+             "car lane '" + NameOf(s, lanes[k].node) + "' heads " + Num(off) +
+                 " degrees off the x axis: a car throws runners along z, so one driving along z hits the same "
+                 "runner again and again; turn the spawn point to face +x or -x (rotation [0, 90, 0] or [0, -90, 0])",
+             "_spawnPoints", k);
     }
   }
 }
@@ -274,18 +271,13 @@ void CarLanesRunAlongX(const CheckedScene& s, SceneReport& report) {
 
 namespace {
 
-// The templates the named fields of every `type` component name, each template once per field.
-std::vector<NamedTemplate> TemplatesOf(const CheckedScene& s, const char* type, std::initializer_list<const char*> fields) {
-  std::vector<NamedTemplate> out;
-  std::set<std::pair<std::string, std::string>> seen;
+// The templates a template field of every `type` component names, each once.
+std::vector<CheckedScene> TemplatesOf(const CheckedScene& s, const char* type, const char* field) {
+  std::vector<CheckedScene> out;
+  std::set<std::string> seen;
   for (const CheckedComponent* c : s.ComponentsOf(type))
-    for (const char* field : fields) {
-      const FieldValue v = s.ValueOf(*c, field);
-      const std::vector<FieldValue> entries = v.kind == eng::FieldKind::List ? v.list : std::vector<FieldValue>{v};
-      for (const FieldValue& e : entries)
-        if (std::optional<CheckedScene> t = s.TemplatePlan(e); t && seen.insert({t->file(), field}).second)
-          out.push_back({field, *t});
-    }
+    if (std::optional<CheckedScene> t = s.TemplatePlan(s.ValueOf(*c, field)); t && seen.insert(t->file()).second)
+      out.push_back(*t);
   return out;
 }
 
@@ -314,7 +306,8 @@ void CheckPartTemplate(const CheckedScene& t, const PartKind& kind, SceneReport&
   for (const CheckedComponent* c : On(t, 0)) {
     if (!IsKind(t, *c)) continue;
     if (!kind.is(t, *c))
-      error(t.PointerOf(*c), c->type() + " on a part that must be " + kind.kind + ": the board and the robot tell parts apart by it");
+      error(t.PointerOf(*c),
+            c->type() + " on a part that must be " + kind.kind + ": the board and the robot tell parts apart by it");
     else if (++kinds > 1)
       error(t.PointerOf(*c), std::string("a second ") + kind.kind + ": a part has one kind component");
   }
@@ -326,17 +319,27 @@ void CheckPartTemplate(const CheckedScene& t, const PartKind& kind, SceneReport&
     if (c->type() != "CapsuleCollider") continue;
     capsule = true;
     if (c->plan->enabled)
-      error(t.PointerOf(*c), "the solid CapsuleCollider must start switched off (\"enabled\": false): on the field it "
-                             "would stop runners, and the battle switches it on");
+      error(t.PointerOf(*c),
+            "the solid CapsuleCollider must start switched off (\"enabled\": false): on the field it "
+            "would stop runners, and the battle switches it on");
   }
-  if (!trigger) error(root, "a part needs a trigger SphereCollider on its root (\"_isTrigger\": true): runners pick it up by running into it");
+  if (!trigger)
+    error(root,
+          "a part needs a trigger SphereCollider on its root (\"_isTrigger\": true): runners pick it up by running "
+          "into it");
   if (const int layer = t.objects()[0].plan->layer; layer != runner_rules::kPartLayer)
-    error(root, "the root is on layer " + std::to_string(layer) + ": runners and the board's pick ray find parts on layer " +
-                    std::to_string(runner_rules::kPartLayer) + "; set \"layer\": " + std::to_string(runner_rules::kPartLayer));
+    error(root, "the root is on layer " + std::to_string(layer) +
+                    ": runners and the board's pick ray find parts on layer " +
+                    std::to_string(runner_rules::kPartLayer) +
+                    "; set \"layer\": " + std::to_string(runner_rules::kPartLayer));
   if (!capsule)
-    error(root, "a part needs a CapsuleCollider on its root, switched off (\"enabled\": false) until the battle, which fights with it");
+    error(root,
+          "a part needs a CapsuleCollider on its root, switched off (\"enabled\": false) until the battle, which "
+          "fights with it");
   if (FirstOn<eng::ParticleEffect>(t, 0))
-    error(root, "the highlight ParticleEffect belongs on the last child, not the root: the battle hides the object that holds it");
+    error(root,
+          "the highlight ParticleEffect belongs on the last child, not the root: the battle hides the object that "
+          "holds it");
 
   const std::vector<int>& children = t.ChildrenOf(0);
   if (children.size() < 2) {
@@ -347,24 +350,29 @@ void CheckPartTemplate(const CheckedScene& t, const PartKind& kind, SceneReport&
   for (std::size_t i = 0; i + 1 < children.size(); ++i) {
     const int v = children[i];
     if (t.objects()[static_cast<std::size_t>(v)].plan->active)
-      error(t.PointerOf(v), "variant " + std::to_string(i) + " must start hidden (\"active\": false): the part shows the one it picks");
+      error(t.PointerOf(v),
+            "variant " + std::to_string(i) + " must start hidden (\"active\": false): the part shows the one it picks");
     bool mesh = false;
     for (int o : Subtree(t, v))
       for (const CheckedComponent* c : On(t, o)) mesh = mesh || c->type() == "MeshRenderer";
-    if (!mesh) error(t.PointerOf(v), "variant " + std::to_string(i) + " holds no MeshRenderer: each variant is a model of its own");
+    if (!mesh)
+      error(t.PointerOf(v),
+            "variant " + std::to_string(i) + " holds no MeshRenderer: each variant is a model of its own");
   }
   const int last = children.back();
   if (!FirstOn<eng::ParticleEffect>(t, last))
-    error(t.PointerOf(last), "the last child is the highlight, never a variant: put the part's glow ParticleEffect on it");
+    error(t.PointerOf(last),
+          "the last child is the highlight, never a variant: put the part's glow ParticleEffect on it");
   else if (!t.objects()[static_cast<std::size_t>(last)].plan->active)
-    error(t.PointerOf(last), "the highlight (the last child) must stay shown: the part looks for its glow among its shown objects");
+    error(t.PointerOf(last),
+          "the highlight (the last child) must stay shown: the part looks for its glow among its shown objects");
 }
 
 }  // namespace
 
 void PartTemplatesFitTheRunAndTheBattle(const CheckedScene& s, SceneReport& report) {
   for (const PartKind& kind : kPartKinds)
-    for (const NamedTemplate& t : TemplatesOf(s, "PartsSpawner", {kind.field})) CheckPartTemplate(t.plan, kind, report);
+    for (const CheckedScene& t : TemplatesOf(s, "PartsSpawner", kind.field)) CheckPartTemplate(t, kind, report);
 }
 
 void RunnerTemplatesTakeKnocks(const CheckedScene& s, SceneReport& report) {
@@ -381,41 +389,55 @@ void RunnerTemplatesTakeKnocks(const CheckedScene& s, SceneReport& report) {
       };
       const CheckedComponent* body = FirstOn<eng::RigidBody>(t, 0);
       if (!body || !body->plan->enabled)
-        error(root, "a runner needs a RigidBody on its root, kinematic (\"_kinematic\": true): its contacts and trigger "
-                    "entries come through it");
+        error(root,
+              "a runner needs a RigidBody on its root, kinematic (\"_kinematic\": true): its contacts and trigger "
+              "entries come through it");
       else if (!t.ValueOf(*body, "_kinematic").boolean)
         error(t.PointerOf(*body),
-              "a runner's RigidBody must be kinematic (\"_kinematic\": true): the runner moves on the navmesh, not by physics");
+              "a runner's RigidBody must be kinematic (\"_kinematic\": true): the runner moves on the navmesh, not by "
+              "physics");
       bool solid = false;
-      for (const CheckedComponent* c : On(t, 0)) solid = solid || (IsCollider(t, *c) && c->plan->enabled && !IsTrigger(t, *c));
+      for (const CheckedComponent* c : On(t, 0))
+        solid = solid || (IsCollider(t, *c) && c->plan->enabled && !IsTrigger(t, *c));
       if (!solid)
-        error(root, "a runner needs a solid collider on its root (not a trigger): runners knock each other down when they touch");
+        error(root,
+              "a runner needs a solid collider on its root (not a trigger): runners knock each other down when they "
+              "touch");
       for (int o : Subtree(t, 0))
         if (o != 0)
           for (const CheckedComponent* c : On(t, o))
             if (IsCollider(t, *c))
-              error(t.PointerOf(*c), "a " + c->type() + " below the runner's root: a knock finds the runner on the object "
-                                     "its collider sits on, which here is not the runner; put the collider on the root");
+              error(t.PointerOf(*c),
+                    "a " + c->type() +
+                        " below the runner's root: a knock finds the runner on the object "
+                        "its collider sits on, which here is not the runner; put the collider on the root");
     }
   }
 }
 
 void CarTemplateIsATriggerOverModels(const CheckedScene& s, SceneReport& report) {
-  for (const NamedTemplate& named : TemplatesOf(s, "CarSpawner", {"_carPrefab"})) {
-    const CheckedScene& t = named.plan;
+  for (const CheckedScene& t : TemplatesOf(s, "CarSpawner", "_carPrefab")) {
     const std::string root = t.PointerOf(0);
-    auto error = [&](const std::string& at, const std::string& what) { report.ErrorIn(t.file(), at, what + " (the CarSpawner's _carPrefab)"); };
-    if (!FirstOn<CarComponent>(t, 0)) error(root, "a car needs a CarComponent on its root: it drives the car and knocks runners over");
+    auto error = [&](const std::string& at, const std::string& what) {
+      report.ErrorIn(t.file(), at, what + " (the CarSpawner's _carPrefab)");
+    };
+    if (!FirstOn<CarComponent>(t, 0))
+      error(root, "a car needs a CarComponent on its root: it drives the car and knocks runners over");
     bool trigger = false;
-    for (const CheckedComponent* c : On(t, 0)) trigger = trigger || (IsCollider(t, *c) && c->plan->enabled && IsTrigger(t, *c));
-    if (!trigger) error(root, "a car needs a trigger collider on its root (\"_isTrigger\": true): runners are hit by entering it");
-    if (t.ChildrenOf(0).empty()) error(root, "a car needs its models as children: each car shows one of them, picked at random");
+    for (const CheckedComponent* c : On(t, 0))
+      trigger = trigger || (IsCollider(t, *c) && c->plan->enabled && IsTrigger(t, *c));
+    if (!trigger)
+      error(root, "a car needs a trigger collider on its root (\"_isTrigger\": true): runners are hit by entering it");
+    if (t.ChildrenOf(0).empty())
+      error(root, "a car needs its models as children: each car shows one of them, picked at random");
     for (int o : Subtree(t, 0))
       if (o != 0)
         for (const CheckedComponent* c : On(t, o))
           if (IsCollider(t, *c) || Is<eng::RigidBody>(t, *c) || Is<eng::Behaviour>(t, *c))
-            error(t.PointerOf(*c), "a " + c->type() + " below the car's root: its children are models only (each wave shows "
-                                   "one at random, and the root's trigger does the hitting); move it to the root or remove it");
+            error(t.PointerOf(*c),
+                  "a " + c->type() +
+                      " below the car's root: its children are models only (each wave shows "
+                      "one at random, and the root's trigger does the hitting); move it to the root or remove it");
   }
 }
 
@@ -427,23 +449,27 @@ void ProfilePoolsCoverTheRivals(const CheckedScene& s, SceneReport& report) {
   const int rivals = RivalsOf(s);
   // The battle's opponent and the results draw a name and a portrait even with no rival.
   const std::size_t need = static_cast<std::size_t>(std::max(rivals, 1));
-  const std::string who = rivals == 0 ? "the opponent and the results need at least one"
-                                      : "each of the level's " + Plural(static_cast<std::size_t>(rivals), "rival", "rivals") +
-                                            " gets its own";
+  const std::string who =
+      rivals == 0
+          ? "the opponent and the results need at least one"
+          : "each of the level's " + Plural(static_cast<std::size_t>(rivals), "rival", "rivals") + " gets its own";
   std::optional<std::vector<std::string>> names;
   std::string readError;
-  if (std::optional<std::string> text = eng::LoadTextResource(s.assetsRoot(), ProfileController::kNicknameResource, &readError))
+  if (std::optional<std::string> text =
+          eng::LoadTextResource(s.assetsRoot(), ProfileController::kNicknameResource, &readError))
     names = ProfileController::ParseNicknames(*text);
   for (const CheckedComponent* pc : profiles) {
     const std::size_t portraits = s.ValueOf(*pc, "_portraits").list.size();
     if (portraits < need)
-      Tell(report, s, *pc, "holds " + Plural(portraits, "portrait", "portraits") + ", " + who + ": add portraits", "_portraits");
+      Tell(report, s, *pc, "holds " + Plural(portraits, "portrait", "portraits") + ", " + who + ": add portraits",
+           "_portraits");
     if (!names)
-      Tell(report, s, *pc, std::string("cannot read the nicknames '") + ProfileController::kNicknameResource +
-                                         "': " + readError);
+      Tell(report, s, *pc,
+           std::string("cannot read the nicknames '") + ProfileController::kNicknameResource + "': " + readError);
     else if (names->size() < need)
-      Tell(report, s, *pc, std::string("resources/") + ProfileController::kNicknameResource + ".txt holds " +
-                                         Plural(names->size(), "nickname", "nicknames") + ", " + who + ": add names, one a line");
+      Tell(report, s, *pc,
+           std::string("resources/") + ProfileController::kNicknameResource + ".txt holds " +
+               Plural(names->size(), "nickname", "nicknames") + ", " + who + ": add names, one a line");
   }
 }
 
@@ -455,13 +481,14 @@ void BuildingKeepsThePartsSpawner(const CheckedScene& s, SceneReport& report) {
       const std::vector<FieldValue> hidden = s.ValueOf(*gc, "_disableObjectsOnBuild").list;
       for (std::size_t k = 0; k < hidden.size(); ++k) {
         if (std::find(above.begin(), above.end(), hidden[k].node) == above.end()) continue;
-        const std::string what = hidden[k].node == spawner->object
-                                     ? "'" + NameOf(s, spawner->object) + "', which holds the PartsSpawner,"
-                                     : "'" + NameOf(s, hidden[k].node) + "', above the PartsSpawner's '" +
-                                           NameOf(s, spawner->object) + "',";
+        const std::string what =
+            hidden[k].node == spawner->object
+                ? "'" + NameOf(s, spawner->object) + "', which holds the PartsSpawner,"
+                : "'" + NameOf(s, hidden[k].node) + "', above the PartsSpawner's '" + NameOf(s, spawner->object) + "',";
         Tell(report, s, *gc,
-             "hides " + what + " when building starts: the board asks the spawner for the part templates, and a "
-                               "hidden one is not found; hide the run's other objects instead",
+             "hides " + what +
+                 " when building starts: the board asks the spawner for the part templates, and a "
+                 "hidden one is not found; hide the run's other objects instead",
              "_disableObjectsOnBuild", k);
       }
     }
@@ -519,7 +546,8 @@ void FieldAndBasesAreReachable(const eng::BuiltScene& scene, SceneReport& report
     for (PartsCollector* base : scene.All<PartsCollector>())
       if (std::string why = unreachable(base->transform().position()); !why.empty())
         tell(*base, "the base of team " + std::to_string(base->GetTeamIndex()) + " at " +
-                        Ground(base->transform().position()) + " " + why + ": its runner could never deliver; move it onto the field");
+                        Ground(base->transform().position()) + " " + why +
+                        ": its runner could never deliver; move it onto the field");
   }
 }
 
