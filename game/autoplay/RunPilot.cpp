@@ -81,29 +81,6 @@ eng::Vec3 RunPilot::Towards(eng::NavWorld* nav, const eng::Vec3& at, const eng::
   return FlatUnit(goal - at);
 }
 
-eng::Vec3 RunPilot::Unstick(const eng::Vec3& at, const eng::Vec3& wanted, float dt) {
-  if (sidestepFor_ > 0.0f) {
-    sidestepFor_ -= dt;
-    headwayAt_ = at;
-    return sidestep_;
-  }
-  if (glm::length(wanted) < 0.5f || FlatDistance(headwayAt_, at) > kStuckDistance) {
-    headwayAt_ = at;
-    stuckFor_ = 0.0f;
-    return wanted;
-  }
-  stuckFor_ += dt;
-  if (stuckFor_ < kStuckTime) return wanted;
-  // Pushed against something (a rival, a corner the plan cut): a short step to the side,
-  // alternating sides so two tries never cancel out, then plan afresh.
-  stuckFor_ = 0.0f;
-  sidestepLeft_ = !sidestepLeft_;
-  sidestep_ = eng::Vec3(wanted.z, 0.0f, -wanted.x) * (sidestepLeft_ ? -1.0f : 1.0f);
-  sidestepFor_ = kSidestepTime;
-  replanIn_ = 0;
-  return sidestep_;
-}
-
 void RunPilot::Fly(JoystickFinger& finger) {
   const PlayerController* player = eng::FirstLive<PlayerController>();
   if (!player || player->IsFallen()) {
@@ -120,15 +97,9 @@ void RunPilot::Fly(JoystickFinger& finger) {
   const float speed = agent ? agent->speed() : 5.0f;
   const float radius = agent ? agent->radius() : 0.5f;
 
-  const eng::Vec3 wanted =
-      Unstick(at, Towards(player->object().scene().FindModule<eng::NavWorld>(), at, *goal), eng::Engine::Get().time().deltaTime);
+  const eng::Vec3 wanted = Towards(player->object().scene().FindModule<eng::NavWorld>(), at, *goal);
   lookout_.LookAround();
-  const eng::Vec3 safe = lookout_.Choose(at, wanted, speed, radius);
-  if (safe != wanted) {  // waiting for a car to pass is not being stuck
-    headwayAt_ = at;
-    stuckFor_ = 0.0f;
-  }
-  finger.PushWorld(safe);
+  finger.PushWorld(lookout_.Choose(at, wanted, speed, radius));
 }
 
 }  // namespace game

@@ -8,7 +8,6 @@
 
 namespace eng {
 class NavWorld;
-class SceneObject;
 }
 
 namespace game {
@@ -25,9 +24,6 @@ class RunPilot final : public Pilot {
   static constexpr float kCornerReached = 0.3f;
   static constexpr int kReplanFrames = 10;
   static constexpr float kGoalMoved = 0.5f;
-  static constexpr float kStuckTime = 0.75f;   // seconds of pushing without getting anywhere
-  static constexpr float kStuckDistance = 0.3f;
-  static constexpr float kSidestepTime = 0.4f;
 
   bool Flies(GameController::GameState phase) const override;
   void Fly(JoystickFinger& finger) override;
@@ -36,23 +32,16 @@ class RunPilot final : public Pilot {
   static bool IsFree(const PartComponent& part);
   // Where the runner heads next: the nearest free part, or home when it carries one.
   static std::optional<eng::Vec3> Goal(const PlayerController& player);
-  // The world direction (horizontal, unit) the runner should take toward the goal now.
-  eng::Vec3 Towards(eng::NavWorld* nav, const eng::Vec3& at, const eng::Vec3& goal);
 
  private:
-  eng::Vec3 Unstick(const eng::Vec3& at, const eng::Vec3& wanted, float dt);
+  // The world direction (horizontal, unit) to take toward the goal now: at the next corner
+  // of the navmesh path, planned again every few frames or when the goal moves.
+  eng::Vec3 Towards(eng::NavWorld* nav, const eng::Vec3& at, const eng::Vec3& goal);
 
   TrafficLookout lookout_;
   std::vector<eng::Vec3> corners_;
   std::optional<eng::Vec3> plannedGoal_;
   int replanIn_ = 0;
-  // Getting nowhere while pushing: where the runner was when it last made headway, and a
-  // sidestep under way.
-  eng::Vec3 headwayAt_{0.0f};
-  float stuckFor_ = 0.0f;
-  float sidestepFor_ = 0.0f;
-  eng::Vec3 sidestep_{0.0f};
-  bool sidestepLeft_ = false;
 };
 
 }  // namespace game

@@ -71,7 +71,10 @@ eng::Vec3 TrafficLookout::Choose(const eng::Vec3& from, const eng::Vec3& wanted,
   for (const Car& car : cars_) {
     if (!Meets(car, from, eng::Vec3(0.0f), radius)) continue;
     const float d = glm::length(Flat(from - car.position));
-    if (!threat || d < nearest) threat = &car, nearest = d;
+    if (!threat || d < nearest) {
+      threat = &car;
+      nearest = d;
+    }
   }
   const float side = threat && from.z > threat->position.z ? 1.0f : -1.0f;
   for (const float s : {side, -side}) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -240,6 +241,20 @@ TEST_F(ProgramTest, ACorruptProgressFileIsKeptAsideAndTheGameStartsAfresh) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(fs::exists(dir / "data" / "progress.json.corrupt"));
   EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "data" / "progress.json"))["CURRENT_LEVEL"], 1);
+}
+
+TEST_F(ProgramTest, AHeadlessAutoplayRunOfLevelTwoLogsEachPhaseOnceUpToTheBuildingPhase) {
+  const Outcome r = Exec("--headless --autoplay --seed 1 --scene 2 --frames 7200 --data-dir " + (dir / "data").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> phases;
+  for (const std::string& line : Lines(r.output))
+    if (line.rfind("phase: ", 0) == 0) phases.push_back(line.substr(0, line.find(", frame")));
+  // Later phases, when a bot plays them too, follow; each change is told once.
+  ASSERT_GE(phases.size(), 3u) << r.output;
+  EXPECT_EQ(std::vector<std::string>(phases.begin(), phases.begin() + 3),
+            (std::vector<std::string>{"phase: Start (level02", "phase: RunningState (level02", "phase: BuildingState (level02"}))
+      << r.output;
+  EXPECT_EQ(std::set<std::string>(phases.begin(), phases.end()).size(), phases.size()) << r.output;
 }
 
 // Reads a PNG's size from its header; {0, 0} when the file is not a PNG.
