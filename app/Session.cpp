@@ -67,12 +67,19 @@ class PhaseCamera {
   explicit PhaseCamera(std::filesystem::path dir) : dir_(std::move(dir)) {}
   bool enabled() const { return !dir_.empty(); }
 
-  // A name when the scene or the phase changed since the last frame, else nothing.
+  // A name when the scene or the phase changed since the last frame, or when the phase has
+  // lasted kLater frames (so a long phase is seen under way, not only as it began), else
+  // nothing.
   std::optional<std::string> Changed(eng::Engine& engine) {
     const auto change = watch_.Changed(engine);
-    if (!change) return std::nullopt;
+    if (!change) {
+      if (++framesInPhase_ != kLater) return std::nullopt;
+      return Next(phase_ + "-later");
+    }
     scene_ = change->scene;
-    return Next(change->phase);
+    phase_ = change->phase;
+    framesInPhase_ = 0;
+    return Next(phase_);
   }
   std::string Next(const std::string& what) {
     char number[16];
@@ -81,9 +88,13 @@ class PhaseCamera {
   }
 
  private:
+  static constexpr int kLater = 8 * 60;  // eight seconds at the headless frame rate
+
   std::filesystem::path dir_;
   PhaseWatch watch_;
   std::string scene_;
+  std::string phase_;
+  int framesInPhase_ = 0;
   int count_ = 0;
 };
 
