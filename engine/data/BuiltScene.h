@@ -9,7 +9,8 @@
 //   registry.AddBuiltSceneRule("GameController", EveryPlaceIsReachable);
 // with
 //   void EveryPlaceIsReachable(const BuiltScene& scene, SceneReport& report) {
-//     for (GameController* gc : scene.All<GameController>()) ... report.Error(scene.FieldPointer(*gc, "EnemySpawnPoints", 0), ...);
+//     for (GameController* gc : scene.All<GameController>())
+//       if (...) report.Error(scene.FieldPointer(*gc, "EnemySpawnPoints", 0), "is not on the navmesh");
 //   }
 #include <cstddef>
 #include <functional>

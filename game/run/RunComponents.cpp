@@ -13,6 +13,7 @@
 #include "game/run/PartsCollector.h"
 #include "game/run/PartsSpawner.h"
 #include "game/run/PlayerController.h"
+#include "game/run/RunSceneRules.h"
 #include "game/run/RunningCamera.h"
 
 namespace game {
@@ -36,6 +37,17 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
   r.Register<ProfileController>("ProfileController");
 
   r.RegisterAction<PartsSpawner>("SpawnBoxes", &PartsSpawner::SpawnBoxes);
+
+  r.AddSceneRule(run_rules::RunnersArePlayerThenRivals);
+  r.AddSceneRule(run_rules::EachTeamHasASpawnPointAndOneBase);
+  r.AddSceneRule(run_rules::FieldGridKeepsClearOfSpawnPoints);
+  r.AddSceneRule(run_rules::CarLanesRunAlongX);
+  r.AddSceneRule(run_rules::PartTemplatesFitTheRunAndTheBattle);
+  r.AddSceneRule(run_rules::RunnerTemplatesTakeKnocks);
+  r.AddSceneRule(run_rules::CarTemplateIsATriggerOverModels);
+  r.AddSceneRule(run_rules::ProfilePoolsCoverTheRivals);
+  r.AddSceneRule(run_rules::BuildingKeepsThePartsSpawner);
+  r.AddBuiltSceneRule("GameController", run_rules::FieldAndBasesAreReachable);
 }
 
 }  // namespace game

@@ -146,6 +146,83 @@ TEST_F(ProgramTest, ValidatePassesOnTheShippedDataAndNamesFileAndPathOnABrokenCo
     EXPECT_NE(bad.output.find(says), std::string::npos) << says << "\n" << bad.output;
 }
 
+// Data files may hold comments; the copies written back here do without them.
+nlohmann::json ReadData(const fs::path& p) { return nlohmann::json::parse(ReadFile(p), nullptr, true, /*ignore_comments=*/true); }
+void WriteData(const fs::path& p, const nlohmann::json& doc) { std::ofstream(p) << doc.dump(2); }
+
+// Each object of a scene or template document, children included: f(object).
+template <class F>
+void ForEachObject(nlohmann::json& doc, F&& f) {
+  auto walk = [&](auto& self, nlohmann::json& o) -> void {
+    f(o);
+    if (o.contains("children"))
+      for (nlohmann::json& child : o["children"]) self(self, child);
+  };
+  if (doc.contains("objects"))
+    for (nlohmann::json& o : doc["objects"]) walk(walk, o);
+  else walk(walk, doc);
+}
+// The first component of `type` written in the document, or null.
+nlohmann::json* FirstComponent(nlohmann::json& doc, const std::string& type) {
+  nlohmann::json* found = nullptr;
+  ForEachObject(doc, [&](nlohmann::json& o) {
+    if (!found && o.contains("components"))
+      for (nlohmann::json& c : o["components"])
+        if (c.value("type", "") == type && !found) found = &c;
+  });
+  return found;
+}
+
+TEST_F(ProgramTest, ValidateRefusesALevelWithThreeRivalsACarLaneAlongZAndAPartWithoutItsTrigger) {
+  const fs::path copy = dir / "assets";
+  fs::copy(SR_SOURCE_ASSETS, copy, fs::copy_options::recursive);
+
+  // A third rival in level 2, which ships with two.
+  nlohmann::json level = ReadData(copy / "scenes" / "level02.json");
+  nlohmann::json* game = FirstComponent(level, "GameController");
+  ASSERT_TRUE(game && game->contains("_objectsToSpawn")) << "level 2 names its own runners";
+  nlohmann::json& runners = (*game)["_objectsToSpawn"];
+  while (runners.size() < 4) runners.push_back(runners.back());
+  WriteData(copy / "scenes" / "level02.json", level);
+
+  // The first car lane turned to drive along z, and the head template without its trigger
+  // on layer 6, wherever the levels keep their car spawner and part spawner.
+  std::string lane, head;
+  for (const char* folder : {"scenes", "templates"})
+    for (const auto& entry : fs::recursive_directory_iterator(copy / folder)) {
+      if (entry.path().extension() != ".json") continue;
+      nlohmann::json doc = ReadData(entry.path());
+      if (nlohmann::json* spawner = FirstComponent(doc, "PartsSpawner"); spawner && head.empty())
+        head = spawner->value("_head", "");
+      nlohmann::json* cars = FirstComponent(doc, "CarSpawner");
+      if (!cars || !lane.empty() || !cars->contains("_spawnPoints")) continue;
+      const std::string id = (*cars)["_spawnPoints"].at(0).get<std::string>();
+      ForEachObject(doc, [&](nlohmann::json& o) {
+        if (o.value("id", "") != id) return;
+        o["transform"]["rotation"] = {0, 0, 0};
+        lane = o.value("name", "");
+      });
+      WriteData(entry.path(), doc);
+    }
+  ASSERT_FALSE(lane.empty()) << "no car lane found";
+  ASSERT_FALSE(head.empty()) << "no part spawner found";
+  nlohmann::json part = ReadData(copy / head);
+  part["layer"] = 0;
+  nlohmann::json kept = nlohmann::json::array();
+  for (nlohmann::json& c : part["components"])
+    if (c.value("type", "") != "SphereCollider") kept.push_back(c);
+  part["components"] = kept;
+  WriteData(copy / head, part);
+
+  const Outcome r = Exec("--validate --assets " + copy.string());
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  for (const std::string& says : {std::string("scenes/level02.json: /objects/0/components/0/_objectsToSpawn: at most 2 rivals, found 3"),
+                                  "car lane '" + lane + "' heads 90 degrees off the x axis",
+                                  head + ": /: a part needs a trigger SphereCollider on its root",
+                                  head + ": /: the root is on layer 0"})
+    EXPECT_NE(r.output.find(says), std::string::npos) << says << "\n" << r.output;
+}
+
 TEST_F(ProgramTest, ALevelThatCannotBeLoadedEndsTheRunWithAnError) {
   const fs::path copy = dir / "assets";
   fs::copy(SR_SOURCE_ASSETS, copy, fs::copy_options::recursive);

@@ -1,0 +1,554 @@
+#include "game/run/RunSceneRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/BuiltScene.h"
+#include "engine/data/SceneRules.h"
+#include "engine/data/TextResource.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/ParticleEffect.h"
+#include "game/construction/RobotPartKind.h"
+#include "game/core/GameController.h"
+#include "game/results/ProfileController.h"
+#include "game/run/CarComponent.h"
+#include "game/run/EnemyComponent.h"
+#include "game/run/PartComponent.h"
+#include "game/run/PartsCollector.h"
+#include "game/run/PartsSpawner.h"
+#include "game/run/PlayerController.h"
+#include "game/run/RunnerRules.h"
+
+namespace game::run_rules {
+namespace {
+
+using eng::CheckedComponent;
+using eng::CheckedScene;
+using eng::FieldValue;
+using eng::SceneReport;
+
+// ---- reading the checked data
+
+template <class T>
+bool Is(const CheckedScene& s, const CheckedComponent& c) {
+  return dynamic_cast<const T*>(s.Prototype(c)) != nullptr;
+}
+
+// The components on one object, in the order written.
+std::vector<const CheckedComponent*> On(const CheckedScene& s, int object) {
+  std::vector<const CheckedComponent*> out;
+  for (const CheckedComponent& c : s.components())
+    if (c.object == object) out.push_back(&c);
+  return out;
+}
+
+template <class T>
+const CheckedComponent* FirstOn(const CheckedScene& s, int object) {
+  for (const CheckedComponent* c : On(s, object))
+    if (Is<T>(s, *c)) return c;
+  return nullptr;
+}
+
+// The object and everything below it.
+std::vector<int> Subtree(const CheckedScene& s, int object) {
+  std::vector<int> out{object};
+  for (std::size_t i = 0; i < out.size(); ++i)
+    for (int child : s.ChildrenOf(out[i])) out.push_back(child);
+  return out;
+}
+
+const std::string& NameOf(const CheckedScene& s, int object) {
+  return s.objects()[static_cast<std::size_t>(object)].plan->name;
+}
+
+eng::Vec3 PositionOf(const CheckedScene& s, int object) { return eng::Vec3(s.WorldMatrix(object)[3]); }
+
+bool IsTrigger(const CheckedScene& s, const CheckedComponent& c) { return s.ValueOf(c, "_isTrigger").boolean; }
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+  std::string out = buf;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out == "-0" ? "0" : out;
+}
+std::string Ground(const eng::Vec3& p) { return "(x " + Num(p.x) + ", z " + Num(p.z) + ")"; }
+std::string Plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Reports a problem of a component, or of one of its fields or list items. One the file
+// writes is named by its own path; one a template brings, by where the template is placed,
+// with the component, field and template entry spelled out, since that path alone names none.
+void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c, const std::string& what,
+          std::string_view field = {}, std::optional<std::size_t> item = std::nullopt) {
+  if (std::optional<std::string> from = s.TemplateSource(c)) {
+    std::string name = c.type();
+    if (!field.empty()) name += "." + std::string(field);
+    if (item) name += "[" + std::to_string(*item) + "]";
+    report.Error(s.PointerOf(c), name + " (from " + *from + "): " + what);
+  } else if (field.empty()) {
+    report.Error(s.PointerOf(c), what);
+  } else {
+    report.Error(item ? s.FieldPointer(c, field, *item) : s.FieldPointer(c, field), what);
+  }
+}
+
+// The runners a level creates: the entries of _objectsToSpawn and how many are rivals.
+struct Roster {
+  const CheckedComponent* controller = nullptr;
+  bool tutorial = false;
+  std::vector<FieldValue> runners;
+  int rivals = 0;  // a tutorial creates none
+};
+
+template <class T>
+bool RootCarries(const CheckedScene& t) {
+  return FirstOn<T>(t, 0) != nullptr;
+}
+
+Roster RosterOf(const CheckedScene& s, const CheckedComponent& gc) {
+  Roster r;
+  r.controller = &gc;
+  r.tutorial = s.ValueOf(gc, "IsTutorial").boolean;
+  r.runners = s.ValueOf(gc, "_objectsToSpawn").list;
+  if (r.tutorial) return r;
+  for (const FieldValue& entry : r.runners)
+    if (std::optional<CheckedScene> t = s.TemplatePlan(entry); t && RootCarries<EnemyComponent>(*t)) ++r.rivals;
+  return r;
+}
+
+std::vector<Roster> Rosters(const CheckedScene& s) {
+  std::vector<Roster> out;
+  for (const CheckedComponent* gc : s.ComponentsOf("GameController")) out.push_back(RosterOf(s, *gc));
+  return out;
+}
+
+// The most rivals any of the scene's controllers creates.
+int RivalsOf(const CheckedScene& s) {
+  int most = 0;
+  for (const Roster& r : Rosters(s)) most = std::max(most, r.rivals);
+  return most;
+}
+
+}  // namespace
+
+// ---- the runners and their teams
+
+void RunnersArePlayerThenRivals(const CheckedScene& s, SceneReport& report) {
+  for (const Roster& r : Rosters(s)) {
+    if (r.tutorial) continue;  // the tutorial plays the runner its scene holds
+    const CheckedComponent& gc = *r.controller;
+    if (r.runners.empty())
+      Tell(report, s, gc,
+           "holds no runners: put the player's runner template (PlayerController on its root) first, then one "
+           "or two rivals (EnemyComponent on their roots)",
+           "_objectsToSpawn");
+    for (std::size_t i = 0; i < r.runners.size(); ++i) {
+      auto error = [&](const std::string& what) { Tell(report, s, gc, what, "_objectsToSpawn", i); };
+      std::optional<CheckedScene> t = s.TemplatePlan(r.runners[i]);
+      if (!t) {
+        error("an empty entry: each entry is a runner template the level creates");
+        continue;
+      }
+      const bool player = RootCarries<PlayerController>(*t);
+      const bool rival = RootCarries<EnemyComponent>(*t);
+      if (i == 0 && !player)
+        error("the first runner is the player's: '" + t->file() +
+              "' has no PlayerController on its root; put the player's runner template first, the rivals after it");
+      else if (i > 0 && player)
+        error("a second player's runner: '" + t->file() +
+              "' carries a PlayerController; only the first entry is the player's, the others are rivals");
+      else if (i > 0 && !rival)
+        error("'" + t->file() + "' has no EnemyComponent on its root: every runner after the player's is a rival");
+    }
+    if (r.rivals > kMaxRivals)
+      Tell(report, s, gc,
+           "at most " + std::to_string(kMaxRivals) + " rivals, found " + std::to_string(r.rivals) +
+               ": rival bases keep their parts, and with quotas of 5, 4 and 3 beside the player's 5 the 14 field "
+               "parts can end up where the run never ends; remove a rival",
+           "_objectsToSpawn");
+  }
+}
+
+void EachTeamHasASpawnPointAndOneBase(const CheckedScene& s, SceneReport& report) {
+  for (const Roster& r : Rosters(s)) {
+    const CheckedComponent& gc = *r.controller;
+    const std::vector<FieldValue> spawns = s.ValueOf(gc, "EnemySpawnPoints").list;
+    const std::size_t teams = static_cast<std::size_t>(r.rivals) + 1;
+    if (spawns.size() != teams)
+      Tell(report, s, gc,
+           "holds " + Plural(spawns.size(), "spawn point", "spawn points") + ", the level needs exactly " +
+               std::to_string(teams) + ": the player's, then one for each rival (" +
+               Plural(static_cast<std::size_t>(r.rivals), "rival", "rivals") + ")",
+           "EnemySpawnPoints");
+    for (std::size_t k = 0; k < spawns.size(); ++k)
+      if (spawns[k].node < 0)
+        Tell(report, s, gc, "an empty entry: team " + std::to_string(k) + " starts here", "EnemySpawnPoints", k);
+
+    std::vector<std::vector<const CheckedComponent*>> bases(teams);
+    for (const CheckedComponent* base : s.ComponentsOf("PartsCollector")) {
+      const int team = s.ValueOf(*base, "_teamIndex").integer;
+      if (team >= 0 && static_cast<std::size_t>(team) < teams) bases[static_cast<std::size_t>(team)].push_back(base);
+    }
+    for (std::size_t team = 0; team < teams; ++team) {
+      if (bases[team].empty())
+        Tell(report, s, gc,
+             "no base for team " + std::to_string(team) +
+                 (team == 0 ? " (the player's)" : " (rival " + std::to_string(team) + ")") +
+                 ": add a PartsCollector with _teamIndex " + std::to_string(team));
+      for (std::size_t extra = 1; extra < bases[team].size(); ++extra)
+        Tell(report, s, *bases[team][extra],
+             "a second base for team " + std::to_string(team) + " (the first is at " + s.PointerOf(*bases[team][0]) +
+                 "): each team has exactly one; give this one another team or remove it",
+             "_teamIndex");
+    }
+  }
+}
+
+void FieldGridKeepsClearOfSpawnPoints(const CheckedScene& s, SceneReport& report) {
+  for (const Roster& r : Rosters(s)) {
+    if (r.tutorial) continue;  // no field is laid out
+    const CheckedComponent& gc = *r.controller;
+    const std::vector<FieldValue> spawns = s.ValueOf(gc, "EnemySpawnPoints").list;
+    for (const CheckedComponent* spawner : s.ComponentsOf("PartsSpawner")) {
+      const eng::Vec4 scale = s.ValueOf(*spawner, "_positionScale").vec;
+      const auto grid = PartsSpawner::FieldPositions(eng::Vec2(scale.x, scale.y));
+      for (std::size_t k = 0; k < spawns.size(); ++k) {
+        if (spawns[k].node < 0) continue;
+        const eng::Vec3 at = PositionOf(s, spawns[k].node);
+        std::size_t nearest = 0;
+        float best = 1e30f;
+        for (std::size_t i = 0; i < grid.size(); ++i) {
+          const float d = std::hypot(grid[i].x - at.x, grid[i].z - at.z);
+          if (d < best) {
+            best = d;
+            nearest = i;
+          }
+        }
+        if (best < kRunnerReach)
+          Tell(report, s, gc,
+               "spawn point '" + NameOf(s, spawns[k].node) + "' at " + Ground(at) + " is " + Num(best) +
+                   " units from field part " + std::to_string(nearest + 1) + " at " + Ground(grid[nearest]) +
+                   " (PartsSpawner _positionScale [" + Num(scale.x) + ", " + Num(scale.y) +
+                   "]): the runner starting there would touch it at once; keep spawn points " + Num(kRunnerReach) +
+                   " units or more from the field grid",
+               "EnemySpawnPoints", k);
+      }
+    }
+  }
+}
+
+void CarLanesRunAlongX(const CheckedScene& s, SceneReport& report) {
+  for (const CheckedComponent* cars : s.ComponentsOf("CarSpawner")) {
+    const std::vector<FieldValue> lanes = s.ValueOf(*cars, "_spawnPoints").list;
+    for (std::size_t k = 0; k < lanes.size(); ++k) {
+      if (lanes[k].node < 0) continue;  // skipped by the waves
+      const eng::Vec3 ahead = glm::mat3(s.WorldMatrix(lanes[k].node)) * eng::kForward;
+      const float length = glm::length(ahead);
+      const float off = length < 1e-6f ? 90.0f : glm::degrees(std::acos(std::min(1.0f, std::abs(ahead.x) / length)));
+      if (off > kLaneTolerance)
+        Tell(report, s, *cars,
+             "car lane '" + NameOf(s, lanes[k].node) + "' heads " + Num(off) +
+                 " degrees off the x axis: a car throws runners along z, so one driving along z hits the same "
+                 "runner again and again; turn the spawn point to face +x or -x (rotation [0, 90, 0] or [0, -90, 0])",
+             "_spawnPoints", k);
+    }
+  }
+}
+
+// ---- templates
+
+namespace {
+
+// The templates a template field of every `type` component names, each once.
+std::vector<CheckedScene> TemplatesOf(const CheckedScene& s, const char* type, const char* field) {
+  std::vector<CheckedScene> out;
+  std::set<std::string> seen;
+  for (const CheckedComponent* c : s.ComponentsOf(type))
+    if (std::optional<CheckedScene> t = s.TemplatePlan(s.ValueOf(*c, field)); t && seen.insert(t->file()).second)
+      out.push_back(*t);
+  return out;
+}
+
+bool IsCollider(const CheckedScene& s, const CheckedComponent& c) { return Is<eng::Collider>(s, c); }
+
+struct PartKind {
+  const char* field;
+  const char* kind;
+  bool (*is)(const CheckedScene&, const CheckedComponent&);
+};
+constexpr PartKind kPartKinds[] = {
+    {"_head", "HeadComponent", &Is<HeadComponent>},
+    {"_arm", "ArmComponent", &Is<ArmComponent>},
+    {"_leg", "LegComponent", &Is<LegComponent>},
+};
+
+bool IsKind(const CheckedScene& s, const CheckedComponent& c) { return Is<RobotPartKind>(s, c); }
+
+void CheckPartTemplate(const CheckedScene& t, const PartKind& kind, SceneReport& report) {
+  const std::string role = " (the PartsSpawner's " + std::string(kind.field) + ")";
+  auto error = [&](const std::string& at, const std::string& what) { report.ErrorIn(t.file(), at, what + role); };
+  const std::string root = t.PointerOf(0);
+
+  if (!FirstOn<PartComponent>(t, 0)) error(root, "a part needs a PartComponent on its root");
+  int kinds = 0;
+  for (const CheckedComponent* c : On(t, 0)) {
+    if (!IsKind(t, *c)) continue;
+    if (!kind.is(t, *c))
+      error(t.PointerOf(*c),
+            c->type() + " on a part that must be " + kind.kind + ": the board and the robot tell parts apart by it");
+    else if (++kinds > 1)
+      error(t.PointerOf(*c), std::string("a second ") + kind.kind + ": a part has one kind component");
+  }
+  if (kinds == 0) error(root, std::string("a part needs its kind component on its root: ") + kind.kind);
+
+  bool trigger = false, capsule = false;
+  for (const CheckedComponent* c : On(t, 0)) {
+    if (c->type() == "SphereCollider" && IsTrigger(t, *c) && c->plan->enabled) trigger = true;
+    if (c->type() != "CapsuleCollider") continue;
+    capsule = true;
+    if (c->plan->enabled)
+      error(t.PointerOf(*c),
+            "the solid CapsuleCollider must start switched off (\"enabled\": false): on the field it "
+            "would stop runners, and the battle switches it on");
+  }
+  if (!trigger)
+    error(root,
+          "a part needs a trigger SphereCollider on its root (\"_isTrigger\": true): runners pick it up by running "
+          "into it");
+  if (const int layer = t.objects()[0].plan->layer; layer != runner_rules::kPartLayer)
+    error(root, "the root is on layer " + std::to_string(layer) +
+                    ": runners and the board's pick ray find parts on layer " +
+                    std::to_string(runner_rules::kPartLayer) +
+                    "; set \"layer\": " + std::to_string(runner_rules::kPartLayer));
+  if (!capsule)
+    error(root,
+          "a part needs a CapsuleCollider on its root, switched off (\"enabled\": false) until the battle, which "
+          "fights with it");
+  if (FirstOn<eng::ParticleEffect>(t, 0))
+    error(root,
+          "the highlight ParticleEffect belongs on the last child, not the root: the battle hides the object that "
+          "holds it");
+
+  const std::vector<int>& children = t.ChildrenOf(0);
+  if (children.size() < 2) {
+    error(root, "a part needs its mesh variants as children, then the highlight effect as the last child; it has " +
+                    Plural(children.size(), "child", "children"));
+    return;
+  }
+  for (std::size_t i = 0; i + 1 < children.size(); ++i) {
+    const int v = children[i];
+    if (t.objects()[static_cast<std::size_t>(v)].plan->active)
+      error(t.PointerOf(v),
+            "variant " + std::to_string(i) + " must start hidden (\"active\": false): the part shows the one it picks");
+    bool mesh = false;
+    for (int o : Subtree(t, v))
+      for (const CheckedComponent* c : On(t, o)) mesh = mesh || c->type() == "MeshRenderer";
+    if (!mesh)
+      error(t.PointerOf(v),
+            "variant " + std::to_string(i) + " holds no MeshRenderer: each variant is a model of its own");
+  }
+  const int last = children.back();
+  if (!FirstOn<eng::ParticleEffect>(t, last))
+    error(t.PointerOf(last),
+          "the last child is the highlight, never a variant: put the part's glow ParticleEffect on it");
+  else if (!t.objects()[static_cast<std::size_t>(last)].plan->active)
+    error(t.PointerOf(last),
+          "the highlight (the last child) must stay shown: the part looks for its glow among its shown objects");
+}
+
+}  // namespace
+
+void PartTemplatesFitTheRunAndTheBattle(const CheckedScene& s, SceneReport& report) {
+  for (const PartKind& kind : kPartKinds)
+    for (const CheckedScene& t : TemplatesOf(s, "PartsSpawner", kind.field)) CheckPartTemplate(t, kind, report);
+}
+
+void RunnerTemplatesTakeKnocks(const CheckedScene& s, SceneReport& report) {
+  std::set<std::string> seen;
+  for (const Roster& r : Rosters(s)) {
+    if (r.tutorial) continue;  // the tutorial creates no runner from a template
+    for (const FieldValue& entry : r.runners) {
+      std::optional<CheckedScene> plan = s.TemplatePlan(entry);
+      if (!plan || !seen.insert(plan->file()).second) continue;
+      const CheckedScene& t = *plan;
+      const std::string root = t.PointerOf(0);
+      auto error = [&](const std::string& at, const std::string& what) {
+        report.ErrorIn(t.file(), at, what + " (a runner in _objectsToSpawn)");
+      };
+      const CheckedComponent* body = FirstOn<eng::RigidBody>(t, 0);
+      if (!body || !body->plan->enabled)
+        error(root,
+              "a runner needs a RigidBody on its root, kinematic (\"_kinematic\": true): its contacts and trigger "
+              "entries come through it");
+      else if (!t.ValueOf(*body, "_kinematic").boolean)
+        error(t.PointerOf(*body),
+              "a runner's RigidBody must be kinematic (\"_kinematic\": true): the runner moves on the navmesh, not by "
+              "physics");
+      bool solid = false;
+      for (const CheckedComponent* c : On(t, 0))
+        solid = solid || (IsCollider(t, *c) && c->plan->enabled && !IsTrigger(t, *c));
+      if (!solid)
+        error(root,
+              "a runner needs a solid collider on its root (not a trigger): runners knock each other down when they "
+              "touch");
+      for (int o : Subtree(t, 0))
+        if (o != 0)
+          for (const CheckedComponent* c : On(t, o))
+            if (IsCollider(t, *c))
+              error(t.PointerOf(*c),
+                    "a " + c->type() +
+                        " below the runner's root: a knock finds the runner on the object "
+                        "its collider sits on, which here is not the runner; put the collider on the root");
+    }
+  }
+}
+
+void CarTemplateIsATriggerOverModels(const CheckedScene& s, SceneReport& report) {
+  for (const CheckedScene& t : TemplatesOf(s, "CarSpawner", "_carPrefab")) {
+    const std::string root = t.PointerOf(0);
+    auto error = [&](const std::string& at, const std::string& what) {
+      report.ErrorIn(t.file(), at, what + " (the CarSpawner's _carPrefab)");
+    };
+    if (!FirstOn<CarComponent>(t, 0))
+      error(root, "a car needs a CarComponent on its root: it drives the car and knocks runners over");
+    bool trigger = false;
+    for (const CheckedComponent* c : On(t, 0))
+      trigger = trigger || (IsCollider(t, *c) && c->plan->enabled && IsTrigger(t, *c));
+    if (!trigger)
+      error(root, "a car needs a trigger collider on its root (\"_isTrigger\": true): runners are hit by entering it");
+    if (t.ChildrenOf(0).empty())
+      error(root, "a car needs its models as children: each car shows one of them, picked at random");
+    for (int o : Subtree(t, 0))
+      if (o != 0)
+        for (const CheckedComponent* c : On(t, o))
+          if (IsCollider(t, *c) || Is<eng::RigidBody>(t, *c) || Is<eng::Behaviour>(t, *c))
+            error(t.PointerOf(*c),
+                  "a " + c->type() +
+                      " below the car's root: its children are models only (each wave shows "
+                      "one at random, and the root's trigger does the hitting); move it to the root or remove it");
+  }
+}
+
+// ---- profiles and the build
+
+void ProfilePoolsCoverTheRivals(const CheckedScene& s, SceneReport& report) {
+  const std::vector<const CheckedComponent*> profiles = s.ComponentsOf("ProfileController");
+  if (profiles.empty()) return;
+  const int rivals = RivalsOf(s);
+  // The battle's opponent and the results draw a name and a portrait even with no rival.
+  const std::size_t need = static_cast<std::size_t>(std::max(rivals, 1));
+  const std::string who =
+      rivals == 0
+          ? "the opponent and the results need at least one"
+          : "each of the level's " + Plural(static_cast<std::size_t>(rivals), "rival", "rivals") + " gets its own";
+  std::optional<std::vector<std::string>> names;
+  std::string readError;
+  if (std::optional<std::string> text =
+          eng::LoadTextResource(s.assetsRoot(), ProfileController::kNicknameResource, &readError))
+    names = ProfileController::ParseNicknames(*text);
+  for (const CheckedComponent* pc : profiles) {
+    const std::size_t portraits = s.ValueOf(*pc, "_portraits").list.size();
+    if (portraits < need)
+      Tell(report, s, *pc, "holds " + Plural(portraits, "portrait", "portraits") + ", " + who + ": add portraits",
+           "_portraits");
+    if (!names)
+      Tell(report, s, *pc,
+           std::string("cannot read the nicknames '") + ProfileController::kNicknameResource + "': " + readError);
+    else if (names->size() < need)
+      Tell(report, s, *pc,
+           std::string("resources/") + ProfileController::kNicknameResource + ".txt holds " +
+               Plural(names->size(), "nickname", "nicknames") + ", " + who + ": add names, one a line");
+  }
+}
+
+void BuildingKeepsThePartsSpawner(const CheckedScene& s, SceneReport& report) {
+  for (const CheckedComponent* spawner : s.ComponentsOf("PartsSpawner")) {
+    std::vector<int> above;  // its object and its ancestors
+    for (int o = spawner->object; o >= 0; o = s.objects()[static_cast<std::size_t>(o)].parent) above.push_back(o);
+    for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
+      const std::vector<FieldValue> hidden = s.ValueOf(*gc, "_disableObjectsOnBuild").list;
+      for (std::size_t k = 0; k < hidden.size(); ++k) {
+        if (std::find(above.begin(), above.end(), hidden[k].node) == above.end()) continue;
+        const std::string what =
+            hidden[k].node == spawner->object
+                ? "'" + NameOf(s, spawner->object) + "', which holds the PartsSpawner,"
+                : "'" + NameOf(s, hidden[k].node) + "', above the PartsSpawner's '" + NameOf(s, spawner->object) + "',";
+        Tell(report, s, *gc,
+             "hides " + what +
+                 " when building starts: the board asks the spawner for the part templates, and a "
+                 "hidden one is not found; hide the run's other objects instead",
+             "_disableObjectsOnBuild", k);
+      }
+    }
+  }
+}
+
+// ---- on the built level
+
+void FieldAndBasesAreReachable(const eng::BuiltScene& scene, SceneReport& report) {
+  const CheckedScene& s = scene.checked();
+  // A component the build made from data; what a creation hook adds is no one's to fix.
+  auto tell = [&](const eng::Component& c, const std::string& what, std::string_view field = {},
+                  std::optional<std::size_t> item = std::nullopt) {
+    if (const CheckedComponent* data = scene.CheckedOf(c)) Tell(report, s, *data, what, field, item);
+  };
+  for (GameController* gc : scene.All<GameController>()) {
+    if (gc->EnemySpawnPoints.empty() || !gc->EnemySpawnPoints[0]) continue;  // the data rules said so
+    eng::NavWorld* nav = scene.scene().FindModule<eng::NavWorld>();
+    if (!nav || !nav->Refresh()) {
+      const std::string why = nav ? nav->lastBake().error : "no NavWalkable floor";
+      tell(*gc, "the level has no navmesh to run on (" + why + "): give its floor a NavWalkable");
+      continue;
+    }
+    const eng::Transform& spawn = *gc->EnemySpawnPoints[0];
+    eng::NavHit start;
+    if (!nav->SamplePosition(spawn.position(), kOffMeshReach, start)) {
+      tell(*gc,
+           "the player's spawn point '" + spawn.object().name() + "' at " + Ground(spawn.position()) +
+               " is not on the navmesh: the player could run nowhere; move it onto the floor",
+           "EnemySpawnPoints", 0);
+      continue;
+    }
+    std::vector<eng::Vec3> corners;
+    // "" when the place can be reached from the player's spawn point, else why not.
+    auto unreachable = [&](const eng::Vec3& place) -> std::string {
+      eng::NavHit hit;
+      if (!nav->SamplePosition(place, kOffMeshReach, hit)) return "lies off the navmesh (in a wall or past the floor)";
+      if (nav->FindPath(start.position, hit.position, corners) != eng::NavPathStatus::Complete)
+        return "cannot be reached over the navmesh from the player's spawn point (walls shut it in)";
+      return "";
+    };
+    if (!gc->IsTutorial)
+      for (PartsSpawner* spawner : scene.All<PartsSpawner>()) {
+        const CheckedComponent* data = scene.CheckedOf(*spawner);
+        if (!data) continue;
+        const eng::Vec4 scale = s.ValueOf(*data, "_positionScale").vec;
+        const auto grid = PartsSpawner::FieldPositions(eng::Vec2(scale.x, scale.y));
+        for (std::size_t i = 0; i < grid.size(); ++i)
+          if (std::string why = unreachable(grid[i]); !why.empty())
+            tell(*spawner,
+                 "field part " + std::to_string(i + 1) + " at " + Ground(grid[i]) + " " + why +
+                     ": no runner can fetch it; change _positionScale or the arena",
+                 "_positionScale");
+      }
+    for (PartsCollector* base : scene.All<PartsCollector>())
+      if (std::string why = unreachable(base->transform().position()); !why.empty())
+        tell(*base, "the base of team " + std::to_string(base->GetTeamIndex()) + " at " +
+                        Ground(base->transform().position()) + " " + why +
+                        ": its runner could never deliver; move it onto the field");
+  }
+}
+
+}  // namespace game::run_rules
