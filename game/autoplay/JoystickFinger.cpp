@@ -21,7 +21,9 @@ eng::Vec2 JoystickFinger::PressPointFor(const eng::Joystick& stick, const eng::E
   const eng::Vec2 screen(static_cast<float>(engine.screen().width), static_cast<float>(engine.screen().height));
   eng::Vec2 lo(0.0f), hi = screen;
   if (const auto layout = eng::UiRect::LayoutOf(stick.transform())) layout->ScreenBounds(lo, hi);
-  const eng::Vec2 middle = (lo + hi) * 0.5f;
+  // Where a thumb rests: centred, low in the area, so the finger does not cover the runner
+  // the camera keeps in the middle of the screen.
+  const eng::Vec2 middle((lo.x + hi.x) * 0.5f, lo.y + (hi.y - lo.y) * kThumbHeight);
   // A stick area too small to keep the whole reach on screen still gets its middle: the
   // slide is then cut at the edge, a shorter push rather than a press outside the area.
   const float reach = RadiusPixels(stick) + 1.0f;

@@ -29,7 +29,10 @@ class JoystickFinger {
   bool down() const { return down_; }
   eng::Vec2 pressPoint() const { return pressPoint_; }
 
-  // Where a press starts on this stick: the middle of its area, moved in so that a full
+  // Share of the stick area's height, from its bottom, where a press starts.
+  static constexpr float kThumbHeight = 0.2f;
+
+  // Where a press starts on this stick: centred, low in its area, moved in so that a full
   // push in any direction stays on the screen.
   static eng::Vec2 PressPointFor(const eng::Joystick& stick, const eng::Engine& engine);
   // The stick's radius in screen pixels (its radius in reference units times the canvas scale).
