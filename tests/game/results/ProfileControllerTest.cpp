@@ -20,29 +20,14 @@
 #include "engine/ui/UiRect.h"
 #include "game/core/GameController.h"
 #include "game/results/ProfileController.h"
+#include "tests/common/SetField.h"
 
 using namespace eng;
 using game::ProfileController;
 namespace fs = std::filesystem;
 
 namespace {
-template <class T>
-void SetField(Component& c, std::string_view field, T value) {
-  struct Setter : FieldVisitor {
-    std::string_view name;
-    T* value = nullptr;
-    bool found = false;
-    void Visit(const char* n, const FieldInfo& info) override {
-      if (n != name) return;
-      *static_cast<T*>(info.ptr) = std::move(*value);
-      found = true;
-    }
-  } setter;
-  setter.name = field;
-  setter.value = &value;
-  c.Fields(setter);
-  EXPECT_TRUE(setter.found) << "no field " << field;
-}
+using test_support::SetField;
 
 // A pill: background and frame images, a hidden badge (left out of the count), the portrait
 // as the third shown image, then the nickname.

@@ -18,6 +18,7 @@
 #include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
 #include "game/run/PartComponent.h"
+#include "tests/common/SetField.h"
 
 namespace parts_test {
 
@@ -25,24 +26,7 @@ using namespace eng;
 using namespace game;
 using GS = GameController::GameState;
 
-// Writes one editor-set field by its data name, as loading a scene does.
-template <class T>
-void SetField(Component& c, const std::string& field, T value) {
-  struct Setter : FieldVisitor {
-    const std::string* name;
-    T* value;
-    bool found = false;
-    void Visit(const char* n, const FieldInfo& info) override {
-      if (*name != n) return;
-      *static_cast<T*>(info.ptr) = std::move(*value);
-      found = true;
-    }
-  } set;
-  set.name = &field;
-  set.value = &value;
-  c.Fields(set);
-  ASSERT_TRUE(set.found) << "no field " << field;
-}
+using test_support::SetField;
 
 enum class KindOf { Head, Arm, Leg, None };
 

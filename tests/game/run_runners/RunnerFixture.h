@@ -38,6 +38,7 @@
 #include "game/run/ParticleSpawnerController.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PlayerController.h"
+#include "tests/common/SetField.h"
 
 namespace runner_test {
 
@@ -45,24 +46,7 @@ using namespace eng;
 using namespace game;
 using GS = GameController::GameState;
 
-// Writes one editor-set field by its data name, as loading a scene does.
-template <class T>
-void SetField(Component& c, const std::string& field, T value) {
-  struct Setter : FieldVisitor {
-    const std::string* name;
-    T* value;
-    bool found = false;
-    void Visit(const char* n, const FieldInfo& info) override {
-      if (*name != n) return;
-      *static_cast<T*>(info.ptr) = std::move(*value);
-      found = true;
-    }
-  } set;
-  set.name = &field;
-  set.value = &value;
-  c.Fields(set);
-  ASSERT_TRUE(set.found) << "no field " << field;
-}
+using test_support::SetField;
 
 inline void ExpectNear(const Vec3& a, const Vec3& b, const std::string& why = "", float tol = 1e-3f) {
   EXPECT_NEAR(a.x, b.x, tol) << why;

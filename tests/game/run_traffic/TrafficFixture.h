@@ -9,29 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
 #include "game/core/GameController.h"
+#include "tests/common/SetField.h"
 
 namespace traffic_test {
 
 using namespace eng;
 
-// Fills one editor-set field the way a scene file would.
-template <class T>
-void SetField(Component& c, std::string_view field, T value) {
-  struct Setter : FieldVisitor {
-    std::string_view name;
-    T* value = nullptr;
-    bool found = false;
-    void Visit(const char* n, const FieldInfo& info) override {
-      if (n != name) return;
-      *static_cast<T*>(info.ptr) = std::move(*value);
-      found = true;
-    }
-  } setter;
-  setter.name = field;
-  setter.value = &value;
-  c.Fields(setter);
-  EXPECT_TRUE(setter.found) << "no field " << field;
-}
+using test_support::SetField;
 
 // A level in its run: the phase controller says RunningState.
 class RunTest : public ::testing::Test {
