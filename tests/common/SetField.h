@@ -1,8 +1,10 @@
 #pragma once
-// Writes one editor-set field of a component by its data name, the way loading a scene does,
+// Writes editor-set fields of a component by their data names, the way loading a scene does,
 // so game tests can set up components without a scene file.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -27,5 +29,16 @@ void SetField(eng::Component& c, std::string_view field, T value) {
   c.Fields(setter);
   EXPECT_TRUE(setter.found) << "no field " << field;
 }
+
+// Hands every editor-set field of a component to f(name, info), for tests that fill several
+// fields of one component in a single pass.
+class FieldSetter : public eng::FieldVisitor {
+ public:
+  explicit FieldSetter(std::function<void(const std::string&, const eng::FieldInfo&)> f) : f_(std::move(f)) {}
+  void Visit(const char* name, const eng::FieldInfo& info) override { f_(name, info); }
+
+ private:
+  std::function<void(const std::string&, const eng::FieldInfo&)> f_;
+};
 
 }  // namespace test_support

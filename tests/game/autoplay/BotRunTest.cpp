@@ -27,6 +27,7 @@
 #include "game/run/PartContainerComponent.h"
 #include "game/run/ParticleSpawnerController.h"
 #include "game/run/PlayerController.h"
+#include "tests/common/SetField.h"
 
 using namespace eng;
 using namespace game;
@@ -34,14 +35,7 @@ using namespace game;
 namespace {
 constexpr float kCameraYaw = 90.0f;  // the camera looks along +x: stick up runs along +x
 
-class FieldSetter : public FieldVisitor {
- public:
-  explicit FieldSetter(std::function<void(const std::string&, const FieldInfo&)> f) : f_(std::move(f)) {}
-  void Visit(const char* name, const FieldInfo& info) override { f_(name, info); }
-
- private:
-  std::function<void(const std::string&, const FieldInfo&)> f_;
-};
+using test_support::FieldSetter;
 
 // Something in the road that notes when it is knocked over.
 class Dummy : public Behaviour, public IDropable {

@@ -11,20 +11,13 @@
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PlayerController.h"
+#include "tests/common/SetField.h"
 
 using namespace eng;
 using namespace game;
 
 namespace {
-// Fills editor-set fields the way a scene file would.
-class FieldSetter : public FieldVisitor {
- public:
-  explicit FieldSetter(std::function<void(const std::string&, const FieldInfo&)> f) : f_(std::move(f)) {}
-  void Visit(const char* name, const FieldInfo& info) override { f_(name, info); }
-
- private:
-  std::function<void(const std::string&, const FieldInfo&)> f_;
-};
+using test_support::FieldSetter;
 
 // A runner with a hand and a carrying spot, two bases and parts wherever a test puts them.
 class RunPilotGoalTest : public ::testing::Test {
