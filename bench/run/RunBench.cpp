@@ -40,6 +40,7 @@ class RunLevel {
     eng::Log::SetEcho(false);
     dataDir_ = fs::temp_directory_path() / ("sr-bench-run-" + std::to_string(::getpid()));
     fs::remove_all(dataDir_);
+    fs::create_directories(dataDir_);
     eng::SetAssetsRoot(SR_SOURCE_ASSETS);
     eng::SetDataDirectory(dataDir_);
     game::RegisterAllComponents(eng::ComponentRegistry::Global());
@@ -56,13 +57,16 @@ class RunLevel {
     Restart(engine);
   }
 
-  // The bot wins a run in a dozen seconds: the level is loaded again (untimed) whenever it
-  // ends, and play goes on until the first car is on the road.
+  // The bot wins a run in about ten seconds, sometimes before any car comes: the level is
+  // loaded again (untimed) whenever its run is over, until a run has a car on the road.
   void Restart(eng::Engine& engine) {
-    if (!engine.LoadScene(kLevel)) throw std::runtime_error("level 2 did not load: " + engine.lastLoadError());
-    for (int frame = 0; frame < 60 * 60; ++frame) {
-      engine.Frame(kDt);
-      if (Running() && CarsOnTheRoad() > 0) return;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      if (!engine.LoadScene(kLevel)) throw std::runtime_error("level 2 did not load: " + engine.lastLoadError());
+      for (int frame = 0; frame < 60 * 60; ++frame) {
+        engine.Frame(kDt);
+        if (Running() && CarsOnTheRoad() > 0) return;
+        if (frame > 60 && !Running()) break;  // won before a car came
+      }
     }
     throw std::runtime_error("level 2 never had a run with a car on the road");
   }
