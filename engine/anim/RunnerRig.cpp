@@ -1,5 +1,6 @@
 #include "engine/anim/RunnerRig.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -59,6 +60,7 @@ void RunnerRig::Fields(FieldVisitor& v) {
   v.Field("_fallDuration", fallDuration_);
   v.Field("_fallAngle", fallAngle_);
   v.Field("_fallDrop", fallDrop_);
+  v.Field("_turnSpeed", turnSpeed_, FieldRange{0.0, 100000.0});
 }
 
 void RunnerRig::DeclareBones() {
@@ -74,9 +76,27 @@ void RunnerRig::DeclareBones() {
 void RunnerRig::ResetMotion() {
   runPhase_ = breathPhase_ = 0.0f;
   fallTime_ = pickUpTime_ = -1.0f;
+  if (turning_) transform().SetLocalRotation(restRotation_);
+  turning_ = false;
+}
+
+void RunnerRig::Turn(float dt) {
+  const Transform* parent = transform().parent();
+  if (turnSpeed_ <= 0.0f || !parent) return;
+  const float heading = parent->eulerAngles().y;
+  if (!turning_) {
+    restRotation_ = transform().localRotation();
+    facing_ = heading;
+    turning_ = true;
+  }
+  auto wrap = [](float degrees) { return std::remainder(degrees, 360.0f); };  // into [-180, 180]
+  const float step = turnSpeed_ * dt;
+  facing_ = wrap(facing_ + std::clamp(wrap(heading - facing_), -step, step));
+  transform().SetLocalRotation(Euler(0.0f, wrap(facing_ - heading), 0.0f) * restRotation_);
 }
 
 void RunnerRig::Animate(Animator& animator, float dt) {
+  Turn(dt);
   const float speed = animator.GetFloat(speedId_);
   const float s = std::isfinite(speed) ? std::clamp(speed, 0.0f, 1.0f) : 0.0f;  // a bad speed must not wreck the model
   // Short quick steps when slow, long ones at full speed.

@@ -11,7 +11,10 @@ namespace eng {
 // - carry layer (`_carryLayer`, 1): arms forward and up holding something, blended by the
 //   layer's weight; the trigger "PickUp" plays a short reach-down-and-lift into it;
 // - the trigger "Fall": a tumble, over `_fallDuration` seconds, that throws the hips over
-//   and gets back up, blended over everything else.
+//   and gets back up, blended over everything else;
+// - with `_turnSpeed` above 0 (degrees per second), the model turns after its parent's
+//   heading at that rate instead of snapping to it, so a runner whose game object turns at
+//   once is seen to turn smoothly. Only the model moves: the parent keeps its rotation.
 // Bones: Hips, Spine, Head, LeftArm, RightArm, LeftLeg, RightLeg are expected; the lower
 // limbs (LeftForearm, RightForearm, LeftShin, RightShin) bend when present.
 class RunnerRig final : public Rig {
@@ -27,6 +30,8 @@ class RunnerRig final : public Rig {
   float fallTime() const { return fallTime_; }
   float pickUpTime() const { return pickUpTime_; }
   float fallDuration() const { return fallDuration_; }
+  // The model's heading (world yaw, degrees) while it turns after its parent.
+  float facing() const { return facing_; }
   float strideAngle() const { return strideAngle_; }
 
   void Fields(FieldVisitor& v) override;
@@ -38,6 +43,8 @@ class RunnerRig final : public Rig {
   void ResetMotion() override;
 
  private:
+  void Turn(float dt);
+
   // Bone names as the model's children are called.
   std::string hipsName_ = "Hips", spineName_ = "Spine", headName_ = "Head";
   std::string leftArmName_ = "LeftArm", rightArmName_ = "RightArm";
@@ -70,12 +77,17 @@ class RunnerRig final : public Rig {
   float fallDuration_ = 0.8f;
   float fallAngle_ = 85.0f;      // hips pitched forward at the bottom of the tumble
   float fallDrop_ = 0.3f;        // hips lowered at the bottom
+  // Turning.
+  float turnSpeed_ = 0.0f;       // degrees per second; 0 follows the parent at once
 
   int speedId_ = 0, fallId_ = 0, pickUpId_ = 0;
   float runPhase_ = 0.0f;
   float breathPhase_ = 0.0f;
   float fallTime_ = -1.0f;
   float pickUpTime_ = -1.0f;
+  bool turning_ = false;  // facing_ and restRotation_ hold since the last reset
+  float facing_ = 0.0f;
+  Quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/common/SetField.h"
 #include "tests/engine/anim/Humanoid.h"
 
 using namespace eng;
@@ -191,4 +192,37 @@ TEST_F(PartialRigTest, MissingBonesAreLoggedOnceAndTheRestStillMoves) {
   EXPECT_FALSE(log.ContainsSubstring("Shin"));
   EXPECT_FALSE(AtRest("LeftLeg"));
   EXPECT_EQ(rig->bone(RunnerRig::Spine), nullptr);
+}
+
+// The game turns a runner's object at once; its model turns after it at the rig's rate.
+TEST_F(RunnerRigTest, TheModelTurnsAfterItsRunnerAtTheTurnSpeed) {
+  struct Case {
+    float turnSpeed;
+    float yawAfterOneFrame;  // world heading of the model after the runner turned to 90
+  };
+  for (const Case c : {Case{720.0f, 12.0f}, Case{0.0f, 90.0f}, Case{100000.0f, 90.0f}}) {
+    SCOPED_TRACE(c.turnSpeed);
+    test_support::SetField(*rig, "_turnSpeed", c.turnSpeed);
+    Transform& runner = *model->transform().parent();
+    runner.SetRotation(Euler(0.0f, 0.0f, 0.0f));
+    engine.Frame(kFrame);
+    runner.SetRotation(Euler(0.0f, 90.0f, 0.0f));
+    engine.Frame(kFrame);
+    EXPECT_NEAR(model->transform().eulerAngles().y, c.yawAfterOneFrame, 0.01f);
+    Run(0.25f);
+    EXPECT_NEAR(model->transform().eulerAngles().y, 90.0f, 0.01f) << "it has caught up";
+    EXPECT_NEAR(runner.eulerAngles().y, 90.0f, 0.01f) << "the runner itself is never turned back";
+    model->SetActive(false);  // rests the model, as hiding does, for the next case
+    model->SetActive(true);
+  }
+}
+
+TEST_F(RunnerRigTest, ATurnGoesTheShortWayRound) {
+  test_support::SetField(*rig, "_turnSpeed", 600.0f);
+  Transform& runner = *model->transform().parent();
+  runner.SetRotation(Euler(0.0f, 170.0f, 0.0f));
+  engine.Frame(kFrame);
+  runner.SetRotation(Euler(0.0f, -170.0f, 0.0f));
+  engine.Frame(kFrame);  // 20 degrees the short way: ten a frame, through 180
+  EXPECT_NEAR(std::abs(model->transform().eulerAngles().y), 180.0f, 0.01f);
 }
