@@ -15,6 +15,9 @@ namespace {
 constexpr float kRowHeight = 0.5f;
 constexpr float kRowDepth = 1.5f;
 const eng::Vec3 kRowEuler{-90.0f, 180.0f, 0.0f};
+// Juice: the bar swells and settles back as it fills.
+constexpr float kBarPop = 1.15f;
+constexpr float kBarPopTime = 0.3f;
 
 // From the fifth part on the bar stays full.
 float Fill(int parts) { return std::min(static_cast<float>(parts) * PartsCollector::kFillPerPart, 1.0f); }
@@ -34,6 +37,7 @@ void PartsCollector::Fields(eng::FieldVisitor& v) {
 
 void PartsCollector::OnStart() {
   _partsCollected.clear();
+  if (_progressImage) _barScale = _progressImage->transform().localScale();
   PlacePartsAtStart();
 }
 
@@ -51,7 +55,15 @@ void PartsCollector::CollectPart(eng::Transform& partToCollect) {
   PlaceParts();
   const int n = GetCollectedPartsCount();
   eng::TweenFillAmount(*_progressImage, Fill(n), kFillTime).SetEase(eng::Ease::OutCubic);
+  PopBar();
   if (n == kPartsToWin && _teamIndex == 0) GameController::Require().NextGameState();
+}
+
+void PartsCollector::PopBar() {
+  eng::Transform& bar = _progressImage->transform();
+  // Each pop starts from the swell, so quick deliveries never stack into a bigger bar.
+  _barPop.Kill();
+  _barPop = eng::TweenScale(bar, _barScale, kBarPopTime).From(_barScale * kBarPop).SetEase(eng::Ease::OutBack);
 }
 
 void PartsCollector::PlaceParts() {

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/tween/Tween.h"
 
 namespace eng {
 class Image;
@@ -38,12 +39,15 @@ class PartsCollector : public eng::Behaviour {
  private:
   void PlacePartsAtStart();
   void PlaceParts();
+  void PopBar();
 
   float _spaceBetweenParts = 0.66f;
   int _teamIndex = 0;
   std::vector<eng::Ref<eng::ParticleEffect>> _blastParticles;
   eng::Ref<eng::Image> _progressImage;
   std::vector<eng::Ref<eng::Transform>> _partsCollected;
+  eng::Vec3 _barScale{1.0f};
+  eng::TweenHandle _barPop;
 };
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "engine/ui/Image.h"
@@ -142,3 +143,23 @@ TEST_F(PartsCollectorTest, ATutorialBaseStartsWithItsPlacedPartsLaidOutAndEndsTh
 }
 
 }  // namespace
+
+TEST_F(PartsCollectorTest, TheBarSwellsOnEachDeliveryAndSettlesBackToItsOwnSize) {
+  MakeController(GS::RunningState);
+  PartsCollector& base = MakeBase(1);
+  bar->transform().SetLocalScale(Vec3(0.8f));
+  engine.scene().Wake(*root);
+  Frames(1);
+  float largest = 0.0f;
+  for (int d = 0; d < 3; ++d) {  // quick deliveries: a pop may not build on the last one
+    Deliver(base, MakePart(KindOf::Head, {2.0f * d, 1, 1}).transform());
+    for (int f = 0; f < 6; ++f) {
+      Frames(1);
+      largest = std::max(largest, bar->transform().localScale().x);
+    }
+  }
+  EXPECT_GT(largest, 0.8f * 1.1f) << "each delivery is seen on the bar";
+  EXPECT_LT(largest, 0.8f * 1.2f) << "quick deliveries do not stack their pops";
+  Seconds(0.5f);
+  ExpectNear(bar->transform().localScale(), Vec3(0.8f), "the bar ends at its scene size");
+}
