@@ -308,7 +308,7 @@ void FileChecker::QueueComponents(const Json& list, const std::string& ptr, int 
     return;
   }
   auto& comps = plan_.nodes[static_cast<std::size_t>(node)].components;
-  // Overrides: the root's components of each type, in order, and how many entries took one.
+  // Changes: the object's components of each type, in order, and how many entries took one.
   std::map<std::string, std::vector<std::size_t>> ofType;
   std::map<std::string, std::size_t> taken;
   if (changed)
