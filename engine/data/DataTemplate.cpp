@@ -13,6 +13,7 @@ void FileSources::AddNode(int place, int base) {
 
 std::string FileSources::NodePointer(const Blueprint& plan, int node) const {
   const auto n = static_cast<std::size_t>(node);
+  if (auto changed = changedAt.find(node); changed != changedAt.end()) return changed->second;
   if (instanceBase[n] >= 0 && instanceBase[n] != node) return NodePointer(plan, instanceBase[n]);
   const int parent = plan.nodes[n].parent;
   if (parent < 0) return sceneFile ? "/objects/" + std::to_string(position[n]) : std::string();

@@ -33,12 +33,16 @@ struct FileSources {
   // (node, component) -> the component's place in that object's "components" list, for
   // every component this file writes an entry for (its own, and the overrides of an instance).
   std::unordered_map<std::uint64_t, int> componentEntry;
+  // Objects inside a template instance that this file changes by id -> the JSON path of
+  // that change ("/objects/3/objects/spine"): where it writes them, and their components.
+  std::unordered_map<int, std::string> changedAt;
 
   static std::uint64_t Key(int node, std::size_t component) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(node)) << 32) | static_cast<std::uint32_t>(component);
   }
   void AddNode(int position, int instanceBase);
-  // The JSON path of the entry that wrote `node` (for a template's objects, the template entry).
+  // The JSON path of the entry that wrote `node` (for a template's objects, the change to it
+  // or else the template entry).
   std::string NodePointer(const Blueprint& plan, int node) const;
   // The JSON path of the component's entry, or nullopt when this file writes none for it.
   std::optional<std::string> ComponentPointer(const Blueprint& plan, int node, std::size_t component) const;

@@ -168,7 +168,7 @@ void FileChecker::ReadNode(const Json& j, const std::string& ptr, int parent, in
 }
 
 void FileChecker::ReadInstance(const Json& j, const std::string& ptr, int parent, int level, int position) {
-  CheckKeys(j, ptr, {"template", "name", "id", "active", "layer", "transform", "components", "children"},
+  CheckKeys(j, ptr, {"template", "name", "id", "active", "layer", "transform", "components", "objects", "children"},
             "a template entry");
   const Json& pathValue = j["template"];
   const std::string pathPtr = JsonPointerKey(ptr, "template");
@@ -202,14 +202,22 @@ void FileChecker::ReadInstance(const Json& j, const std::string& ptr, int parent
   for (std::size_t i = 0; i < t->blueprint().nodes.size(); ++i) sources_.AddNode(i == 0 ? position : -1, base);
   scope_.instances[base] = t;
   NodePlan& root = plan_.nodes[static_cast<std::size_t>(base)];
+  ReadNewName(j, ptr, root);
+  ReadCommon(j, ptr, root);
+  ReadId(j, ptr, base);
+  if (auto it = j.find("components"); it != j.end()) {
+    const std::string changed = "the root of template '" + t->path() + "'";
+    QueueComponents(*it, JsonPointerKey(ptr, "components"), base, &changed);
+  }
+  if (auto it = j.find("objects"); it != j.end()) ReadInnerOverrides(*it, JsonPointerKey(ptr, "objects"), base, *t);
+  ReadChildren(j, ptr, base, level);
+}
+
+void FileChecker::ReadNewName(const Json& j, const std::string& ptr, NodePlan& n) {
   if (auto it = j.find("name"); it != j.end()) {
-    if (it->is_string()) root.name = it->get<std::string>();
+    if (it->is_string()) n.name = it->get<std::string>();
     else Error(JsonPointerKey(ptr, "name"), "expects a string, got " + DescribeJson(*it));
   }
-  ReadCommon(j, ptr, plan_.nodes[static_cast<std::size_t>(base)]);
-  ReadId(j, ptr, base);
-  if (auto it = j.find("components"); it != j.end()) QueueComponents(*it, JsonPointerKey(ptr, "components"), base, t.get());
-  ReadChildren(j, ptr, base, level);
 }
 
 // active, layer and transform; what is not given stays as it is.
@@ -291,18 +299,19 @@ void FileChecker::ReadChildren(const Json& j, const std::string& ptr, int index,
     ReadNode((*it)[i], JsonPointerIndex(childPtr, i), index, level + 1, static_cast<int>(i));
 }
 
-// Components of a plain object are added; those of a template entry (`overrides` set)
-// change the fields of the template root's components, matched by type in order.
-void FileChecker::QueueComponents(const Json& list, const std::string& ptr, int node, const DataTemplate* overrides) {
+// Components of a plain object are added; those of a template entry or an override of an
+// object inside one (`changed` set) change the fields of that object's components, matched by
+// type in order.
+void FileChecker::QueueComponents(const Json& list, const std::string& ptr, int node, const std::string* changed) {
   if (!list.is_array()) {
     Error(ptr, "expects a list of components [{\"type\": \"Name\", ...}], got " + DescribeJson(list));
     return;
   }
   auto& comps = plan_.nodes[static_cast<std::size_t>(node)].components;
-  // Overrides: the root's components of each type, in order, and how many entries took one.
+  // Changes: the object's components of each type, in order, and how many entries took one.
   std::map<std::string, std::vector<std::size_t>> ofType;
   std::map<std::string, std::size_t> taken;
-  if (overrides)
+  if (changed)
     for (std::size_t c = 0; c < comps.size(); ++c) ofType[comps[c].type].push_back(c);
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Json& entry = list[i];
@@ -326,15 +335,15 @@ void FileChecker::QueueComponents(const Json& list, const std::string& ptr, int 
       continue;
     }
     std::size_t index = comps.size();
-    if (overrides) {
+    if (changed) {
       const std::size_t wanted = taken[type]++;
       const std::vector<std::size_t>& candidates = ofType[type];
       if (wanted >= candidates.size()) {
         std::vector<std::string> has;
         for (auto& c : comps) has.push_back(c.type);
-        Error(JsonPointerKey(p, "type"), "the root of template '" + overrides->path() + "' has " +
-                                             (wanted ? "no further " : "no ") + type + " component to change (it has: " +
-                                             JoinNames(has) + "); a template entry only changes fields of its root's components");
+        Error(JsonPointerKey(p, "type"), *changed + " has " + (wanted ? "no further " : "no ") + type +
+                                             " component to change (it has: " + JoinNames(has) +
+                                             "); a template entry only changes fields of components the template gives");
         continue;
       }
       index = candidates[wanted];
@@ -385,6 +394,17 @@ std::optional<FieldValue> FileChecker::Read(const FieldInfo& field, const Json& 
 }
 
 std::optional<int> FileChecker::Resolve(const std::string& ref, const std::string& ptr) {
+  return ResolveFrom(scope_, 0, nullptr, ref, ptr);
+}
+
+std::optional<int> FileChecker::ResolveInside(const DataTemplate& templ, int base, const std::string& ref,
+                                              const std::string& ptr) {
+  return ResolveFrom(templ.ids(), base, &templ.path(), ref, ptr);
+}
+
+// Walks "a/b/c" from the ids of `from`, whose node indexes count from `base` in this file's plan.
+std::optional<int> FileChecker::ResolveFrom(const IdScope& from, int base, const std::string* scopeName,
+                                            const std::string& ref, const std::string& ptr) {
   std::vector<std::string> parts;
   for (std::size_t start = 0;;) {
     const std::size_t slash = ref.find('/', start);
@@ -392,15 +412,24 @@ std::optional<int> FileChecker::Resolve(const std::string& ref, const std::strin
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
-  const IdScope* scope = &scope_;
-  const std::string* scopeName = nullptr;  // the template reached into, for messages
-  int base = 0;
+  const IdScope* scope = &from;
   int node = -1;
   for (std::size_t k = 0; k < parts.size(); ++k) {
+    // A file whose root is a template entry (a variant of that template) answers for that
+    // template's ids too, its own first: from outside, the variant is the template.
     auto it = scope->ids.find(parts[k]);
-    if (it == scope->ids.end()) {
-      std::vector<std::string> known;
+    std::vector<std::string> known;
+    while (it == scope->ids.end()) {
       for (auto& [id, n] : scope->ids) known.push_back(id);
+      const bool canBeVariant = scope != &scope_ || !sources_.sceneFile;
+      auto root = canBeVariant ? scope->instances.find(0) : scope->instances.end();
+      if (root == scope->instances.end()) break;
+      scope = &root->second->ids();
+      it = scope->ids.find(parts[k]);
+    }
+    if (it == scope->ids.end()) {
+      std::sort(known.begin(), known.end());
+      known.erase(std::unique(known.begin(), known.end()), known.end());
       if (!scopeName)
         Error(ptr, "no object has the id " + Quoted(parts[k]) + " in this file" + DidYouMean(parts[k], known) +
                        "; give the object \"id\": \"" + PrintableText(parts[k]) + "\" or fix the reference");

@@ -53,6 +53,8 @@ class FileChecker {
   std::optional<FieldValue> Read(const FieldInfo& field, const Json& value, const std::string& pointer);
   // "gate" or "car/wheel" (an id inside a template instance) -> node index; nullopt once reported.
   std::optional<int> Resolve(const std::string& id, const std::string& pointer);
+  // The same inside the copy of `templ` placed at node `base` ("spine", "arm/hand").
+  std::optional<int> ResolveInside(const DataTemplate& templ, int base, const std::string& id, const std::string& pointer);
   // A node that stands in for a template that failed: nothing can be looked up in it.
   bool IsStandIn(int node) const { return standIns_.count(node) != 0; }
   const NodePlan& Node(int node) const { return plan_.nodes[static_cast<std::size_t>(node)]; }
@@ -76,11 +78,20 @@ class FileChecker {
 
   void ReadNode(const Json& j, const std::string& ptr, int parent, int level, int position);
   void ReadInstance(const Json& j, const std::string& ptr, int parent, int level, int position);
+  // A template entry's "objects": changes to objects inside the copy placed at `base`
+  // (TemplateOverrides.cpp).
+  void ReadInnerOverrides(const Json& objects, const std::string& ptr, int base, const DataTemplate& templ);
+  // The "name" a template entry or an override may give; absent keeps the template's.
+  void ReadNewName(const Json& j, const std::string& ptr, NodePlan& n);
   void ReadCommon(const Json& j, const std::string& ptr, NodePlan& n);
   void ReadTransform(const Json& t, const std::string& ptr, NodePlan& n);
   void ReadId(const Json& j, const std::string& ptr, int index);
   void ReadChildren(const Json& j, const std::string& ptr, int index, int level);
-  void QueueComponents(const Json& list, const std::string& ptr, int node, const DataTemplate* overrides);
+  // `changed` names the template object whose components the entries change ("the root of
+  // template 'x'"); nullptr for a plain object, whose entries add components.
+  void QueueComponents(const Json& list, const std::string& ptr, int node, const std::string* changed);
+  std::optional<int> ResolveFrom(const IdScope& from, int base, const std::string* scopeName, const std::string& id,
+                                 const std::string& pointer);
   void ReadAllFields();
 
   DataLoader& loader_;

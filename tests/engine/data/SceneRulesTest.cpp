@@ -71,6 +71,8 @@ const char* const kHolderWithoutTarget =
     R"({"name": "H", "components": [{"type": "Holder", "_marker": "inner", "_spawn": "templates/spark.json"}],
         "children": [{"name": "I", "id": "inner", "components": [{"type": "Marker"}]}]})";
 
+const char* const kRackOfOneHolder = R"({"name": "Rack", "children": [{"template": "templates/holder.json", "id": "h"}]})";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RequiredReferenceTest,
     ::testing::Values(
@@ -99,7 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
                       {"templates/rack.json", R"({"name": "Rack", "children": [{"template": "templates/holder.json"}]})"}},
                      R"({"objects": [{"name": "a"}, {"template": "templates/rack.json"}]})",
                      {"scenes/level03.json: /objects/1: required, empty: _target of Holder from templates/holder.json: "
-                      "/components/0; fill it in that template (or, on the template's root, in this entry's components)"}}),
+                      "/components/0; fill it in that template (or, on the template's root, in this entry's components)"}},
+        RequiredCase{"FilledByAChangeInside",
+                     {{"templates/holder.json", kHolderWithoutTarget}, {"templates/rack.json", kRackOfOneHolder}},
+                     WithMarker(R"({"template": "templates/rack.json", "objects": {"h": {"components": [
+                                   {"type": "Holder", "_target": "m"}]}}})"),
+                     {}},
+        RequiredCase{"EmptiedByAChangeInside",
+                     {{"templates/holder.json", kFullHolder}, {"templates/rack.json", kRackOfOneHolder}},
+                     R"({"objects": [{"template": "templates/rack.json", "objects": {"h": {"components": [
+                        {"type": "Holder", "_spawn": null}]}}}]})",
+                     {"scenes/level03.json: /objects/0/objects/h/components/0/_spawn: required, empty"}},
+        RequiredCase{"EmptiedByAChangeInsideATemplate",
+                     {{"templates/holder.json", kFullHolder},
+                      {"templates/rack.json", kRackOfOneHolder},
+                      {"templates/shelf.json", R"({"name": "Shelf", "children": [{"template": "templates/rack.json",
+                          "objects": {"h": {"components": [{"type": "Holder", "_target": null}]}}}]})"}},
+                     R"({"objects": [{"template": "templates/shelf.json"}]})",
+                     {"scenes/level03.json: /objects/0: required, empty: _target of Holder from templates/shelf.json: "
+                      "/children/0/objects/h/components/0; fill it in that template (or, on the template's root, in this "
+                      "entry's components)"}}),
     [](const ::testing::TestParamInfo<RequiredCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneRulesTest, ValidateRefusesAnEmptyRequiredReferenceInAScenesButNotInATemplateOnItsOwn) {
