@@ -178,12 +178,17 @@ TEST_F(ProgramTest, ValidateRefusesALevelWithThreeRivalsACarLaneAlongZAndAPartWi
   const fs::path copy = dir / "assets";
   fs::copy(SR_SOURCE_ASSETS, copy, fs::copy_options::recursive);
 
-  // A third rival in level 2, which ships with two.
+  // A third rival in level 2, which ships with two: written on its level entry, whether the
+  // level names its runners there or takes them from its template.
   nlohmann::json level = ReadData(copy / "scenes" / "level02.json");
   nlohmann::json* game = FirstComponent(level, "GameController");
-  ASSERT_TRUE(game && game->contains("_objectsToSpawn")) << "level 2 names its own runners";
-  nlohmann::json& runners = (*game)["_objectsToSpawn"];
-  while (runners.size() < 4) runners.push_back(runners.back());
+  if (!game) {
+    nlohmann::json& entry = level["objects"].at(0);
+    entry["components"].push_back({{"type", "GameController"}});
+    game = &entry["components"].back();
+  }
+  (*game)["_objectsToSpawn"] = {"templates/player.json", "templates/rival_red.json", "templates/rival_yellow.json",
+                                "templates/rival_yellow.json"};
   WriteData(copy / "scenes" / "level02.json", level);
 
   // The first car lane turned to drive along z, and the head template without its trigger
