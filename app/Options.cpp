@@ -30,7 +30,7 @@ std::string Usage() {
          "  --scene N             start at build index N instead of the boot scene\n"
          "  --data-dir DIR        where progress and analytics are kept\n"
          "  --assets DIR          use the game data in DIR\n"
-         "  --screenshot DIR      save a picture at each phase change, 8 s into each phase and at the end\n"
+         "  --screenshot DIR      save a picture at each phase change, 5 s into each phase and at the end\n"
          "  --reset-progress      forget the stored level numbers before starting\n"
          "  --autoplay            a bot plays, steering through the on-screen joystick\n"
          "  --validate [PATH...]  check data files (default: all of the assets) and exit\n"

@@ -88,7 +88,7 @@ class PhaseCamera {
   }
 
  private:
-  static constexpr int kLater = 8 * 60;  // eight seconds at the headless frame rate
+  static constexpr int kLater = 5 * 60;  // five seconds at the headless frame rate
 
   std::filesystem::path dir_;
   PhaseWatch watch_;
