@@ -81,7 +81,9 @@ bool UiRect::SetScreenPosition(const Vec3& p) {
   const Vec2 offset = pl->ToLocal(Vec2(p)) - anchorPoint;
   const Vec3 old = transform().localPosition();
   transform().SetLocalPosition({offset.x, offset.y, old.z});
-  behindCamera_ = p.z < 0.0f;
+  // On the camera's plane the projection has no depth to divide by and mirrors the point:
+  // that counts as behind too.
+  behindCamera_ = p.z <= 0.0f;
   return true;
 }
 

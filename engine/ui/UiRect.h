@@ -39,7 +39,8 @@ class UiRect final : public Component {
 
   // Puts the pivot at a screen point in pixels, as a camera's world-to-screen gives it
   // (x, y from the lower-left, z the distance in front of the camera). A point behind
-  // the camera (z < 0) hides the rect and its children until it is placed in front again.
+  // the camera or on its plane (z <= 0) hides the rect and its children until it is
+  // placed in front again.
   // Does nothing (and returns false) when the object is not under a canvas.
   bool SetScreenPosition(const Vec3& screenPoint);
   bool behindCamera() const { return behindCamera_; }

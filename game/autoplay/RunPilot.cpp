@@ -7,11 +7,11 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavWorld.h"
 #include "game/autoplay/JoystickFinger.h"
-#include "game/run/IDropable.h"
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PlayerController.h"
+#include "game/run/RunnerRules.h"
 
 namespace game {
 namespace {
@@ -41,16 +41,8 @@ bool RunPilot::Flies(GameController::GameState phase) const {
   return phase == GameController::GameState::Start || phase == GameController::GameState::RunningState;
 }
 
-bool RunPilot::IsFree(const PartComponent& part) {
-  if (!part.IsPickable()) return false;
-  // Held: somewhere under a runner (its hand is in its model) or a container. Kept: under a base.
-  for (const eng::Transform* t = part.transform().parent(); t; t = t->parent()) {
-    const eng::SceneObject& o = t->object();
-    if (o.GetComponent<PartContainerComponent>() || o.GetComponent<IDropable>() || o.GetComponent<PartsCollector>())
-      return false;
-  }
-  return true;
-}
+// The runners' own test: a part no runner could take is no goal either.
+bool RunPilot::IsFree(const PartComponent& part) { return part.IsPickable() && !runner_rules::IsHeld(part.transform()); }
 
 std::optional<eng::Vec3> RunPilot::Goal(const PlayerController& player) {
   if (Carrying(player)) return Home();

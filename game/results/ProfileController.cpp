@@ -29,6 +29,22 @@ void CollectTagWidgets(const eng::Transform& t, std::vector<T*>& out, bool isTag
   t.object().GetComponents(out);
   for (const eng::Transform* child : t.children()) CollectTagWidgets(*child, out, false);
 }
+
+// The nickname resource as read now, parsed; empty when it cannot be read.
+std::vector<std::string> ReadNicknames(std::optional<std::string>& text) {
+  text = eng::LoadTextResource(ProfileController::kNicknameResource);
+  return text ? ProfileController::ParseNicknames(*text) : std::vector<std::string>{};
+}
+
+// A uniform draw from a pool; an empty pool logs `empty` and gives nothing.
+template <class T>
+T RandomEntry(const std::vector<T>& pool, const std::string& empty) {
+  if (pool.empty()) {
+    eng::Log::Error(empty);
+    return {};
+  }
+  return pool[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(pool.size())))];
+}
 }  // namespace
 
 void ProfileController::Fields(eng::FieldVisitor& v) {
@@ -62,8 +78,7 @@ eng::Routine ProfileController::INIT() {
 }
 
 void ProfileController::LoadNicknames() {
-  _nicknames = eng::LoadTextResource(kNicknameResource);
-  _nicknamesList = _nicknames ? ParseNicknames(*_nicknames) : std::vector<std::string>{};
+  _nicknamesList = ReadNicknames(_nicknames);
   _nicknamesLoaded = true;
   if (_nicknamesList.empty())
     eng::Log::Error(std::string("text resource '") + kNicknameResource +
@@ -127,11 +142,8 @@ void ProfileController::OnLateFrame() {
     if (!tag || !enemy || !tag->object().activeInHierarchy()) continue;
     eng::UiRect* rect = tag->GetComponent<eng::UiRect>();
     if (!rect) continue;
-    eng::Vec3 screen = camera->WorldToScreenPoint(enemy->position() + eng::kUp * kTagLift);
-    // On the camera's plane or behind it the projection mirrors the rival onto the screen;
-    // the rect hides itself only strictly behind, so the plane itself counts as behind.
-    if (screen.z <= 0.0f) screen.z = -1.0f;
-    rect->SetScreenPosition(screen);
+    // A rival on the camera's plane or behind it hides its tag (the rect sees to that).
+    rect->SetScreenPosition(camera->WorldToScreenPoint(enemy->position() + eng::kUp * kTagLift));
   }
 }
 
@@ -164,29 +176,18 @@ void ProfileController::ShowBattleProfile(bool isPlayer) {
 }
 
 eng::Picture ProfileController::GetRandomPortrait() const {
-  if (_portraits.empty()) {
-    eng::Log::Error("ProfileController has no _portraits to draw from: list the portrait pictures");
-    return {};
-  }
-  return _portraits[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(_portraits.size())))];
+  return RandomEntry(_portraits, "ProfileController has no _portraits to draw from: list the portrait pictures");
 }
 
+// Read afresh each time, as the leaderboard's rows ask: nothing is kept.
 std::string ProfileController::Nicks() const {
-  const std::optional<std::string> text = eng::LoadTextResource(kNicknameResource);
-  const std::vector<std::string> names = text ? ParseNicknames(*text) : std::vector<std::string>{};
-  if (names.empty()) {
-    eng::Log::Error(std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from");
-    return {};
-  }
-  return names[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(names.size())))];
+  std::optional<std::string> text;
+  return RandomEntry(ReadNicknames(text),
+                     std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from");
 }
 
 std::string ProfileController::GetRandomName() const {
-  if (_nicknamesList.empty()) {
-    eng::Log::Error("ProfileController has no nicknames to draw from");
-    return {};
-  }
-  return _nicknamesList[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(_nicknamesList.size())))];
+  return RandomEntry(_nicknamesList, "ProfileController has no nicknames to draw from");
 }
 
 std::vector<std::string> ProfileController::ParseNicknames(std::string_view text) {

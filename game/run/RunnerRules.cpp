@@ -136,7 +136,8 @@ bool IsHeld(const eng::Transform& part) {
   const eng::Transform* parent = part.parent();
   if (!parent) return false;
   const eng::SceneObject& holder = parent->object();
-  return holder.GetComponentInParent<IDropable>(true) || holder.GetComponentInParent<PartsCollector>(true);
+  return holder.GetComponentInParent<IDropable>(true) || holder.GetComponentInParent<PartContainerComponent>(true) ||
+         holder.GetComponentInParent<PartsCollector>(true);
 }
 
 eng::Routine PickUpAnimation(eng::Ref<eng::Animator> animator) {

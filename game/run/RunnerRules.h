@@ -68,7 +68,8 @@ void OnBump(const RunnerState& r, const eng::Contact& contact, bool logDrop);
 // holds into empty hands, and delivers a carried part to the base of its own team.
 void OnTrigger(const RunnerState& r, eng::Collider& other, int teamIndex);
 
-// True when a runner or a base already holds the part: it hangs below one of them.
+// True when a runner, a part container or a base already holds the part: it hangs below one
+// of them.
 bool IsHeld(const eng::Transform& part);
 
 // Layer 1 up, "PickUp", the motion's length, layer 1 down.

@@ -124,6 +124,8 @@ TEST_F(UiLayoutTest, ScreenPointPlacementPutsThePivotThere) {
   EXPECT_EQ(ui.BuildBatch().quadCount(), 1u);
   r.SetScreenPosition({123.0f, 456.0f, -1.0f});
   EXPECT_EQ(ui.BuildBatch().quadCount(), 0u);
+  r.SetScreenPosition({123.0f, 456.0f, 0.0f});
+  EXPECT_EQ(ui.BuildBatch().quadCount(), 0u) << "on the camera's plane counts as behind";
   r.SetScreenPosition({123.0f, 456.0f, 1.0f});
   EXPECT_EQ(ui.BuildBatch().quadCount(), 1u);
 }
