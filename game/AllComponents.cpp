@@ -6,7 +6,9 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/battle/BattleComponents.h"
+#include "game/construction/ConstructionComponents.h"
 #include "game/core/GameComponents.h"
+#include "game/results/ResultsComponents.h"
 #include "game/run/RunComponents.h"
 
 namespace game {
@@ -18,6 +20,8 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
   eng::RegisterUiComponents(registry);
   RegisterGameComponents(registry);
   RegisterRunComponents(registry);
+  RegisterConstructionComponents(registry);
   RegisterBattleComponents(registry);
+  RegisterResultsComponents(registry);
 }
 }  // namespace game

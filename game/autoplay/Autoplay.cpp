@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "game/autoplay/BattlePilot.h"
+#include "game/autoplay/BoardPilot.h"
+#include "game/autoplay/ResultsPilot.h"
 #include "game/autoplay/RunPilot.h"
 
 namespace game {
@@ -9,6 +12,9 @@ namespace game {
 Autoplay& Autoplay::Begin(eng::Engine& engine) {
   Autoplay& bot = engine.persistentScene().CreateObject("Autoplay").AddComponent<Autoplay>();
   bot.AddPilot(std::make_unique<RunPilot>());
+  bot.AddPilot(std::make_unique<BoardPilot>());
+  bot.AddPilot(std::make_unique<BattlePilot>());
+  bot.AddPilot(std::make_unique<ResultsPilot>());
   return bot;
 }
 

@@ -1,9 +1,21 @@
 #include "game/battle/BattleComponents.h"
 
+#include "game/battle/BattleCamera.h"
+#include "game/battle/BattleSceneRules.h"
+#include "game/battle/BattleUIController.h"
+#include "game/battle/RobotController.h"
 #include "game/battle/RobotRig.h"
+#include "game/battle/RobotSceneRules.h"
 
 namespace game {
 
-void RegisterBattleComponents(eng::ComponentRegistry& r) { r.Register<RobotRig>("RobotRig"); }
+void RegisterBattleComponents(eng::ComponentRegistry& r) {
+  r.Register<RobotRig>("RobotRig");
+  r.Register<RobotController>("RobotController");
+  r.Register<BattleUIController>("BattleUIController");
+  r.Register<BattleCamera>("BattleCamera");
+  robot_rules::AddTo(r);
+  battle_rules::AddTo(r);
+}
 
 }  // namespace game

@@ -5,9 +5,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
+#include "game/battle/BattleUIController.h"
+#include "game/construction/ConstructorCamera.h"
+#include "game/construction/ConstructorManager.h"
 #include "game/core/IInitializable.h"
 #include "game/core/LevelManager.h"
-#include "game/core/PhaseServices.h"
+#include "game/results/LeaderboardController.h"
 #include "game/run/CarSpawner.h"
 #include "game/run/EnemyComponent.h"
 #include "game/run/PlayerController.h"

@@ -1,0 +1,17 @@
+#include "game/construction/ConstructionComponents.h"
+
+#include "game/construction/BoardSceneRules.h"
+#include "game/construction/ConstructorCamera.h"
+#include "game/construction/ConstructorManager.h"
+#include "game/construction/DragableComponent.h"
+
+namespace game {
+
+void RegisterConstructionComponents(eng::ComponentRegistry& r) {
+  r.Register<ConstructorManager>("ConstructorManager");
+  r.Register<ConstructorCamera>("ConstructorCamera");
+  r.Register<DragableComponent>("DragableComponent");
+  board_rules::AddTo(r);
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
+
+namespace game {
+
+// Flies the main camera from the run to its pose over the assembly board.
+class ConstructorCamera : public eng::Behaviour {
+ public:
+  static constexpr float kFlightTime = 1.0f;
+  static constexpr float kFieldOfView = 85.0f;
+
+  void Fields(eng::FieldVisitor& v) override;
+  void MoveCameraToConstructor(const eng::Vec3& constructorPosition);
+
+ private:
+  eng::Vec3 _offsetFromConstructor{0.0f};
+  eng::Vec3 _rotation{20.0f, 0.0f, 0.0f};
+};
+
+}  // namespace game
