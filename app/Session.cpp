@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/MomentWatch.h"
 #include "app/PhaseWatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -67,14 +68,15 @@ class PhaseCamera {
   explicit PhaseCamera(std::filesystem::path dir) : dir_(std::move(dir)) {}
   bool enabled() const { return !dir_.empty(); }
 
-  // A name when the scene or the phase changed since the last frame, or when the phase has
-  // lasted kLater frames (so a long phase is seen under way, not only as it began), else
-  // nothing.
+  // A name when the scene or the phase changed since the last frame, when the phase has
+  // lasted kLater frames (so a long phase is seen under way, not only as it began), or at a
+  // moment of the level worth seeing (a drag, a hit), else nothing.
   std::optional<std::string> Changed(eng::Engine& engine) {
     const auto change = watch_.Changed(engine);
     if (!change) {
-      if (++framesInPhase_ != kLater) return std::nullopt;
-      return Next(phase_ + "-later");
+      if (++framesInPhase_ == kLater) return Next(phase_ + "-later");
+      if (const auto moment = moments_.Moment(engine, phase_, framesInPhase_)) return Next(phase_ + "-" + *moment);
+      return std::nullopt;
     }
     scene_ = change->scene;
     phase_ = change->phase;
@@ -92,6 +94,7 @@ class PhaseCamera {
 
   std::filesystem::path dir_;
   PhaseWatch watch_;
+  MomentWatch moments_;
   std::string scene_;
   std::string phase_;
   int framesInPhase_ = 0;
