@@ -30,7 +30,9 @@ TEST_P(BoardPilotTest, TheBotFillsEveryJointThroughThePointerAndTheBattleStarts)
   for (int f = 0; f < 600 && game->CurrentGameState() == GS::BuildingState; ++f) {
     const bool flying = flight.IsFlying();
     Frames(1);
-    if (flying) EXPECT_FALSE(board->DraggingPart) << "nothing is picked while the camera flies in";
+    if (flying) {
+      EXPECT_FALSE(board->DraggingPart) << "nothing is picked while the camera flies in";
+    }
   }
   EXPECT_EQ(game->CurrentGameState(), GS::FightingState);
   for (int j = 0; j < 5; ++j) EXPECT_EQ(Joint(j).childCount(), 1u) << "joint " << j;
