@@ -49,9 +49,10 @@ void PhaseCamerasSitOnTheMainCamera(const CheckedScene& s, SceneReport& report) 
       const CheckedComponent* c = ComponentAt(s, list[i]);
       const std::string type = c ? c->type() : "nothing";
       if (!c || type != kPhaseCameras[i] || c->object != main)
-        report.Error(s.FieldPointer(*gc, "_cameraComponents", i),
+        Tell(report, s, *gc,
                      "entry " + std::to_string(i) + " is the " + kPhaseCameras[i] + " of the main camera " +
-                         NameOf(s, main) + ", found " + type + (c ? " on " + NameOf(s, c->object) : "") + ": " + want);
+                         NameOf(s, main) + ", found " + type + (c ? " on " + NameOf(s, c->object) : "") + ": " + want,
+             "_cameraComponents", i);
     }
   }
   for (const char* type : kPhaseCameras)
@@ -100,7 +101,7 @@ void HealthDisplayIsWhole(const CheckedScene& s, SceneReport& report) {
       Tell(report, s, *c, "holds " + std::to_string(bars.size()) + " bars, needs 2: the player's, then the rival's",
            "_hpSliders");
     for (std::size_t i = 0; i < bars.size(); ++i)
-      if (bars[i].node < 0) report.Error(s.FieldPointer(*c, "_hpSliders", i), "empty: each side's bar is an Image");
+      if (bars[i].node < 0) Tell(report, s, *c, "empty: each side's bar is an Image", "_hpSliders", i);
     const std::vector<FieldValue> maxHP = s.ValueOf(*c, "_maxHP").list;
     const std::vector<FieldValue> hp = s.ValueOf(*c, "_hp").list;
     if (maxHP.size() != 2)
@@ -108,15 +109,17 @@ void HealthDisplayIsWhole(const CheckedScene& s, SceneReport& report) {
            "_maxHP");
     for (std::size_t i = 0; i < maxHP.size(); ++i)
       if (maxHP[i].integer < 1)
-        report.Error(s.FieldPointer(*c, "_maxHP", i),
-                     "is " + std::to_string(maxHP[i].integer) + ": a side needs at least 1 hit point (the bar divides by it)");
+        Tell(report, s, *c,
+             "is " + std::to_string(maxHP[i].integer) + ": a side needs at least 1 hit point (the bar divides by it)",
+             "_maxHP", i);
     if (hp.size() != 2)
       Tell(report, s, *c, "holds " + std::to_string(hp.size()) + " numbers, needs 2: the player's, then the rival's",
            "_hp");
     else if (!maxHP.empty() && hp[0].integer != maxHP[0].integer)
-      report.Error(s.FieldPointer(*c, "_hp", 0), "is " + std::to_string(hp[0].integer) + ", _maxHP[0] is " +
-                                                     std::to_string(maxHP[0].integer) +
-                                                     ": the player starts the battle at full health");
+      Tell(report, s, *c,
+           "is " + std::to_string(hp[0].integer) + ", _maxHP[0] is " + std::to_string(maxHP[0].integer) +
+               ": the player starts the battle at full health",
+           "_hp", 0);
   }
 }
 

@@ -50,13 +50,16 @@ inline int MainCameraObject(const eng::CheckedScene& s) {
 // Reports at a field of a component, or at the component's template entry with the field
 // spelled out when a template brings it.
 inline void Tell(eng::SceneReport& report, const eng::CheckedScene& s, const eng::CheckedComponent& c,
-                 const std::string& what, std::string_view field = {}) {
+                 const std::string& what, std::string_view field = {}, std::optional<std::size_t> item = std::nullopt) {
   if (std::optional<std::string> from = s.TemplateSource(c)) {
     std::string name = c.type();
     if (!field.empty()) name += "." + std::string(field);
+    if (item) name += "[" + std::to_string(*item) + "]";
     report.Error(s.PointerOf(c), name + " (from " + *from + "): " + what);
+  } else if (field.empty()) {
+    report.Error(s.PointerOf(c), what);
   } else {
-    report.Error(field.empty() ? s.PointerOf(c) : s.FieldPointer(c, field), what);
+    report.Error(item ? s.FieldPointer(c, field, *item) : s.FieldPointer(c, field), what);
   }
 }
 

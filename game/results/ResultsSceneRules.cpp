@@ -76,10 +76,7 @@ void ButtonLoadsTheNextLevel(const CheckedScene& s, SceneReport& report, const C
 
 void ResultsScreenIsReady(const CheckedScene& s, SceneReport& report) {
   for (const CheckedComponent* c : s.ComponentsOf("LeaderboardController")) {
-    if (!ActiveFromLoad(s, c->object))
-      Tell(report, s, *c,
-           "sits on " + NameOf(s, c->object) +
-               ", inactive at load: the screen is shown by growing from scale 0, so keep it active at scale 0");
+    // Asleep at load is the services rule's to tell.
     const eng::Vec3 scale = PlanOf(s, c->object).scale;
     if (scale != eng::Vec3(0.0f))
       Tell(report, s, *c,
