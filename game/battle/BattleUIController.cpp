@@ -1,6 +1,7 @@
 #include "game/battle/BattleUIController.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/battle/RobotController.h"
 #include "game/core/GameController.h"
@@ -80,18 +82,41 @@ void BattleUIController::OnDamage(int index, int damage) {
   eng::Ref<RobotController>(beaten)->Death();
 }
 
+namespace {
+// The banner's lettering fades with the banner: a label keeps its own colour and takes
+// the banner's alpha, so "K.O." never hangs in the air once the banner has gone.
+void FadeLettering(eng::Image& banner, float to, float duration, float delay, std::optional<float> from) {
+  for (eng::Text* label : banner.object().GetComponentsInChildren<eng::Text>(true)) {
+    eng::Ref<eng::Text> ref(*label);
+    auto tween = eng::TweenFloat(
+        *label, [ref] { return ref->color().w; },
+        [ref](float a) {
+          eng::Color c = ref->color();
+          c.w = a;
+          ref->SetColor(c);
+        },
+        to, duration);
+    if (from) tween.From(*from);
+    tween.Delay(delay).SetEase(eng::Ease::InCubic).Unscaled();
+  }
+}
+}  // namespace
+
 void BattleUIController::OnGameEnd() {
   _hpPanel->SetActive(false);
   eng::Image& banner = _koImage.Checked();
   banner.object().SetActive(true);
   eng::TweenColor(banner, eng::Color(1.0f), kBannerIn).From(eng::Color(0.0f)).SetEase(eng::Ease::InCubic).Unscaled();
+  FadeLettering(banner, 1.0f, kBannerIn, 0.0f, 0.0f);
   eng::Ref<eng::Image> bannerRef(banner);
   eng::TweenScale(banner.transform(), eng::Vec3(1.0f), kBannerIn)
       .SetEase(eng::Ease::OutBack)
       .Unscaled()
       .OnComplete([bannerRef] {
-        if (eng::Image* b = bannerRef.Get())
+        if (eng::Image* b = bannerRef.Get()) {
           eng::TweenColor(*b, eng::Color(0.0f), kBannerOut).Delay(kBannerOutDelay).SetEase(eng::Ease::InCubic).Unscaled();
+          FadeLettering(*b, 0.0f, kBannerOut, kBannerOutDelay, std::nullopt);
+        }
         eng::Camera& camera = eng::Ref<eng::Camera>(eng::Camera::Main()).Checked();
         eng::TweenRotation(camera.transform(), eng::Euler(-90.0f, 0.0f, 0.0f), kCameraTurn)
             .SetEase(eng::Ease::InCubic)
