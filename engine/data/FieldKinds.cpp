@@ -353,9 +353,12 @@ struct ObjectKind {
 };
 
 // Ref<SomeComponent>: the id of an object; its first component of that type.
+// A component: the id of its object, whose first component of the field's type is taken, or
+// {"object": id, "type": "Name"} for another one, when an object carries several that fit
+// (the main camera's run, board and battle behaviours).
 struct ComponentKind {
   static std::string Expects(const FieldInfo& f, const TypeNamer& typeName) {
-    return "the id of an object with a " + typeName(*f.target) + " component, or null";
+    return "the id of an object with a " + typeName(*f.target) + " component, {\"object\": id, \"type\": \"Name\"}, or null";
   }
   static std::string Noun(const FieldInfo& f, const TypeNamer& typeName) {
     return "ids of objects with a " + typeName(*f.target) + " component";
@@ -363,20 +366,32 @@ struct ComponentKind {
   static Read ReadValue(const FieldInfo& f, const Json& v, const std::string& ptr, FileChecker& in) {
     FieldValue out = Blank(f);
     if (v.is_null()) return out;
-    const std::optional<int> node = ReadId(f, v, ptr, in);
+    const bool named = v.is_object();
+    if (named && !(v.size() == 2 && v.contains("object") && v.contains("type") && v["type"].is_string()))
+      return in.Expected(f, v, ptr);
+    const Json& id = named ? v["object"] : v;
+    const std::optional<int> node = ReadId(f, id, named ? ptr + "/object" : ptr, in);
     if (!node || in.IsStandIn(*node)) return std::nullopt;
+    const std::string wanted = named ? v["type"].get<std::string>() : std::string();
     const auto& comps = in.Node(*node).components;
-    for (std::size_t c = 0; c < comps.size(); ++c)
+    for (std::size_t c = 0; c < comps.size(); ++c) {
+      if (named && comps[c].type != wanted) continue;
       if (f.setComponent(in.types().Prototype(comps[c].type))) {
         f.setComponent(nullptr);  // the prototype only answers whether the type fits
         out.node = *node;
         out.component = static_cast<int>(c);
         return out;
       }
+      if (named) {
+        in.Error(ptr + "/type", wanted + " is not a " + in.typeName()(*f.target) + " component");
+        return std::nullopt;
+      }
+    }
     std::vector<std::string> has;
     for (auto& c : comps) has.push_back(c.type);
-    in.Error(ptr, "object " + Quoted(v.get<std::string>()) + " has no " + in.typeName()(*f.target) + " component (it has: " +
-                      JoinNames(has) + ")");
+    in.Error(named ? ptr + "/type" : ptr, "object " + Quoted(id.get<std::string>()) + " has no " +
+                                             (named ? wanted : in.typeName()(*f.target)) + " component (it has: " +
+                                             JoinNames(has) + ")");
     return std::nullopt;
   }
   static void Store(const FieldInfo& f, const FieldValue& v, const BuiltObjects& built) {
@@ -385,7 +400,18 @@ struct ComponentKind {
   }
   static Json Dump(const FieldInfo& f, const ObjectIdNamer& idOf) {
     Component* c = f.getComponent();
-    return DumpObjectId(c ? &c->object() : nullptr, idOf);
+    if (!c) return DumpObjectId(nullptr, idOf);
+    // The plain id reads back as the object's first component that fits; name any other.
+    for (const auto& first : c->object().components())
+      if (f.setComponent(first.get())) {
+        f.setComponent(c);
+        if (first.get() == c) return DumpObjectId(&c->object(), idOf);
+        // Components are registered under their class's own name.
+        std::string type = c->TypeName();
+        if (const auto colons = type.rfind("::"); colons != std::string::npos) type.erase(0, colons + 2);
+        return Json{{"object", DumpObjectId(&c->object(), idOf)}, {"type", type}};
+      }
+    return DumpObjectId(&c->object(), idOf);
   }
   static FieldValue Value(const FieldInfo& f) { return Blank(f); }
   static constexpr bool (*kLeftEmpty)(const FieldValue&) = &NoNode;

@@ -87,4 +87,29 @@ TEST_F(FieldDumpTest, ReferencesUseTheGivenIds) {
   EXPECT_EQ(dumped["_joints"], Json::parse(R"(["#arm"])"));
 }
 
+// An object carrying several behaviours: the plain id takes the first, a named type any
+// other, and each dumps back the way it was written.
+TEST_F(FieldDumpTest, ANamedComponentOfAnObjectLoadsAndDumpsBack) {
+  const char* const watcher = R"({"type": "Watcher", "_watched": {"object": "cam", "type": "Probe"},
+    "_all": ["cam", {"object": "cam", "type": "Probe"}]})";
+  DataLoader loader(root, registry);
+  std::vector<std::string> errors;
+  auto recipe = loader.LoadSceneText(std::string(R"({"objects": [
+      {"name": "cam", "id": "cam", "components": [{"type": "Door"}, {"type": "Probe"}]},
+      {"name": "w", "components": [)") + watcher + "]}]}",
+                                     "scene", errors);
+  ASSERT_TRUE(recipe) << errors.front();
+  auto s = std::make_unique<Scene>(recipe->name);
+  recipe->build(*s);
+  engine.SetScene(std::move(s));
+  SceneObject& cam = *engine.scene().FindObject("cam");
+  Watcher& w = *engine.scene().FindObject("w")->GetComponent<Watcher>();
+  EXPECT_EQ(w._watched.Get(), cam.GetComponent<Probe>());
+  ASSERT_EQ(w._all.size(), 2u);
+  EXPECT_EQ(w._all[0].Get(), cam.GetComponent<Door>());
+  EXPECT_EQ(w._all[1].Get(), cam.GetComponent<Probe>());
+  const Json dumped = DumpComponent(w, [](const SceneObject& o) { return o.name(); }, registry);
+  EXPECT_EQ(dumped, Json::parse(watcher)) << dumped.dump(2);
+}
+
 }  // namespace

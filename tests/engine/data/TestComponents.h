@@ -108,7 +108,19 @@ class Holder : public Component {
   }
 };
 
+// Behaviours on one object, picked by type: the first that fits, or one named.
+class Watcher : public Component {
+ public:
+  Ref<Behaviour> _watched;
+  std::vector<Ref<Behaviour>> _all;
+  void Fields(FieldVisitor& v) override {
+    v.Field("_watched", _watched);
+    v.Field("_all", _all);
+  }
+};
+
 inline void RegisterTestComponents(ComponentRegistry& r) {
+  r.Register<Watcher>("Watcher");
   r.Register<Probe>("Probe");
   r.Register<Holder>("Holder");
   r.Register<Gauge>("Gauge");

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/data/DataValidator.h"
+#include "engine/data/Registry.h"
+#include "game/AllComponents.h"
+#include "tests/engine/data/TempAssets.h"
+
+using namespace datatest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One change to a shipped file: `from` (found exactly once) becomes `to`.
+struct Edit {
+  std::string file, from, to;
+};
+struct RuleCase {
+  const char* name;
+  std::vector<Edit> edits;
+  std::string error;  // the start of the one message, after the file and path
+  std::string at;     // the file and path it names
+  std::size_t count = 1;
+};
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
+// Each rule refuses a copy of the shipped level two broken in one way, naming file and path.
+class BattleRulesTest : public ::testing::TestWithParam<RuleCase> {
+ protected:
+  void SetUp() override {
+    eng::Log::SetEcho(false);
+    game::RegisterAllComponents(registry);
+    root = FreshDir("assets");
+    fs::copy(SR_SOURCE_ASSETS, root, fs::copy_options::recursive);
+  }
+  void Apply(const Edit& e) {
+    std::string text = ReadFile(root / e.file);
+    const auto at = text.find(e.from);
+    ASSERT_NE(at, std::string::npos) << e.from << " in " << e.file;
+    ASSERT_EQ(text.find(e.from, at + 1), std::string::npos) << e.from << " twice in " << e.file;
+    text.replace(at, e.from.size(), e.to);
+    WriteFile(root / e.file, text);
+  }
+  std::vector<std::string> Validate() { return eng::ValidateData(root, {"scenes/level02.json"}, registry); }
+
+  eng::ComponentRegistry registry;
+  fs::path root;
+};
+
+const char* const kLevel = "templates/level.json";
+const char* const kHud = "templates/ui/battle_hud.json";
+const char* const kResults = "templates/ui/results.json";
+
+}  // namespace
+
+TEST_F(BattleRulesTest, TheShippedLevelPasses) {
+  const std::vector<std::string> errors = Validate();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_P(BattleRulesTest, RefusesTheBrokenCopy) {
+  for (const Edit& e : GetParam().edits) Apply(e);
+  const std::vector<std::string> errors = Validate();
+  std::string all;
+  for (const std::string& e : errors) all += "\n  " + e;
+  ASSERT_EQ(errors.size(), GetParam().count) << all;
+  EXPECT_NE(errors[0].find(GetParam().at), std::string::npos) << all;
+  EXPECT_NE(errors[0].find(GetParam().error), std::string::npos) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BattleRulesTest,
+    ::testing::Values(
+        RuleCase{"camera list short",
+                 {{kLevel, "{\"object\": \"mainCamera\", \"type\": \"ConstructorCamera\"},\n        {\"object\": \"mainCamera\", \"type\": \"BattleCamera\"}",
+                   "{\"object\": \"mainCamera\", \"type\": \"ConstructorCamera\"}"}},
+                 "holds 2 entries, the phases need 3",
+                 "_cameraComponents"},
+        RuleCase{"camera list out of order",
+                 {{kLevel, "{\"object\": \"mainCamera\", \"type\": \"RunningCamera\"}", "{\"object\": \"mainCamera\", \"type\": \"BattleCamera\"}"}},
+                 "entry 0 is the RunningCamera of the main camera",
+                 "GameController._cameraComponents[0]"},
+        RuleCase{"battle camera off the main camera",
+                 {{kLevel, "{\"name\": \"RingDoor\", \"components\": [{\"type\": \"RingDoorController\"}]}",
+                   "{\"name\": \"RingDoor\", \"components\": [{\"type\": \"RingDoorController\"}, {\"type\": \"BattleCamera\", \"enabled\": false}]}"}},
+                 "BattleCamera sits on 'RingDoor', not on the main camera",
+                 "scenes/level02.json"},
+        RuleCase{"battle camera on at load",
+                 {{kLevel, "{\"type\": \"BattleCamera\", \"enabled\": false,", "{\"type\": \"BattleCamera\","}},
+                 "starts enabled",
+                 "scenes/level02.json"},
+        RuleCase{"a service asleep at load",
+                 {{kLevel, "{\"name\": \"RingDoor\", \"components\"", "{\"name\": \"RingDoor\", \"active\": false, \"components\""}},
+                 "RingDoorController sits on 'RingDoor', inactive at load",
+                 "scenes/level02.json"},
+        RuleCase{"the service on its own panel",
+                 {{kHud, "\"_hpPanel\": \"hpPanel\"", "\"_hpPanel\": \"hud\""}, {kHud, "\"name\": \"BattleHud\",", "\"name\": \"BattleHud\", \"id\": \"hud\","}},
+                 "is the object BattleUIController sits on",
+                 "_hpPanel",
+                 2},  // and the banner is now inside the panel too
+        RuleCase{"the banner inside the panel",
+                 {{kHud, "\"_koImage\": \"koBanner\"", "\"_koImage\": \"rivalBar\""}},
+                 "is inside _hpPanel",
+                 "_koImage"},
+        RuleCase{"one bar",
+                 {{kHud, "\"_hpSliders\": [\"playerBar\", \"rivalBar\"]", "\"_hpSliders\": [\"playerBar\"]"}},
+                 "holds 1 bars, needs 2",
+                 "_hpSliders"},
+        RuleCase{"a rival of no health",
+                 {{kHud, "\"_maxHP\": [10, 6]", "\"_maxHP\": [10, 0]"}},
+                 "is 0: a side needs at least 1 hit point",
+                 "_maxHP"},
+        RuleCase{"the player not at full health",
+                 {{kHud, "\"_hp\": [10, 0]", "\"_hp\": [7, 0]"}},
+                 "the player starts the battle at full health",
+                 "_hp"},
+        RuleCase{"the results shown at load",
+                 {{kResults, "\"scale\": 0", "\"scale\": 1"}},
+                 "which is not at scale 0",
+                 "scenes/level02.json"},
+        RuleCase{"the results asleep at load",
+                 {{kResults, "\"id\": \"results\",", "\"id\": \"results\", \"active\": false,"}},
+                 "LeaderboardController sits on 'Results', inactive at load",
+                 "scenes/level02.json",
+                 2},  // and what fills its rows sleeps with it
+        RuleCase{"too few rows",
+                 {{kResults, ",\n            {\"template\": \"templates/ui/results_row.json\", \"name\": \"Row49\"}", ""}},
+                 "'Rows' holds 49 rows, the screen needs at least 50",
+                 "scenes/level02.json"},
+        RuleCase{"a row that is no row",
+                 {{kResults, "{\"template\": \"templates/ui/results_row.json\", \"name\": \"Row49\"}", "{\"name\": \"Spare\"}"}},
+                 "row 'Spare' of the leaderboard has no LeaderbordItem",
+                 "scenes/level02.json"},
+        RuleCase{"nothing fills the rows",
+                 {{kResults, ",\n    {\"type\": \"RunOnCreate\", \"_actions\": [{\"target\": \"results\", \"action\": \"InitLeaderboardData\"}]}", ""}},
+                 "nothing fills the rows",
+                 "scenes/level02.json"},
+        RuleCase{"the button loads nothing",
+                 {{kLevel, "\"_onClick\": [{\"target\": \"levelManager\", \"action\": \"LoadLevel\"}]", "\"_onClick\": []"}},
+                 "is not bound to LevelManager.LoadLevel",
+                 "scenes/level02.json"}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
