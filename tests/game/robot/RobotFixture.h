@@ -121,8 +121,9 @@ class RobotTest : public ::testing::Test {
     floor.transform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().SetSize({40, 1, 40});
     engine.scene().CreateObject("Camera").AddComponent<Camera>();
-    engine.scene().CreateObject("Canvas").AddComponent<Canvas>();
-    joystick = &engine.scene().CreateObject("Joystick").AddComponent<Joystick>();
+    SceneObject& canvas = engine.scene().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    joystick = &engine.scene().CreateObject("Joystick", &canvas.transform()).AddComponent<Joystick>();
   }
 
   // The phase service, fighting already (the robots' contacts count only then).
