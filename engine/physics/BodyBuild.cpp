@@ -27,6 +27,10 @@ void PhysicsWorld::Impl::ApplySettings(BodyState& b) {
     return 1.0f - std::exp(-drag);
   };
   rb.setDamping(dampingOf(r.drag(), "drag"), dampingOf(r.angularDrag(), "angular drag"));
+  const float friction = r.friction();
+  if (!std::isfinite(friction) || friction < 0.0f)
+    Log::Error("RigidBody on '" + b.object->name() + "': friction must be 0 or more, got " + std::to_string(friction));
+  rb.setFriction(std::isfinite(friction) && friction >= 0.0f ? friction : 0.5f);
   const bool* fp = Access::FreezePosition(r);
   const bool* fr = Access::FreezeRotation(r);
   rb.setLinearFactor(btVector3(fp[0] ? 0.0f : 1.0f, fp[1] ? 0.0f : 1.0f, fp[2] ? 0.0f : 1.0f));

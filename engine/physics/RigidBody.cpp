@@ -54,6 +54,10 @@ void RigidBody::SetAngularDrag(float drag) {
   angularDrag_ = drag;
   SettingsChanged(false);
 }
+void RigidBody::SetFriction(float friction) {
+  friction_ = friction;
+  SettingsChanged(false);
+}
 
 std::uint8_t RigidBody::freeze() const {
   std::uint8_t f = 0;
@@ -158,6 +162,7 @@ void RigidBody::Fields(FieldVisitor& v) {
   v.Field("_useGravity", useGravity_);
   v.Field("_drag", drag_);
   v.Field("_angularDrag", angularDrag_);
+  v.Field("_friction", friction_, FieldRange{0.0, 10.0});
   v.Field("_freezePositionX", freezePosition_[0]);
   v.Field("_freezePositionY", freezePosition_[1]);
   v.Field("_freezePositionZ", freezePosition_[2]);

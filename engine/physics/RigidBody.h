@@ -57,6 +57,10 @@ class RigidBody final : public Component {
   void SetDrag(float drag);
   float angularDrag() const { return angularDrag_; }
   void SetAngularDrag(float drag);
+  // Grip against what it touches, multiplied by the other side's (static colliders have 0.5):
+  // 0 lets the body slide on anything, as a robot pushed along the arena floor does.
+  float friction() const { return friction_; }
+  void SetFriction(float friction);
   std::uint8_t freeze() const;
   void SetFreeze(std::uint8_t flags);
   // Smooth rendering between steps: the transform shows a pose between the last two steps.
@@ -103,6 +107,7 @@ class RigidBody final : public Component {
   bool useGravity_ = true;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
+  float friction_ = 0.5f;
   bool freezePosition_[3] = {false, false, false};
   bool freezeRotation_[3] = {false, false, false};
   bool interpolate_ = false;

@@ -1,7 +1,177 @@
 #include "game/battle/RobotSceneRules.h"
 
-namespace game::robot_rules {
+#include <optional>
+#include <string>
+#include <vector>
 
-void AddTo(eng::ComponentRegistry&) {}
+#include "engine/data/SceneRules.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/battle/RobotController.h"
+#include "game/construction/RobotPartKind.h"
+
+namespace game::robot_rules {
+namespace {
+
+using eng::CheckedComponent;
+using eng::CheckedScene;
+using eng::FieldValue;
+using eng::SceneReport;
+
+constexpr std::size_t kJoints = 5;
+const char* const kJointNames[kJoints] = {"arm0", "arm1", "leg0", "leg1", "head"};
+
+template <class T>
+bool Is(const CheckedScene& s, const CheckedComponent& c) {
+  return dynamic_cast<const T*>(s.Prototype(c)) != nullptr;
+}
+
+std::vector<const CheckedComponent*> On(const CheckedScene& s, int object) {
+  std::vector<const CheckedComponent*> out;
+  for (const CheckedComponent& c : s.components())
+    if (c.object == object) out.push_back(&c);
+  return out;
+}
+
+const std::string& NameOf(const CheckedScene& s, int object) { return s.objects()[static_cast<std::size_t>(object)].plan->name; }
+
+bool Below(const CheckedScene& s, int object, int ancestor) {
+  for (int o = object; o >= 0; o = s.objects()[static_cast<std::size_t>(o)].parent)
+    if (o == ancestor) return true;
+  return false;
+}
+
+// A problem of a component or one of its fields; one a template brings is named by where the
+// template is placed, with the component and field spelled out.
+void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c, const std::string& what,
+          std::string_view field = {}, std::optional<std::size_t> item = std::nullopt) {
+  if (std::optional<std::string> from = s.TemplateSource(c)) {
+    std::string name = c.type();
+    if (!field.empty()) name += "." + std::string(field);
+    if (item) name += "[" + std::to_string(*item) + "]";
+    report.Error(s.PointerOf(c), name + " (from " + *from + "): " + what);
+  } else if (field.empty()) {
+    report.Error(s.PointerOf(c), what);
+  } else {
+    report.Error(item ? s.FieldPointer(c, field, *item) : s.FieldPointer(c, field), what);
+  }
+}
+
+std::vector<const CheckedComponent*> Robots(const CheckedScene& s) {
+  std::vector<const CheckedComponent*> out;
+  for (const CheckedComponent& c : s.components())
+    if (Is<RobotController>(s, c)) out.push_back(&c);
+  return out;
+}
+
+std::string Side(const CheckedScene& s, const CheckedComponent& robot) {
+  return s.ValueOf(robot, "IsPlayer").boolean ? "the player's robot" : "the rival's robot";
+}
+
+// The battle shows `_battleObjects` at its start and the robots build themselves when they
+// wake: both must wake then, as one player's and one rival's robot. A scene with robots is a
+// level with a battle.
+void BothRobotsWakeWithTheBattle(const CheckedScene& s, SceneReport& report) {
+  const std::vector<const CheckedComponent*> robots = Robots(s);
+  if (robots.empty()) return;  // a scene without a battle (a test's, the boot scene)
+  for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
+    const int battle = s.ValueOf(*gc, "_battleObjects").node;
+    int players = 0, rivals = 0;
+    for (const CheckedComponent* r : robots) {
+      (s.ValueOf(*r, "IsPlayer").boolean ? players : rivals) += 1;
+      if (battle < 0 || !Below(s, r->object, battle))
+        Tell(report, s, *r,
+             Side(s, *r) + " '" + NameOf(s, r->object) + "' is not under the GameController's _battleObjects" +
+                 (battle < 0 ? " (which is empty)" : " '" + NameOf(s, battle) + "'") +
+                 ": it must wake when the battle starts; move it there, inactive until then");
+    }
+    if (players != 1 || rivals != 1)
+      Tell(report, s, *gc,
+           "the battle needs exactly two robots, one with IsPlayer and one without; the scene holds " +
+               std::to_string(players) + " player's and " + std::to_string(rivals) + " rival's",
+           "_battleObjects");
+    const std::vector<FieldValue> delayed = s.ValueOf(*gc, "_battleObjectsDelayed").list;
+    for (std::size_t i = 0; i < delayed.size(); ++i) {
+      if (delayed[i].node < 0) continue;
+      for (const CheckedComponent* r : robots)
+        if (Below(s, r->object, delayed[i].node) || Below(s, delayed[i].node, r->object))
+          Tell(report, s, *gc,
+               "'" + NameOf(s, delayed[i].node) + "' belongs to " + Side(s, *r) +
+                   ": shown 4 s late it would miss the fight's start; keep robots out of _battleObjectsDelayed",
+               "_battleObjectsDelayed", i);
+    }
+  }
+}
+
+void CheckPool(const CheckedScene& s, const CheckedComponent& robot, SceneReport& report) {
+  const std::vector<FieldValue> pool = s.ValueOf(robot, "_parts").list;
+  if (pool.empty())
+    Tell(report, s, robot, "the rival's robot draws its five parts from _parts, which is empty: list the part templates",
+         "_parts");
+  for (std::size_t i = 0; i < pool.size(); ++i) {
+    const std::optional<CheckedScene> t = s.TemplatePlan(pool[i]);
+    bool kind = false;
+    if (t)
+      for (const CheckedComponent* c : On(*t, 0)) kind = kind || Is<RobotPartKind>(*t, *c);
+    if (!kind)
+      Tell(report, s, robot,
+           t ? "'" + t->file() + "' is no part: its root carries no HeadComponent, ArmComponent or LegComponent"
+             : std::string("an empty entry: each is a part template"),
+           "_parts", i);
+  }
+}
+
+// What one robot needs to build itself, stand on the floor and fight.
+void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
+  for (const CheckedComponent* r : Robots(s)) {
+    const CheckedComponent& robot = *r;
+    if (!(s.ValueOf(robot, "_maxSpeed").number > 0.0f))
+      Tell(report, s, robot, "must be above 0: it scales the robot's push and its gait", "_maxSpeed");
+    if (s.ValueOf(robot, "_armCurve").keys.empty())
+      Tell(report, s, robot, "has no keys: a punch swings the arm by this curve; give it keys from 0 to about 1",
+           "_armCurve");
+    const std::vector<FieldValue> joints = s.ValueOf(robot, "_joints").list;
+    if (joints.size() != kJoints)
+      Tell(report, s, robot,
+           "lists " + std::to_string(joints.size()) + " joints, a robot has 5: arm0, arm1, leg0, leg1, head", "_joints");
+    for (std::size_t i = 0; i < joints.size() && i < kJoints; ++i) {
+      const int j = joints[i].node;
+      if (j < 0) {
+        Tell(report, s, robot, std::string("an empty entry: joint ") + kJointNames[i] + " holds a part in the battle",
+             "_joints", i);
+      } else if (!s.ChildrenOf(j).empty()) {
+        Tell(report, s, robot,
+             "joint " + std::string(kJointNames[i]) + " '" + NameOf(s, j) +
+                 "' has children: the robot's part becomes its first child, so it starts empty",
+             "_joints", i);
+      } else if (!Below(s, j, robot.object)) {
+        Tell(report, s, robot,
+             "joint " + std::string(kJointNames[i]) + " '" + NameOf(s, j) +
+                 "' is not below the robot: its parts must move with it and know their robot",
+             "_joints", i);
+      }
+    }
+    bool body = false, collider = false;
+    for (const CheckedComponent* c : On(s, robot.object)) {
+      if (!c->plan->enabled) continue;
+      body = body || Is<eng::RigidBody>(s, *c);
+      collider = collider || (Is<eng::Collider>(s, *c) && !s.ValueOf(*c, "_isTrigger").boolean);
+    }
+    if (!body)
+      Tell(report, s, robot, "the robot's root needs a RigidBody: it moves by pushes and its contacts land the punches");
+    if (!collider)
+      Tell(report, s, robot,
+           "the robot's root needs a solid collider of its own: the parts take theirs with them when it falls apart, "
+           "and without one the bare root would drop through the floor");
+    if (!s.ValueOf(robot, "IsPlayer").boolean) CheckPool(s, robot, report);
+  }
+}
+
+}  // namespace
+
+void AddTo(eng::ComponentRegistry& registry) {
+  registry.AddSceneRule(BothRobotsWakeWithTheBattle);
+  registry.AddSceneRule(EachRobotCanFight);
+}
 
 }  // namespace game::robot_rules

@@ -357,3 +357,31 @@ TEST_F(PhysicsBody, SwitchingToKinematicHoldsTheBodyAndBackLetsItFallFromWhereIt
   EXPECT_LT(o.transform().position().y, 20.0f);
   EXPECT_GT(o.transform().position().y, 19.0f) << "falls from rest at the new spot";
 }
+
+// A crate pushed along the floor by a steady force weaker than its grip: the default grip
+// holds it, none lets it slide the whole way.
+TEST_F(PhysicsBody, ABodyWithoutFrictionSlidesWhereTheDefaultGripHoldsIt) {
+  Floor();
+  struct Case {
+    float friction;
+    bool slides;
+  };
+  float x = -10.0f;
+  for (const Case& c : {Case{0.5f, false}, Case{0.0f, true}}) {
+    SceneObject& crate = Make("crate", {x, 0.5f, 0});
+    Box(crate, {1, 1, 1});
+    RigidBody& body = Body(crate);
+    body.SetFriction(c.friction);
+    EXPECT_EQ(body.friction(), c.friction);
+    Frames(10);  // settled on the floor
+    const float x0 = crate.transform().position().x;
+    for (int i = 0; i < 50; ++i) {
+      body.AddForce({2.0f, 0, 0});  // under a quarter of its weight
+      Frames(1);
+    }
+    const float moved = crate.transform().position().x - x0;
+    if (c.slides) EXPECT_NEAR(moved, 0.5f * 2.0f * 1.0f * 1.0f, 0.05f) << "s = F t^2 / 2m over a second";
+    else EXPECT_NEAR(moved, 0.0f, 0.01f);
+    x += 5.0f;
+  }
+}

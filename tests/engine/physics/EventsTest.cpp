@@ -260,3 +260,53 @@ INSTANTIATE_TEST_SUITE_P(Actions, PhysicsCallbackAction,
                          ::testing::Values(Act::DestroyOther, Act::HideOther, Act::HideSelf, Act::DisableOtherCollider,
                                            Act::AddBodyToOther, Act::LoadScene),
                          ActName);
+
+// A robot struck inside a contact callback falls apart there and then: each of its child
+// pieces leaves it with a body of its own and a blast that acts as a force over the next step
+// only. The step that brought the contact is over, so nothing of it sees the new bodies.
+TEST_F(PhysicsEvents, BodiesMadeInsideAContactCallbackTakeTheirForceOverTheNextStepOnly) {
+  SceneObject& robot = Make("robot", {0, 0, 0});
+  Sphere(robot, 0.5f);
+  Body(robot, false, /*gravity=*/false);
+  std::vector<SceneObject*> pieces;
+  for (float x : {-1.0f, 1.0f}) {
+    pieces.push_back(&Make(x < 0 ? "arm0" : "arm1", {x, 2, 0}, &robot.transform()));
+    Sphere(*pieces.back(), 0.2f);
+  }
+  SceneObject& fist = Make("fist", {0, 0, -3});
+  Sphere(fist, 0.3f);
+  Body(fist, false, false).SetVelocity({0, 0, 10});
+  auto& ears = robot.AddComponent<Listener>();
+  const float force = 5.0f, radius = 5.0f;
+  std::int64_t brokeAt = -1;
+  ears.onContact = [&](const Contact&) {
+    if (brokeAt >= 0) return;
+    brokeAt = engine.time().physicsStepCount;
+    const Vec3 centre = robot.transform().position() - Vec3(0, 1, 0);
+    for (SceneObject* p : pieces) {
+      p->transform().SetParent(nullptr);
+      RigidBody& body = p->AddComponent<RigidBody>();
+      body.SetUseGravity(false);
+      body.SetInterpolate(true);
+      body.AddExplosion({force, centre, radius, 0.0f, PushMode::Force});
+    }
+  };
+  while (brokeAt < 0 && engine.time().frameCount < 60) Frames(1);
+  ASSERT_GE(brokeAt, 0) << "the fist reached the robot";
+  for (SceneObject* p : pieces) {
+    EXPECT_EQ(p->GetComponent<Collider>()->attachedBody(), p->GetComponent<RigidBody>());
+    ExpectNear(p->GetComponent<RigidBody>()->velocity(), Vec3(0.0f), "the force waits for the next step");
+  }
+  Frames(1);
+  std::vector<Vec3> after;
+  for (SceneObject* p : pieces) {
+    const Vec3 away = p->transform().position() - (robot.transform().position() - Vec3(0, 1, 0));
+    const float falloff = 1.0f - glm::length(away) / radius;
+    after.push_back(p->GetComponent<RigidBody>()->velocity());
+    ExpectNear(after.back(), glm::normalize(away) * (force * falloff * kStep), "F / m over one step", 2e-3f);
+  }
+  Frames(5);
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    ExpectNear(pieces[i]->GetComponent<RigidBody>()->velocity(), after[i], "and no more after it");
+  EXPECT_EQ(world().bodyCount(), 4u) << "robot, fist and the two pieces";
+}

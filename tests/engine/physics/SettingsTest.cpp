@@ -22,7 +22,7 @@ TEST(PhysicsRegistry, EveryComponentIsRegisteredWithItsFields) {
   ComponentRegistry registry;
   RegisterPhysicsComponents(registry);
   const std::pair<const char*, std::set<std::string>> expected[] = {
-      {"RigidBody", {"_mass", "_kinematic", "_useGravity", "_drag", "_angularDrag", "_freezePositionX", "_freezePositionY",
+      {"RigidBody", {"_mass", "_kinematic", "_useGravity", "_drag", "_angularDrag", "_friction", "_freezePositionX", "_freezePositionY",
                      "_freezePositionZ", "_freezeRotationX", "_freezeRotationY", "_freezeRotationZ", "_interpolate"}},
       {"SphereCollider", {"_center", "_isTrigger", "_radius"}},
       {"CapsuleCollider", {"_center", "_isTrigger", "_radius", "_height", "_direction"}},

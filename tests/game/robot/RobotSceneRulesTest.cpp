@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/data/DataLoader.h"
+#include "engine/data/DataValidator.h"
+#include "engine/data/Registry.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "game/battle/RobotController.h"
+#include "game/battle/RobotSceneRules.h"
+#include "game/construction/RobotPartKind.h"
+#include "game/core/GameController.h"
+#include "tests/engine/data/TempAssets.h"
+
+using namespace datatest;
+
+namespace {
+
+// A battle that passes the robots' rules: both robots under the battle object, each with its
+// body, its own collider and five empty joints, the rival drawing from two part templates.
+std::string Robot(const std::string& name, bool player) {
+  return R"({"name": ")" + name + R"(", "layer": 13, "components": [
+      {"type": "RobotController", "IsPlayer": )" + (player ? "true" : "false") +
+         R"(, "_joints": [")" + name + R"(A0", ")" + name + R"(A1", ")" + name + R"(L0", ")" + name + R"(L1", ")" + name +
+         R"(H"],
+       "_parts": )" + (player ? "[]" : R"(["templates/arm.json", "templates/head.json"])") + R"(,
+       "_armCurve": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]},
+      {"type": "RigidBody"}, {"type": "CapsuleCollider"}],
+    "children": [{"name": "Frame", "children": [
+      {"name": "A0", "id": ")" + name + R"(A0"}, {"name": "A1", "id": ")" + name + R"(A1"},
+      {"name": "L0", "id": ")" + name + R"(L0"}, {"name": "L1", "id": ")" + name + R"(L1"},
+      {"name": "H", "id": ")" + name + R"(H"}]}]})";
+}
+
+const std::string kScene = "scenes/level02.json";
+
+std::map<std::string, std::string> GoodFiles() {
+  return {
+      {kScene, R"({"objects": [
+  {"name": "Game", "components": [{"type": "GameController", "_battleObjects": "battle", "_battleObjectsDelayed": ["hud"]}]},
+  {"name": "Battle", "id": "battle", "active": false, "children": [)" +
+                   Robot("P", true) + ", " + Robot("R", false) + R"(]},
+  {"name": "Hud", "id": "hud", "active": false}
+]})"},
+      {"templates/arm.json", R"({"name": "Arm", "components": [{"type": "ArmComponent"}, {"type": "CapsuleCollider"}]})"},
+      {"templates/head.json", R"({"name": "Head", "components": [{"type": "HeadComponent"}, {"type": "CapsuleCollider"}]})"},
+      {"templates/box.json", R"({"name": "Box", "components": [{"type": "BoxCollider"}]})"},
+  };
+}
+
+struct Edit {
+  std::string from, to;
+};
+struct RuleCase {
+  const char* name;
+  std::vector<Edit> edits;  // in the scene file
+  std::vector<std::string> errors;
+};
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
+class RobotSceneRules : public ::testing::TestWithParam<RuleCase> {
+ protected:
+  void SetUp() override {
+    eng::Log::SetEcho(false);
+    // Only the components the battle uses and only the robots' rules: the other rules of the
+    // game ask for a whole level.
+    eng::RegisterPhysicsComponents(registry);
+    eng::RegisterRenderComponents(registry);
+    registry.Register<game::GameController>("GameController");
+    registry.Register<game::RobotController>("RobotController");
+    registry.Register<game::HeadComponent>("HeadComponent");
+    registry.Register<game::ArmComponent>("ArmComponent");
+    registry.Register<game::LegComponent>("LegComponent");
+    game::robot_rules::AddTo(registry);
+    root = FreshDir("assets");
+  }
+  void Write(const std::vector<Edit>& edits) {
+    std::map<std::string, std::string> files = GoodFiles();
+    std::string& scene = files[kScene];
+    for (const Edit& e : edits) {
+      const auto at = scene.find(e.from);
+      ASSERT_NE(at, std::string::npos) << e.from;
+      scene.replace(at, e.from.size(), e.to);
+    }
+    for (auto& [path, text] : files) WriteFile(root / path, text);
+  }
+  std::vector<std::string> Load() {
+    eng::DataLoader loader(root, registry);
+    std::vector<std::string> errors;
+    const bool loaded = loader.LoadScene(kScene, errors).has_value();
+    EXPECT_EQ(loaded, errors.empty());
+    return errors;
+  }
+
+  eng::ComponentRegistry registry;
+  std::filesystem::path root;
+};
+
+void ExpectMessages(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+  std::string all;
+  for (const std::string& g : got) all += "\n  " + g;
+  ASSERT_EQ(got.size(), want.size()) << all;
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].substr(0, want[i].size()), want[i]) << all;
+}
+
+TEST_P(RobotSceneRules, RefuseTheBrokenBattleNamingFileAndPath) {
+  Write(GetParam().edits);
+  ExpectMessages(Load(), GetParam().errors);
+  ExpectMessages(eng::ValidateData(root, {kScene}, registry), GetParam().errors);
+}
+
+const std::string kGame = kScene + ": /objects/0/components/0";
+const std::string kPlayer = kScene + ": /objects/1/children/0/components/0";
+const std::string kRival = kScene + ": /objects/1/children/1/components/0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RobotSceneRules,
+    ::testing::Values(
+        RuleCase{"TheGoodBattle", {}, {}},
+        RuleCase{"ARobotOutsideTheBattleObjects",
+                 {{R"("_battleObjects": "battle")", R"("_battleObjects": "hud")"}},
+                 {kPlayer + ": the player's robot 'P' is not under the GameController's _battleObjects 'Hud'",
+                  kRival + ": the rival's robot 'R' is not under the GameController's _battleObjects 'Hud'"}},
+        RuleCase{"TwoPlayersRobots",
+                 {{R"("IsPlayer": false)", R"("IsPlayer": true)"}},
+                 {kGame + "/_battleObjects: the battle needs exactly two robots, one with IsPlayer and one without; the scene "
+                          "holds 2 player's and 0 rival's"}},
+        RuleCase{"ARobotShownLate",
+                 {{R"("_battleObjectsDelayed": ["hud"])", R"("_battleObjectsDelayed": ["hud", "RA1"])"}},
+                 {kGame + "/_battleObjectsDelayed/1: 'A1' belongs to the rival's robot: shown 4 s late"}},
+        RuleCase{"ARivalWithNothingToBuildWith",
+                 {{R"(["templates/arm.json", "templates/head.json"])", "[]"}},
+                 {kRival + "/_parts: the rival's robot draws its five parts from _parts, which is empty"}},
+        RuleCase{"ARivalPoolWithANonPart",
+                 {{R"("templates/head.json"])", R"("templates/box.json"])"}},
+                 {kRival + "/_parts/1: 'templates/box.json' is no part"}},
+        RuleCase{"FourJointsAndOneWithAChild",
+                 {{R"(, "PH"])", R"(])"},
+                  {R"({"name": "A1", "id": "RA1"})", R"({"name": "A1", "id": "RA1", "children": [{"name": "Old"}]})"}},
+                 {kPlayer + "/_joints: lists 4 joints, a robot has 5",
+                  kRival + "/_joints/1: joint arm1 'A1' has children"}},
+        RuleCase{"AJointOfAnotherRobot",
+                 {{R"(["RA0", "RA1")", R"(["PA0", "RA1")"}},
+                 {kRival + "/_joints/0: joint arm0 'A0' is not below the robot"}},
+        RuleCase{"ABareRootWithoutItsBodyOrCollider",
+                 {{R"({"type": "RigidBody"}, {"type": "CapsuleCollider"}],
+    "children": [{"name": "Frame", "children": [
+      {"name": "A0", "id": "RA0"})",
+                   R"({"type": "CapsuleCollider", "_isTrigger": true}],
+    "children": [{"name": "Frame", "children": [
+      {"name": "A0", "id": "RA0"})"}},
+                 {kRival + ": the robot's root needs a RigidBody", kRival + ": the robot's root needs a solid collider of its own"}},
+        RuleCase{"NoSpeedAndNoPunch",
+                 {{R"("IsPlayer": true)", R"("IsPlayer": true, "_maxSpeed": 0)"},
+                  {R"("_armCurve": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]})", R"("_armCurve": []})"}},
+                 {kPlayer + "/_maxSpeed: must be above 0", kPlayer + "/_armCurve: has no keys"}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
