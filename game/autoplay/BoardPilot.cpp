@@ -1,11 +1,138 @@
 #include "game/autoplay/BoardPilot.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "game/autoplay/JoystickFinger.h"
+#include "game/construction/ConstructorCamera.h"
+#include "game/construction/ConstructorManager.h"
 
 namespace game {
+namespace {
+// Where a world point lands on the screen, or nothing when it lies behind the camera or off
+// the screen, where no finger can touch it.
+std::optional<eng::Vec2> OnScreen(const eng::Vec3& world) {
+  const eng::Camera* camera = eng::Camera::Main();
+  if (!camera) return std::nullopt;
+  const eng::Vec3 p = camera->WorldToScreenPoint(world);
+  const eng::Screen& screen = eng::Engine::Get().screen();
+  if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x >= static_cast<float>(screen.width) ||
+      p.y >= static_cast<float>(screen.height))
+    return std::nullopt;
+  return eng::Vec2(p);
+}
+
+bool CameraFlying() {
+  bool flying = false;
+  eng::ForEachLive<ConstructorCamera>([&](ConstructorCamera& c) { flying = flying || c.IsFlying(); });
+  return flying;
+}
+}  // namespace
 
 bool BoardPilot::Flies(GameController::GameState phase) const { return phase == GameController::GameState::BuildingState; }
 
-void BoardPilot::Fly(JoystickFinger& finger) { finger.Lift(); }
+std::vector<eng::Transform*> BoardPilot::LooseParts(const ConstructorManager& board) {
+  std::vector<eng::Transform*> out;
+  const auto& joints = board.Joints();
+  for (eng::Transform* child : board.transform().children()) {
+    const bool joint = std::any_of(joints.begin(), joints.end(), [&](const auto& j) { return j.Get() == child; });
+    if (!joint && child->object().activeInHierarchy() && child->object().layer() == ConstructorManager::kPartLayer)
+      out.push_back(child);
+  }
+  return out;
+}
+
+eng::Transform* BoardPilot::NearestEmptyJoint(const ConstructorManager& board, const eng::Vec3& point) {
+  eng::Transform* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (const auto& ref : board.Joints()) {
+    eng::Transform* joint = ref.Get();
+    if (!joint || joint->childCount() > 0) continue;
+    if (const float d = glm::length(joint->position() - point); d < bestDistance) {
+      best = joint;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void BoardPilot::Point(bool down, eng::Vec2 at) {
+  eng::Input::Get().SetPointer(down, at);
+  down_ = down;
+}
+
+bool BoardPilot::Tried(const eng::Transform& part) const {
+  return std::any_of(tried_.begin(), tried_.end(), [&](const auto& t) { return t.Get() == &part; });
+}
+
+void BoardPilot::Fly(JoystickFinger& finger) {
+  finger.Lift();  // the board takes the pointer the stick's finger held
+  const ConstructorManager* board = ConstructorManager::Instance();
+  if (!board) {
+    if (down_) Point(false, eng::Input::Get().PointerPosition());
+    step_ = Step::Choose;
+    return;
+  }
+  if (step_ == Step::Choose) Choose(*board);
+  else Drag(*board);
+}
+
+void BoardPilot::Choose(const ConstructorManager& board) {
+  // A player waits for the camera to settle and for the last part to seat.
+  if (CameraFlying() || board.IsSnapping()) return;
+  // The last drop that did not seat its part is not tried again before the others.
+  if (eng::Transform* last = part_.Get(); last && last->parent() == &board.transform() && !Tried(*last))
+    tried_.emplace_back(*last);
+  part_.Reset();
+  std::vector<eng::Transform*> loose = LooseParts(board);
+  if (loose.empty() || !NearestEmptyJoint(board, board.transform().position())) return;
+  if (std::all_of(loose.begin(), loose.end(), [&](eng::Transform* p) { return Tried(*p); })) tried_.clear();
+  for (eng::Transform* part : loose) {
+    if (Tried(*part)) continue;
+    const std::optional<eng::Vec2> at = OnScreen(part->position());
+    if (!at) {
+      tried_.emplace_back(*part);
+      continue;
+    }
+    part_ = part;
+    from_ = *at;
+    Point(true, from_);
+    step_ = Step::Pressed;
+    return;
+  }
+}
+
+void BoardPilot::Drag(const ConstructorManager& board) {
+  if (step_ == Step::Pressed) {
+    // The press may have picked a neighbour lying over the aimed part: carry whatever it took.
+    eng::Transform* picked = board.DraggingPart.Get();
+    eng::Transform* joint = picked ? NearestEmptyJoint(board, picked->position()) : nullptr;
+    const std::optional<eng::Vec2> at = joint ? OnScreen(joint->position()) : std::nullopt;
+    if (!at) {
+      if (eng::Transform* aimed = part_.Get()) tried_.emplace_back(*aimed);
+      part_.Reset();
+      Point(false, from_);
+      step_ = Step::Choose;
+      return;
+    }
+    part_ = picked;
+    to_ = *at;
+    frame_ = 0;
+    step_ = Step::Dragging;
+  }
+  ++frame_;
+  const float t = static_cast<float>(frame_) / static_cast<float>(kDragFrames);
+  if (frame_ < kDragFrames) {
+    Point(true, glm::mix(from_, to_, t));
+    return;
+  }
+  Point(false, to_);
+  step_ = Step::Choose;
+}
 
 }  // namespace game

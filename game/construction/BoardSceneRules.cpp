@@ -1,7 +1,182 @@
 #include "game/construction/BoardSceneRules.h"
 
-namespace game::board_rules {
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
-void AddTo(eng::ComponentRegistry&) {}
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/BuiltScene.h"
+#include "engine/data/SceneRules.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/construction/ConstructorCamera.h"
+#include "game/construction/ConstructorManager.h"
+#include "game/run/PartsCollector.h"
+#include "game/run/PartsSpawner.h"
+
+namespace game::board_rules {
+namespace {
+
+using eng::CheckedComponent;
+using eng::CheckedScene;
+using eng::SceneReport;
+
+constexpr const char* kJointNames[ConstructorManager::kJointCount] = {"arm0", "arm1", "leg0", "leg1", "head"};
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+  return buf;
+}
+
+const std::string& NameOf(const CheckedScene& s, int object) { return s.objects()[static_cast<std::size_t>(object)].plan->name; }
+eng::Vec3 PositionOf(const CheckedScene& s, int object) { return eng::Vec3(s.WorldMatrix(object)[3]); }
+
+// A problem of the board's component or one of its fields; one a template brings is named by
+// where the template is placed, with the field spelled out.
+void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c, const std::string& what,
+          const char* field = nullptr, std::optional<std::size_t> item = std::nullopt) {
+  if (std::optional<std::string> from = s.TemplateSource(c)) {
+    std::string name = c.type();
+    if (field) name += std::string(".") + field;
+    if (item) name += "[" + std::to_string(*item) + "]";
+    report.Error(s.PointerOf(c), name + " (from " + *from + "): " + what);
+  } else if (!field) {
+    report.Error(s.PointerOf(c), what);
+  } else {
+    report.Error(item ? s.FieldPointer(c, field, *item) : s.FieldPointer(c, field), what);
+  }
+}
+
+bool Carries(const CheckedScene& s, int object, const char* type) {
+  for (const CheckedComponent& c : s.components())
+    if (c.object == object && c.type() == type) return true;
+  return false;
+}
+
+// Where the construction camera stands over the board; nothing when the level has none.
+std::optional<eng::Vec3> BuildingPosition(const CheckedScene& s, const CheckedComponent& board) {
+  const std::vector<const CheckedComponent*> cameras = s.ComponentsOf("ConstructorCamera");
+  if (cameras.empty()) return std::nullopt;
+  return PositionOf(s, board.object) + eng::Vec3(s.ValueOf(*cameras.front(), "_offsetFromConstructor").vec);
+}
+
+}  // namespace
+
+void BoardSitsOnThePlayersBase(const CheckedScene& s, SceneReport& report) {
+  for (const CheckedComponent* board : s.ComponentsOf("ConstructorManager")) {
+    bool onPlayersBase = false;
+    for (const CheckedComponent* base : s.ComponentsOf("PartsCollector"))
+      onPlayersBase = onPlayersBase || (base->object == board->object && s.ValueOf(*base, "_teamIndex").integer == 0);
+    if (!onPlayersBase)
+      Tell(report, s, *board,
+           "the board must sit on the player's base (the object with the PartsCollector of _teamIndex 0): the parts "
+           "delivered there become that object's children, which are the board's loose parts");
+    if (s.ComponentsOf("ConstructorCamera").empty())
+      Tell(report, s, *board, "no ConstructorCamera in the level: building needs one on the main camera to look at the board");
+  }
+}
+
+void JointsAreTheBoardsFirstChildren(const CheckedScene& s, SceneReport& report) {
+  for (const CheckedComponent* board : s.ComponentsOf("ConstructorManager")) {
+    const std::vector<eng::FieldValue> joints = s.ValueOf(*board, "_joints").list;
+    if (joints.size() != static_cast<std::size_t>(ConstructorManager::kJointCount))
+      Tell(report, s, *board,
+           "expects 5 joints (arm0, arm1, leg0, leg1, head), got " + std::to_string(joints.size()) +
+               ": the robot has five, and the layout keeps one slot for each",
+           "_joints");
+    const std::optional<eng::Vec3> camera = BuildingPosition(s, *board);
+    for (std::size_t k = 0; k < joints.size() && k < std::size(kJointNames); ++k) {
+      auto error = [&](const std::string& what) { Tell(report, s, *board, what, "_joints", k); };
+      const int j = joints[k].node;
+      if (j < 0) {
+        error(std::string("an empty entry: joint ") + std::to_string(k) + " is the " + kJointNames[k] + " joint");
+        continue;
+      }
+      const eng::CheckedObject& o = s.objects()[static_cast<std::size_t>(j)];
+      const std::string name = "'" + NameOf(s, j) + "'";
+      if (o.parent != board->object || o.siblingIndex != static_cast<int>(k))
+        error("joint " + std::to_string(k) + " (" + kJointNames[k] + ") must be child " + std::to_string(k) +
+              " of the board's object '" + NameOf(s, board->object) + "': a joint's index is its place among the board's "
+              "children, and the battle mounts parts by it; " + name +
+              (o.parent == board->object ? " is child " + std::to_string(o.siblingIndex) : " is not a child of it") +
+              ". Put the five joints first, in order, and other children after them");
+      if (!s.ChildrenOf(j).empty())
+        error("joint " + name + " has children: a joint counts as filled as soon as it holds anything; move them off it");
+      if (!Carries(s, j, "MeshRenderer"))
+        error("joint " + name + " has no MeshRenderer of its own: it is the joint's marker, shown while a part is dragged");
+      if (camera) {
+        const float d = glm::length(PositionOf(s, j) - *camera);
+        if (d > ConstructorManager::kRayLength)
+          error("joint " + name + " is " + Num(d) +
+                " units from the construction camera's building position (the board's position plus "
+                "_offsetFromConstructor): the board's rays reach 10 units; bring the camera or the joint closer");
+      }
+    }
+  }
+}
+
+void BoardWorksFromItsCamera(const eng::BuiltScene& scene, SceneReport& report) {
+  std::vector<ConstructorCamera*> cameras = scene.All<ConstructorCamera>();
+  if (cameras.empty()) return;  // the data rules said so
+  eng::PhysicsWorld& physics = eng::PhysicsWorld::Of(scene.scene());
+  for (ConstructorManager* board : scene.All<ConstructorManager>()) {
+    const eng::Vec3 eye = cameras.front()->BuildingPosition(board->transform().position());
+    auto cast = [&](const eng::Vec3& at, int layer, eng::RaycastHit& hit) {
+      return physics.Raycast(eng::Ray{eye, at - eye}, ConstructorManager::kRayLength, eng::LayerBit(layer), hit, true);
+    };
+    const auto& joints = board->Joints();
+    for (std::size_t k = 0; k < joints.size(); ++k) {
+      const eng::Transform* joint = joints[k].Get();
+      if (!joint) continue;
+      const std::string name = "'" + joint->object().name() + "'";
+      eng::RaycastHit hit;
+      if (!cast(joint->position(), ConstructorManager::kDragLayer, hit)) {
+        report.Error(scene.FieldPointer(*board, "_joints", k),
+                     "the finger's ray from the construction camera through joint " + name +
+                         " meets no drag surface (a collider on layer 9) within 10 units: a part let go over it stays "
+                         "where it is; put the surface under the joints");
+      } else if (const float d = glm::length(hit.point - joint->position()); d >= ConstructorManager::kSnapReach) {
+        report.Error(scene.FieldPointer(*board, "_joints", k),
+                     "joint " + name + " is " + Num(d) +
+                         " units from where the finger's ray through it meets the drag surface: a part let go over it "
+                         "lands a unit or more away and slides back; keep the joints within 1 unit of the surface");
+      }
+    }
+
+    // The parts a run delivers lie in the base's row; each kind in each slot must be pickable.
+    PartsCollector* base = board->GetComponent<PartsCollector>();
+    PartsSpawner* spawner = scene.All<PartsSpawner>().empty() ? nullptr : scene.All<PartsSpawner>().front();
+    const eng::CheckedComponent* baseData = base ? scene.CheckedOf(*base) : nullptr;
+    if (!spawner || !baseData) continue;
+    const float spacing = scene.checked().ValueOf(*baseData, "_spaceBetweenParts").number;
+    const std::pair<const char*, eng::TemplateRef> kinds[] = {
+        {"head", spawner->GetHeadPrefab()}, {"arm", spawner->GetArmPrefab()}, {"leg", spawner->GetLegPrefab()}};
+    for (const auto& [kind, prefab] : kinds) {
+      if (!prefab) continue;
+      std::string missed;
+      for (int i = 0; i < PartsCollector::kPartsToWin; ++i) {
+        const eng::Vec3 at = board->transform().TransformPoint(PartsCollector::SlotPosition(i, PartsCollector::kPartsToWin, spacing));
+        eng::SceneObject& part = eng::Instantiate(*prefab, at, eng::Euler(-90, 180, 0), &board->transform());
+        eng::RaycastHit hit;
+        const bool seen = cast(part.transform().position(), ConstructorManager::kPartLayer, hit) && hit.object == &part;
+        eng::Destroy(part);
+        if (!seen) missed += (missed.empty() ? "" : ", ") + std::to_string(i + 1);
+      }
+      if (!missed.empty())
+        report.Error(scene.PointerOf(*board),
+                     std::string("the pick ray from the construction camera does not find a delivered ") + kind + " (" +
+                         prefab->path() + ") at place " + missed + " of the base's row of five: the player could not "
+                         "pick it up; bring the camera within 10 units of the row, with nothing else on layer 6 in between");
+    }
+  }
+}
+
+void AddTo(eng::ComponentRegistry& registry) {
+  registry.AddSceneRule(BoardSitsOnThePlayersBase);
+  registry.AddSceneRule(JointsAreTheBoardsFirstChildren);
+  registry.AddBuiltSceneRule("ConstructorManager", BoardWorksFromItsCamera);
+}
 
 }  // namespace game::board_rules

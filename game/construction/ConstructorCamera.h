@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
+#include "engine/tween/Tween.h"
 
 namespace game {
 
@@ -13,9 +14,16 @@ class ConstructorCamera : public eng::Behaviour {
   void Fields(eng::FieldVisitor& v) override;
   void MoveCameraToConstructor(const eng::Vec3& constructorPosition);
 
+  // Where the camera looks at the board from, for a board at `constructorPosition`.
+  eng::Vec3 BuildingPosition(const eng::Vec3& constructorPosition) const { return constructorPosition + _offsetFromConstructor; }
+  eng::Quat BuildingRotation() const { return eng::Euler(_rotation); }
+  // The flight to the board is still under way.
+  bool IsFlying() const { return flight_.IsActive(); }
+
  private:
   eng::Vec3 _offsetFromConstructor{0.0f};
   eng::Vec3 _rotation{20.0f, 0.0f, 0.0f};
+  eng::TweenHandle flight_;
 };
 
 }  // namespace game
