@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RunOnCreate.h"
 #include "engine/ui/ScrollContainer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -19,6 +20,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Button>("Button");
   registry.Register<ScrollContainer>("ScrollContainer");
   registry.Register<Joystick>("Joystick");
+  registry.Register<RunOnCreate>("RunOnCreate");
   registry.RegisterAction<Button>("Press", &Button::Press);
 }
 

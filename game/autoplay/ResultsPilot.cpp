@@ -1,12 +1,46 @@
 #include "game/autoplay/ResultsPilot.h"
 
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
 #include "game/autoplay/JoystickFinger.h"
+#include "game/results/LeaderboardController.h"
 
 namespace game {
+namespace {
+// The screen grows in with an overshoot; a press waits until it has settled near full size.
+constexpr float kGrownIn = 0.99f;
+}  // namespace
 
 // The counter past the battle has no phase name of its own.
 bool ResultsPilot::Flies(GameController::GameState phase) const { return static_cast<int>(phase) == 5; }
 
-void ResultsPilot::Fly(JoystickFinger& finger) { finger.Lift(); }
+eng::Button* ResultsPilot::ReadyButton() {
+  const LeaderboardController* board = LeaderboardController::Instance();
+  if (!board) return nullptr;
+  eng::Button* button = board->object().GetComponentInChildren<eng::Button>();
+  if (!button || !button->IsLive() || !button->interactable()) return nullptr;
+  if (board->transform().localScale().x < kGrownIn) return nullptr;
+  return button;
+}
+
+void ResultsPilot::Fly(JoystickFinger& finger) {
+  finger.Lift();
+  eng::Input& input = eng::Input::Get();
+  // A press is down one frame and up the next, on the same point, as a tap is.
+  if (down_) {
+    input.SetPointer(false, at_);
+    down_ = false;
+    return;
+  }
+  eng::Button* button = ReadyButton();
+  if (!button || pressed_.Get() == button) return;
+  const auto layout = eng::UiRect::LayoutOf(button->transform());
+  if (!layout) return;
+  at_ = layout->ToScreen(layout->center());
+  input.SetPointer(true, at_);
+  down_ = true;
+  pressed_ = *button;
+}
 
 }  // namespace game

@@ -1,5 +1,11 @@
 #pragma once
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 #include "game/autoplay/Pilot.h"
+
+namespace eng {
+class Button;
+}
 
 namespace game {
 
@@ -8,6 +14,15 @@ class ResultsPilot final : public Pilot {
  public:
   bool Flies(GameController::GameState phase) const override;
   void Fly(JoystickFinger& finger) override;
+
+ private:
+  // The button of the screen now showing, once it is fully grown in and can take a press.
+  static eng::Button* ReadyButton();
+
+  // The button pressed last; the next level's screen brings a new one.
+  eng::Ref<eng::Button> pressed_;
+  bool down_ = false;
+  eng::Vec2 at_{0.0f};
 };
 
 }  // namespace game

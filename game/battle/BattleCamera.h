@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -12,13 +13,40 @@ namespace game {
 // the player's robot.
 class BattleCamera : public eng::Behaviour {
  public:
+  static constexpr float kOpeningWait = 0.5f;
+  static constexpr float kFlightTime = 2.0f;
+  static constexpr float kSideOffset = 4.5f;
+  static constexpr float kFrontOffset = 4.0f;
+  static constexpr float kPoseTurn = 0.5f;
+  static constexpr float kFightFov = 100.0f;
+  static constexpr float kFovTime = 1.0f;
+  static constexpr float kFollowRate = 5.0f;
+
   void Fields(eng::FieldVisitor& v) override;
 
+  bool IsBattle() const { return _isBattle; }
+  // Where a flight past a robot starts and ends, from the robot's pose as it is now.
+  static eng::Vec3 FlightStart(const eng::Transform& robot);
+  static eng::Vec3 FlightEnd(const eng::Transform& robot);
+  // Where the follow heads: the player's robot plus the editor's offset.
+  eng::Vec3 FollowTarget() const;
+
+ protected:
+  void OnStart() override;
+  void OnLateFrame() override;
+
  private:
+  eng::Routine OpenerSequence();
+  // Flies past robot `side` announcing its profile; `then` runs when the flight is over.
+  void Flight(std::size_t side, std::function<void()> then);
+  void TakeFightPose();
+
   eng::Vec3 _additionalOffset{0.0f};
   eng::Vec3 _targetCamRotation{0.0f};
   std::vector<eng::Ref<eng::Transform>> _robots;
   bool _isBattle = false;
+  // The head the current flight looks at; the second flight replaces the first's.
+  eng::Ref<eng::Transform> _lookTarget;
 };
 
 }  // namespace game

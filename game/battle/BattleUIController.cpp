@@ -1,9 +1,28 @@
 #include "game/battle/BattleUIController.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/data/Fields.h"
+#include "engine/data/ProgressStore.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
+#include "game/battle/RobotController.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelManager.h"
 
 namespace game {
+namespace {
+constexpr int kSides = 2;
+
+bool BattleBegun() {
+  const GameController* game = GameController::Instance();
+  return game && static_cast<int>(game->CurrentGameState()) >= static_cast<int>(GameController::GameState::FightingState);
+}
+}  // namespace
 
 void BattleUIController::Fields(eng::FieldVisitor& v) {
   v.Field("_hpPanel", _hpPanel);
@@ -13,8 +32,77 @@ void BattleUIController::Fields(eng::FieldVisitor& v) {
   v.Field("_koImage", _koImage);
 }
 
-void BattleUIController::OnDamage(int, int) {}
-void BattleUIController::OnGameEnd() {}
+int BattleUIController::RivalBonus(int level) {
+  const float exact = static_cast<float>(level) * 1.5f;
+  const float below = std::floor(exact);
+  const float rest = exact - below;
+  float rounded = below;
+  if (rest > 0.5f || (rest == 0.5f && std::fmod(below, 2.0f) != 0.0f)) rounded = below + 1.0f;
+  return static_cast<int>(rounded);
+}
+
+void BattleUIController::OnFrame() {
+  if (!_rivalScaled && BattleBegun()) ScaleRivalOnce();
+}
+
+void BattleUIController::ScaleRivalOnce() {
+  if (_rivalScaled) return;
+  _rivalScaled = true;
+  if (_maxHP.size() < kSides || _hp.size() < kSides) return;
+  _maxHP[1] += RivalBonus(eng::Progress().GetInt(LevelManager::GLOBAL_LEVEL));
+  _hp[1] = _maxHP[1];
+}
+
+void BattleUIController::OnDamage(int index, int damage) {
+  if (_isAnyoneDead) return;
+  if (index != 0 && GameController::Require().IsTutorial) return;
+  if (index < 0 || index >= kSides || _hp.size() < kSides) {
+    eng::Log::Error("BattleUIController.OnDamage: side " + std::to_string(index) +
+                    " is no side of the battle (0 the player's robot, 1 the rival's); hit ignored");
+    return;
+  }
+  // A hit in the very frame the battle began comes after the rival's growth, never before.
+  ScaleRivalOnce();
+  const std::size_t v = static_cast<std::size_t>(1 - index);
+  _hp[v] -= damage;
+  if (v < _hpSliders.size() && _hpSliders[v])
+    eng::TweenFillAmount(*_hpSliders[v], (1.0f / static_cast<float>(_maxHP[v])) * static_cast<float>(_hp[v]), kFillTime)
+        .SetEase(eng::Ease::Linear);
+  // At or below zero: a side that started the battle with nothing is beaten at its first hit.
+  if (_hp[v] > 0) return;
+  _isAnyoneDead = true;
+  GameController::Require().NextGameState();
+  const bool playerLost = v == 0;
+  RobotController* beaten = nullptr;
+  eng::ForEachLive<RobotController>([&](RobotController& robot) {
+    if (!beaten && robot.IsPlayer == playerLost) beaten = &robot;
+  });
+  eng::Ref<RobotController>(beaten)->Death();
+}
+
+void BattleUIController::OnGameEnd() {
+  _hpPanel->SetActive(false);
+  eng::Image& banner = _koImage.Checked();
+  banner.object().SetActive(true);
+  eng::TweenColor(banner, eng::Color(1.0f), kBannerIn).From(eng::Color(0.0f)).SetEase(eng::Ease::InCubic).Unscaled();
+  eng::Ref<eng::Image> bannerRef(banner);
+  eng::TweenScale(banner.transform(), eng::Vec3(1.0f), kBannerIn)
+      .SetEase(eng::Ease::OutBack)
+      .Unscaled()
+      .OnComplete([bannerRef] {
+        if (eng::Image* b = bannerRef.Get())
+          eng::TweenColor(*b, eng::Color(0.0f), kBannerOut).Delay(kBannerOutDelay).SetEase(eng::Ease::InCubic).Unscaled();
+        eng::Camera& camera = eng::Ref<eng::Camera>(eng::Camera::Main()).Checked();
+        eng::TweenRotation(camera.transform(), eng::Euler(-90.0f, 0.0f, 0.0f), kCameraTurn)
+            .SetEase(eng::Ease::InCubic)
+            .Unscaled();
+        eng::TweenFieldOfView(camera, kKnockOutFov, kCameraTurn)
+            .SetEase(eng::Ease::InCubic)
+            .Unscaled()
+            .OnComplete([] { GameController::Require().NextGameState(); });
+      });
+}
+
 bool BattleUIController::IsWin() const { return _hp.size() == 2 && _hp[0] > 0 && _hp[1] <= 0; }
 
 }  // namespace game

@@ -1,8 +1,51 @@
 #include "game/battle/RobotController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/data/Fields.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Joystick.h"
+#include "game/battle/BattleUIController.h"
+#include "game/construction/ConstructorManager.h"
+#include "game/construction/RobotPartKind.h"
+#include "game/core/GameController.h"
+#include "game/run/ParticleSpawnerController.h"
 
 namespace game {
+namespace {
+
+float FrameTime() { return eng::Engine::Get().time().deltaTime; }
+float PhysicsStep() { return eng::Engine::Get().time().fixedDeltaTime; }
+
+// Turns `t` part of the way towards looking at `target`, world up kept up.
+void TurnTowards(eng::Transform& t, const eng::Vec3& target, float factor) {
+  const eng::Quat look = eng::LookRotation(target - t.position(), eng::kUp);
+  t.SetRotation(eng::Nlerp(t.rotation(), look, std::clamp(factor, 0.0f, 1.0f)));
+}
+
+// The part a joint holds, which the poses and the gait act on; null before assembly.
+eng::Transform* Held(const eng::Transform& joint) { return joint.childCount() > 0 ? &joint.GetChild(0) : nullptr; }
+
+// Head first: a part is initialised as the kind it is, whatever joint it sits on.
+template <class Kind>
+bool InitAs(eng::SceneObject& part, int meshIndex) {
+  Kind* kind = part.GetComponent<Kind>();
+  if (!kind) return false;
+  kind->Init(meshIndex);
+  kind->InitOnBattle();
+  return true;
+}
+
+}  // namespace
 
 void RobotController::Fields(eng::FieldVisitor& v) {
   v.Field("_maxSpeed", _maxSpeed);
@@ -17,7 +60,260 @@ eng::Transform* RobotController::GetHead() const {
   return _joints.size() > kHeadJoint ? _joints[kHeadJoint].Get() : nullptr;
 }
 
-void RobotController::DoDamage(eng::RigidBody&) {}
-void RobotController::Death() {}
+eng::Transform& RobotController::Joint(std::size_t index) const {
+  if (index >= _joints.size())
+    throw std::out_of_range("RobotController on '" + object().name() + "' has " + std::to_string(_joints.size()) +
+                            " _joints, needs 5: arm0, arm1, leg0, leg1, head");
+  return _joints[index].Checked();
+}
+
+// ---- first activation and assembly
+
+void RobotController::OnStart() {
+  _rigidbody = GetComponent<eng::RigidBody>();
+  StartRoutine(IsPlayer ? SpawnMemedParts() : SpawnRandomParts());
+  _joystick = eng::Joystick::Find();
+  StartRoutine(BattleStart());
+}
+
+eng::Routine RobotController::SpawnMemedParts() {
+  for (std::size_t i = 0; i < _joints.size(); ++i) {
+    const ConstructorManager::MemedParts& layout = ConstructorManager::Require().GetMemedParts();
+    if (i >= layout.size() || !layout[i])
+      throw std::runtime_error("the board holds no part for joint " + std::to_string(i) +
+                               ": the battle starts only once every joint is filled");
+    Mount(i, layout[i]->Prefab, layout[i]->MeshIndex);
+    co_await eng::WaitFrame{};
+  }
+  RestArms();
+}
+
+eng::Routine RobotController::SpawnRandomParts() {
+  for (std::size_t i = 0; i < _joints.size(); ++i) {
+    if (_parts.empty())
+      throw std::runtime_error("RobotController on '" + object().name() + "': _parts is empty, the rival has nothing to build with");
+    const int pick = eng::Random::Range(0, static_cast<int>(_parts.size()));
+    Mount(i, _parts[static_cast<std::size_t>(pick)], -1);
+    co_await eng::WaitFrame{};
+  }
+  RestArms();
+}
+
+void RobotController::Mount(std::size_t index, const eng::TemplateRef& prefab, int meshIndex) {
+  eng::Transform& joint = Joint(index);
+  if (!prefab)
+    throw std::runtime_error("no part template for joint " + std::to_string(index) + " of '" + object().name() + "'");
+  eng::SceneObject& part = eng::Instantiate(*prefab, &joint);
+  eng::Transform& t = part.transform();
+  t.SetLocalPosition(eng::Vec3(0.0f));
+  t.SetRotation(eng::LookRotation(joint.forward(), eng::kUp));
+  if (index == kHeadJoint) t.SetLocalRotation(eng::Euler(-90.0f, 0.0f, 0.0f));
+  if (!InitAs<HeadComponent>(part, meshIndex) && !InitAs<ArmComponent>(part, meshIndex)) InitAs<LegComponent>(part, meshIndex);
+}
+
+void RobotController::RestArms() {
+  if (eng::Transform* arm = Held(Joint(0))) arm->SetLocalEulerAngles({0.0f, 90.0f, -180.0f});
+  if (eng::Transform* arm = Held(Joint(1))) arm->SetLocalEulerAngles({0.0f, -90.0f, -180.0f});
+}
+
+eng::Routine RobotController::BattleStart() {
+  eng::ForEachLive<RobotController>([this](RobotController& other) {
+    if (&other != this) LookTarget = other.GetHead();
+  });
+  co_await eng::WaitSeconds{kStartDelay};
+  StartRoutine(PunchTutorialSequence());
+  _isBattle = true;
+  if (!IsPlayer) StartRoutine(ArmsControll(_armIndexer));
+}
+
+// ---- every frame
+
+void RobotController::OnFrame() {
+  if (_isBattle) {
+    if (IsPlayer) PlayerFrame(FrameTime());
+    else RivalFrame(FrameTime());
+  }
+  HeadControll();
+}
+
+float RobotController::JoystickX() const {
+  const eng::Joystick* stick = _joystick.Get();
+  return stick ? stick->Direction().x : 0.0f;
+}
+
+bool RobotController::OpponentStanding() const {
+  const eng::Transform* target = LookTarget.Get();
+  return target && target->parent();
+}
+
+void RobotController::ClampX(float lo, float hi) {
+  eng::Vec3 p = transform().position();
+  const float x = std::clamp(p.x, lo, hi);
+  if (x == p.x) return;  // already inside: nothing to write
+  p.x = x;
+  transform().SetPosition(p);
+}
+
+void RobotController::PlayerFrame(float dt) {
+  const float d = JoystickX();
+  const float t = std::clamp(kSpeedEase * dt, 0.0f, 1.0f);
+  _speed = _speed + (_maxSpeed * d - _speed) * t;
+  _sinTicker0 -= dt * _speed;
+  _sinTicker1 += _speed * dt;
+  if (OpponentStanding()) ClampX(-kClampReach, LookTarget->position().x - kClampGap);
+  if (eng::Input::Get().PointerWentDown() && !_attackCoroutine.IsRunning())
+    _attackCoroutine = StartRoutine(PlayersAttackCycle(_armIndexer % 2));
+}
+
+void RobotController::RivalFrame(float dt) {
+  const float k = CloseDistanceSpeedLimiter();
+  _sinTicker0 -= k * _maxSpeed * dt;
+  _sinTicker1 += k * _maxSpeed * dt;
+  if (OpponentStanding()) ClampX(LookTarget->position().x + kClampGap, kClampReach);
+}
+
+void RobotController::HeadControll() {
+  const eng::Transform* target = LookTarget.Get();
+  eng::Transform* head = _head();
+  if (!target || !head) return;
+  TurnTowards(*head, target->position(), kAimRate * FrameTime());
+}
+
+float RobotController::CloseDistanceSpeedLimiter() const {
+  if (!OpponentStanding()) return 0.0f;
+  const float d = glm::distance(transform().position(), LookTarget->parent()->position());
+  return std::min(d / kSlowDownDistance, 1.0f);
+}
+
+// ---- every physics step
+
+void RobotController::OnPhysicsStep() {
+  if (OpponentStanding()) {
+    const eng::Vec3 frame = LookTarget->parent()->position();
+    for (eng::Transform* arm : _arms()) TurnTowards(*arm, frame, kAimRate * PhysicsStep());
+  }
+  if (!_isBattle) return;
+  LegsControll();
+  Movement();
+}
+
+void RobotController::LegsControll() {
+  const auto legs = _legs();
+  eng::Transform* leg0 = Held(*legs[0]);
+  eng::Transform* leg1 = Held(*legs[1]);
+  if (!leg0 || !leg1) return;
+  const float a = _sinTicker0, b = _sinTicker1;
+  leg0->SetLocalEulerAngles({30.0f * std::sin(a), -90.0f * (0.5f * std::cos(a) + 0.5f), 0.0f});
+  leg1->SetLocalEulerAngles({30.0f * std::sin(b), -90.0f * (0.5f * std::cos(b) - 0.5f), 0.0f});
+}
+
+void RobotController::Movement() {
+  eng::RigidBody& body = _rigidbody.Checked();
+  const float step = PhysicsStep();
+  if (IsPlayer) body.AddImpulse({JoystickX() * _maxSpeed * step, 0.0f, 0.0f});
+  else body.AddImpulse({-kRivalPush * CloseDistanceSpeedLimiter() * _maxSpeed * step, 0.0f, 0.0f});
+  body.AddImpulse({0.0f, -kDownPush * step, 0.0f});
+}
+
+// ---- punches
+
+void RobotController::ArmPose(int index, float progress) {
+  eng::Transform* arm = Held(Joint(static_cast<std::size_t>(index)));
+  if (!arm) return;
+  const float c = _armCurve.Evaluate(progress);
+  if (index == 0) arm->SetLocalEulerAngles({0.0f, 90.0f - kSwingDegrees * c, -180.0f});
+  else arm->SetLocalEulerAngles({0.0f, kSwingDegrees * c - 90.0f, 180.0f});
+}
+
+eng::Routine RobotController::PlayersAttackCycle(int index) {
+  _justAttacked = false;
+  co_await eng::WaitFrame{};
+  float p = 0.0f;
+  while (p < 1.0f) {
+    CanAttack = p > kHitWindow && !_justAttacked;
+    ArmPose(index, p);
+    p += kPlayerSwing * PhysicsStep();
+    co_await eng::WaitPhysicsStep{};
+  }
+  CanAttack = false;
+  while (p > 0.0f) {
+    ArmPose(index, p);
+    p -= kPlayerSwing * PhysicsStep();
+    co_await eng::WaitPhysicsStep{};
+  }
+  _attackCoroutine.Clear();
+  ++_armIndexer;
+}
+
+eng::Routine RobotController::ArmsControll(int index) {
+  _justAttacked = false;
+  co_await eng::WaitFrame{};
+  float p = 0.0f;
+  while (p < 1.0f) {
+    CanAttack = p > kHitWindow && !_justAttacked;
+    ArmPose(index, p);
+    p += kRivalSwingOut * PhysicsStep();
+    co_await eng::WaitPhysicsStep{};
+  }
+  CanAttack = false;
+  while (p > 0.0f) {
+    ArmPose(index, p);
+    p -= kRivalSwingBack * PhysicsStep();
+    co_await eng::WaitPhysicsStep{};
+  }
+  ++_armIndexer;
+  co_await eng::WaitSeconds{kRivalPause};
+  StartRoutine(ArmsControll(_armIndexer % 2));
+}
+
+eng::Routine RobotController::PunchTutorialSequence() {
+  if (_tapToPunchObject) _tapToPunchObject->SetActive(true);
+  co_await eng::WaitSeconds{kHintTime};
+  if (_tapToPunchObject && _tapToPunchObject->activeSelf()) _tapToPunchObject->SetActive(false);
+}
+
+// ---- hits
+
+void RobotController::OnContact(const eng::Contact& contact) {
+  if (!CanAttack) return;
+  if (GameController::Require().CurrentGameState() != GameController::GameState::FightingState) return;
+  eng::RigidBody* other = contact.otherBody.Get();
+  if (!other || &other->transform() == &transform()) return;
+  DoDamage(*other);
+  const eng::Vec3 at = contact.pointCount > 0 ? contact.points[0].point : other->transform().position();
+  ParticleSpawnerController::Require().PlayBattleParticle(at);
+}
+
+void RobotController::DoDamage(eng::RigidBody& rb) {
+  _justAttacked = true;
+  rb.AddImpulse({IsPlayer ? kKnockBack : -kKnockBack, 0.0f, 0.0f});
+  // The struck robot blinks white and the picture jolts: felt, but no rule changes.
+  for (eng::MeshRenderer* mesh : rb.object().GetComponentsInChildren<eng::MeshRenderer>()) mesh->Flash(kFlashTime);
+  if (eng::Camera* camera = eng::Camera::Main()) camera->Shake(kShakeTime, kShakeMagnitude);
+  BattleUIController::Require().OnDamage(IsPlayer ? 0 : 1, 1);
+}
+
+void RobotController::Death() {
+  StopAllRoutines();
+  _isBattle = false;
+  std::vector<int>& hps = BattleUIController::Require().GetHPs();
+  const std::size_t side = IsPlayer ? 0 : 1;
+  if (side < hps.size() && hps[side] <= 0) {
+    const eng::Vec3 at = transform().position();
+    ParticleSpawnerController::Require().PlayDeathParticle(at);
+    const eng::Explosion blast{kBlastForce, at - eng::kUp, kBlastRadius, 0.0f, eng::PushMode::Force};
+    for (const eng::Ref<eng::Transform>& ref : _joints) {
+      eng::Transform* joint = ref.Get();
+      if (!joint) continue;
+      joint->SetParent(nullptr, /*keepWorldPose=*/true);
+      eng::SceneObject& piece = joint->object();
+      eng::RigidBody* body = piece.GetComponent<eng::RigidBody>();
+      if (!body) body = &piece.AddComponent<eng::RigidBody>();
+      body->SetInterpolate(true);
+      body->AddExplosion(blast);
+    }
+  }
+  SetEnabled(false);
+}
 
 }  // namespace game

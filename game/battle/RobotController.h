@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -20,6 +21,27 @@ namespace game {
 class RobotController : public eng::Behaviour {
  public:
   static constexpr int kHeadJoint = 4;
+  static constexpr float kStartDelay = 4.5f;  // the camera's opening plays meanwhile
+  static constexpr float kClampGap = 0.25f;
+  static constexpr float kClampReach = 100.0f;
+  static constexpr float kSpeedEase = 5.0f;
+  static constexpr float kAimRate = 4.0f;
+  static constexpr float kRivalPush = 0.75f;
+  static constexpr float kDownPush = 15.0f;
+  static constexpr float kSlowDownDistance = 5.0f;
+  static constexpr float kPlayerSwing = 8.0f;  // punch progress a second, out and back
+  static constexpr float kRivalSwingOut = 3.0f;
+  static constexpr float kRivalSwingBack = 1.0f;
+  static constexpr float kRivalPause = 0.5f;
+  static constexpr float kHitWindow = 0.5f;  // progress past which a contact lands
+  static constexpr float kSwingDegrees = 120.0f;
+  static constexpr float kKnockBack = 5.0f;
+  static constexpr float kHintTime = 5.0f;
+  static constexpr float kBlastForce = 5.0f;
+  static constexpr float kBlastRadius = 5.0f;
+  static constexpr float kFlashTime = 0.08f;
+  static constexpr float kShakeTime = 0.12f;
+  static constexpr float kShakeMagnitude = 0.06f;
 
   void Fields(eng::FieldVisitor& v) override;
   // The head joint, or null while the robot has no fifth joint.
@@ -27,17 +49,70 @@ class RobotController : public eng::Behaviour {
   // Deals one hit to the robot that owns `rb`.
   void DoDamage(eng::RigidBody& rb);
   void Death();
+  // The rival slows as it closes in: 0 with no opponent's frame to walk to, else the
+  // distance to it over 5, at most 1.
+  float CloseDistanceSpeedLimiter() const;
+
+  // What the fight has reached, for the camera, the bot and tests.
+  bool IsBattle() const { return _isBattle; }
+  float Speed() const { return _speed; }
+  float SinTicker0() const { return _sinTicker0; }
+  float SinTicker1() const { return _sinTicker1; }
+  int ArmIndexer() const { return _armIndexer; }
+  bool Punching() const { return _attackCoroutine.IsRunning(); }
 
   eng::Ref<eng::Transform> LookTarget;
   bool IsPlayer = true;
   bool CanAttack = false;
 
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+  void OnContact(const eng::Contact& contact) override;
+
  private:
+  eng::Routine SpawnMemedParts();
+  eng::Routine SpawnRandomParts();
+  eng::Routine BattleStart();
+  eng::Routine PlayersAttackCycle(int index);
+  eng::Routine ArmsControll(int index);
+  eng::Routine PunchTutorialSequence();
+
+  void Mount(std::size_t joint, const eng::TemplateRef& prefab, int meshIndex);
+  void RestArms();
+  void ArmPose(int index, float progress);
+  void PlayerFrame(float dt);
+  void RivalFrame(float dt);
+  // Keeps x inside [lo, hi]; y and z stay as they are.
+  void ClampX(float lo, float hi);
+  // The opponent's head still sits on its robot: once it flew off as debris there is nothing
+  // to keep a distance from.
+  bool OpponentStanding() const;
+  float JoystickX() const;
+  void HeadControll();
+  void LegsControll();
+  void Movement();
+
+  eng::Transform& Joint(std::size_t index) const;
+  eng::Transform* _head() const { return GetHead(); }
+  std::array<eng::Transform*, 2> _arms() const { return {&Joint(0), &Joint(1)}; }
+  std::array<eng::Transform*, 2> _legs() const { return {&Joint(2), &Joint(3)}; }
+
   float _maxSpeed = 5.0f;
   std::vector<eng::Ref<eng::Transform>> _joints;
   std::vector<eng::TemplateRef> _parts;
   eng::Curve _armCurve;
   eng::Ref<eng::SceneObject> _tapToPunchObject;
+  float _speed = 0.0f;
+  float _sinTicker0 = 0.0f;
+  float _sinTicker1 = 0.0f;
+  eng::Ref<eng::Joystick> _joystick;
+  eng::Ref<eng::RigidBody> _rigidbody;
+  bool _justAttacked = false;
+  int _armIndexer = 0;
+  bool _isBattle = false;
+  eng::RoutineHandle _attackCoroutine;
 };
 
 }  // namespace game

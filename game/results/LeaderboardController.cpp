@@ -1,10 +1,27 @@
 #include "game/results/LeaderboardController.h"
 
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/data/Fields.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/battle/BattleUIController.h"
+#include "game/core/LevelManager.h"
+#include "game/results/LeaderbordItem.h"
+#include "game/results/ProfileController.h"
 
 namespace game {
+namespace {
+constexpr const char* kYou = "YOU";
+
+// The first text label of an object's hierarchy, its own first.
+eng::Text* FirstText(const eng::SceneObject& o) { return o.GetComponentInChildren<eng::Text>(true); }
+}  // namespace
 
 void LeaderboardController::Fields(eng::FieldVisitor& v) {
   v.Field("_scrollContainer", _scrollContainer);
@@ -12,7 +29,102 @@ void LeaderboardController::Fields(eng::FieldVisitor& v) {
   v.Field("_continueButton", _continueButton);
 }
 
-void LeaderboardController::ShowLeaderboard() {}
-void LeaderboardController::InitLeaderboardData() {}
+void LeaderboardController::ShowLeaderboard() {
+  eng::TweenScale(transform(), eng::Vec3(1.0f), kGrowIn).From(eng::Vec3(0.0f)).SetEase(eng::Ease::OutBack).LinkTo(object());
+  StartRoutine(InitOnGameEnd(true));
+}
+
+eng::Transform* LeaderboardController::PlayerRow(bool isWin) const {
+  const eng::Transform& rows = _scrollContainer.Checked();
+  const std::size_t wanted = static_cast<std::size_t>(isWin ? playerRandomPlaceWin : playerRandomPlaceLose);
+  if (rows.childCount() == 0) {
+    eng::Log::Error("LeaderboardController._scrollContainer '" + rows.name() + "' holds no rows: add at least " +
+                    std::to_string(playerRandomPlaceLose + 1));
+    return nullptr;
+  }
+  if (wanted < rows.childCount()) return &rows.GetChild(wanted);
+  eng::Log::Error("LeaderboardController._scrollContainer '" + rows.name() + "' holds " +
+                  std::to_string(rows.childCount()) + " rows, the player's is row " + std::to_string(wanted) +
+                  ": scrolling to the last one instead; give the list at least " +
+                  std::to_string(playerRandomPlaceLose + 1) + " rows");
+  return &rows.GetChild(rows.childCount() - 1);
+}
+
+eng::Routine LeaderboardController::InitOnGameEnd(bool) {
+  const bool isWin = BattleUIController::Require().IsWin();
+  // The outcome counts once a level, however often the screen is asked to show.
+  if (!_outcomeRecorded) {
+    _outcomeRecorded = true;
+    LevelManager& levels = LevelManager::Require();
+    if (isWin) levels.OnWin();
+    else levels.OnLose();
+  }
+  _headerText->SetText(isWin ? "YOU WIN!" : "YOU LOSE!");
+  co_await eng::WaitFrame{};
+
+  if (eng::Transform* row = PlayerRow(isWin)) {
+    eng::Ref<eng::Transform> rowRef(*row);
+    const eng::SceneObject& owner = object();
+    eng::Ref<eng::SceneObject> ownerRef(object());
+    eng::TweenLocalAxis(_scrollContainer.Checked(), 1, -row->localPosition().y, kScroll)
+        .Relative()
+        .SetEase(eng::Ease::OutSine)
+        .LinkTo(owner)
+        .OnComplete([rowRef, ownerRef] {
+          eng::Transform* r = rowRef.Get();
+          if (!r || !ownerRef) return;
+          eng::TweenScale(*r, eng::Vec3(kPulseBig), kPulseIn)
+              .SetEase(eng::Ease::OutBack)
+              .LinkTo(*ownerRef)
+              .OnComplete([rowRef, ownerRef] {
+                eng::Transform* r2 = rowRef.Get();
+                if (!r2 || !ownerRef) return;
+                eng::TweenScale(*r2, eng::Vec3(kPulseSmall), kPulse)
+                    .SetEase(eng::Ease::Linear)
+                    .Loops(-1, true)
+                    .LinkTo(*ownerRef);
+              });
+        });
+  }
+  ShowButton(isWin);
+}
+
+void LeaderboardController::ShowButton(bool isWin) {
+  eng::SceneObject& button = _continueButton.Checked();
+  button.SetActive(true);
+  if (eng::Text* caption = FirstText(button)) caption->SetText(isWin ? "Continue" : "Try Again");
+  // One press loads one level: a second tap while the next scene loads (or after a load
+  // that failed) must not load it again or stack loads.
+  if (eng::Button* press = button.GetComponent<eng::Button>(); press && !_buttonArmed) {
+    _buttonArmed = true;
+    eng::Ref<eng::Button> pressRef(*press);
+    press->AddListener([pressRef] {
+      if (eng::Button* b = pressRef.Get()) b->SetInteractable(false);
+    });
+  }
+}
+
+void LeaderboardController::InitLeaderboardData() {
+  const int base = eng::Random::Range(kBaseRankMin, kBaseRankMax + 1);
+  ProfileController& profiles = ProfileController::Require();
+  const eng::Transform& rows = _scrollContainer.Checked();
+  for (std::size_t i = 0; i < rows.childCount(); ++i) {
+    const int row = static_cast<int>(i);
+    LeaderbordItem* item = rows.GetChild(i).GetComponent<LeaderbordItem>();
+    if (!item) {
+      eng::Log::Error("leaderboard row " + std::to_string(i) + " '" + rows.GetChild(i).name() +
+                      "' has no LeaderbordItem: every child of _scrollContainer is a row");
+      continue;
+    }
+    if (row == playerRandomPlaceWin || row == playerRandomPlaceLose) {
+      item->Init(kYou, base + row, std::nullopt);
+    } else {
+      // Name first, then portrait: the draws' order is part of a replay.
+      std::string name = profiles.Nicks();
+      item->Init(name, base + row, profiles.GetRandomPortrait());
+    }
+  }
+  eng::Log::Info("init end");
+}
 
 }  // namespace game

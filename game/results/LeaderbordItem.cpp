@@ -1,5 +1,7 @@
 #include "game/results/LeaderbordItem.h"
 
+#include <string>
+
 #include "engine/data/Fields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,6 +16,11 @@ void LeaderbordItem::Fields(eng::FieldVisitor& v) {
   v.Color("_playerItemColor", _playerItemColor);
 }
 
-void LeaderbordItem::Init(const std::string&, int, const std::optional<eng::Picture>&) {}
+void LeaderbordItem::Init(const std::string& name, int place, const std::optional<eng::Picture>& portrait) {
+  _name->SetText(name);
+  _place->SetText("#" + std::to_string(place));
+  if (portrait && !portrait->empty()) _portrait->SetPicture(*portrait);
+  else _itemBack->SetColor(_playerItemColor);
+}
 
 }  // namespace game

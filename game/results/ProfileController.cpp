@@ -150,7 +150,9 @@ void ProfileController::OnLateFrame() {
 void ProfileController::ShowBattleProfile(bool isPlayer) {
   eng::SceneObject& panel = _battleProfilePanel.Checked();
   if (!isPlayer) {
-    if (GameController::Require().IsTutorial) {
+    // A level with no rival (or one whose draw found nothing) has no opponent identity to
+    // show: it gets a drawn one, as the tutorial does, rather than a blank panel.
+    if (GameController::Require().IsTutorial || EnemyProfile.empty()) {
       EnsureNicknames();
       // Portrait first, then name: the draws' order is part of a replay.
       _battleProfilePortrait->SetPicture(GetRandomPortrait());
