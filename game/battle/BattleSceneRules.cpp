@@ -1,7 +1,129 @@
 #include "game/battle/BattleSceneRules.h"
 
-namespace game::battle_rules {
+#include <string>
+#include <vector>
 
-void AddTo(eng::ComponentRegistry&) {}
+#include "engine/data/SceneRules.h"
+#include "game/results/CheckedSceneReading.h"
+
+namespace game::battle_rules {
+namespace {
+
+using eng::CheckedComponent;
+using eng::CheckedScene;
+using eng::FieldValue;
+using eng::SceneReport;
+using namespace game::scene_reading;
+
+// The phase controller's camera list: what each entry must be.
+constexpr const char* kPhaseCameras[] = {"RunningCamera", "ConstructorCamera", "BattleCamera"};
+
+// Every manager the level reaches through its class-wide accessor: one asleep at load is
+// not found when the phase that needs it comes.
+constexpr const char* kServices[] = {"GameController",     "LevelManager",         "PartsSpawner",
+                                     "ParticleSpawnerController", "ConstructorManager", "BattleUIController",
+                                     "ProfileController",  "LeaderboardController", "CarSpawner",
+                                     "TutorialController", "RingDoorController"};
+
+bool StagesABattle(const CheckedScene& s) { return !s.ComponentsOf("BattleUIController").empty(); }
+
+}  // namespace
+
+void PhaseCamerasSitOnTheMainCamera(const CheckedScene& s, SceneReport& report) {
+  if (!StagesABattle(s)) return;
+  const int main = MainCameraObject(s);
+  for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
+    if (main < 0) {
+      Tell(report, s, *gc, "the level has no main camera (a Camera with _isMain): the phase cameras move it");
+      continue;
+    }
+    const std::vector<FieldValue> list = s.ValueOf(*gc, "_cameraComponents").list;
+    const std::string want = "list the main camera's RunningCamera, ConstructorCamera and BattleCamera, in that order, "
+                             "as {\"object\": id, \"type\": \"BattleCamera\"}";
+    if (list.size() != std::size(kPhaseCameras)) {
+      Tell(report, s, *gc, "holds " + std::to_string(list.size()) + " entries, the phases need 3: " + want,
+           "_cameraComponents");
+      continue;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const CheckedComponent* c = ComponentAt(s, list[i]);
+      const std::string type = c ? c->type() : "nothing";
+      if (!c || type != kPhaseCameras[i] || c->object != main)
+        report.Error(s.FieldPointer(*gc, "_cameraComponents", i),
+                     "entry " + std::to_string(i) + " is the " + kPhaseCameras[i] + " of the main camera " +
+                         NameOf(s, main) + ", found " + type + (c ? " on " + NameOf(s, c->object) : "") + ": " + want);
+    }
+  }
+  for (const char* type : kPhaseCameras)
+    for (const CheckedComponent* c : s.ComponentsOf(type))
+      if (c->object != main && main >= 0)
+        Tell(report, s, *c, std::string(type) + " sits on " + NameOf(s, c->object) + ", not on the main camera " +
+                                NameOf(s, main) + ": it moves its own object, so put it on the main camera");
+  for (const CheckedComponent* c : s.ComponentsOf("BattleCamera"))
+    if (c->plan->enabled)
+      Tell(report, s, *c,
+           "starts enabled: its opening would play at load; write \"enabled\": false (the battle switches it on)");
+}
+
+void ServicesAreLiveFromLoad(const CheckedScene& s, SceneReport& report) {
+  if (s.ComponentsOf("GameController").empty()) return;
+  for (const char* type : kServices)
+    for (const CheckedComponent* c : s.ComponentsOf(type)) {
+      if (!ActiveFromLoad(s, c->object))
+        Tell(report, s, *c,
+             std::string(type) + " sits on " + NameOf(s, c->object) +
+                 ", inactive at load (itself or a parent): a service must be live from the first frame to be "
+                 "found; keep its object active and hide only what it shows");
+      else if (!c->plan->enabled)
+        Tell(report, s, *c, std::string(type) + " starts disabled: a service must be live from the first frame");
+    }
+}
+
+void HealthDisplayIsWhole(const CheckedScene& s, SceneReport& report) {
+  for (const CheckedComponent* c : s.ComponentsOf("BattleUIController")) {
+    const FieldValue panel = s.ValueOf(*c, "_hpPanel");
+    if (panel.node < 0) Tell(report, s, *c, "empty: the panel with both health bars", "_hpPanel");
+    else if (panel.node == c->object)
+      Tell(report, s, *c,
+           "is the object BattleUIController sits on: hiding the panel at the knock-out would put the service "
+           "to sleep; put the service on another object",
+           "_hpPanel");
+    const FieldValue ko = s.ValueOf(*c, "_koImage");
+    if (ko.node < 0) Tell(report, s, *c, "empty: the knock-out banner", "_koImage");
+    else if (panel.node >= 0 && Within(s, ko.node, panel.node))
+      Tell(report, s, *c,
+           "the banner " + NameOf(s, ko.node) + " is inside _hpPanel " + NameOf(s, panel.node) +
+               ": the knock-out hides the panel and shows the banner, so the banner would never show; move it out",
+           "_koImage");
+    const std::vector<FieldValue> bars = s.ValueOf(*c, "_hpSliders").list;
+    if (bars.size() != 2)
+      Tell(report, s, *c, "holds " + std::to_string(bars.size()) + " bars, needs 2: the player's, then the rival's",
+           "_hpSliders");
+    for (std::size_t i = 0; i < bars.size(); ++i)
+      if (bars[i].node < 0) report.Error(s.FieldPointer(*c, "_hpSliders", i), "empty: each side's bar is an Image");
+    const std::vector<FieldValue> maxHP = s.ValueOf(*c, "_maxHP").list;
+    const std::vector<FieldValue> hp = s.ValueOf(*c, "_hp").list;
+    if (maxHP.size() != 2)
+      Tell(report, s, *c, "holds " + std::to_string(maxHP.size()) + " numbers, needs 2: the player's, then the rival's",
+           "_maxHP");
+    for (std::size_t i = 0; i < maxHP.size(); ++i)
+      if (maxHP[i].integer < 1)
+        report.Error(s.FieldPointer(*c, "_maxHP", i),
+                     "is " + std::to_string(maxHP[i].integer) + ": a side needs at least 1 hit point (the bar divides by it)");
+    if (hp.size() != 2)
+      Tell(report, s, *c, "holds " + std::to_string(hp.size()) + " numbers, needs 2: the player's, then the rival's",
+           "_hp");
+    else if (!maxHP.empty() && hp[0].integer != maxHP[0].integer)
+      report.Error(s.FieldPointer(*c, "_hp", 0), "is " + std::to_string(hp[0].integer) + ", _maxHP[0] is " +
+                                                     std::to_string(maxHP[0].integer) +
+                                                     ": the player starts the battle at full health");
+  }
+}
+
+void AddTo(eng::ComponentRegistry& r) {
+  r.AddSceneRule(PhaseCamerasSitOnTheMainCamera);
+  r.AddSceneRule(ServicesAreLiveFromLoad);
+  r.AddSceneRule(HealthDisplayIsWhole);
+}
 
 }  // namespace game::battle_rules

@@ -1,7 +1,96 @@
 #include "game/results/ResultsSceneRules.h"
 
-namespace game::results_rules {
+#include <string>
+#include <vector>
 
-void AddTo(eng::ComponentRegistry&) {}
+#include "engine/data/SceneRules.h"
+#include "game/results/CheckedSceneReading.h"
+
+namespace game::results_rules {
+namespace {
+
+using eng::CheckedComponent;
+using eng::CheckedScene;
+using eng::FieldValue;
+using eng::SceneReport;
+using namespace game::scene_reading;
+
+bool Binds(const CheckedScene& s, const FieldValue& action, const char* type, const char* name, int object = -1) {
+  const CheckedComponent* target = ComponentAt(s, action);
+  return target && target->type() == type && action.text == name && (object < 0 || target->object == object);
+}
+
+void RowsAreEnough(const CheckedScene& s, SceneReport& report, const CheckedComponent& c) {
+  const FieldValue list = s.ValueOf(c, "_scrollContainer");
+  if (list.node < 0) {
+    Tell(report, s, c, "empty: the container whose children are the rows", "_scrollContainer");
+    return;
+  }
+  const std::vector<int>& rows = s.ChildrenOf(list.node);
+  if (rows.size() < kMinRows)
+    Tell(report, s, c,
+         NameOf(s, list.node) + " holds " + std::to_string(rows.size()) + " rows, the screen needs at least " +
+             std::to_string(kMinRows) + ": the player's rows are 8 (a win) and 42 (a loss)",
+         "_scrollContainer");
+  for (int row : rows)
+    if (!FirstOn(s, row, "LeaderbordItem"))
+      report.Error(s.PointerOf(row), "row " + NameOf(s, row) + " of the leaderboard has no LeaderbordItem: every child of " +
+                                         NameOf(s, list.node) + " is a row");
+}
+
+void FilledOnCreation(const CheckedScene& s, SceneReport& report, const CheckedComponent& c) {
+  for (const CheckedComponent* run : s.ComponentsOf("RunOnCreate"))
+    for (const FieldValue& a : s.ValueOf(*run, "_actions").list)
+      if (Binds(s, a, "LeaderboardController", "InitLeaderboardData", c.object)) {
+        if (!ActiveFromLoad(s, run->object))
+          Tell(report, s, *run,
+               "sits on " + NameOf(s, run->object) +
+                   ", inactive at load: the rows would still be blank when the screen grows in; keep it active");
+        return;
+      }
+  Tell(report, s, c,
+       "nothing fills the rows: add {\"type\": \"RunOnCreate\", \"_actions\": [{\"target\": <this object's id>, "
+       "\"action\": \"InitLeaderboardData\"}]} to an object active from load");
+}
+
+void ButtonLoadsTheNextLevel(const CheckedScene& s, SceneReport& report, const CheckedComponent& c) {
+  const FieldValue button = s.ValueOf(c, "_continueButton");
+  if (button.node < 0) {
+    Tell(report, s, c, "empty: the button that continues or retries", "_continueButton");
+    return;
+  }
+  const CheckedComponent* press = FirstOn(s, button.node, "Button");
+  if (!press) {
+    Tell(report, s, c, NameOf(s, button.node) + " has no Button to press", "_continueButton");
+    return;
+  }
+  for (const FieldValue& a : s.ValueOf(*press, "_onClick").list)
+    if (Binds(s, a, "LevelManager", "LoadLevel")) return;
+  Tell(report, s, *press,
+       "is not bound to LevelManager.LoadLevel: the button would not load the next level; add {\"target\": <the "
+       "level manager's id>, \"action\": \"LoadLevel\"}",
+       "_onClick");
+}
+
+}  // namespace
+
+void ResultsScreenIsReady(const CheckedScene& s, SceneReport& report) {
+  for (const CheckedComponent* c : s.ComponentsOf("LeaderboardController")) {
+    if (!ActiveFromLoad(s, c->object))
+      Tell(report, s, *c,
+           "sits on " + NameOf(s, c->object) +
+               ", inactive at load: the screen is shown by growing from scale 0, so keep it active at scale 0");
+    const eng::Vec3 scale = PlanOf(s, c->object).scale;
+    if (scale != eng::Vec3(0.0f))
+      Tell(report, s, *c,
+           "sits on " + NameOf(s, c->object) + ", which is not at scale 0: it grows in from nothing, so write "
+               "\"transform\": {\"scale\": 0}");
+    RowsAreEnough(s, report, *c);
+    FilledOnCreation(s, report, *c);
+    ButtonLoadsTheNextLevel(s, report, *c);
+  }
+}
+
+void AddTo(eng::ComponentRegistry& r) { r.AddSceneRule(ResultsScreenIsReady); }
 
 }  // namespace game::results_rules

@@ -1,7 +1,19 @@
 #pragma once
 #include "engine/data/Registry.h"
 
+namespace eng {
+class CheckedScene;
+class SceneReport;
+}  // namespace eng
+
 namespace game::results_rules {
 // What the results screen must be.
 void AddTo(eng::ComponentRegistry& registry);
+
+// At least this many rows: the player's rows are 8 and 42, and the list reads as a long one.
+inline constexpr std::size_t kMinRows = 50;
+
+// Live from load but shrunk to nothing, filled once from data before it grows in, with
+// enough rows and a button that loads the next level.
+void ResultsScreenIsReady(const eng::CheckedScene& s, eng::SceneReport& report);
 }  // namespace game::results_rules
