@@ -210,6 +210,17 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
   for (const std::string& path : platform.savedScreenshots()) eng::Log::Info("saved " + path);
   return 0;
 }
+
+// A level started by hand is the one the stored progress names next, so its win goes on to
+// the level after it and a loss retries it, as in a game played there from the boot scene.
+// A fresh install is taken as one played through to that level.
+void StartProgressAt(int level) {
+  eng::ProgressStore& store = eng::Progress();
+  if (store.HasKey(game::LevelManager::GLOBAL_LEVEL) && store.GetInt(game::LevelManager::GLOBAL_LEVEL) > 0)
+    store.SetInt(game::LevelManager::CURRENT_LEVEL, level);
+  else
+    store.SetInts({{game::LevelManager::GLOBAL_LEVEL, level}, {game::LevelManager::CURRENT_LEVEL, level}});
+}
 }  // namespace
 
 int Play(const std::filesystem::path& assets, const Options& options) {
@@ -226,6 +237,7 @@ int Play(const std::filesystem::path& assets, const Options& options) {
   eng::SetAssetsRoot(assets);
   eng::SetDataDirectory(*dataDir);
   if (options.resetProgress) eng::Progress().DeleteAll();
+  if (options.scene >= game::LevelManager::kFirstLevel) StartProgressAt(options.scene);
   eng::Random::Seed(options.seed ? *options.seed
                                  : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   RegisterEverything();

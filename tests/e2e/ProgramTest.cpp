@@ -248,18 +248,27 @@ TEST_F(ProgramTest, ACorruptProgressFileIsKeptAsideAndTheGameStartsAfresh) {
   EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "data" / "progress.json"))["CURRENT_LEVEL"], 1);
 }
 
-TEST_F(ProgramTest, AHeadlessAutoplayRunOfLevelTwoLogsEachPhaseOnceUpToTheBuildingPhase) {
-  const Outcome r = Exec("--headless --autoplay --seed 1 --scene 2 --frames 7200 --data-dir " + (dir / "data").string());
+TEST_F(ProgramTest, AHeadlessAutoplayRunOfLevelTwoPlaysItToTheResultsAndOnIntoLevelThree) {
+  const Outcome r = Exec("--headless --autoplay --seed 1 --scene 2 --frames 20000 --data-dir " + (dir / "data").string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<std::string> phases;
   for (const std::string& line : Lines(r.output))
     if (line.rfind("phase: ", 0) == 0) phases.push_back(line.substr(0, line.find(", frame")));
-  // Later phases, when a bot plays them too, follow; each change is told once.
-  ASSERT_GE(phases.size(), 3u) << r.output;
-  EXPECT_EQ(std::vector<std::string>(phases.begin(), phases.begin() + 3),
-            (std::vector<std::string>{"phase: Start (level02", "phase: RunningState (level02", "phase: BuildingState (level02"}))
+  ASSERT_GE(phases.size(), 7u) << r.output;
+  EXPECT_EQ(std::vector<std::string>(phases.begin(), phases.begin() + 7),
+            (std::vector<std::string>{"phase: Start (level02", "phase: RunningState (level02", "phase: BuildingState (level02",
+                                      "phase: FightingState (level02", "phase: Endgame (level02", "phase: Results (level02",
+                                      "phase: Start (level03"}))
       << r.output;
+  // Each change is told once.
   EXPECT_EQ(std::set<std::string>(phases.begin(), phases.end()).size(), phases.size()) << r.output;
+  // The level started by hand counts as the one stored next: every win since moved both
+  // numbers on, so the progress names at least the last level the run reached.
+  const nlohmann::json progress = nlohmann::json::parse(ReadFile(dir / "data" / "progress.json"));
+  const std::string last = phases.back().substr(phases.back().find("(level") + 6, 2);
+  EXPECT_GE(progress["CURRENT_LEVEL"].get<int>(), 3);
+  EXPECT_GE(progress["CURRENT_LEVEL"].get<int>(), std::stoi(last)) << r.output;
+  EXPECT_EQ(progress["GLOBAL_LEVEL"], progress["CURRENT_LEVEL"]);
 }
 
 // Reads a PNG's size from its header; {0, 0} when the file is not a PNG.

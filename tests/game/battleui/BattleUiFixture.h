@@ -17,6 +17,7 @@
 #include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -32,6 +33,7 @@
 #include "game/results/LeaderboardController.h"
 #include "game/results/LeaderbordItem.h"
 #include "game/results/ProfileController.h"
+#include "game/run/ParticleSpawnerController.h"
 #include "tests/common/SetField.h"
 
 namespace battleui_test {
@@ -185,6 +187,11 @@ class BattleUiTest : public ::testing::Test {
     SetField(*board, "_headerText", Ref<Text>(header));
     SetField(*board, "_continueButton", Ref<SceneObject>(&button));
     continueButton->onClick().push_back({Ref<Component>(levels), "LoadLevel"});
+    // Every level has the effect spawner: the knocked-out robot bursts through it.
+    auto& effects = services.AddComponent<game::ParticleSpawnerController>();
+    deathBlast = &s.CreateDormant("DeathBlast", &services.transform()).AddComponent<ParticleEffect>();
+    SetField(effects, "_deathParticle", Ref<ParticleEffect>(deathBlast));
+    SetField(effects, "_battleParticleSystems", std::vector<Ref<ParticleEffect>>{deathBlast});
 
     battle->SetActive(false);
     for (SceneObject* root : {joy, battle, hiddenOnBattle, &cam, &canvas, &services}) s.Wake(*root);
@@ -237,6 +244,7 @@ class BattleUiTest : public ::testing::Test {
   SceneObject* joy = nullptr;
   SceneObject* battle = nullptr;
   SceneObject* hiddenOnBattle = nullptr;
+  ParticleEffect* deathBlast = nullptr;
   RobotController* player = nullptr;
   RobotController* rival = nullptr;
   Camera* camera = nullptr;
