@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/battle/BattleUIController.h"
 #include "game/core/GameController.h"
 
 namespace app {
@@ -17,8 +18,17 @@ std::optional<PhaseWatch::Change> PhaseWatch::Changed(eng::Engine& engine) {
 }
 
 void PhaseLog::AfterFrame(eng::Engine& engine) {
-  if (const auto change = watch_.Changed(engine))
-    eng::Log::Info("phase: " + change->phase + " (" + change->scene + ", frame " + std::to_string(engine.time().frameCount) + ")");
+  const auto change = watch_.Changed(engine);
+  if (!change) return;
+  std::string line = "phase: " + change->phase + " (" + change->scene + ", frame " + std::to_string(engine.time().frameCount) + ")";
+  // The results say how the battle went, so a headless run shows the balance of each level.
+  if (change->phase == "Results")
+    if (game::BattleUIController* health = game::BattleUIController::Instance()) {
+      const std::vector<int>& hp = health->GetHPs();
+      line += health->IsWin() ? ": won" : ": lost";
+      if (hp.size() == 2) line += ", hit points " + std::to_string(hp[0]) + " to " + std::to_string(hp[1]);
+    }
+  eng::Log::Info(line);
 }
 
 }  // namespace app

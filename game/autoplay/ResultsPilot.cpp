@@ -1,5 +1,6 @@
 #include "game/autoplay/ResultsPilot.h"
 
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
@@ -10,6 +11,8 @@ namespace game {
 namespace {
 // The screen grows in with an overshoot; a press waits until it has settled near full size.
 constexpr float kGrownIn = 0.99f;
+// A player reads the list as it scrolls to their row (3 s) before pressing on.
+constexpr double kReadingTime = 3.5;
 }  // namespace
 
 // The counter past the battle has no phase name of its own.
@@ -35,6 +38,12 @@ void ResultsPilot::Fly(JoystickFinger& finger) {
   }
   eng::Button* button = ReadyButton();
   if (!button || pressed_.Get() == button) return;
+  const double now = eng::Engine::Get().time().unscaledTime;
+  if (seen_.Get() != button) {
+    seen_ = *button;
+    seenAt_ = now;
+  }
+  if (now - seenAt_ < kReadingTime) return;
   const auto layout = eng::UiRect::LayoutOf(button->transform());
   if (!layout) return;
   at_ = layout->ToScreen(layout->center());

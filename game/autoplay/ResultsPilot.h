@@ -9,7 +9,8 @@ class Button;
 
 namespace game {
 
-// The results screen: one press on the button once it shows.
+// The results screen: one press on the button once it shows and the list has scrolled to
+// the player's row.
 class ResultsPilot final : public Pilot {
  public:
   bool Flies(GameController::GameState phase) const override;
@@ -21,6 +22,9 @@ class ResultsPilot final : public Pilot {
 
   // The button pressed last; the next level's screen brings a new one.
   eng::Ref<eng::Button> pressed_;
+  // The ready button seen first, and when: the press waits for the reading time.
+  eng::Ref<eng::Button> seen_;
+  double seenAt_ = 0.0;
   bool down_ = false;
   eng::Vec2 at_{0.0f};
 };

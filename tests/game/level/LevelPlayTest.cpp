@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/DataLoader.h"
+#include "engine/data/DataPaths.h"
+#include "engine/data/ProgressStore.h"
+#include "game/AllComponents.h"
+#include "game/autoplay/Autoplay.h"
+#include "game/battle/BattleUIController.h"
+#include "game/core/GameController.h"
+
+using namespace eng;
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFrameBudget = 60 * 60 * 5;  // five minutes of play
+constexpr int kResults = 5;                // the counter past the battle
+
+std::vector<std::string> AnalyticsEvents(const fs::path& dataDir) {
+  std::vector<std::string> events;
+  std::ifstream in(dataDir / "analytics" / "events.jsonl");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) events.push_back(nlohmann::json::parse(line).at("event").get<std::string>());
+  return events;
+}
+
+int Phase() {
+  const GameController* gc = GameController::Instance();
+  return gc ? static_cast<int>(gc->CurrentGameState()) : -1;
+}
+
+struct Outcome {
+  std::string sceneAfter;
+  bool won = false;
+  int globalLevel = 0, currentLevel = 0;
+  std::vector<std::string> events;
+};
+
+// Boots the shipped game with `storedLevel` as the level number and level 2 up next, lets
+// the bot play through the injected pointer only, from the first push on the stick to the
+// results' button, and reports what the button loaded.
+Outcome PlayLevelTwo(int storedLevel, const char* name) {
+  Log::SetEcho(false);
+  const fs::path dir = fs::temp_directory_path() / (std::string("sr-level-play-") + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  SetAssetsRoot(SR_SOURCE_ASSETS);
+  SetDataDirectory(dir);
+  RegisterAllComponents(ComponentRegistry::Global());
+  Random::Seed(3);
+  Progress().SetInt("GLOBAL_LEVEL", storedLevel);
+  Progress().SetInt("CURRENT_LEVEL", 2);
+
+  Outcome out;
+  {
+    Engine engine;
+    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    Autoplay::Begin(engine);
+    EXPECT_TRUE(engine.LoadScene(0));
+    int frame = 0;
+    for (; frame < kFrameBudget && Phase() != kResults; ++frame) engine.Frame(kFrame);
+    EXPECT_EQ(engine.scene().name(), "level02");
+    EXPECT_EQ(Phase(), kResults) << "still in " << GameController::PhaseName(Phase()) << " after " << frame << " frames";
+    if (Phase() != kResults) return out;
+    out.won = BattleUIController::Require().IsWin();
+    // The button loads a scene; the new level's controller starts at the first phase.
+    for (; frame < kFrameBudget && Phase() == kResults; ++frame) engine.Frame(kFrame);
+    out.sceneAfter = engine.scene().name();
+    out.globalLevel = Progress().GetInt("GLOBAL_LEVEL");
+    out.currentLevel = Progress().GetInt("CURRENT_LEVEL");
+  }
+  out.events = AnalyticsEvents(dir);
+  SetDataDirectory(std::nullopt);
+  fs::remove_all(dir);
+  return out;
+}
+}  // namespace
+
+TEST(LevelPlayTest, AWonLevelTwoContinuesToLevelThreeWithBothStoredNumbersAdvanced) {
+  const Outcome out = PlayLevelTwo(2, "win");
+  ASSERT_TRUE(out.won) << "the bot walks up and taps: level 2 is one it wins";
+  EXPECT_EQ(out.sceneAfter, "level03");
+  EXPECT_EQ(out.globalLevel, 3);
+  EXPECT_EQ(out.currentLevel, 3);
+  EXPECT_EQ(out.events, (std::vector<std::string>{"level:2:start", "level:2:complete"}));
+}
+
+// A rival grown far past what steady taps wear down wins; "Try Again" plays level 2 again.
+TEST(LevelPlayTest, ALostLevelReloadsTheSameSceneAndKeepsTheStoredNumbers) {
+  const Outcome out = PlayLevelTwo(400, "lose");
+  ASSERT_FALSE(out.won);
+  EXPECT_EQ(out.sceneAfter, "level02");
+  EXPECT_EQ(out.globalLevel, 400);
+  EXPECT_EQ(out.currentLevel, 2);
+  EXPECT_EQ(out.events, (std::vector<std::string>{"level:400:start", "level:400:fail"}));
+}
