@@ -14,6 +14,7 @@ constexpr int kOpeningAt = kFps * 3 / 2;  // midway through the flight past the 
 constexpr int kRivalIntroAt = kFps * 7 / 2;
 constexpr int kHitShown = 3;              // the spark is under way
 constexpr int kBannerAt = kFps * 5 / 4;   // the banner's scale-in has ended
+constexpr int kListAt = kFps * 33 / 10;   // the list has scrolled to the player's row
 }  // namespace
 
 bool MomentWatch::Once(bool& taken, bool now) {
@@ -46,6 +47,7 @@ std::optional<std::string> MomentWatch::Moment(eng::Engine& engine, const std::s
     }
   }
   if (phase == "Endgame" && Once(knockout_, framesInPhase == kBannerAt)) return "knockout";
+  if (phase == "Results" && Once(list_, framesInPhase == kListAt)) return "list";
   return std::nullopt;
 }
 

@@ -309,6 +309,7 @@ void RobotController::Death() {
       eng::SceneObject& piece = joint->object();
       eng::RigidBody* body = piece.GetComponent<eng::RigidBody>();
       if (!body) body = &piece.AddComponent<eng::RigidBody>();
+      body->SetMass(kDebrisMass);
       body->SetInterpolate(true);
       body->AddExplosion(blast);
     }

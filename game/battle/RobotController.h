@@ -39,6 +39,9 @@ class RobotController : public eng::Behaviour {
   static constexpr float kHintTime = 5.0f;
   static constexpr float kBlastForce = 5.0f;
   static constexpr float kBlastRadius = 5.0f;
+  // A piece is a light shell once off the frame: the one-step blast force then throws it
+  // clear of the body (a unit mass would barely move at 0.1 units a second).
+  static constexpr float kDebrisMass = 0.04f;
   static constexpr float kFlashTime = 0.08f;
   static constexpr float kShakeTime = 0.12f;
   static constexpr float kShakeMagnitude = 0.06f;
