@@ -5,30 +5,24 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/common/AllocCounter.h"
+#include "bench/common/BotLevel.h"
 #include "bench/common/FrameTiming.h"
+#include "bench/common/Offscreen.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/data/DataLoader.h"
-#include "engine/data/DataPaths.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
-#include "game/AllComponents.h"
-#include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
 #include "game/run/CarComponent.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kLevel = 2;
 
@@ -36,24 +30,8 @@ constexpr int kLevel = 2;
 // measured frames hold every kind of work a run frame has.
 class RunLevel {
  public:
-  RunLevel() {
-    eng::Log::SetEcho(false);
-    dataDir_ = fs::temp_directory_path() / ("sr-bench-run-" + std::to_string(::getpid()));
-    fs::remove_all(dataDir_);
-    fs::create_directories(dataDir_);
-    eng::SetAssetsRoot(SR_SOURCE_ASSETS);
-    eng::SetDataDirectory(dataDir_);
-    game::RegisterAllComponents(eng::ComponentRegistry::Global());
-    eng::Random::Seed(7);
-  }
-  ~RunLevel() {
-    eng::SetDataDirectory(std::nullopt);
-    fs::remove_all(dataDir_);
-  }
-
   void Start(eng::Engine& engine) {
-    engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS));
-    game::Autoplay::Begin(engine);
+    bot_.Start(engine);
     Restart(engine);
   }
 
@@ -61,7 +39,7 @@ class RunLevel {
   // loaded again (untimed) whenever its run is over, until a run has a car on the road.
   void Restart(eng::Engine& engine) {
     for (int attempt = 0; attempt < 20; ++attempt) {
-      if (!engine.LoadScene(kLevel)) throw std::runtime_error("level 2 did not load: " + engine.lastLoadError());
+      bot_.Load(engine);
       for (int frame = 0; frame < 60 * 60; ++frame) {
         engine.Frame(kDt);
         if (Running() && CarsOnTheRoad() > 0) return;
@@ -82,7 +60,7 @@ class RunLevel {
   }
 
  private:
-  fs::path dataDir_;
+  bench::BotLevel bot_{kLevel};
 };
 
 // Game logic, physics and navigation of one run frame. A frame that creates or destroys a
@@ -128,15 +106,7 @@ void BM_RunFrameDrawn(benchmark::State& state) {
   RunLevel level;
   eng::Engine engine;
   eng::Platform platform;
-  eng::PlatformOptions options;
-  options.offscreen = true;
-  options.width = 540;
-  options.height = 960;
-  std::string error;
-  if (!platform.Open(options, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!bench::OpenOffscreen(platform, state)) return;
   engine.System<eng::Renderer>();
   engine.System<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
   level.Start(engine);

@@ -1,0 +1,84 @@
+#pragma once
+// A shipped level played by the bot, for benchmarks that time a moment of real play: the
+// data folder is a fresh temporary one, the seed fixed, and the level is played (untimed)
+// until the moment the benchmark wants.
+//
+//   bench::BotLevel level(2);
+//   level.Start(engine);
+//   level.PlayUntil(engine, [] { return bench::BotLevel::Phase() == kFighting; }, 60 * 120);
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/DataLoader.h"
+#include "engine/data/DataPaths.h"
+#include "engine/data/ProgressStore.h"
+#include "game/AllComponents.h"
+#include "game/autoplay/Autoplay.h"
+#include "game/core/GameController.h"
+
+namespace bench {
+
+class BotLevel {
+ public:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  explicit BotLevel(int level, std::uint64_t seed = 7) : level_(level) {
+    eng::Log::SetEcho(false);
+    dataDir_ = std::filesystem::temp_directory_path() / ("sr-bench-level-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+    eng::SetAssetsRoot(SR_SOURCE_ASSETS);
+    eng::SetDataDirectory(dataDir_);
+    game::RegisterAllComponents(eng::ComponentRegistry::Global());
+    eng::Random::Seed(seed);
+    // Played as the stored next level, so its results go on as they would in the game.
+    eng::Progress().SetInts({{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", level}});
+  }
+  ~BotLevel() {
+    eng::SetDataDirectory(std::nullopt);
+    std::filesystem::remove_all(dataDir_);
+  }
+  BotLevel(const BotLevel&) = delete;
+  BotLevel& operator=(const BotLevel&) = delete;
+
+  // Puts the bot in and loads the level.
+  void Start(eng::Engine& engine) {
+    engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS));
+    bot_ = &game::Autoplay::Begin(engine);
+    Load(engine);
+  }
+  void Load(eng::Engine& engine) {
+    if (!engine.LoadScene(level_)) throw std::runtime_error("level " + std::to_string(level_) + " did not load: " + engine.lastLoadError());
+  }
+  // Plays frames until `done` holds; an error names how far the level got.
+  void PlayUntil(eng::Engine& engine, const std::function<bool()>& done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (done()) return;
+      engine.Frame(kDt);
+    }
+    if (!done())
+      throw std::runtime_error("level " + std::to_string(level_) + " stood at phase " + game::GameController::PhaseName(Phase()) +
+                               " after " + std::to_string(maxFrames) + " frames");
+  }
+
+  // The phase counter of the level now loaded, -1 when none is.
+  static int Phase() {
+    const game::GameController* gc = game::GameController::Instance();
+    return gc ? static_cast<int>(gc->CurrentGameState()) : -1;
+  }
+  game::Autoplay& bot() { return *bot_; }
+
+ private:
+  int level_;
+  std::filesystem::path dataDir_;
+  game::Autoplay* bot_ = nullptr;
+};
+
+}  // namespace bench

@@ -1,0 +1,104 @@
+// The battle and the results screen of the shipped level 2, reached by the bot playing the
+// level from its run through the board: the battle headless (game logic and physics of two
+// robots of five parts each, the bot walking in and tapping, the rival pushing and punching)
+// and drawn offscreen at 540x960, and the results screen drawn as it grows in, scrolls its
+// fifty rows and pulses the player's row.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "bench/common/AllocCounter.h"
+#include "bench/common/BotLevel.h"
+#include "bench/common/FrameTiming.h"
+#include "bench/common/Offscreen.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
+#include "game/battle/BattleUIController.h"
+
+namespace {
+
+constexpr int kLevel = 2;
+constexpr int kFighting = static_cast<int>(game::GameController::GameState::FightingState);
+constexpr int kResults = 5;
+constexpr int kOpening = 60 * 5;           // the camera's opening and the robots' start delay, and a beat
+constexpr int kToTheBattle = 60 * 120;     // the bot's run and board take well under this
+constexpr int kThroughTheBattle = 60 * 180;
+constexpr int kDeepHealth = 1 << 20;       // nobody is knocked out while measured
+
+// The fight under way, made endless so that every measured frame holds the same work.
+void OpenTheFight(bench::BotLevel& level, eng::Engine& engine) {
+  level.Start(engine);
+  level.PlayUntil(engine, [] { return bench::BotLevel::Phase() == kFighting; }, kToTheBattle);
+  for (int i = 0; i < kOpening; ++i) engine.Frame(bench::BotLevel::kDt);
+  game::BattleUIController::Require().GetHPs() = {kDeepHealth, kDeepHealth};
+}
+
+// Heap allocations are counted: a punch starts a routine, which is made on the heap, so
+// frames that start one are told apart from the rest.
+void BM_BattleFrameHeadless(benchmark::State& state) {
+  bench::BotLevel level(kLevel);
+  eng::Engine engine;
+  OpenTheFight(level, engine);
+  std::vector<double> ms;
+  ms.reserve(4096);
+  std::uint64_t allocs = 0, allocatingFrames = 0, frames = 0;
+  for (auto _ : state) {
+    const std::uint64_t a0 = bench::HeapAllocations();
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.Frame(bench::BotLevel::kDt);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const std::uint64_t made = bench::HeapAllocations() - a0;
+    state.SetIterationTime(s);
+    ms.push_back(s * 1000.0);
+    allocs += made;
+    allocatingFrames += made > 0 ? 1 : 0;
+    ++frames;
+  }
+  bench::ReportFrameQuantiles(state, ms);
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+}
+BENCHMARK(BM_BattleFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+
+void DrawnFrames(benchmark::State& state, eng::Engine& engine, eng::Platform& platform) {
+  bench::TimeFrames(state, [&] {
+    engine.Frame(bench::BotLevel::kDt);
+    platform.FinishGpu();
+    platform.EndFrame();
+  });
+  const eng::RenderStats& st = engine.System<eng::Renderer>().stats();
+  state.counters["draws"] = st.drawCalls;
+  state.counters["triangles"] = st.triangles;
+}
+
+void BM_BattleFrameDrawn(benchmark::State& state) {
+  bench::BotLevel level(kLevel);
+  eng::Engine engine;
+  eng::Platform platform;
+  if (!bench::OpenOffscreen(platform, state)) return;
+  engine.System<eng::Renderer>();
+  engine.System<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
+  OpenTheFight(level, engine);
+  DrawnFrames(state, engine, platform);
+}
+BENCHMARK(BM_BattleFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// From the knock-out's end on; the bot is taken off so the screen stays up to be measured.
+void BM_ResultsFrameDrawn(benchmark::State& state) {
+  bench::BotLevel level(kLevel);
+  eng::Engine engine;
+  eng::Platform platform;
+  if (!bench::OpenOffscreen(platform, state)) return;
+  engine.System<eng::Renderer>();
+  engine.System<eng::UiSystem>();
+  level.Start(engine);
+  level.PlayUntil(engine, [] { return bench::BotLevel::Phase() == kResults; }, kThroughTheBattle);
+  level.bot().SetEnabled(false);
+  DrawnFrames(state, engine, platform);
+}
+// 300 frames: the grow-in and the three-second scroll, then the pulse.
+BENCHMARK(BM_ResultsFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
