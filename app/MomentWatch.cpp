@@ -9,7 +9,7 @@
 namespace app {
 namespace {
 constexpr int kFps = 60;                  // the headless frame rate pictures are taken at
-constexpr int kDragHeld = 8;              // far enough from the press that the part has moved
+constexpr int kDragHeld = 4;              // halfway through the bot's drag: moved, not yet let go
 constexpr int kOpeningAt = kFps * 3 / 2;  // midway through the flight past the player's robot
 constexpr int kRivalIntroAt = kFps * 7 / 2;
 constexpr int kHitShown = 3;              // the spark is under way
