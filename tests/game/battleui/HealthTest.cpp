@@ -104,6 +104,10 @@ TEST_F(BattleUiTest, TheHitThatEmptiesASideEndsTheBattleAtOnceAndLaterHitsAreIgn
     EXPECT_TRUE(koImage->object().activeSelf()) << "the banner is up before OnDamage returns";
     EXPECT_FALSE(joy->activeSelf());
     EXPECT_EQ(health->IsWin(), c.win);
+    RobotController* loser = c.win ? rival : player;
+    RobotController* winner = c.win ? player : rival;
+    EXPECT_FALSE(loser->enabled()) << "the beaten robot died within the same call";
+    EXPECT_TRUE(winner->enabled());
     const std::vector<int> after = HP();
     for (int side : {0, 1}) health->OnDamage(side, 1);
     EXPECT_EQ(HP(), after) << "nobody is hurt after the knock-out";
