@@ -4,7 +4,8 @@
 // Re-make them after a change here (from the checkout's root):
 //   cmake --build --preset dev --target make_portraits
 //   build/dev/tools/portraits/make_portraits assets/pictures/portraits
-// and commit the PNGs it writes (portrait01.png ... portrait12.png).
+// and commit the PNGs it writes (portrait01.png ... portrait12.png, and player.png, the
+// player's own on the team blue).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -220,18 +221,24 @@ int main(int argc, char** argv) {
       {2, 1, 0, 0, steel, amber},   {3, 0, 1, 1, copper, cyan},   {0, 3, 1, 2, gold, pink},
       {1, 2, 0, 2, white, lime},    {3, 1, 2, 0, gunmetal, cyan}, {2, 3, 3, 3, mint, amber},
   };
-  int index = 1;
-  for (const Robot& r : robots) {
-    const float hue = std::fmod(static_cast<float>(index - 1) * 150.0f, 360.0f);  // far apart for neighbours
-    const std::vector<std::uint8_t> pixels = Render(Build(r, Hsv(hue, 0.62f, 0.96f)));
-    char name[32];
-    std::snprintf(name, sizeof name, "portrait%02d.png", index++);
+  const auto write = [&](const std::string& name, const Robot& r, Rgb background) {
+    const std::vector<std::uint8_t> pixels = Render(Build(r, background));
     const std::string path = (out / name).string();
     if (!stbi_write_png(path.c_str(), kSize, kSize, 4, pixels.data(), kSize * 4)) {
       std::fprintf(stderr, "error: cannot write %s\n", path.c_str());
-      return 1;
+      return false;
     }
     std::printf("%s\n", path.c_str());
+    return true;
+  };
+  int index = 1;
+  for (const Robot& r : robots) {
+    const float hue = std::fmod(static_cast<float>(index - 1) * 150.0f, 360.0f);  // far apart for neighbours
+    char name[32];
+    std::snprintf(name, sizeof name, "portrait%02d.png", index++);
+    if (!write(name, r, Hsv(hue, 0.62f, 0.96f))) return 1;
   }
-  return 0;
+  // The player's robot: a friendly face on the player team's blue, unlike any rival's mix.
+  const Robot player{1, 0, 1, 0, steel, cyan};
+  return write("player.png", player, {0.18f, 0.50f, 0.93f}) ? 0 : 1;
 }
