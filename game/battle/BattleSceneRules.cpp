@@ -9,10 +9,6 @@
 namespace game::battle_rules {
 namespace {
 
-using eng::CheckedComponent;
-using eng::CheckedScene;
-using eng::FieldValue;
-using eng::SceneReport;
 using namespace game::scene_reading;
 
 // The phase controller's camera list: what each entry must be.

@@ -14,10 +14,6 @@
 namespace game::robot_rules {
 namespace {
 
-using eng::CheckedComponent;
-using eng::CheckedScene;
-using eng::FieldValue;
-using eng::SceneReport;
 using namespace game::scene_reading;
 
 constexpr std::size_t kJoints = 5;

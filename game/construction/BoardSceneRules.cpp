@@ -19,9 +19,6 @@
 namespace game::board_rules {
 namespace {
 
-using eng::CheckedComponent;
-using eng::CheckedScene;
-using eng::SceneReport;
 using namespace game::scene_reading;
 
 constexpr const char* kJointNames[ConstructorManager::kJointCount] = {"arm0", "arm1", "leg0", "leg1", "head"};

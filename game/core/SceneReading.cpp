@@ -2,9 +2,6 @@
 
 namespace game::scene_reading {
 
-using eng::CheckedComponent;
-using eng::CheckedScene;
-
 std::vector<const CheckedComponent*> On(const CheckedScene& s, int object) {
   std::vector<const CheckedComponent*> out;
   for (const CheckedComponent& c : s.components())
@@ -18,7 +15,7 @@ const CheckedComponent* FirstOn(const CheckedScene& s, int object, std::string_v
   return nullptr;
 }
 
-const CheckedComponent* ComponentAt(const CheckedScene& s, const eng::FieldValue& v) {
+const CheckedComponent* ComponentAt(const CheckedScene& s, const FieldValue& v) {
   if (v.node < 0) return nullptr;
   for (const CheckedComponent& c : s.components())
     if (c.object == v.node && c.index == v.component) return &c;
@@ -60,7 +57,7 @@ const std::string& NameOf(const CheckedScene& s, int object) { return PlanOf(s, 
 
 std::string QuotedName(const CheckedScene& s, int object) { return "'" + NameOf(s, object) + "'"; }
 
-void Tell(eng::SceneReport& report, const CheckedScene& s, const CheckedComponent& c, const std::string& what,
+void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c, const std::string& what,
           std::string_view field, std::optional<std::size_t> item) {
   if (std::optional<std::string> from = s.TemplateSource(c)) {
     std::string name = c.type();

@@ -9,10 +9,6 @@
 namespace game::results_rules {
 namespace {
 
-using eng::CheckedComponent;
-using eng::CheckedScene;
-using eng::FieldValue;
-using eng::SceneReport;
 using namespace game::scene_reading;
 
 bool Binds(const CheckedScene& s, const FieldValue& action, const char* type, const char* name, int object = -1) {

@@ -32,10 +32,6 @@
 namespace game::run_rules {
 namespace {
 
-using eng::CheckedComponent;
-using eng::CheckedScene;
-using eng::FieldValue;
-using eng::SceneReport;
 using namespace game::scene_reading;
 
 // ---- reading the checked data
