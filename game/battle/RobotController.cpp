@@ -123,7 +123,7 @@ eng::Routine RobotController::BattleStart() {
   co_await eng::WaitSeconds{kStartDelay};
   StartRoutine(PunchTutorialSequence());
   _isBattle = true;
-  if (!IsPlayer) StartRoutine(ArmsControll(_armIndexer));
+  if (!IsPlayer) StartRivalPunch(_armIndexer);
 }
 
 // ---- every frame
@@ -256,8 +256,12 @@ eng::Routine RobotController::ArmsControll(int index) {
   for (Swing swing; SwingStep(index, swing, kRivalSwingOut, kRivalSwingBack);) co_await eng::WaitPhysicsStep{};
   ++_armIndexer;
   co_await eng::WaitSeconds{kRivalPause};
-  StartRoutine(ArmsControll(_armIndexer % 2));
+  StartRivalPunch(_armIndexer % 2);
 }
+
+// Not a call back into ArmsControll itself: clang counts that as endless recursion, though a
+// routine only starts its successor and returns.
+void RobotController::StartRivalPunch(int index) { StartRoutine(ArmsControll(index)); }
 
 eng::Routine RobotController::PunchTutorialSequence() {
   if (_tapToPunchObject) _tapToPunchObject->SetActive(true);

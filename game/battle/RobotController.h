@@ -80,6 +80,8 @@ class RobotController : public eng::Behaviour {
   eng::Routine BattleStart();
   eng::Routine PlayersAttackCycle(int index);
   eng::Routine ArmsControll(int index);
+  // The rival punches on its own: each punch starts the next after a pause.
+  void StartRivalPunch(int index);
   eng::Routine PunchTutorialSequence();
 
   void Mount(std::size_t joint, const eng::TemplateRef& prefab, int meshIndex);
