@@ -1,11 +1,14 @@
 #pragma once
-// An offscreen window of the game's portrait size for benchmarks that draw; a machine that
-// cannot open one skips the benchmark with the reason.
+// An offscreen window of the game's portrait size for benchmarks that draw, and the systems
+// that draw into it; a machine that cannot open one skips the benchmark with the reason.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace bench {
 
@@ -18,6 +21,14 @@ inline bool OpenOffscreen(eng::Platform& platform, benchmark::State& state, int 
   if (platform.Open(options, error)) return true;
   state.SkipWithError(error.c_str());
   return false;
+}
+
+// The offscreen window and the systems that draw the scene and the HUD into it.
+inline bool OpenDrawing(eng::Platform& platform, eng::Engine& engine, benchmark::State& state) {
+  if (!OpenOffscreen(platform, state)) return false;
+  engine.System<eng::Renderer>();
+  engine.System<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
+  return true;
 }
 
 }  // namespace bench

@@ -14,7 +14,6 @@
 #include "bench/common/Offscreen.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/UiSystem.h"
 #include "game/battle/BattleUIController.h"
 
 namespace {
@@ -77,9 +76,7 @@ void BM_BattleFrameDrawn(benchmark::State& state) {
   bench::BotLevel level(kLevel);
   eng::Engine engine;
   eng::Platform platform;
-  if (!bench::OpenOffscreen(platform, state)) return;
-  engine.System<eng::Renderer>();
-  engine.System<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
+  if (!bench::OpenDrawing(platform, engine, state)) return;
   OpenTheFight(level, engine);
   DrawnFrames(state, engine, platform);
 }
@@ -90,9 +87,7 @@ void BM_ResultsFrameDrawn(benchmark::State& state) {
   bench::BotLevel level(kLevel);
   eng::Engine engine;
   eng::Platform platform;
-  if (!bench::OpenOffscreen(platform, state)) return;
-  engine.System<eng::Renderer>();
-  engine.System<eng::UiSystem>();
+  if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);
   level.PlayUntil(engine, [] { return bench::BotLevel::Phase() == kResults; }, kThroughTheBattle);
   level.bot().SetEnabled(false);

@@ -17,7 +17,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/UiSystem.h"
 #include "game/core/GameController.h"
 #include "game/run/CarComponent.h"
 
@@ -106,9 +105,7 @@ void BM_RunFrameDrawn(benchmark::State& state) {
   RunLevel level;
   eng::Engine engine;
   eng::Platform platform;
-  if (!bench::OpenOffscreen(platform, state)) return;
-  engine.System<eng::Renderer>();
-  engine.System<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
+  if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);
   if (eng::RenderSettings* settings = eng::RenderSettings::Current(); !settings || !settings->shadows) {
     state.SkipWithError("level 2 draws without shadows");

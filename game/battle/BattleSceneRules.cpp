@@ -4,15 +4,11 @@
 #include <vector>
 
 #include "engine/data/SceneRules.h"
-#include "game/results/CheckedSceneReading.h"
+#include "game/core/SceneReading.h"
 
 namespace game::battle_rules {
 namespace {
 
-using eng::CheckedComponent;
-using eng::CheckedScene;
-using eng::FieldValue;
-using eng::SceneReport;
 using namespace game::scene_reading;
 
 // The phase controller's camera list: what each entry must be.
@@ -51,15 +47,15 @@ void PhaseCamerasSitOnTheMainCamera(const CheckedScene& s, SceneReport& report) 
       if (!c || type != kPhaseCameras[i] || c->object != main)
         Tell(report, s, *gc,
                      "entry " + std::to_string(i) + " is the " + kPhaseCameras[i] + " of the main camera " +
-                         NameOf(s, main) + ", found " + type + (c ? " on " + NameOf(s, c->object) : "") + ": " + want,
+                         QuotedName(s, main) + ", found " + type + (c ? " on " + QuotedName(s, c->object) : "") + ": " + want,
              "_cameraComponents", i);
     }
   }
   for (const char* type : kPhaseCameras)
     for (const CheckedComponent* c : s.ComponentsOf(type))
       if (c->object != main && main >= 0)
-        Tell(report, s, *c, std::string(type) + " sits on " + NameOf(s, c->object) + ", not on the main camera " +
-                                NameOf(s, main) + ": it moves its own object, so put it on the main camera");
+        Tell(report, s, *c, std::string(type) + " sits on " + QuotedName(s, c->object) + ", not on the main camera " +
+                                QuotedName(s, main) + ": it moves its own object, so put it on the main camera");
   for (const CheckedComponent* c : s.ComponentsOf("BattleCamera"))
     if (c->plan->enabled)
       Tell(report, s, *c,
@@ -72,7 +68,7 @@ void ServicesAreLiveFromLoad(const CheckedScene& s, SceneReport& report) {
     for (const CheckedComponent* c : s.ComponentsOf(type)) {
       if (!ActiveFromLoad(s, c->object))
         Tell(report, s, *c,
-             std::string(type) + " sits on " + NameOf(s, c->object) +
+             std::string(type) + " sits on " + QuotedName(s, c->object) +
                  ", inactive at load (itself or a parent): a service must be live from the first frame to be "
                  "found; keep its object active and hide only what it shows");
       else if (!c->plan->enabled)
@@ -93,7 +89,7 @@ void HealthDisplayIsWhole(const CheckedScene& s, SceneReport& report) {
     if (ko.node < 0) Tell(report, s, *c, "empty: the knock-out banner", "_koImage");
     else if (panel.node >= 0 && Within(s, ko.node, panel.node))
       Tell(report, s, *c,
-           "the banner " + NameOf(s, ko.node) + " is inside _hpPanel " + NameOf(s, panel.node) +
+           "the banner " + QuotedName(s, ko.node) + " is inside _hpPanel " + QuotedName(s, panel.node) +
                ": the knock-out hides the panel and shows the banner, so the banner would never show; move it out",
            "_koImage");
     const std::vector<FieldValue> bars = s.ValueOf(*c, "_hpSliders").list;

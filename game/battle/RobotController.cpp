@@ -123,7 +123,7 @@ eng::Routine RobotController::BattleStart() {
   co_await eng::WaitSeconds{kStartDelay};
   StartRoutine(PunchTutorialSequence());
   _isBattle = true;
-  if (!IsPlayer) StartRoutine(ArmsControll(_armIndexer));
+  if (!IsPlayer) StartRivalPunch(_armIndexer);
 }
 
 // ---- every frame
@@ -225,22 +225,27 @@ void RobotController::ArmPose(int index, float progress) {
   else arm->SetLocalEulerAngles({0.0f, kSwingDegrees * c - 90.0f, 180.0f});
 }
 
+bool RobotController::SwingStep(int index, Swing& swing, float outRate, float backRate) {
+  if (swing.out) {
+    if (swing.progress < 1.0f) {
+      CanAttack = swing.progress > kHitWindow && !_justAttacked;
+      ArmPose(index, swing.progress);
+      swing.progress += outRate * PhysicsStep();
+      return true;
+    }
+    swing.out = false;
+    CanAttack = false;
+  }
+  if (swing.progress <= 0.0f) return false;
+  ArmPose(index, swing.progress);
+  swing.progress -= backRate * PhysicsStep();
+  return true;
+}
+
 eng::Routine RobotController::PlayersAttackCycle(int index) {
   _justAttacked = false;
   co_await eng::WaitFrame{};
-  float p = 0.0f;
-  while (p < 1.0f) {
-    CanAttack = p > kHitWindow && !_justAttacked;
-    ArmPose(index, p);
-    p += kPlayerSwing * PhysicsStep();
-    co_await eng::WaitPhysicsStep{};
-  }
-  CanAttack = false;
-  while (p > 0.0f) {
-    ArmPose(index, p);
-    p -= kPlayerSwing * PhysicsStep();
-    co_await eng::WaitPhysicsStep{};
-  }
+  for (Swing swing; SwingStep(index, swing, kPlayerSwing, kPlayerSwing);) co_await eng::WaitPhysicsStep{};
   _attackCoroutine.Clear();
   ++_armIndexer;
 }
@@ -248,23 +253,15 @@ eng::Routine RobotController::PlayersAttackCycle(int index) {
 eng::Routine RobotController::ArmsControll(int index) {
   _justAttacked = false;
   co_await eng::WaitFrame{};
-  float p = 0.0f;
-  while (p < 1.0f) {
-    CanAttack = p > kHitWindow && !_justAttacked;
-    ArmPose(index, p);
-    p += kRivalSwingOut * PhysicsStep();
-    co_await eng::WaitPhysicsStep{};
-  }
-  CanAttack = false;
-  while (p > 0.0f) {
-    ArmPose(index, p);
-    p -= kRivalSwingBack * PhysicsStep();
-    co_await eng::WaitPhysicsStep{};
-  }
+  for (Swing swing; SwingStep(index, swing, kRivalSwingOut, kRivalSwingBack);) co_await eng::WaitPhysicsStep{};
   ++_armIndexer;
   co_await eng::WaitSeconds{kRivalPause};
-  StartRoutine(ArmsControll(_armIndexer % 2));
+  StartRivalPunch(_armIndexer % 2);
 }
+
+// Not a call back into ArmsControll itself: clang counts that as endless recursion, though a
+// routine only starts its successor and returns.
+void RobotController::StartRivalPunch(int index) { StartRoutine(ArmsControll(index)); }
 
 eng::Routine RobotController::PunchTutorialSequence() {
   if (_tapToPunchObject) _tapToPunchObject->SetActive(true);

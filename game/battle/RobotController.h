@@ -80,11 +80,21 @@ class RobotController : public eng::Behaviour {
   eng::Routine BattleStart();
   eng::Routine PlayersAttackCycle(int index);
   eng::Routine ArmsControll(int index);
+  // The rival punches on its own: each punch starts the next after a pause.
+  void StartRivalPunch(int index);
   eng::Routine PunchTutorialSequence();
 
   void Mount(std::size_t joint, const eng::TemplateRef& prefab, int meshIndex);
   void RestArms();
   void ArmPose(int index, float progress);
+  // Where a punch stands: going out (the hit window opens past kHitWindow), then coming back.
+  struct Swing {
+    float progress = 0.0f;
+    bool out = true;
+  };
+  // One physics step of the punch with arm `index`; false once the arm is home, with nothing
+  // posed, so the routine waits a step exactly while this says true.
+  bool SwingStep(int index, Swing& swing, float outRate, float backRate);
   void PlayerFrame(float dt);
   void RivalFrame(float dt);
   // Keeps x inside [lo, hi]; y and z stay as they are.

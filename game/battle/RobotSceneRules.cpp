@@ -9,53 +9,15 @@
 #include "engine/physics/RigidBody.h"
 #include "game/battle/RobotController.h"
 #include "game/construction/RobotPartKind.h"
+#include "game/core/SceneReading.h"
 
 namespace game::robot_rules {
 namespace {
 
-using eng::CheckedComponent;
-using eng::CheckedScene;
-using eng::FieldValue;
-using eng::SceneReport;
+using namespace game::scene_reading;
 
 constexpr std::size_t kJoints = 5;
 const char* const kJointNames[kJoints] = {"arm0", "arm1", "leg0", "leg1", "head"};
-
-template <class T>
-bool Is(const CheckedScene& s, const CheckedComponent& c) {
-  return dynamic_cast<const T*>(s.Prototype(c)) != nullptr;
-}
-
-std::vector<const CheckedComponent*> On(const CheckedScene& s, int object) {
-  std::vector<const CheckedComponent*> out;
-  for (const CheckedComponent& c : s.components())
-    if (c.object == object) out.push_back(&c);
-  return out;
-}
-
-const std::string& NameOf(const CheckedScene& s, int object) { return s.objects()[static_cast<std::size_t>(object)].plan->name; }
-
-bool Below(const CheckedScene& s, int object, int ancestor) {
-  for (int o = object; o >= 0; o = s.objects()[static_cast<std::size_t>(o)].parent)
-    if (o == ancestor) return true;
-  return false;
-}
-
-// A problem of a component or one of its fields; one a template brings is named by where the
-// template is placed, with the component and field spelled out.
-void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c, const std::string& what,
-          std::string_view field = {}, std::optional<std::size_t> item = std::nullopt) {
-  if (std::optional<std::string> from = s.TemplateSource(c)) {
-    std::string name = c.type();
-    if (!field.empty()) name += "." + std::string(field);
-    if (item) name += "[" + std::to_string(*item) + "]";
-    report.Error(s.PointerOf(c), name + " (from " + *from + "): " + what);
-  } else if (field.empty()) {
-    report.Error(s.PointerOf(c), what);
-  } else {
-    report.Error(item ? s.FieldPointer(c, field, *item) : s.FieldPointer(c, field), what);
-  }
-}
 
 std::vector<const CheckedComponent*> Robots(const CheckedScene& s) {
   std::vector<const CheckedComponent*> out;
@@ -79,7 +41,7 @@ void BothRobotsWakeWithTheBattle(const CheckedScene& s, SceneReport& report) {
     int players = 0, rivals = 0;
     for (const CheckedComponent* r : robots) {
       (s.ValueOf(*r, "IsPlayer").boolean ? players : rivals) += 1;
-      if (battle < 0 || !Below(s, r->object, battle))
+      if (battle < 0 || !Within(s, r->object, battle))
         Tell(report, s, *r,
              Side(s, *r) + " '" + NameOf(s, r->object) + "' is not under the GameController's _battleObjects" +
                  (battle < 0 ? " (which is empty)" : " '" + NameOf(s, battle) + "'") +
@@ -94,7 +56,7 @@ void BothRobotsWakeWithTheBattle(const CheckedScene& s, SceneReport& report) {
     for (std::size_t i = 0; i < delayed.size(); ++i) {
       if (delayed[i].node < 0) continue;
       for (const CheckedComponent* r : robots)
-        if (Below(s, r->object, delayed[i].node) || Below(s, delayed[i].node, r->object))
+        if (Within(s, r->object, delayed[i].node) || Within(s, delayed[i].node, r->object))
           Tell(report, s, *gc,
                "'" + NameOf(s, delayed[i].node) + "' belongs to " + Side(s, *r) +
                    ": shown 4 s late it would miss the fight's start; keep robots out of _battleObjectsDelayed",
@@ -144,7 +106,7 @@ void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
              "joint " + std::string(kJointNames[i]) + " '" + NameOf(s, j) +
                  "' has children: the robot's part becomes its first child, so it starts empty",
              "_joints", i);
-      } else if (!Below(s, j, robot.object)) {
+      } else if (!Within(s, j, robot.object)) {
         Tell(report, s, robot,
              "joint " + std::string(kJointNames[i]) + " '" + NameOf(s, j) +
                  "' is not below the robot: its parts must move with it and know their robot",

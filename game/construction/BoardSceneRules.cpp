@@ -12,15 +12,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/construction/ConstructorCamera.h"
 #include "game/construction/ConstructorManager.h"
+#include "game/core/SceneReading.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PartsSpawner.h"
 
 namespace game::board_rules {
 namespace {
 
-using eng::CheckedComponent;
-using eng::CheckedScene;
-using eng::SceneReport;
+using namespace game::scene_reading;
 
 constexpr const char* kJointNames[ConstructorManager::kJointCount] = {"arm0", "arm1", "leg0", "leg1", "head"};
 
@@ -28,31 +27,6 @@ std::string Num(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
   return buf;
-}
-
-const std::string& NameOf(const CheckedScene& s, int object) { return s.objects()[static_cast<std::size_t>(object)].plan->name; }
-eng::Vec3 PositionOf(const CheckedScene& s, int object) { return eng::Vec3(s.WorldMatrix(object)[3]); }
-
-// A problem of the board's component or one of its fields; one a template brings is named by
-// where the template is placed, with the field spelled out.
-void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c, const std::string& what,
-          const char* field = nullptr, std::optional<std::size_t> item = std::nullopt) {
-  if (std::optional<std::string> from = s.TemplateSource(c)) {
-    std::string name = c.type();
-    if (field) name += std::string(".") + field;
-    if (item) name += "[" + std::to_string(*item) + "]";
-    report.Error(s.PointerOf(c), name + " (from " + *from + "): " + what);
-  } else if (!field) {
-    report.Error(s.PointerOf(c), what);
-  } else {
-    report.Error(item ? s.FieldPointer(c, field, *item) : s.FieldPointer(c, field), what);
-  }
-}
-
-bool Carries(const CheckedScene& s, int object, const char* type) {
-  for (const CheckedComponent& c : s.components())
-    if (c.object == object && c.type() == type) return true;
-  return false;
 }
 
 // Where the construction camera stands over the board; nothing when the level has none.
@@ -95,7 +69,7 @@ void JointsAreTheBoardsFirstChildren(const CheckedScene& s, SceneReport& report)
         continue;
       }
       const eng::CheckedObject& o = s.objects()[static_cast<std::size_t>(j)];
-      const std::string name = "'" + NameOf(s, j) + "'";
+      const std::string name = QuotedName(s, j);
       if (o.parent != board->object || o.siblingIndex != static_cast<int>(k))
         error("joint " + std::to_string(k) + " (" + kJointNames[k] + ") must be child " + std::to_string(k) +
               " of the board's object '" + NameOf(s, board->object) + "': a joint's index is its place among the board's "
@@ -104,7 +78,7 @@ void JointsAreTheBoardsFirstChildren(const CheckedScene& s, SceneReport& report)
               ". Put the five joints first, in order, and other children after them");
       if (!s.ChildrenOf(j).empty())
         error("joint " + name + " has children: a joint counts as filled as soon as it holds anything; move them off it");
-      if (!Carries(s, j, "MeshRenderer"))
+      if (!FirstOn(s, j, "MeshRenderer"))
         error("joint " + name + " has no MeshRenderer of its own: it is the joint's marker, shown while a part is dragged");
       if (camera) {
         const float d = glm::length(PositionOf(s, j) - *camera);

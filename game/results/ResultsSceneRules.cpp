@@ -4,15 +4,11 @@
 #include <vector>
 
 #include "engine/data/SceneRules.h"
-#include "game/results/CheckedSceneReading.h"
+#include "game/core/SceneReading.h"
 
 namespace game::results_rules {
 namespace {
 
-using eng::CheckedComponent;
-using eng::CheckedScene;
-using eng::FieldValue;
-using eng::SceneReport;
 using namespace game::scene_reading;
 
 bool Binds(const CheckedScene& s, const FieldValue& action, const char* type, const char* name, int object = -1) {
@@ -29,13 +25,13 @@ void RowsAreEnough(const CheckedScene& s, SceneReport& report, const CheckedComp
   const std::vector<int>& rows = s.ChildrenOf(list.node);
   if (rows.size() < kMinRows)
     Tell(report, s, c,
-         NameOf(s, list.node) + " holds " + std::to_string(rows.size()) + " rows, the screen needs at least " +
+         QuotedName(s, list.node) + " holds " + std::to_string(rows.size()) + " rows, the screen needs at least " +
              std::to_string(kMinRows) + ": the player's rows are 8 (a win) and 42 (a loss)",
          "_scrollContainer");
   for (int row : rows)
     if (!FirstOn(s, row, "LeaderbordItem"))
-      report.Error(s.PointerOf(row), "row " + NameOf(s, row) + " of the leaderboard has no LeaderbordItem: every child of " +
-                                         NameOf(s, list.node) + " is a row");
+      report.Error(s.PointerOf(row), "row " + QuotedName(s, row) + " of the leaderboard has no LeaderbordItem: every child of " +
+                                         QuotedName(s, list.node) + " is a row");
 }
 
 void FilledOnCreation(const CheckedScene& s, SceneReport& report, const CheckedComponent& c) {
@@ -44,7 +40,7 @@ void FilledOnCreation(const CheckedScene& s, SceneReport& report, const CheckedC
       if (Binds(s, a, "LeaderboardController", "InitLeaderboardData", c.object)) {
         if (!ActiveFromLoad(s, run->object))
           Tell(report, s, *run,
-               "sits on " + NameOf(s, run->object) +
+               "sits on " + QuotedName(s, run->object) +
                    ", inactive at load: the rows would still be blank when the screen grows in; keep it active");
         return;
       }
@@ -61,7 +57,7 @@ void ButtonLoadsTheNextLevel(const CheckedScene& s, SceneReport& report, const C
   }
   const CheckedComponent* press = FirstOn(s, button.node, "Button");
   if (!press) {
-    Tell(report, s, c, NameOf(s, button.node) + " has no Button to press", "_continueButton");
+    Tell(report, s, c, QuotedName(s, button.node) + " has no Button to press", "_continueButton");
     return;
   }
   for (const FieldValue& a : s.ValueOf(*press, "_onClick").list)
@@ -80,7 +76,7 @@ void ResultsScreenIsReady(const CheckedScene& s, SceneReport& report) {
     const eng::Vec3 scale = PlanOf(s, c->object).scale;
     if (scale != eng::Vec3(0.0f))
       Tell(report, s, *c,
-           "sits on " + NameOf(s, c->object) + ", which is not at scale 0: it grows in from nothing, so write "
+           "sits on " + QuotedName(s, c->object) + ", which is not at scale 0: it grows in from nothing, so write "
                "\"transform\": {\"scale\": 0}");
     RowsAreEnough(s, report, *c);
     FilledOnCreation(s, report, *c);

@@ -19,6 +19,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
+#include "game/core/SceneReading.h"
 #include "game/results/ProfileController.h"
 #include "game/run/CarComponent.h"
 #include "game/run/EnemyComponent.h"
@@ -31,46 +32,9 @@
 namespace game::run_rules {
 namespace {
 
-using eng::CheckedComponent;
-using eng::CheckedScene;
-using eng::FieldValue;
-using eng::SceneReport;
+using namespace game::scene_reading;
 
 // ---- reading the checked data
-
-template <class T>
-bool Is(const CheckedScene& s, const CheckedComponent& c) {
-  return dynamic_cast<const T*>(s.Prototype(c)) != nullptr;
-}
-
-// The components on one object, in the order written.
-std::vector<const CheckedComponent*> On(const CheckedScene& s, int object) {
-  std::vector<const CheckedComponent*> out;
-  for (const CheckedComponent& c : s.components())
-    if (c.object == object) out.push_back(&c);
-  return out;
-}
-
-template <class T>
-const CheckedComponent* FirstOn(const CheckedScene& s, int object) {
-  for (const CheckedComponent* c : On(s, object))
-    if (Is<T>(s, *c)) return c;
-  return nullptr;
-}
-
-// The object and everything below it.
-std::vector<int> Subtree(const CheckedScene& s, int object) {
-  std::vector<int> out{object};
-  for (std::size_t i = 0; i < out.size(); ++i)
-    for (int child : s.ChildrenOf(out[i])) out.push_back(child);
-  return out;
-}
-
-const std::string& NameOf(const CheckedScene& s, int object) {
-  return s.objects()[static_cast<std::size_t>(object)].plan->name;
-}
-
-eng::Vec3 PositionOf(const CheckedScene& s, int object) { return eng::Vec3(s.WorldMatrix(object)[3]); }
 
 bool IsTrigger(const CheckedScene& s, const CheckedComponent& c) { return s.ValueOf(c, "_isTrigger").boolean; }
 
@@ -85,23 +49,6 @@ std::string Num(float v) {
 std::string Ground(const eng::Vec3& p) { return "(x " + Num(p.x) + ", z " + Num(p.z) + ")"; }
 std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// Reports a problem of a component, or of one of its fields or list items. One the file
-// writes is named by its own path; one a template brings, by where the template is placed,
-// with the component, field and template entry spelled out, since that path alone names none.
-void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c, const std::string& what,
-          std::string_view field = {}, std::optional<std::size_t> item = std::nullopt) {
-  if (std::optional<std::string> from = s.TemplateSource(c)) {
-    std::string name = c.type();
-    if (!field.empty()) name += "." + std::string(field);
-    if (item) name += "[" + std::to_string(*item) + "]";
-    report.Error(s.PointerOf(c), name + " (from " + *from + "): " + what);
-  } else if (field.empty()) {
-    report.Error(s.PointerOf(c), what);
-  } else {
-    report.Error(item ? s.FieldPointer(c, field, *item) : s.FieldPointer(c, field), what);
-  }
 }
 
 // The runners a level creates: the entries of _objectsToSpawn and how many are rivals.

@@ -2,11 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,21 +15,15 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
 #include "game/run/PartsCollector.h"
+#include "tests/common/AnalyticsEvents.h"
 
 using namespace eng;
 using namespace game;
+using testcommon::AnalyticsEvents;
 namespace fs = std::filesystem;
 
 namespace {
 constexpr int kFrameBudget = 7200;  // two minutes of play
-
-std::vector<std::string> AnalyticsEvents(const fs::path& dataDir) {
-  std::vector<std::string> events;
-  std::ifstream in(dataDir / "analytics" / "events.jsonl");
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) events.push_back(nlohmann::json::parse(line).at("event").get<std::string>());
-  return events;
-}
 
 int PlayerBaseParts() {
   int parts = -1;

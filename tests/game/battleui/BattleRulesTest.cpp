@@ -1,24 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/data/DataValidator.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
-#include "tests/engine/data/TempAssets.h"
+#include "tests/common/BrokenCopy.h"
 
-using namespace datatest;
-namespace fs = std::filesystem;
+using namespace brokencopy;
 
 namespace {
 
-// One change to a shipped file: `from` (found exactly once) becomes `to`.
-struct Edit {
-  std::string file, from, to;
-};
 struct RuleCase {
   const char* name;
   std::vector<Edit> edits;
@@ -34,21 +28,12 @@ class BattleRulesTest : public ::testing::TestWithParam<RuleCase> {
   void SetUp() override {
     eng::Log::SetEcho(false);
     game::RegisterAllComponents(registry);
-    root = FreshDir("assets");
-    fs::copy(SR_SOURCE_ASSETS, root, fs::copy_options::recursive);
+    copy.emplace(BrokenCopy::OfShippedAssets());
   }
-  void Apply(const Edit& e) {
-    std::string text = ReadFile(root / e.file);
-    const auto at = text.find(e.from);
-    ASSERT_NE(at, std::string::npos) << e.from << " in " << e.file;
-    ASSERT_EQ(text.find(e.from, at + 1), std::string::npos) << e.from << " twice in " << e.file;
-    text.replace(at, e.from.size(), e.to);
-    WriteFile(root / e.file, text);
-  }
-  std::vector<std::string> Validate() { return eng::ValidateData(root, {"scenes/level02.json"}, registry); }
+  std::vector<std::string> Validate() { return copy->Validate(registry, "scenes/level02.json"); }
 
   eng::ComponentRegistry registry;
-  fs::path root;
+  std::optional<BrokenCopy> copy;
 };
 
 const char* const kLevel = "templates/level.json";
@@ -63,7 +48,7 @@ TEST_F(BattleRulesTest, TheShippedLevelPasses) {
 }
 
 TEST_P(BattleRulesTest, RefusesTheBrokenCopy) {
-  for (const Edit& e : GetParam().edits) Apply(e);
+  ASSERT_NO_FATAL_FAILURE(copy->Apply(GetParam().edits));
   const std::vector<std::string> errors = Validate();
   std::string all;
   for (const std::string& e : errors) all += "\n  " + e;

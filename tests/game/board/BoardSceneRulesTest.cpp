@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/data/DataLoader.h"
-#include "engine/data/DataValidator.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
-#include "tests/engine/data/TempAssets.h"
+#include "tests/common/BrokenCopy.h"
 
-using namespace datatest;
+using namespace brokencopy;
 
 namespace {
 
@@ -47,9 +46,6 @@ const std::string kLevel = R"({"objects": [
 const std::string kScene = "scenes/level02.json";
 const std::string kBoard = kScene + ": /objects/1/components/1";
 
-struct Edit {
-  std::string file, from, to;
-};
 struct RuleCase {
   const char* name;
   std::vector<Edit> edits;
@@ -62,39 +58,20 @@ class BoardRulesTest : public ::testing::TestWithParam<RuleCase> {
   void SetUp() override {
     eng::Log::SetEcho(false);
     game::RegisterAllComponents(registry);
-    root = FreshDir("assets");
-    std::map<std::string, std::string> files = {
+    copy.emplace(std::map<std::string, std::string>{
         {kScene, kLevel},
         {"templates/head.json", Part("Head", "HeadComponent")},
         {"templates/arm.json", Part("Arm", "ArmComponent")},
         {"templates/leg.json", Part("Leg", "LegComponent")},
-    };
-    for (const Edit& e : GetParam().edits) {
-      std::string& text = files[e.file];
-      const auto at = text.find(e.from);
-      ASSERT_NE(at, std::string::npos) << e.from;
-      text.replace(at, e.from.size(), e.to);
-    }
-    for (auto& [path, text] : files) WriteFile(root / path, text);
+    });
+    ASSERT_NO_FATAL_FAILURE(copy->Apply(GetParam().edits));
   }
-  std::vector<std::string> Load() {
-    eng::DataLoader loader(root, registry);
-    std::vector<std::string> errors;
-    loader.LoadScene(kScene, errors);
-    return errors;
-  }
-  std::vector<std::string> Validate() { return eng::ValidateData(root, {kScene}, registry); }
+  std::vector<std::string> Load() { return copy->Load(registry, kScene); }
+  std::vector<std::string> Validate() { return copy->Validate(registry, kScene); }
 
   eng::ComponentRegistry registry;
-  std::filesystem::path root;
+  std::optional<BrokenCopy> copy;
 };
-
-void ExpectMessages(const std::vector<std::string>& got, const std::vector<std::string>& want) {
-  std::string all;
-  for (const std::string& g : got) all += "\n  " + g;
-  ASSERT_EQ(got.size(), want.size()) << all;
-  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].substr(0, want[i].size()), want[i]) << all;
-}
 
 // Rules on the data: the level does not load, and --validate says the same.
 class BoardDataRuleTest : public BoardRulesTest {};
@@ -133,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                   kBoard + "/_joints/4: joint 'Odd' has no MeshRenderer of its own",
                   kBoard + "/_joints/4: joint 'Odd' is 14."}},
         RuleCase{"AJointWithAChildAndNoMarker",
-                 {{kScene, R"(0.4, -0.5]}, "components": [{"type": "MeshRenderer"}]})", R"(0.4, -0.5]}, "children": [{"name": "Bolt"}]})"}},
+                 {{kScene, R"([-2.000000, 0.4, -0.5]}, "components": [{"type": "MeshRenderer"}]})",
+                   R"([-2.000000, 0.4, -0.5]}, "children": [{"name": "Bolt"}]})"}},
                  {kBoard + "/_joints/0: joint 'arm0' has children", kBoard + "/_joints/0: joint 'arm0' has no MeshRenderer"}},
         RuleCase{"TheCameraTooFarFromTheJoints",
                  {{kScene, "[0, 5, -4]", "[0, 9, -7]"}},

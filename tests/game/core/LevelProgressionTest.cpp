@@ -14,6 +14,7 @@
 #include "game/core/Analytics.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Loader.h"
+#include "tests/common/AnalyticsEvents.h"
 
 using namespace eng;
 using namespace game;
@@ -45,13 +46,7 @@ class LevelProgressionTest : public ::testing::Test {
     engine.Frame(1.0f / 60.0f);  // first activation: the set-up
     return lm;
   }
-  std::vector<std::string> Events() const {
-    std::vector<std::string> names;
-    std::ifstream in(dir / "analytics" / "events.jsonl");
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty()) names.push_back(nlohmann::json::parse(line).at("event").get<std::string>());
-    return names;
-  }
+  std::vector<std::string> Events() const { return testcommon::AnalyticsEvents(dir); }
   int Global() const { return Progress().GetInt(LevelManager::GLOBAL_LEVEL); }
   int Current() const { return Progress().GetInt(LevelManager::CURRENT_LEVEL); }
 

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,6 +11,7 @@
 #include "engine/data/ProgressStore.h"
 #include "game/AllComponents.h"
 #include "game/core/GameController.h"
+#include "tests/common/AnalyticsEvents.h"
 
 using namespace eng;
 using namespace game;
@@ -47,11 +45,7 @@ TEST(LevelSceneTest, TheBootOpensLevelOneWhoseFirstMoveReportsTheLevelStart) {
     EXPECT_FALSE(start->activeSelf());
   }
 
-  std::vector<std::string> events;
-  std::ifstream in(dir / "analytics" / "events.jsonl");
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) events.push_back(nlohmann::json::parse(line).at("event").get<std::string>());
-  EXPECT_EQ(events, std::vector<std::string>{"level:1:start"});
+  EXPECT_EQ(testcommon::AnalyticsEvents(dir), std::vector<std::string>{"level:1:start"});
   SetDataDirectory(std::nullopt);
   fs::remove_all(dir);
 }

@@ -2,11 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,23 +15,17 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/battle/BattleUIController.h"
 #include "game/core/GameController.h"
+#include "tests/common/AnalyticsEvents.h"
 
 using namespace eng;
 using namespace game;
+using testcommon::AnalyticsEvents;
 namespace fs = std::filesystem;
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrameBudget = 60 * 60 * 5;  // five minutes of play
 constexpr int kResults = 5;                // the counter past the battle
-
-std::vector<std::string> AnalyticsEvents(const fs::path& dataDir) {
-  std::vector<std::string> events;
-  std::ifstream in(dataDir / "analytics" / "events.jsonl");
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) events.push_back(nlohmann::json::parse(line).at("event").get<std::string>());
-  return events;
-}
 
 int Phase() {
   const GameController* gc = GameController::Instance();

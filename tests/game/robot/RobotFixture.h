@@ -30,6 +30,7 @@
 #include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
 #include "game/run/ParticleSpawnerController.h"
+#include "tests/common/NearlyEqual.h"
 #include "tests/common/SetField.h"
 
 namespace robot_test {
@@ -86,15 +87,8 @@ class PartTemplate : public ObjectTemplate {
 
 inline TemplateRef PartOf(Kind kind, float reach = 0.4f) { return std::make_shared<PartTemplate>(kind, reach); }
 
-inline void ExpectNear(const Vec3& a, const Vec3& b, const std::string& why = "", float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol) << why;
-  EXPECT_NEAR(a.y, b.y, tol) << why;
-  EXPECT_NEAR(a.z, b.z, tol) << why;
-}
-// Same orientation: q and -q alike, and Euler triples that name one turn.
-inline bool SameRotation(const Quat& a, const Quat& b, float tol = 1e-4f) {
-  return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < tol;
-}
+using testcommon::ExpectNear;
+using testcommon::SameRotation;
 
 struct RobotSpec {
   bool player = true;

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/data/DataLoader.h"
-#include "engine/data/DataValidator.h"
 #include "engine/data/Registry.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -14,9 +13,9 @@
 #include "game/battle/RobotSceneRules.h"
 #include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
-#include "tests/engine/data/TempAssets.h"
+#include "tests/common/BrokenCopy.h"
 
-using namespace datatest;
+using namespace brokencopy;
 
 namespace {
 
@@ -52,12 +51,13 @@ std::map<std::string, std::string> GoodFiles() {
   };
 }
 
-struct Edit {
+// One change to the scene file.
+struct SceneEdit {
   std::string from, to;
 };
 struct RuleCase {
   const char* name;
-  std::vector<Edit> edits;  // in the scene file
+  std::vector<SceneEdit> edits;
   std::vector<std::string> errors;
 };
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
@@ -76,41 +76,20 @@ class RobotSceneRules : public ::testing::TestWithParam<RuleCase> {
     registry.Register<game::ArmComponent>("ArmComponent");
     registry.Register<game::LegComponent>("LegComponent");
     game::robot_rules::AddTo(registry);
-    root = FreshDir("assets");
   }
-  void Write(const std::vector<Edit>& edits) {
-    std::map<std::string, std::string> files = GoodFiles();
-    std::string& scene = files[kScene];
-    for (const Edit& e : edits) {
-      const auto at = scene.find(e.from);
-      ASSERT_NE(at, std::string::npos) << e.from;
-      scene.replace(at, e.from.size(), e.to);
-    }
-    for (auto& [path, text] : files) WriteFile(root / path, text);
-  }
-  std::vector<std::string> Load() {
-    eng::DataLoader loader(root, registry);
-    std::vector<std::string> errors;
-    const bool loaded = loader.LoadScene(kScene, errors).has_value();
-    EXPECT_EQ(loaded, errors.empty());
-    return errors;
+  void Write(const std::vector<SceneEdit>& edits) {
+    copy.emplace(GoodFiles());
+    for (const SceneEdit& e : edits) ASSERT_NO_FATAL_FAILURE(copy->Apply({kScene, e.from, e.to}));
   }
 
   eng::ComponentRegistry registry;
-  std::filesystem::path root;
+  std::optional<BrokenCopy> copy;
 };
 
-void ExpectMessages(const std::vector<std::string>& got, const std::vector<std::string>& want) {
-  std::string all;
-  for (const std::string& g : got) all += "\n  " + g;
-  ASSERT_EQ(got.size(), want.size()) << all;
-  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].substr(0, want[i].size()), want[i]) << all;
-}
-
 TEST_P(RobotSceneRules, RefuseTheBrokenBattleNamingFileAndPath) {
-  Write(GetParam().edits);
-  ExpectMessages(Load(), GetParam().errors);
-  ExpectMessages(eng::ValidateData(root, {kScene}, registry), GetParam().errors);
+  ASSERT_NO_FATAL_FAILURE(Write(GetParam().edits));
+  ExpectMessages(copy->Load(registry, kScene), GetParam().errors);
+  ExpectMessages(copy->Validate(registry, kScene), GetParam().errors);
 }
 
 const std::string kGame = kScene + ": /objects/0/components/0";
@@ -156,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {kRival + ": the robot's root needs a RigidBody", kRival + ": the robot's root needs a solid collider of its own"}},
         RuleCase{"NoSpeedAndNoPunch",
                  {{R"("IsPlayer": true)", R"("IsPlayer": true, "_maxSpeed": 0)"},
-                  {R"("_armCurve": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]})", R"("_armCurve": []})"}},
+                  {R"("_parts": [],
+       "_armCurve": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]})",
+                   R"("_parts": [],
+       "_armCurve": []})"}},
                  {kPlayer + "/_maxSpeed: must be above 0", kPlayer + "/_armCurve: has no keys"}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/data/DataLoader.h"
-#include "engine/data/DataValidator.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
-#include "tests/engine/data/TempAssets.h"
+#include "tests/common/BrokenCopy.h"
 
-using namespace datatest;
+using namespace brokencopy;
 
 namespace {
 
@@ -78,11 +77,6 @@ std::map<std::string, std::string> GoodFiles() {
   };
 }
 
-// One change to one file of the good level: `from` replaced by `to` (or the whole file when
-// `from` is empty).
-struct Edit {
-  std::string file, from, to;
-};
 struct RuleCase {
   const char* name;
   std::vector<Edit> edits;
@@ -96,49 +90,23 @@ class RunSceneRulesTest : public ::testing::TestWithParam<RuleCase> {
   void SetUp() override {
     eng::Log::SetEcho(false);
     game::RegisterAllComponents(registry);
-    root = FreshDir("assets");
   }
   void WriteLevel(const std::vector<Edit>& edits) {
-    std::map<std::string, std::string> files = GoodFiles();
-    for (const Edit& e : edits) {
-      std::string& text = files[e.file];
-      if (e.from.empty()) {
-        text = e.to;
-        continue;
-      }
-      const auto at = text.find(e.from);
-      ASSERT_NE(at, std::string::npos) << e.from << " in " << e.file;
-      text.replace(at, e.from.size(), e.to);
-    }
-    for (auto& [path, text] : files)
-      if (!text.empty()) WriteFile(root / path, text);
+    copy.emplace(GoodFiles());
+    copy->Apply(edits);
   }
-  // The level's messages as a load gives them.
-  std::vector<std::string> Load() {
-    eng::DataLoader loader(root, registry);
-    std::vector<std::string> errors;
-    const bool loaded = loader.LoadScene(kScene, errors).has_value();
-    EXPECT_EQ(loaded, errors.empty());
-    return errors;
-  }
-  std::vector<std::string> Validate() { return eng::ValidateData(root, {kScene}, registry); }
+  std::vector<std::string> Load() { return copy->Load(registry, kScene); }
+  std::vector<std::string> Validate() { return copy->Validate(registry, kScene); }
 
   eng::ComponentRegistry registry;
-  std::filesystem::path root;
+  std::optional<BrokenCopy> copy;
 };
-
-void ExpectMessages(const std::vector<std::string>& got, const std::vector<std::string>& want) {
-  std::string all;
-  for (const std::string& g : got) all += "\n  " + g;
-  ASSERT_EQ(got.size(), want.size()) << all;
-  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].substr(0, want[i].size()), want[i]) << all;
-}
 
 // Rules on the data: a level that breaks one does not load, and --validate says the same.
 class DataRuleTest : public RunSceneRulesTest {};
 
 TEST_P(DataRuleTest, RefusesTheBrokenLevelNamingFileAndPath) {
-  WriteLevel(GetParam().edits);
+  ASSERT_NO_FATAL_FAILURE(WriteLevel(GetParam().edits));
   ExpectMessages(Load(), GetParam().errors);
   ExpectMessages(Validate(), GetParam().errors);
 }
@@ -247,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ReachRuleTest : public RunSceneRulesTest {};
 
 TEST_P(ReachRuleTest, OnlyValidateRefusesTheLevelNamingFileAndPath) {
-  WriteLevel(GetParam().edits);
+  ASSERT_NO_FATAL_FAILURE(WriteLevel(GetParam().edits));
   ExpectMessages(Load(), {});
   ExpectMessages(Validate(), GetParam().errors);
 }

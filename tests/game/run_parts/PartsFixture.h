@@ -18,6 +18,7 @@
 #include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
 #include "game/run/PartComponent.h"
+#include "tests/common/NearlyEqual.h"
 #include "tests/common/SetField.h"
 
 namespace parts_test {
@@ -63,15 +64,8 @@ class PartTemplate : public ObjectTemplate {
   std::string name_;
 };
 
-inline void ExpectNear(const Vec3& a, const Vec3& b, const std::string& why = "", float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol) << why;
-  EXPECT_NEAR(a.y, b.y, tol) << why;
-  EXPECT_NEAR(a.z, b.z, tol) << why;
-}
-// Same orientation (q and -q alike).
-inline bool SameRotation(const Quat& a, const Quat& b, float tol = 1e-4f) {
-  return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < tol;
-}
+using testcommon::ExpectNear;
+using testcommon::SameRotation;
 
 // The headless engine at 60 frames a second with a game controller whose phase the test sets.
 class PartsTest : public ::testing::Test {

@@ -38,6 +38,7 @@
 #include "game/run/ParticleSpawnerController.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PlayerController.h"
+#include "tests/common/NearlyEqual.h"
 #include "tests/common/SetField.h"
 
 namespace runner_test {
@@ -48,15 +49,13 @@ using GS = GameController::GameState;
 
 using test_support::SetField;
 
+using testcommon::SameRotation;
+
+// The runner tests keep their own, looser default.
 inline void ExpectNear(const Vec3& a, const Vec3& b, const std::string& why = "", float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol) << why;
-  EXPECT_NEAR(a.y, b.y, tol) << why;
-  EXPECT_NEAR(a.z, b.z, tol) << why;
+  testcommon::ExpectNear(a, b, why, tol);
 }
 inline float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
-inline bool SameRotation(const Quat& a, const Quat& b, float tol = 1e-4f) {
-  return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < tol;
-}
 
 // A rival's name tag: a pill with a frame and the portrait, and the nickname.
 class TagTemplate : public ObjectTemplate {

@@ -1,0 +1,74 @@
+#include "game/core/SceneReading.h"
+
+namespace game::scene_reading {
+
+std::vector<const CheckedComponent*> On(const CheckedScene& s, int object) {
+  std::vector<const CheckedComponent*> out;
+  for (const CheckedComponent& c : s.components())
+    if (c.object == object) out.push_back(&c);
+  return out;
+}
+
+const CheckedComponent* FirstOn(const CheckedScene& s, int object, std::string_view type) {
+  for (const CheckedComponent& c : s.components())
+    if (c.object == object && c.type() == type) return &c;
+  return nullptr;
+}
+
+const CheckedComponent* ComponentAt(const CheckedScene& s, const FieldValue& v) {
+  if (v.node < 0) return nullptr;
+  for (const CheckedComponent& c : s.components())
+    if (c.object == v.node && c.index == v.component) return &c;
+  return nullptr;
+}
+
+const eng::NodePlan& PlanOf(const CheckedScene& s, int object) {
+  return *s.objects()[static_cast<std::size_t>(object)].plan;
+}
+
+std::vector<int> Subtree(const CheckedScene& s, int object) {
+  std::vector<int> out{object};
+  for (std::size_t i = 0; i < out.size(); ++i)
+    for (int child : s.ChildrenOf(out[i])) out.push_back(child);
+  return out;
+}
+
+bool ActiveFromLoad(const CheckedScene& s, int object) {
+  for (int o = object; o >= 0; o = s.objects()[static_cast<std::size_t>(o)].parent)
+    if (!PlanOf(s, o).active) return false;
+  return true;
+}
+
+bool Within(const CheckedScene& s, int object, int ancestor) {
+  for (int o = object; o >= 0; o = s.objects()[static_cast<std::size_t>(o)].parent)
+    if (o == ancestor) return true;
+  return false;
+}
+
+int MainCameraObject(const CheckedScene& s) {
+  for (const CheckedComponent* c : s.ComponentsOf("Camera"))
+    if (s.ValueOf(*c, "_isMain").boolean) return c->object;
+  return -1;
+}
+
+eng::Vec3 PositionOf(const CheckedScene& s, int object) { return eng::Vec3(s.WorldMatrix(object)[3]); }
+
+const std::string& NameOf(const CheckedScene& s, int object) { return PlanOf(s, object).name; }
+
+std::string QuotedName(const CheckedScene& s, int object) { return "'" + NameOf(s, object) + "'"; }
+
+void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c, const std::string& what,
+          std::string_view field, std::optional<std::size_t> item) {
+  if (std::optional<std::string> from = s.TemplateSource(c)) {
+    std::string name = c.type();
+    if (!field.empty()) name += "." + std::string(field);
+    if (item) name += "[" + std::to_string(*item) + "]";
+    report.Error(s.PointerOf(c), name + " (from " + *from + "): " + what);
+  } else if (field.empty()) {
+    report.Error(s.PointerOf(c), what);
+  } else {
+    report.Error(item ? s.FieldPointer(c, field, *item) : s.FieldPointer(c, field), what);
+  }
+}
+
+}  // namespace game::scene_reading

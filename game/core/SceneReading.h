@@ -1,0 +1,67 @@
+#pragma once
+// Small questions every scene rule asks of a checked scene, and the one way they report.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/SceneRules.h"
+
+namespace game::scene_reading {
+
+// The checked scene's words, brought along so a rule file needs only this namespace.
+using eng::CheckedComponent;
+using eng::CheckedScene;
+using eng::FieldValue;
+using eng::SceneReport;
+
+// The component's prototype is a T (or derives from one).
+template <class T>
+bool Is(const CheckedScene& s, const CheckedComponent& c) {
+  return dynamic_cast<const T*>(s.Prototype(c)) != nullptr;
+}
+
+// The components on one object, in the order written.
+std::vector<const CheckedComponent*> On(const CheckedScene& s, int object);
+
+// The first component on the object that is a T, or null.
+template <class T>
+const CheckedComponent* FirstOn(const CheckedScene& s, int object) {
+  for (const CheckedComponent* c : On(s, object))
+    if (Is<T>(s, *c)) return c;
+  return nullptr;
+}
+
+// The first component on the object written with this type name, or null.
+const CheckedComponent* FirstOn(const CheckedScene& s, int object, std::string_view type);
+
+// The component a reference or action binding names, or null when it names none.
+const CheckedComponent* ComponentAt(const CheckedScene& s, const FieldValue& v);
+
+const eng::NodePlan& PlanOf(const CheckedScene& s, int object);
+
+// The object and everything below it, the object first.
+std::vector<int> Subtree(const CheckedScene& s, int object);
+
+// It and every object above it start active: it is live from the scene's first frame.
+bool ActiveFromLoad(const CheckedScene& s, int object);
+
+// `object` is `ancestor` or below it.
+bool Within(const CheckedScene& s, int object, int ancestor);
+
+// The object carrying the main camera, or -1.
+int MainCameraObject(const CheckedScene& s);
+
+eng::Vec3 PositionOf(const CheckedScene& s, int object);
+
+// The object's name as written, and the same in quotes for a message that names it alone.
+const std::string& NameOf(const CheckedScene& s, int object);
+std::string QuotedName(const CheckedScene& s, int object);
+
+// Reports a problem of a component, or of one of its fields or list items. One the file
+// writes is named by its own path; one a template brings, by where the template is placed,
+// with the component, field and list item spelled out, since that path alone names none.
+void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c,
+          const std::string& what, std::string_view field = {}, std::optional<std::size_t> item = std::nullopt);
+
+}  // namespace game::scene_reading
