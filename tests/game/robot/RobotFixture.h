@@ -90,7 +90,7 @@ inline TemplateRef PartOf(Kind kind, float reach = 0.4f) { return std::make_shar
 using testcommon::ExpectNear;
 using testcommon::SameRotation;
 
-struct RobotSpec {
+struct RobotSetup {
   bool player = true;
   float x = 0.0f;
   float armReach = 1.2f;
@@ -172,13 +172,13 @@ class RobotTest : public ::testing::Test {
   }
 
   // A robot root, hidden until Show (as the battle objects are until the battle).
-  RobotController& MakeRobot(const RobotSpec& spec) {
-    SceneObject& root = engine.scene().CreateDormant(spec.player ? "PlayerRobot" : "RivalRobot");
+  RobotController& MakeRobot(const RobotSetup& setup) {
+    SceneObject& root = engine.scene().CreateDormant(setup.player ? "PlayerRobot" : "RivalRobot");
     root.SetLayer(kRobotLayer);
-    root.transform().SetPositionAndRotation({spec.x, kRootHeight, 0}, kPose);
+    root.transform().SetPositionAndRotation({setup.x, kRootHeight, 0}, kPose);
     auto& body = root.AddComponent<RigidBody>();
-    body.SetMass(spec.mass);
-    body.SetDrag(spec.drag);
+    body.SetMass(setup.mass);
+    body.SetDrag(setup.drag);
     body.SetFriction(0.0f);  // robots slide on the arena floor
     body.SetFreeze(kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ | kFreezePositionZ);
     body.SetInterpolate(true);
@@ -199,18 +199,18 @@ class RobotTest : public ::testing::Test {
     }
     auto& robot = root.AddComponent<RobotController>();
     SetField(robot, "_joints", joints);
-    SetField(robot, "IsPlayer", spec.player);
+    SetField(robot, "IsPlayer", setup.player);
     SetField(robot, "_armCurve", Curve({{0, 0, 1, 1}, {1, 1, 1, 1}}));  // the swing follows the progress
-    if (!spec.pool.empty()) SetField(robot, "_parts", spec.pool);
-    else if (!spec.player) SetField(robot, "_parts", std::vector<TemplateRef>{PartOf(Kind::Arm, spec.armReach)});
+    if (!setup.pool.empty()) SetField(robot, "_parts", setup.pool);
+    else if (!setup.player) SetField(robot, "_parts", std::vector<TemplateRef>{PartOf(Kind::Arm, setup.armReach)});
     return robot;
   }
   void Show(RobotController& robot) { engine.scene().Wake(robot.object()); }
 
   // Both robots shown together, then the start delay and the last assembly frame behind them.
-  void MakeFight(const RobotSpec& playerSpec, const RobotSpec& rivalSpec) {
-    player = &MakeRobot(playerSpec);
-    rival = &MakeRobot(rivalSpec);
+  void MakeFight(const RobotSetup& playerSetup, const RobotSetup& rivalSetup) {
+    player = &MakeRobot(playerSetup);
+    rival = &MakeRobot(rivalSetup);
     Show(*player);
     Show(*rival);
     Seconds(RobotController::kStartDelay + 0.1f);
