@@ -8,17 +8,9 @@ namespace game {
 
 bool BattlePilot::Flies(GameController::GameState phase) const { return phase == GameController::GameState::FightingState; }
 
-RobotController* BattlePilot::RobotOf(bool player) {
-  RobotController* found = nullptr;
-  eng::ForEachLive<RobotController>([&](RobotController& r) {
-    if (!found && r.IsPlayer == player) found = &r;
-  });
-  return found;
-}
-
 void BattlePilot::Fly(JoystickFinger& finger) {
-  const RobotController* me = RobotOf(true);
-  const RobotController* rival = RobotOf(false);
+  const RobotController* me = RobotController::OfSide(true);
+  const RobotController* rival = RobotController::OfSide(false);
   // The camera's opening plays first: a finger down then would only be let go of later.
   if (!me || !rival || !me->IsBattle()) {
     finger.Lift();

@@ -3,8 +3,6 @@
 
 namespace game {
 
-class RobotController;
-
 // The battle: toward the rival with the stick, tapping at a steady rate. The one finger does
 // both: it holds the stick, lifts for a frame and presses again, and each press is a tap
 // (and takes the stick again).
@@ -16,9 +14,6 @@ class BattlePilot final : public Pilot {
 
   bool Flies(GameController::GameState phase) const override;
   void Fly(JoystickFinger& finger) override;
-
-  // The live robot of that side, or null.
-  static RobotController* RobotOf(bool player);
 
  private:
   int frame_ = 0;

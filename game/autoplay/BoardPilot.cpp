@@ -11,6 +11,7 @@
 #include "game/autoplay/JoystickFinger.h"
 #include "game/construction/ConstructorCamera.h"
 #include "game/construction/ConstructorManager.h"
+#include "game/core/Layers.h"
 
 namespace game {
 namespace {
@@ -41,7 +42,7 @@ std::vector<eng::Transform*> BoardPilot::LooseParts(const ConstructorManager& bo
   const auto& joints = board.Joints();
   for (eng::Transform* child : board.transform().children()) {
     const bool joint = std::any_of(joints.begin(), joints.end(), [&](const auto& j) { return j.Get() == child; });
-    if (!joint && child->object().activeInHierarchy() && child->object().layer() == ConstructorManager::kPartLayer)
+    if (!joint && child->object().activeInHierarchy() && child->object().layer() == layers::kParts)
       out.push_back(child);
   }
   return out;

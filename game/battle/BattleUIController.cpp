@@ -74,12 +74,7 @@ void BattleUIController::OnDamage(int index, int damage) {
   if (_hp[v] > 0) return;
   _isAnyoneDead = true;
   GameController::Require().NextGameState();
-  const bool playerLost = v == 0;
-  RobotController* beaten = nullptr;
-  eng::ForEachLive<RobotController>([&](RobotController& robot) {
-    if (!beaten && robot.IsPlayer == playerLost) beaten = &robot;
-  });
-  eng::Ref<RobotController>(beaten)->Death();
+  eng::Ref<RobotController>(RobotController::OfSide(v == 0))->Death();
 }
 
 namespace {

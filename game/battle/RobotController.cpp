@@ -60,6 +60,14 @@ eng::Transform* RobotController::GetHead() const {
   return _joints.size() > kHeadJoint ? _joints[kHeadJoint].Get() : nullptr;
 }
 
+RobotController* RobotController::OfSide(bool isPlayer) {
+  RobotController* found = nullptr;
+  eng::ForEachLive<RobotController>([&](RobotController& robot) {
+    if (!found && robot.IsPlayer == isPlayer) found = &robot;
+  });
+  return found;
+}
+
 eng::Transform& RobotController::Joint(std::size_t index) const {
   if (index >= _joints.size())
     throw std::out_of_range("RobotController on '" + object().name() + "' has " + std::to_string(_joints.size()) +

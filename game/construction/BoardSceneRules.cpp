@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/construction/ConstructorCamera.h"
 #include "game/construction/ConstructorManager.h"
+#include "game/core/Layers.h"
 #include "game/core/SceneReading.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PartsSpawner.h"
@@ -106,7 +107,7 @@ void BoardWorksFromItsCamera(const eng::BuiltScene& scene, SceneReport& report) 
       if (!joint) continue;
       const std::string name = "'" + joint->object().name() + "'";
       eng::RaycastHit hit;
-      if (!cast(joint->position(), ConstructorManager::kDragLayer, hit)) {
+      if (!cast(joint->position(), layers::kDragSurface, hit)) {
         report.Error(scene.FieldPointer(*board, "_joints", k),
                      "the finger's ray from the construction camera through joint " + name +
                          " meets no drag surface (a collider on layer 9) within 10 units: a part let go over it stays "
@@ -134,7 +135,7 @@ void BoardWorksFromItsCamera(const eng::BuiltScene& scene, SceneReport& report) 
         const eng::Vec3 at = board->transform().TransformPoint(PartsCollector::SlotPosition(i, PartsCollector::kPartsToWin, spacing));
         eng::SceneObject& part = eng::Instantiate(*prefab, at, eng::Euler(-90, 180, 0), &board->transform());
         eng::RaycastHit hit;
-        const bool seen = cast(part.transform().position(), ConstructorManager::kPartLayer, hit) && hit.object == &part;
+        const bool seen = cast(part.transform().position(), layers::kParts, hit) && hit.object == &part;
         eng::Destroy(part);
         if (!seen) missed += (missed.empty() ? "" : ", ") + std::to_string(i + 1);
       }

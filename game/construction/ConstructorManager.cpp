@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
+#include "game/core/Layers.h"
 #include "game/run/ParticleSpawnerController.h"
 #include "game/run/PartsSpawner.h"
 
@@ -63,7 +64,7 @@ void ConstructorManager::PickPart() {
   eng::Vec3 point;
   eng::Transform* hit = nullptr;
   // Only a loose part lies directly on the board; a placed one hangs from its joint.
-  if (!CastPointer(kPartLayer, point, &hit) || !hit || hit->parent() != &transform()) return;
+  if (!CastPointer(layers::kParts, point, &hit) || !hit || hit->parent() != &transform()) return;
   // Whatever still moves it (the base laying it out, a slide back) would pull it out of the hand.
   eng::KillTweensOf(*hit);
   DraggingPart = hit;
@@ -74,13 +75,13 @@ void ConstructorManager::PickPart() {
 void ConstructorManager::MovePart() {
   eng::Transform* part = DraggingPart.Get();
   eng::Vec3 point;
-  if (part && CastPointer(kDragLayer, point)) part->SetPosition(point);
+  if (part && CastPointer(layers::kDragSurface, point)) part->SetPosition(point);
 }
 
 void ConstructorManager::PlacePart() {
   if (eng::Transform* part = DraggingPart.Get()) {
     eng::Vec3 point;
-    if (CastPointer(kDragLayer, point)) {
+    if (CastPointer(layers::kDragSurface, point)) {
       if (eng::Transform* joint = ClosestJoint(point)) {
         Snap(*part, *joint);
       } else {

@@ -27,8 +27,6 @@ class ConstructorManager : public Singleton<ConstructorManager> {
   static constexpr float kSnapReach = 1.0f;
   static constexpr float kSnapTime = 0.25f;
   static constexpr float kSlideBackTime = 0.33f;
-  static constexpr int kPartLayer = 6;
-  static constexpr int kDragLayer = 9;
 
   using MemedParts = std::array<std::optional<Part>, kJointCount>;
 

@@ -19,6 +19,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
+#include "game/core/Layers.h"
 #include "game/core/SceneReading.h"
 #include "game/results/ProfileController.h"
 #include "game/run/CarComponent.h"
@@ -274,11 +275,11 @@ void CheckPartTemplate(const CheckedScene& t, const PartKind& kind, SceneReport&
     error(root,
           "a part needs a trigger SphereCollider on its root (\"_isTrigger\": true): runners pick it up by running "
           "into it");
-  if (const int layer = t.objects()[0].plan->layer; layer != runner_rules::kPartLayer)
+  if (const int layer = t.objects()[0].plan->layer; layer != layers::kParts)
     error(root, "the root is on layer " + std::to_string(layer) +
                     ": runners and the board's pick ray find parts on layer " +
-                    std::to_string(runner_rules::kPartLayer) +
-                    "; set \"layer\": " + std::to_string(runner_rules::kPartLayer));
+                    std::to_string(layers::kParts) +
+                    "; set \"layer\": " + std::to_string(layers::kParts));
   if (!capsule)
     error(root,
           "a part needs a CapsuleCollider on its root, switched off (\"enabled\": false) until the battle, which "

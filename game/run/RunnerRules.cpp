@@ -13,6 +13,7 @@
 #include "engine/physics/Contact.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameController.h"
+#include "game/core/Layers.h"
 #include "game/run/IDropable.h"
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
@@ -115,7 +116,7 @@ void OnTrigger(const RunnerState& r, eng::Collider& other, int teamIndex) {
   if (r.isFallen) return;
   eng::SceneObject& o = other.object();
   PartContainerComponent& container = *r.partContainer;
-  if (o.layer() == kPartLayer) {
+  if (o.layer() == layers::kParts) {
     const PartComponent* part = o.GetComponent<PartComponent>();
     if (part && part->IsPickable() && !container.GetPartInContainer() && !IsHeld(o.transform())) {
       r.runner.StartRoutine(PickUpAnimation(r.animator));
@@ -123,7 +124,7 @@ void OnTrigger(const RunnerState& r, eng::Collider& other, int teamIndex) {
       PopHand(r, o.transform());
     }
   }
-  if (o.layer() == kBaseLayer) {
+  if (o.layer() == layers::kBases) {
     PartsCollector* base = o.GetComponent<PartsCollector>();
     if (base && container.GetPartInContainer() && base->GetTeamIndex() == teamIndex) {
       EndPop(r);

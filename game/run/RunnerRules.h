@@ -32,8 +32,6 @@ struct RunnerState {
 
 namespace runner_rules {
 
-inline constexpr int kPartLayer = 6;
-inline constexpr int kBaseLayer = 8;
 inline constexpr float kPickUpTime = 0.66f;   // the model's pick-up motion
 inline constexpr int kPickUpLayer = 1;
 inline constexpr float kKnockThrow = 2.0f;    // how far a bump throws the runner

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/construction/ConstructorCamera.h"
 #include "game/construction/ConstructorManager.h"
+#include "game/core/Layers.h"
 #include "game/run/ParticleSpawnerController.h"
 #include "game/run/PartsSpawner.h"
 #include "tests/game/run_parts/PartsFixture.h"
@@ -28,7 +29,7 @@ class BoardPartTemplate : public ObjectTemplate {
   BoardPartTemplate(KindOf kind, std::string name) : kind_(kind), name_(std::move(name)) {}
   SceneObject& Build(Scene& scene, Transform* parent) const override {
     SceneObject& root = scene.CreateDormant(name_, parent);
-    root.SetLayer(ConstructorManager::kPartLayer);
+    root.SetLayer(game::layers::kParts);
     if (kind_ == KindOf::Head) root.AddComponent<HeadComponent>();
     if (kind_ == KindOf::Arm) root.AddComponent<ArmComponent>();
     if (kind_ == KindOf::Leg) root.AddComponent<LegComponent>();
@@ -110,7 +111,7 @@ class BoardTest : public PartsTest {
       joints.emplace_back(joint.transform());
     }
     SceneObject& surface = engine.scene().CreateDormant("DragSurface", &o.transform());
-    surface.SetLayer(ConstructorManager::kDragLayer);
+    surface.SetLayer(game::layers::kDragSurface);
     surface.transform().SetLocalPosition({0, kJointHeight - 0.05f, 0});
     surface.AddComponent<BoxCollider>().SetSize({8, 0.1f, 8});
     board = &o.AddComponent<ConstructorManager>();

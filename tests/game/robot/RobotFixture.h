@@ -29,6 +29,7 @@
 #include "game/construction/ConstructorManager.h"
 #include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
+#include "game/core/Layers.h"
 #include "game/run/ParticleSpawnerController.h"
 #include "tests/common/NearlyEqual.h"
 #include "tests/common/SetField.h"
@@ -40,7 +41,7 @@ using namespace game;
 using GS = GameController::GameState;
 using test_support::SetField;
 
-inline constexpr int kPartLayer = 6;
+inline constexpr int kPartLayer = game::layers::kParts;
 inline constexpr int kRobotLayer = 13;
 inline constexpr int kArenaLayer = 14;
 
