@@ -26,6 +26,7 @@ std::string Usage() {
          "  --window WxH          window size in pixels (default 540x960)\n"
          "  --fullscreen          fill the screen\n"
          "  --frames N            stop after N frames\n"
+         "  --levels N            stop once N levels were played through their results to the next level\n"
          "  --seed N              seed the game's random numbers (replays a run)\n"
          "  --scene N             start at build index N instead of the boot scene\n"
          "  --data-dir DIR        where progress and analytics are kept\n"
@@ -66,6 +67,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     else if (a == "--frames") {
       if (value(i, a, v) && !ParseInt(v, 0, INT32_MAX, n)) r.error = "--frames expects a whole number, got '" + v + "'";
       o.frames = static_cast<int>(n);
+    } else if (a == "--levels") {
+      if (value(i, a, v) && !ParseInt(v, 1, INT32_MAX, n)) r.error = "--levels expects a number of levels from 1 up, got '" + v + "'";
+      o.levels = static_cast<int>(n);
     } else if (a == "--seed") {
       if (value(i, a, v) && !ParseInt(v, 0, INT64_MAX, n)) r.error = "--seed expects a whole number, got '" + v + "'";
       o.seed = static_cast<std::uint64_t>(n);

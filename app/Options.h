@@ -16,6 +16,7 @@ struct Options {
   bool autoplay = false;
   bool help = false;
   int frames = -1;  // -1: until the player quits
+  int levels = 0;   // 0: no limit; else stop once this many results screens were left
   std::optional<std::uint64_t> seed;
   int scene = 0;
   int windowWidth = 540;

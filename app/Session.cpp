@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/LevelLimit.h"
 #include "app/MomentWatch.h"
 #include "app/PhaseWatch.h"
 #include "engine/core/Engine.h"
@@ -137,11 +138,12 @@ bool LoadFailed(const eng::Engine& engine) {
 
 int RunHeadless(eng::Engine& engine, const Options& options) {
   PhaseLog phases;
+  LevelLimit limit(options.levels);
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     engine.Frame(kHeadlessFrameTime);
     if (LoadFailed(engine)) return 1;
     phases.AfterFrame(engine);
-    if (engine.quitRequested()) break;
+    if (engine.quitRequested() || limit.Reached(engine)) break;
   }
   return 0;
 }
@@ -172,6 +174,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
 
   PhaseCamera shots(options.screenshotDir);
   PhaseLog phases;
+  LevelLimit limit(options.levels);
   if (shots.enabled()) platform.SetScreenshotNamer([&shots] { return shots.Next("key"); });
   // Offscreen runs make pictures, not play: fixed frame time, no waiting for deadlines.
   const bool paced = !platform.offscreen();
@@ -196,6 +199,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
     if (changed) platform.SaveScreenshot(*changed);
     if (shots.enabled() && frame == options.frames) platform.SaveScreenshot(shots.Next("end"));
     platform.EndFrame();
+    if (limit.Reached(engine)) break;
   }
   if (shots.enabled() && frame != options.frames) {
     // Ended by a quit: draw the scene as it stands, without moving time, for the last picture.

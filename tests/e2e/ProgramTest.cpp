@@ -69,7 +69,7 @@ TEST_F(ProgramTest, AHeadlessRunFromAFreshDataDirBootsLoadsLevelOneAndCreatesBot
 
 TEST_F(ProgramTest, BadCommandLinesGetOneLineAndTheUsageWithExitCodeTwo) {
   for (const char* args : {"--bogus", "--frames many", "--frames", "--frames 2147483648", "--window 12", "--seed -3",
-                           "--scene 16", "--headless --screenshot shots"}) {
+                           "--scene 16", "--levels 0", "--levels two", "--headless --screenshot shots"}) {
     const Outcome r = Exec(args);
     EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("usage: scrap-rumble"), std::string::npos) << args;
