@@ -54,7 +54,7 @@ Footprint FootprintOf(const CheckedScene& s, const CheckedComponent& obstacle) {
 bool Covers(const Footprint& f, const eng::Vec3& p, float clearance) {
   const eng::Vec2 d = eng::Vec2(p.x, p.z) - f.centre;
   for (int i = 0; i < 2; ++i)
-    if (std::abs(glm::dot(d, f.axis[i])) > f.half[i] + clearance) return false;
+    if (std::abs(glm::dot(d, f.axis[i])) >= f.half[i] + clearance) return false;  // on the edge is outside
   return true;
 }
 
@@ -74,7 +74,7 @@ std::vector<Spot> SpotsOf(const CheckedScene& s) {
     for (std::size_t k = 0; k < points.size(); ++k)
       if (points[k].node >= 0)
         spots.push_back({"the spawn point '" + NameOf(s, points[k].node) + "' of team " + std::to_string(k),
-                         PositionOf(s, points[k].node), kPointClearance});
+                         PositionOf(s, points[k].node), kSpawnClearance});
   }
   for (const CheckedComponent* base : s.ComponentsOf("PartsCollector"))
     spots.push_back({"the base of team " + std::to_string(s.ValueOf(*base, "_teamIndex").integer),
@@ -86,12 +86,12 @@ std::vector<Spot> SpotsOf(const CheckedScene& s) {
       for (std::size_t i = 0; i < grid.size(); ++i)
         spots.push_back({"field part " + std::to_string(i + 1) + " (PartsSpawner _positionScale [" + Num(scale.x) +
                              ", " + Num(scale.y) + "])",
-                         grid[i], kPointClearance});
+                         grid[i], kPartClearance});
     }
   for (std::size_t o = 0; o < s.objects().size(); ++o)
     if (ActiveFromLoad(s, static_cast<int>(o)) && FirstOn<PartComponent>(s, static_cast<int>(o)))
       spots.push_back({"the part '" + NameOf(s, static_cast<int>(o)) + "'", PositionOf(s, static_cast<int>(o)),
-                       kPointClearance});
+                       kPartClearance});
   return spots;
 }
 
@@ -123,7 +123,7 @@ void ObstaclesLeaveTheRunClear(const CheckedScene& s, SceneReport& report) {
       if (Covers(f, spot.at, spot.clearance))
         Tell(report, s, *c,
              "the obstacle '" + NameOf(s, c->object) + "' covers " + spot.what + " at " + Ground(spot.at) +
-                 ": keep its box " + Num(spot.clearance) + " units or more away, or move what it covers");
+                 ": keep its box clear of it by " + Num(spot.clearance) + " units or more, or move what it covers");
   }
 }
 

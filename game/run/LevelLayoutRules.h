@@ -8,9 +8,11 @@ class SceneReport;
 
 namespace game::level_rules {
 
-// How far an obstacle's footprint keeps from a runner's spawn point or a field part: a runner
-// is about this wide, so closer it would start inside the box or never touch the part.
-inline constexpr float kPointClearance = 0.5f;
+// How far an obstacle's footprint keeps from a field part: closer, no runner reaches round the
+// box to touch it.
+inline constexpr float kPartClearance = 0.5f;
+// A runner starting on a box's edge is set onto the navmesh beside it; only one inside is shut in.
+inline constexpr float kSpawnClearance = 0.0f;
 // How far it keeps from a base's centre: the pad the runner delivers on is this wide each way.
 inline constexpr float kBaseClearance = 1.2f;
 
