@@ -2,6 +2,7 @@
 
 #include "game/core/Analytics.h"
 #include "game/core/GameController.h"
+#include "game/core/LevelLabel.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Loader.h"
 #include "game/core/RingDoorController.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.Register<Loader>("Loader");
   r.Register<Analytics>("Analytics");
   r.Register<RingDoorController>("RingDoorController");
+  r.Register<LevelLabel>("LevelLabel");
 
   r.RegisterAction<LevelManager>("LoadLevel", &LevelManager::LoadLevel);
   r.RegisterAction<RingDoorController>("Open", &RingDoorController::Open);

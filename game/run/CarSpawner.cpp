@@ -13,13 +13,14 @@ namespace game {
 void CarSpawner::Fields(eng::FieldVisitor& v) {
   v.Field("_spawnPoints", _spawnPoints);
   v.Field("_carPrefab", _carPrefab, eng::Required);
+  v.Field("_waveDelay", _waveDelay, eng::FieldRange{0.0, 600.0});
 }
 
 void CarSpawner::InitSpawner() { StartRoutine(SpawnCycle()); }
 
 eng::Routine CarSpawner::SpawnCycle() {
   while (GameController::Require().CurrentGameState() == GameController::GameState::RunningState) {
-    co_await eng::WaitSeconds{eng::Random::Range(kMinWait, kMaxWait)};
+    co_await eng::WaitSeconds{eng::Random::Range(_waveDelay.x, _waveDelay.y)};
     for (const eng::Ref<eng::Transform>& point : _spawnPoints) {
       // Drawn for every point, gone or not, so a level that loses a lane still replays
       // its other lanes the same way from one seed.

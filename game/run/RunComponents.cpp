@@ -7,6 +7,7 @@
 #include "game/run/CarComponent.h"
 #include "game/run/CarSpawner.h"
 #include "game/run/EnemyComponent.h"
+#include "game/run/LevelLayoutRules.h"
 #include "game/run/ParticleSpawnerController.h"
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
@@ -47,6 +48,8 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
   r.AddSceneRule(run_rules::CarTemplateIsATriggerOverModels);
   r.AddSceneRule(run_rules::ProfilePoolsCoverTheRivals);
   r.AddSceneRule(run_rules::BuildingKeepsThePartsSpawner);
+  r.AddSceneRule(level_rules::CarWavesWaitAPositiveRange);
+  r.AddSceneRule(level_rules::ObstaclesLeaveTheRunClear);
   r.AddBuiltSceneRule("GameController", run_rules::FieldAndBasesAreReachable);
 }
 

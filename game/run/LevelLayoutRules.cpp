@@ -1,0 +1,130 @@
+#include "game/run/LevelLayoutRules.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/data/SceneRules.h"
+#include "engine/nav/NavObstacle.h"
+#include "game/core/SceneReading.h"
+#include "game/run/PartComponent.h"
+#include "game/run/PartsSpawner.h"
+
+namespace game::level_rules {
+namespace {
+
+using namespace game::scene_reading;
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+  std::string out = buf;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out == "-0" ? "0" : out;
+}
+std::string Ground(const eng::Vec3& p) { return "(x " + Num(p.x) + ", z " + Num(p.z) + ")"; }
+
+// An obstacle's box seen from above: its centre and its two horizontal half-axes in world
+// units. Props turn about y only, so the box's x and z axes stay level.
+struct Footprint {
+  eng::Vec2 centre;
+  eng::Vec2 axis[2];  // unit directions
+  float half[2];
+};
+
+Footprint FootprintOf(const CheckedScene& s, const CheckedComponent& obstacle) {
+  const eng::Vec3 size = eng::Vec3(s.ValueOf(obstacle, "_size").vec);
+  const eng::Vec3 centre = eng::Vec3(s.ValueOf(obstacle, "_center").vec);
+  const eng::Mat4 box = s.WorldMatrix(obstacle.object) * glm::translate(eng::Mat4(1.0f), centre) *
+                        glm::scale(eng::Mat4(1.0f), size);
+  Footprint f;
+  f.centre = eng::Vec2(box[3].x, box[3].z);
+  for (int i = 0; i < 2; ++i) {
+    const eng::Vec4 column = box[i == 0 ? 0 : 2];
+    const eng::Vec2 a(column.x, column.z);
+    const float length = glm::length(a);
+    f.axis[i] = length > 1e-6f ? a / length : eng::Vec2(i == 0 ? 1.0f : 0.0f, i == 0 ? 0.0f : 1.0f);
+    f.half[i] = 0.5f * length;
+  }
+  return f;
+}
+
+bool Covers(const Footprint& f, const eng::Vec3& p, float clearance) {
+  const eng::Vec2 d = eng::Vec2(p.x, p.z) - f.centre;
+  for (int i = 0; i < 2; ++i)
+    if (std::abs(glm::dot(d, f.axis[i])) >= f.half[i] + clearance) return false;  // on the edge is outside
+  return true;
+}
+
+// Something the run needs to stand free: what it is, where, and how much room it needs.
+struct Spot {
+  std::string what;
+  eng::Vec3 at;
+  float clearance;
+};
+
+std::vector<Spot> SpotsOf(const CheckedScene& s) {
+  std::vector<Spot> spots;
+  bool tutorial = false;
+  for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
+    tutorial = tutorial || s.ValueOf(*gc, "IsTutorial").boolean;
+    const std::vector<FieldValue> points = s.ValueOf(*gc, "EnemySpawnPoints").list;
+    for (std::size_t k = 0; k < points.size(); ++k)
+      if (points[k].node >= 0)
+        spots.push_back({"the spawn point '" + NameOf(s, points[k].node) + "' of team " + std::to_string(k),
+                         PositionOf(s, points[k].node), kSpawnClearance});
+  }
+  for (const CheckedComponent* base : s.ComponentsOf("PartsCollector"))
+    spots.push_back({"the base of team " + std::to_string(s.ValueOf(*base, "_teamIndex").integer),
+                     PositionOf(s, base->object), kBaseClearance});
+  if (!tutorial)
+    for (const CheckedComponent* spawner : s.ComponentsOf("PartsSpawner")) {
+      const eng::Vec4 scale = s.ValueOf(*spawner, "_positionScale").vec;
+      const auto grid = PartsSpawner::FieldPositions(eng::Vec2(scale.x, scale.y));
+      for (std::size_t i = 0; i < grid.size(); ++i)
+        spots.push_back({"field part " + std::to_string(i + 1) + " (PartsSpawner _positionScale [" + Num(scale.x) +
+                             ", " + Num(scale.y) + "])",
+                         grid[i], kPartClearance});
+    }
+  for (std::size_t o = 0; o < s.objects().size(); ++o)
+    if (ActiveFromLoad(s, static_cast<int>(o)) && FirstOn<PartComponent>(s, static_cast<int>(o)))
+      spots.push_back({"the part '" + NameOf(s, static_cast<int>(o)) + "'", PositionOf(s, static_cast<int>(o)),
+                       kPartClearance});
+  return spots;
+}
+
+}  // namespace
+
+void CarWavesWaitAPositiveRange(const CheckedScene& s, SceneReport& report) {
+  for (const CheckedComponent* cars : s.ComponentsOf("CarSpawner")) {
+    const eng::Vec4 wait = s.ValueOf(*cars, "_waveDelay").vec;
+    if (wait.x <= 0.0f)
+      Tell(report, s, *cars,
+           "waves " + Num(wait.x) +
+               " seconds apart at the least: the wave loop would send car after car in one frame; give a "
+               "shortest wait above 0, e.g. [2, 5]",
+           "_waveDelay");
+    else if (wait.x > wait.y)
+      Tell(report, s, *cars,
+           "the shortest wait " + Num(wait.x) + " s is longer than the longest " + Num(wait.y) +
+               " s: write [min, max] with min <= max",
+           "_waveDelay");
+  }
+}
+
+void ObstaclesLeaveTheRunClear(const CheckedScene& s, SceneReport& report) {
+  const std::vector<Spot> spots = SpotsOf(s);
+  for (const CheckedComponent* c : s.ComponentsOf("NavObstacle")) {
+    if (!c->plan->enabled || !ActiveFromLoad(s, c->object)) continue;
+    const Footprint f = FootprintOf(s, *c);
+    for (const Spot& spot : spots)
+      if (Covers(f, spot.at, spot.clearance))
+        Tell(report, s, *c,
+             "the obstacle '" + NameOf(s, c->object) + "' covers " + spot.what + " at " + Ground(spot.at) +
+                 ": keep its box clear of it by " + Num(spot.clearance) + " units or more, or move what it covers");
+  }
+}
+
+}  // namespace game::level_rules

@@ -1,0 +1,24 @@
+#pragma once
+// What each level's own layout must keep to, as scene rules (file and JSON path, on load and in
+// --validate): levels differ in traffic and props, and neither may break the run.
+namespace eng {
+class CheckedScene;
+class SceneReport;
+}  // namespace eng
+
+namespace game::level_rules {
+
+// How far an obstacle's footprint keeps from a field part: closer, no runner reaches round the
+// box to touch it.
+inline constexpr float kPartClearance = 0.5f;
+// A runner starting on a box's edge is set onto the navmesh beside it; only one inside is shut in.
+inline constexpr float kSpawnClearance = 0.0f;
+// How far it keeps from a base's centre: the pad the runner delivers on is this wide each way.
+inline constexpr float kBaseClearance = 1.2f;
+
+// A CarSpawner's _waveDelay is a range [min, max] of seconds with 0 < min <= max.
+void CarWavesWaitAPositiveRange(const eng::CheckedScene& scene, eng::SceneReport& report);
+// No obstacle (NavObstacle) covers a field part's position, a base or a runner's spawn point.
+void ObstaclesLeaveTheRunClear(const eng::CheckedScene& scene, eng::SceneReport& report);
+
+}  // namespace game::level_rules
