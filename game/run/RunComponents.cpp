@@ -15,6 +15,8 @@
 #include "game/run/PlayerController.h"
 #include "game/run/RunSceneRules.h"
 #include "game/run/RunningCamera.h"
+#include "game/run/TutorialController.h"
+#include "game/run/TutorialSceneRules.h"
 
 namespace game {
 
@@ -35,6 +37,7 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
   r.Register<PartsLibrary>("PartsLibrary");
   r.Register<RobotPartSO>("RobotPartSO");
   r.Register<ProfileController>("ProfileController");
+  r.Register<TutorialController>("TutorialController");
 
   r.RegisterAction<PartsSpawner>("SpawnBoxes", &PartsSpawner::SpawnBoxes);
 
@@ -47,6 +50,10 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
   r.AddSceneRule(run_rules::CarTemplateIsATriggerOverModels);
   r.AddSceneRule(run_rules::ProfilePoolsCoverTheRivals);
   r.AddSceneRule(run_rules::BuildingKeepsThePartsSpawner);
+  r.AddSceneRule(tutorial_rules::TutorialRunCanEnd);
+  r.AddSceneRule(tutorial_rules::TutorialPointersGoWithTheirController);
+  r.AddSceneRule(tutorial_rules::TutorialOnlyInTheTutorialLevel);
+  r.AddSceneRule(tutorial_rules::TutorialHoldsThePlayersRunnerAndNoRival);
   r.AddBuiltSceneRule("GameController", run_rules::FieldAndBasesAreReachable);
 }
 
