@@ -55,6 +55,7 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
   r.AddSceneRule(tutorial_rules::TutorialOnlyInTheTutorialLevel);
   r.AddSceneRule(tutorial_rules::TutorialHoldsThePlayersRunnerAndNoRival);
   r.AddBuiltSceneRule("GameController", run_rules::FieldAndBasesAreReachable);
+  r.AddBuiltSceneRule("TutorialController", tutorial_rules::TutorialPartsCanBeFetched);
 }
 
 }  // namespace game

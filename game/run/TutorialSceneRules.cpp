@@ -1,19 +1,32 @@
 #include "game/run/TutorialSceneRules.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "engine/data/BuildList.h"
+#include "engine/data/BuiltScene.h"
 #include "engine/data/SceneRules.h"
+#include "engine/nav/NavWorld.h"
+#include "game/core/GameController.h"
 #include "game/core/SceneReading.h"
 #include "game/run/PartsCollector.h"
+#include "game/run/RunSceneRules.h"
+#include "game/run/TutorialController.h"
 
 namespace game::tutorial_rules {
 namespace {
 
 using namespace game::scene_reading;
+
+std::string Ground(const eng::Vec3& p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(x %g, z %g)", static_cast<double>(p.x), static_cast<double>(p.z));
+  return buf;
+}
 
 std::string Parts(std::size_t n) { return std::to_string(n) + (n == 1 ? " part" : " parts"); }
 
@@ -158,6 +171,39 @@ void TutorialHoldsThePlayersRunnerAndNoRival(const CheckedScene& s, SceneReport&
     Tell(report, s, *rival,
          "a rival runner in the tutorial: its pointers follow the first runner's hands they find and its run has no "
          "rivals; remove it");
+}
+
+void TutorialPartsCanBeFetched(const eng::BuiltScene& scene, SceneReport& report) {
+  const CheckedScene& s = scene.checked();
+  for (GameController* gc : scene.All<GameController>()) {
+    if (!gc->IsTutorial || gc->EnemySpawnPoints.empty() || !gc->EnemySpawnPoints[0]) continue;
+    eng::NavWorld* nav = scene.scene().FindModule<eng::NavWorld>();
+    eng::NavHit start;
+    // No navmesh, or a spawn point off it: the run's own rule on the built level says so.
+    if (!nav || !nav->Refresh() || !nav->SamplePosition(gc->EnemySpawnPoints[0]->position(), run_rules::kOffMeshReach, start))
+      continue;
+    std::vector<eng::Vec3> corners;
+    for (TutorialController* tutorial : scene.All<TutorialController>()) {
+      const CheckedComponent* data = scene.CheckedOf(*tutorial);
+      if (!data) continue;
+      const std::vector<eng::Ref<eng::Transform>>& parts = tutorial->Parts();
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!parts[i]) continue;  // the data rules said so
+        const eng::Vec3 at = parts[i]->position();
+        eng::NavHit hit;
+        std::string why;
+        if (!nav->SamplePosition(at, run_rules::kOffMeshReach, hit))
+          why = "lies off the navmesh (in a wall or past the floor)";
+        else if (nav->FindPath(start.position, hit.position, corners) != eng::NavPathStatus::Complete)
+          why = "cannot be reached over the navmesh from the player's spawn point (walls shut it in)";
+        if (!why.empty())
+          Tell(report, s, *data,
+               "'" + parts[i]->object().name() + "' at " + Ground(at) + " " + why +
+                   ": the runner could never fetch it and the run would never end; move it onto the open field",
+               "_parts", i);
+      }
+    }
+  }
 }
 
 }  // namespace game::tutorial_rules

@@ -1,8 +1,9 @@
 #pragma once
 // What the tutorial level must hold for its run to end and its pointers to go, as scene
 // rules: each refuses a level that breaks it, with file and JSON path, when it loads and in
-// --validate.
+// --validate. The last, on the level built (its navmesh baked), runs in --validate only.
 namespace eng {
+class BuiltScene;
 class CheckedScene;
 class SceneReport;
 }  // namespace eng
@@ -21,5 +22,7 @@ void TutorialPointersGoWithTheirController(const eng::CheckedScene& scene, eng::
 void TutorialOnlyInTheTutorialLevel(const eng::CheckedScene& scene, eng::SceneReport& report);
 // A tutorial plays the player's runner its scene holds, and no rival.
 void TutorialHoldsThePlayersRunnerAndNoRival(const eng::CheckedScene& scene, eng::SceneReport& report);
+// On the built level: the runner can reach every part the tutorial points at from its spawn point.
+void TutorialPartsCanBeFetched(const eng::BuiltScene& scene, eng::SceneReport& report);
 
 }  // namespace game::tutorial_rules

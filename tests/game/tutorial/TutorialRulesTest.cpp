@@ -113,4 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                   kLevelTwo + ": /objects/0/components/0/IsTutorial: a tutorial creates no runner"}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
+// Only the built level tells whether the runner can get to a part: a load passes it, and
+// --validate, which bakes the navmesh, refuses it.
+TEST(TutorialBuiltRulesTest, APartTheRunnerCannotReachIsRefusedByValidate) {
+  eng::Log::SetEcho(false);
+  eng::ComponentRegistry registry;
+  game::RegisterAllComponents(registry);
+  BrokenCopy copy = BrokenCopy::OfShippedAssets();
+  ASSERT_NO_FATAL_FAILURE(copy.Apply({{kTutorial, R"("position": [-1.5, 0.5, 0.5])", R"("position": [-30, 0.5, 0.5])"}}));
+  ExpectMessages(copy.Load(registry, kTutorial), {});
+  ExpectMessages(copy.Validate(registry, kTutorial),
+                 {kTutor + "/_parts/2: 'TutorialHead' at (x -30, z 0.5) lies off the navmesh (in a wall or past the floor): the "
+                           "runner could never fetch it"});
+}
+
 }  // namespace
