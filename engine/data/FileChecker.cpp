@@ -209,7 +209,7 @@ void FileChecker::ReadInstance(const Json& j, const std::string& ptr, int parent
     const std::string changed = "the root of template '" + t->path() + "'";
     QueueComponents(*it, JsonPointerKey(ptr, "components"), base, &changed);
   }
-  if (auto it = j.find("objects"); it != j.end()) ReadInnerOverrides(*it, JsonPointerKey(ptr, "objects"), base, *t);
+  if (auto it = j.find("objects"); it != j.end()) ReadInnerOverrides(*it, JsonPointerKey(ptr, "objects"), base, level, *t);
   ReadChildren(j, ptr, base, level);
 }
 

@@ -78,9 +78,9 @@ class FileChecker {
 
   void ReadNode(const Json& j, const std::string& ptr, int parent, int level, int position);
   void ReadInstance(const Json& j, const std::string& ptr, int parent, int level, int position);
-  // A template entry's "objects": changes to objects inside the copy placed at `base`
-  // (TemplateOverrides.cpp).
-  void ReadInnerOverrides(const Json& objects, const std::string& ptr, int base, const DataTemplate& templ);
+  // A template entry's "objects": changes to objects inside the copy placed at `base`, which
+  // sits at `level` (TemplateOverrides.cpp).
+  void ReadInnerOverrides(const Json& objects, const std::string& ptr, int base, int level, const DataTemplate& templ);
   // The "name" a template entry or an override may give; absent keeps the template's.
   void ReadNewName(const Json& j, const std::string& ptr, NodePlan& n);
   void ReadCommon(const Json& j, const std::string& ptr, NodePlan& n);

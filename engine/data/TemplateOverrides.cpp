@@ -9,8 +9,10 @@ namespace eng {
 
 // "objects": {"spine": {...}, "arm/hand": {...}}: each key an id inside the template (through
 // nested templates by "a/b"), each value changes that object as the entry's own keys change
-// the root: name, active, layer, the parts of transform given, fields of its components.
-void FileChecker::ReadInnerOverrides(const Json& objects, const std::string& ptr, int base, const DataTemplate& templ) {
+// the root: name, active, layer, the parts of transform given, fields of its components, and
+// children added after its own (a level puts its own props under a base the template places).
+void FileChecker::ReadInnerOverrides(const Json& objects, const std::string& ptr, int base, int level,
+                                     const DataTemplate& templ) {
   if (!objects.is_object()) {
     Error(ptr, "expects the objects inside the template to change, by their ids: {\"id\": {\"active\": false, ...}}, got " +
                    DescribeJson(objects));
@@ -27,11 +29,12 @@ void FileChecker::ReadInnerOverrides(const Json& objects, const std::string& ptr
       continue;
     }
     if (!changes.is_object()) {
-      Error(p, "expects the changes to that object {\"name\", \"active\", \"layer\", \"transform\", \"components\"}, got " +
-                   DescribeJson(changes));
+      Error(p, "expects the changes to that object {\"name\", \"active\", \"layer\", \"transform\", \"components\", "
+                   "\"children\"}, got " + DescribeJson(changes));
       continue;
     }
-    CheckKeys(changes, p, {"name", "active", "layer", "transform", "components"}, "a change to an object inside a template");
+    CheckKeys(changes, p, {"name", "active", "layer", "transform", "components", "children"},
+              "a change to an object inside a template");
     NodePlan& n = plan_.nodes[static_cast<std::size_t>(*node)];
     ReadNewName(changes, p, n);
     ReadCommon(changes, p, n);
@@ -40,6 +43,10 @@ void FileChecker::ReadInnerOverrides(const Json& objects, const std::string& ptr
       const std::string changed = "object " + Quoted(id) + " of template '" + templ.path() + "'";
       QueueComponents(*it, JsonPointerKey(p, "components"), *node, &changed);
     }
+    // Last: the children append nodes, which moves `n`.
+    int depth = level;
+    for (int o = *node; o != base; o = plan_.nodes[static_cast<std::size_t>(o)].parent) ++depth;
+    ReadChildren(changes, p, *node, depth);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameController.h"
 #include "game/run/PartComponent.h"
+#include "game/run/TutorialController.h"
 
 namespace game {
 namespace {
@@ -51,7 +52,7 @@ void PartsCollector::PlacePartsAtStart() {
 void PartsCollector::CollectPart(eng::Transform& partToCollect) {
   partToCollect.SetParent(&transform(), true);
   _partsCollected.emplace_back(partToCollect);
-  // The collection tutorial's RemovePartFromTutorial(partToCollect) goes here once it exists.
+  if (TutorialController* tutorial = TutorialController::Instance()) tutorial->RemovePartFromTutorial(partToCollect);
   PlaceParts();
   const int n = GetCollectedPartsCount();
   eng::TweenFillAmount(*_progressImage, Fill(n), kFillTime).SetEase(eng::Ease::OutCubic);

@@ -16,6 +16,8 @@
 #include "game/run/PlayerController.h"
 #include "game/run/RunSceneRules.h"
 #include "game/run/RunningCamera.h"
+#include "game/run/TutorialController.h"
+#include "game/run/TutorialSceneRules.h"
 
 namespace game {
 
@@ -36,6 +38,7 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
   r.Register<PartsLibrary>("PartsLibrary");
   r.Register<RobotPartSO>("RobotPartSO");
   r.Register<ProfileController>("ProfileController");
+  r.Register<TutorialController>("TutorialController");
 
   r.RegisterAction<PartsSpawner>("SpawnBoxes", &PartsSpawner::SpawnBoxes);
 
@@ -50,7 +53,12 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
   r.AddSceneRule(run_rules::BuildingKeepsThePartsSpawner);
   r.AddSceneRule(level_rules::CarWavesWaitAPositiveRange);
   r.AddSceneRule(level_rules::ObstaclesLeaveTheRunClear);
+  r.AddSceneRule(tutorial_rules::TutorialRunCanEnd);
+  r.AddSceneRule(tutorial_rules::TutorialPointersGoWithTheirController);
+  r.AddSceneRule(tutorial_rules::TutorialOnlyInTheTutorialLevel);
+  r.AddSceneRule(tutorial_rules::TutorialHoldsThePlayersRunnerAndNoRival);
   r.AddBuiltSceneRule("GameController", run_rules::FieldAndBasesAreReachable);
+  r.AddBuiltSceneRule("TutorialController", tutorial_rules::TutorialPartsCanBeFetched);
 }
 
 }  // namespace game

@@ -153,6 +153,28 @@ TEST_F(TemplateOverridesTest, AVariantTemplateCarriesItsChangesAndAPlacementChan
             &engine.scene().FindObject("AsTheVariant", true)->transform().GetChild(2).GetChild(0).object());
 }
 
+// Children given with a change go under that object, after the ones the template gives it,
+// in this copy only; their ids are the placing file's, so its references reach them.
+TEST_F(TemplateOverridesTest, AnEntryAddsChildrenUnderAnObjectInsideItsCopyOnly) {
+  ASSERT_TRUE(Build(R"({"objects": [
+    {"template": "templates/model.json", "name": "Decked",
+     "objects": {"arm/hand": {"children": [
+       {"name": "Ring", "id": "ring", "transform": {"position": [0, 0.5, 0]}},
+       {"template": "templates/arm.json", "name": "SpareArm"}]}}},
+    {"template": "templates/model.json", "name": "Plain"},
+    {"name": "Watcher", "components": [{"type": "Probe", "_target": "ring"}]}
+  ]})"));
+  Transform& hand = engine.scene().FindObject("Decked", true)->transform().GetChild(2).GetChild(0);
+  ASSERT_EQ(hand.childCount(), 2u);
+  EXPECT_EQ(hand.GetChild(0).object().name(), "Ring");
+  EXPECT_EQ(hand.GetChild(0).localPosition(), Vec3(0, 0.5f, 0));
+  EXPECT_EQ(hand.GetChild(1).object().name(), "SpareArm");
+  EXPECT_EQ(hand.GetChild(1).GetChild(0).object().name(), "Hand");
+  EXPECT_EQ(engine.scene().FindObject("Watcher")->GetComponent<Probe>()->_target.Get(), &hand.GetChild(0).object());
+  EXPECT_EQ(engine.scene().FindObject("Plain", true)->transform().GetChild(2).GetChild(0).childCount(), 0u);
+  EXPECT_EQ(LookOf(*engine.scene().FindObject("Plain", true)), kAsTheTemplateHasIt);
+}
+
 struct BadChange {
   const char* name;
   std::string scene;
@@ -213,9 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
                   Changes(R"({"body": {"components": [{"type": "Marker"}, {"type": "Marker", "_value": 1}]}})"),
                   "scenes/level03.json: /objects/0/objects/body/components/1/type: object 'body' of template "
                   "'templates/model.json' has no further Marker component to change (it has: Marker, Probe)"},
-        BadChange{"UnknownKey", Changes(R"({"hat": {"children": []}})"),
-                  "scenes/level03.json: /objects/0/objects/hat/children: unknown key 'children'; a change to an object inside "
-                  "a template takes: name, active, layer, transform, components"},
+        BadChange{"UnknownKey", Changes(R"({"hat": {"id": "cap"}})"),
+                  "scenes/level03.json: /objects/0/objects/hat/id: unknown key 'id'; a change to an object inside "
+                  "a template takes: name, active, layer, transform, components, children"},
+        BadChange{"ABadAddedChild", Changes(R"({"hat": {"children": [{"name": "Feather"}, {"name": "Pin", "layer": 40}]}})"),
+                  "scenes/level03.json: /objects/0/objects/hat/children/1/layer: expects a layer number from 0 to 31"},
         BadChange{"ActiveNotABool", Changes(R"({"hat": {"active": "no"}})"),
                   "scenes/level03.json: /objects/0/objects/hat/active: expects true or false, got the string \"no\""},
         BadChange{"NameNotAString", Changes(R"({"hat": {"name": 7}})"),

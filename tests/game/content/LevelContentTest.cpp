@@ -133,7 +133,8 @@ TEST_P(EveryLevel, OpensWithEachTeamAtItsSpawnInItsBaseColourAndEachRivalTagged)
   ForEachLive<PlayerController>([&](PlayerController& p) { runners[p.GetTeamIndex()] = &p.transform(); });
   ForEachLive<EnemyComponent>([&](EnemyComponent& e) { runners[e.GetTeamIndex()] = &e.transform(); });
   const int rivals = static_cast<int>(runners.size()) - 1;
-  ASSERT_GE(rivals, 1);
+  // The tutorial plays the player's runner alone, on parts placed by hand.
+  ASSERT_GE(rivals, gc.IsTutorial ? 0 : 1);
   ASSERT_LE(rivals, 2);
   ASSERT_EQ(gc.EnemySpawnPoints.size(), runners.size());
 
@@ -155,7 +156,10 @@ TEST_P(EveryLevel, OpensWithEachTeamAtItsSpawnInItsBaseColourAndEachRivalTagged)
 
   int parts = 0;
   ForEachLive<PartComponent>([&](PartComponent& p) { parts += p.IsPickable(); });
-  EXPECT_EQ(parts, 14);
+  if (gc.IsTutorial)
+    EXPECT_GE(parts, PartsCollector::kPartsToWin - bases[0]->GetCollectedPartsCount()) << "enough to bring home";
+  else
+    EXPECT_EQ(parts, 14);
 
   const ProfileController& profiles = ProfileController::Require();
   ASSERT_EQ(profiles.EnemiesHUD().size(), static_cast<std::size_t>(rivals));
