@@ -37,10 +37,30 @@ void Unpoison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
 #endif
 }
 
+// Blocks are cut from slabs of kBlocksPerSlab, so a class that runs dry costs one heap
+// allocation for many blocks. Slabs are chained through their first bytes and never freed.
+constexpr std::size_t kBlocksPerSlab = 16;
+constexpr std::size_t kSlabHeader = alignof(std::max_align_t);  // the chain link, blocks kept aligned after it
+
 struct Pool {
   std::mutex lock;  // uncontended in the game; tests may make engines on other threads
   std::array<FreeBlock*, kClasses> free{};
+  void* slabs = nullptr;
   BlockPoolStats stats;
+
+  void AddSlab(std::size_t c) {
+    const std::size_t blockSize = BlockPool::kSmallest << c;
+    auto* slab = static_cast<char*>(::operator new(kSlabHeader + blockSize * kBlocksPerSlab));
+    *reinterpret_cast<void**>(slab) = slabs;
+    slabs = slab;
+    ++stats.slabs;
+    for (std::size_t i = kBlocksPerSlab; i-- > 0;) {
+      auto* b = reinterpret_cast<FreeBlock*>(slab + kSlabHeader + i * blockSize);
+      b->next = free[c];
+      free[c] = b;
+      Poison(b, blockSize);
+    }
+  }
 };
 
 // Never destroyed: a routine of an object that outlives main (a static) still frees into it.
@@ -65,14 +85,19 @@ void* BlockPool::Allocate(std::size_t size) {
   }
   const std::size_t c = ClassOf(size);
   const std::size_t blockSize = kSmallest << c;
-  if (FreeBlock* b = pool.free[c]) {
-    Unpoison(b, blockSize);
-    pool.free[c] = b->next;
-    ++pool.stats.reused;
-    return b;
-  }
-  ++pool.stats.fresh;
-  return ::operator new(blockSize);
+  if (!pool.free[c]) pool.AddSlab(c);
+  FreeBlock* b = pool.free[c];
+  Unpoison(b, blockSize);
+  pool.free[c] = b->next;
+  ++pool.stats.handedOut;
+  return b;
+}
+
+void BlockPool::Prepare(std::size_t upTo) {
+  Pool& pool = ThePool();
+  std::lock_guard<std::mutex> hold(pool.lock);
+  for (std::size_t c = 0; c < kClasses && (kSmallest << c) <= upTo; ++c)
+    if (!pool.free[c]) pool.AddSlab(c);
 }
 
 void BlockPool::Free(void* block, std::size_t size) noexcept {

@@ -11,8 +11,8 @@
 namespace eng {
 
 struct BlockPoolStats {
-  std::uint64_t fresh = 0;    // blocks taken from the heap
-  std::uint64_t reused = 0;   // blocks handed out again from a free list
+  std::uint64_t slabs = 0;      // heap allocations the pool made for its blocks
+  std::uint64_t handedOut = 0;  // blocks given out, new or ended and given again
   std::uint64_t oversized = 0;  // requests too large for a class, served by the heap each time
 };
 
@@ -23,6 +23,9 @@ class BlockPool {
 
   static void* Allocate(std::size_t size);
   static void Free(void* block, std::size_t size) noexcept;
+  // Gives every class up to `upTo` bytes a slab of free blocks now, so the first routines and
+  // tweens of a level find them instead of allocating.
+  static void Prepare(std::size_t upTo = 4096);
   // Counts since the program started.
   static BlockPoolStats Stats();
 };

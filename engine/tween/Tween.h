@@ -150,7 +150,8 @@ int KillTweensOf(const Object& target, bool complete = false);
 // Advances every tween once per frame, in the order they were made.
 class TweenSystem final : public EngineSystem {
  public:
-  explicit TweenSystem(Engine&) {}
+  // Room for a level's busiest moment, so tweens started mid-level do not grow the list.
+  explicit TweenSystem(Engine&) { tweens_.reserve(256); }
   void TweenStage(float dt, float unscaledDt) override;
   std::size_t activeCount() const { return tweens_.size(); }
 
