@@ -103,7 +103,7 @@ void BlockPool::Prepare(std::size_t upTo) {
 void BlockPool::Free(void* block, std::size_t size) noexcept {
   if (!block) return;
   if (size > kLargest) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   Pool& pool = ThePool();
