@@ -34,6 +34,7 @@ std::string Usage() {
          "  --screenshot DIR      save a picture at each phase change, 5 s into each phase and at the end\n"
          "  --reset-progress      forget the stored level numbers before starting\n"
          "  --autoplay            a bot plays, steering through the on-screen joystick\n"
+         "  --timing              log the time from start to each scene's first drawn frame\n"
          "  --validate [PATH...]  check data files (default: all of the assets) and exit\n"
          "  --help                show this text\n";
 }
@@ -63,6 +64,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--reset-progress") o.resetProgress = true;
     else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--timing") o.timing = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       if (value(i, a, v) && !ParseInt(v, 0, INT32_MAX, n)) r.error = "--frames expects a whole number, got '" + v + "'";

@@ -14,6 +14,7 @@ struct Options {
   bool validate = false;
   bool resetProgress = false;
   bool autoplay = false;
+  bool timing = false;  // log when each scene's first frame is drawn
   bool help = false;
   int frames = -1;  // -1: until the player quits
   int levels = 0;   // 0: no limit; else stop once this many results screens were left

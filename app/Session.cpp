@@ -35,6 +35,26 @@ namespace app {
 namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
+// Taken while the program loads, before main: --timing counts from here, as near to the
+// start of the process as the program itself can see.
+const std::chrono::steady_clock::time_point g_loaded = std::chrono::steady_clock::now();
+
+// For --timing: each scene's first drawn frame, once the picture is finished.
+class FirstFrames {
+ public:
+  explicit FirstFrames(bool on) : on_(on) {}
+  void AfterDrawn(eng::Engine& engine) {
+    if (!on_ || &engine.scene() == last_) return;
+    last_ = &engine.scene();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_loaded).count();
+    std::fprintf(stderr, "timing: first frame of %s drawn at %.1f ms\n", engine.scene().name().c_str(), ms);
+  }
+
+ private:
+  bool on_;
+  const eng::Scene* last_ = nullptr;
+};
+
 void RegisterEverything() {
   game::RegisterAllComponents(eng::ComponentRegistry::Global());
 }
@@ -175,6 +195,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
   PhaseCamera shots(options.screenshotDir);
   PhaseLog phases;
   LevelLimit limit(options.levels);
+  FirstFrames firstFrames(options.timing);
   if (shots.enabled()) platform.SetScreenshotNamer([&shots] { return shots.Next("key"); });
   // Offscreen runs make pictures, not play: fixed frame time, no waiting for deadlines.
   const bool paced = !platform.offscreen();
@@ -198,7 +219,9 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
     ++frame;
     if (changed) platform.SaveScreenshot(*changed);
     if (shots.enabled() && frame == options.frames) platform.SaveScreenshot(shots.Next("end"));
+    if (options.timing) platform.FinishGpu();  // the picture is really drawn, not just queued
     platform.EndFrame();
+    firstFrames.AfterDrawn(engine);
     if (limit.Reached(engine)) break;
   }
   if (shots.enabled() && frame != options.frames) {

@@ -19,9 +19,17 @@ namespace bench {
 
 namespace alloc_detail {
 inline std::atomic<std::uint64_t> count{0};
+// Called on each allocation while set (see AllocTrace.h); one at a time, not its own.
+inline void (*watcher)() = nullptr;
+inline thread_local bool inWatcher = false;
 
 inline void* Allocate(std::size_t size, std::size_t alignment) {
   count.fetch_add(1, std::memory_order_relaxed);
+  if (watcher && !inWatcher) {
+    inWatcher = true;
+    watcher();
+    inWatcher = false;
+  }
   if (size == 0) size = 1;
   if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
   // aligned_alloc wants the size to be a multiple of the alignment.

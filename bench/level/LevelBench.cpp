@@ -2,13 +2,18 @@
 // level from its run through the board: the battle headless (game logic and physics of two
 // robots of five parts each, the bot walking in and tapping, the rival pushing and punching)
 // and drawn offscreen at 540x960, and the results screen drawn as it grows in, scrolls its
-// fifty rows and pulses the player's row.
+// fifty rows and pulses the player's row. And the heap allocations of every frame of a whole
+// level played by the bot, phase by phase.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "bench/common/AllocCounter.h"
+#include "bench/common/AllocTrace.h"
 #include "bench/common/BotLevel.h"
 #include "bench/common/FrameTiming.h"
 #include "bench/common/Offscreen.h"
@@ -60,6 +65,76 @@ void BM_BattleFrameHeadless(benchmark::State& state) {
   state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
 }
 BENCHMARK(BM_BattleFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+
+// Level 2 from its load through the run, the board, the battle and the results, up to the
+// frame that loads the next level, headless. A frame that made objects (a car, a part, the
+// robots, a scene) or changed the phase is an event and may allocate; every other frame is
+// steady and must not. Counters per phase: <phase>_frames, <phase>_steady_allocs and
+// <phase>_event_allocs; steady_allocs over the whole level is the figure to keep at 0. The
+// events and any allocating steady frame are listed on stderr.
+void BM_WholeLevelAllocations(benchmark::State& state) {
+  struct PhaseTally {
+    std::uint64_t frames = 0, steadyAllocs = 0, steadyAllocatingFrames = 0, events = 0, eventAllocs = 0;
+  };
+  constexpr int kWholeLevel = 60 * 600;
+  for (auto _ : state) {
+    bench::BotLevel level(kLevel);
+    eng::Engine engine;
+    bench::AllocTrace trace;
+    std::uint64_t loadAllocs = bench::HeapAllocations();
+    level.Start(engine);
+    loadAllocs = bench::HeapAllocations() - loadAllocs;
+    std::map<int, PhaseTally> tally;
+    std::uint64_t steadyAllocs = 0, frames = 0;
+    const eng::Scene* scene = &engine.scene();
+    int phase = bench::BotLevel::Phase();
+    for (int frame = 0; frame < kWholeLevel; ++frame) {
+      const std::uint64_t a0 = bench::HeapAllocations();
+      const std::uint64_t made0 = eng::Object::MadeCount();
+      trace.On();
+      engine.Frame(bench::BotLevel::kDt);
+      trace.Off();
+      const std::uint64_t allocs = bench::HeapAllocations() - a0;
+      const std::uint64_t made = eng::Object::MadeCount() - made0;
+      const bool nextLevel = &engine.scene() != scene;
+      const int nowPhase = nextLevel ? phase : bench::BotLevel::Phase();
+      const bool event = made > 0 || nowPhase != phase || nextLevel;
+      PhaseTally& t = tally[phase];
+      ++t.frames;
+      ++frames;
+      if (event) {
+        ++t.events;
+        t.eventAllocs += allocs;
+        std::fprintf(stderr, "frame %5d %-14s event: %3llu objects made%s%s, %4llu allocations\n", frame,
+                     game::GameController::PhaseName(phase).c_str(), static_cast<unsigned long long>(made),
+                     nowPhase != phase ? (", phase now " + game::GameController::PhaseName(nowPhase)).c_str() : "",
+                     nextLevel ? ", next level loaded" : "", static_cast<unsigned long long>(allocs));
+      } else if (allocs > 0) {
+        t.steadyAllocs += allocs;
+        ++t.steadyAllocatingFrames;
+        steadyAllocs += allocs;
+        std::fprintf(stderr, "frame %5d %-14s steady frame: %llu allocations\n", frame,
+                     game::GameController::PhaseName(phase).c_str(), static_cast<unsigned long long>(allocs));
+        trace.Print();
+      }
+      phase = nowPhase;
+      if (nextLevel) break;
+    }
+    if (&engine.scene() == scene) state.SkipWithError("the level did not reach the next one");
+    state.counters["load_allocs"] = static_cast<double>(loadAllocs);
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["steady_allocs"] = static_cast<double>(steadyAllocs);
+    for (const auto& [p, t] : tally) {
+      const std::string name = game::GameController::PhaseName(p);
+      state.counters[name + "_frames"] = static_cast<double>(t.frames);
+      state.counters[name + "_steady_allocs"] = static_cast<double>(t.steadyAllocs);
+      state.counters[name + "_steady_alloc_frames"] = static_cast<double>(t.steadyAllocatingFrames);
+      state.counters[name + "_events"] = static_cast<double>(t.events);
+      state.counters[name + "_event_allocs"] = static_cast<double>(t.eventAllocs);
+    }
+  }
+}
+BENCHMARK(BM_WholeLevelAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void DrawnFrames(benchmark::State& state, eng::Engine& engine, eng::Platform& platform) {
   bench::TimeFrames(state, [&] {

@@ -41,7 +41,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return {};
   }
   const std::uint64_t id = nextRoutineId_++;
-  auto status = std::make_shared<RoutineStatus>();
+  auto status = std::allocate_shared<RoutineStatus>(PoolAllocator<RoutineStatus>{});
   routines_.push_back({id, h, status, false, false});
   StepById(id);
   return RoutineHandle(status);

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/BlockPool.h"
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -16,6 +18,7 @@ Engine::Engine()
     : persistent_(std::make_unique<Scene>("kept across loads", -1)), scene_(std::make_unique<Scene>("empty", -1)) {
   previous_ = g_current;
   g_current = this;
+  BlockPool::Prepare();  // routine frames and tweens of the first level find their blocks
   persistent_->Start();
   scene_->Start();
 }
@@ -183,14 +186,15 @@ void Engine::Destroy(Component& component) {
 void Engine::FlushDestroys() {
   // Destroy hooks may destroy more: keep going until the queue stays empty.
   while (!destroyQueue_.empty()) {
-    std::vector<Ref<Object>> batch;  // rare: a frame with destroys may allocate
-    batch.swap(destroyQueue_);
-    for (auto& ref : batch) {
+    // The two lists trade storage back and forth: a delivered part allocates nothing.
+    destroyBatch_.swap(destroyQueue_);
+    for (auto& ref : destroyBatch_) {
       Object* o = ref.Get();
       if (!o) continue;
       if (auto* so = dynamic_cast<SceneObject*>(o)) so->scene().DestroyNow(*so);
       else if (auto* c = dynamic_cast<Component*>(o)) c->object().scene().DestroyNow(*c);
     }
+    destroyBatch_.clear();
   }
 }
 

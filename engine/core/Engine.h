@@ -142,6 +142,7 @@ class Engine {
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> startBatch_;
   std::vector<Ref<Object>> destroyQueue_;
+  std::vector<Ref<Object>> destroyBatch_;  // the one being destroyed, see FlushDestroys
   struct SystemEntry {
     std::type_index type;
     std::unique_ptr<EngineSystem> system;

@@ -43,7 +43,10 @@ const std::vector<std::uint32_t>& LiveRegistry::ListsOfClass(Component& c) {
 }
 
 void LiveRegistry::Append(List& list, Component& c, void* as) {
-  if (list.iterating == 0 && list.holes > 16 && list.holes * 2 > list.entries.size()) list.Compact();
+  // Holes are filled before the list grows, so showing what was hidden reuses its room.
+  if (list.iterating == 0 && list.holes > 0 &&
+      ((list.holes > 16 && list.holes * 2 > list.entries.size()) || list.entries.size() == list.entries.capacity()))
+    list.Compact();
   c.listed_.emplace_back(list.id, static_cast<std::uint32_t>(list.entries.size()));
   list.entries.push_back({Ref<Component>(c), as});
 }

@@ -16,6 +16,7 @@ struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a default Ref never resolves
   std::vector<std::uint32_t> free;
   std::size_t live = 0;
+  std::uint64_t made = 0;
 };
 Table& T() {
   static Table table;
@@ -36,6 +37,7 @@ Object::Object() {
   s.object = this;
   generation_ = s.generation;
   ++t.live;
+  ++t.made;
 }
 
 Object::~Object() {
@@ -56,6 +58,7 @@ Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
 }
 
 std::size_t Object::LiveCount() { return T().live; }
+std::uint64_t Object::MadeCount() { return T().made; }
 
 std::string Demangle(const std::type_info& type) {
   int status = 0;

@@ -30,6 +30,9 @@ class Object {
   // The live object in that slot with that generation, or nullptr.
   static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
   static std::size_t LiveCount();
+  // Objects made since the program started: tells a frame that made some (a scene loaded, a
+  // template instantiated) from a steady one, for allocation counts.
+  static std::uint64_t MadeCount();
 
  private:
   std::uint32_t slot_;

@@ -2,8 +2,10 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
+
+#include "engine/core/BlockPool.h"
+#include "engine/core/SmallFunction.h"
 
 namespace eng {
 
@@ -22,8 +24,13 @@ class Routine {
     WaitKind wait = WaitKind::None;
     double wakeAt = 0.0;        // for Seconds / SecondsUnscaled
     std::int64_t after = 0;     // frame or physics step count at the wait
-    std::function<bool()> until;
+    SmallFunction<bool()> until;
     std::exception_ptr error;
+
+    // Frames come from the block pool: a punch or a pickup starts one, and the steady game
+    // allocates nothing.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -126,7 +133,7 @@ struct WaitPhysicsStep {
 
 // Resumes at the first frame stage (from the next frame on) where the predicate holds.
 struct WaitUntil {
-  std::function<bool()> predicate;
+  SmallFunction<bool()> predicate;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) {
     h.promise().wait = WaitKind::Until;

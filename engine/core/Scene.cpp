@@ -127,15 +127,20 @@ void Scene::DestroyNow(Component& c) {
 
 void Scene::DestroyNow(SceneObject& root) {
   if (root.freeing_) return;  // an outer call is already taking this subtree down
-  std::vector<SceneObject*> order;
+  // One list for every call, kept between them; a hook that destroys more appends past this
+  // call's part and takes its part off before this one goes on.
+  static std::vector<SceneObject*> orders;
+  const std::size_t first = orders.size();
   auto collect = [&](auto& self, SceneObject& o) -> void {
     o.destroyPending_ = true;
     o.freeing_ = true;
-    order.push_back(&o);
+    orders.push_back(&o);
     for (Transform* c : o.transform_.children()) self(self, c->object());
   };
   collect(collect, root);
-  for (SceneObject* o : order) {
+  const std::size_t end = orders.size();
+  for (std::size_t k = first; k < end; ++k) {
+    SceneObject* o = orders[k];
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       if (!c.live_) continue;
@@ -144,7 +149,8 @@ void Scene::DestroyNow(SceneObject& root) {
       c.StoppedLive();
     }
   }
-  for (SceneObject* o : order)
+  for (std::size_t k = first; k < end; ++k) {
+    SceneObject* o = orders[k];
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       if (c.created_ && !c.destroyPending_) {
@@ -152,6 +158,7 @@ void Scene::DestroyNow(SceneObject& root) {
         Engine::Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
       }
     }
+  }
   // Unlink the subtree, then free it children first.
   if (Transform* p = root.transform_.parent_) {
     auto& sib = p->children_;
@@ -159,10 +166,8 @@ void Scene::DestroyNow(SceneObject& root) {
   } else {
     RemoveRoot(root);
   }
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    SceneObject* o = *it;
-    Disown(*o).reset();
-  }
+  for (std::size_t k = end; k-- > first;) Disown(*orders[k]).reset();
+  orders.resize(first);
 }
 
 void Scene::MoveRootTo(SceneObject& root, Scene& other) {

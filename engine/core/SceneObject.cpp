@@ -35,7 +35,11 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::RefreshActive() {
   // First settle the flags of the whole subtree, then run hooks, so that a hook sees
   // its children already shown or hidden.
-  std::vector<Ref<SceneObject>> changed;
+  // One list for every call, kept between them: showing and hiding things is steady play,
+  // not a reason to allocate. A hook that shows or hides more appends past this call's part
+  // and takes its own part off again before this one goes on.
+  static std::vector<Ref<SceneObject>> changed;
+  const std::size_t first = changed.size();
   auto settle = [&](auto& self, SceneObject& o) -> void {
     const Transform* p = o.transform_.parent();
     const bool now = o.activeSelf_ && (p ? p->object().activeInHierarchy_ : true);
@@ -45,11 +49,13 @@ void SceneObject::RefreshActive() {
     for (Transform* c : o.transform_.children()) self(self, c->object());
   };
   settle(settle, *this);
-  for (auto& ref : changed) {
-    SceneObject* o = ref.Get();
+  const std::size_t end = changed.size();
+  for (std::size_t k = first; k < end; ++k) {
+    SceneObject* o = changed[k].Get();
     if (!o || o->dormant_) continue;
     for (std::size_t i = 0; i < o->components_.size(); ++i) o->RefreshComponent(*o->components_[i]);
   }
+  changed.resize(first);
 }
 
 void SceneObject::RefreshComponent(Component& c) {

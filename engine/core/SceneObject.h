@@ -77,6 +77,12 @@ class SceneObject final : public Object {
     CollectInChildren(out, includeInactive);
     return out;
   }
+  // The same into `out` (cleared first), so a caller that asks every hit keeps its storage.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren(out, includeInactive);
+  }
   // This object, then its ancestors.
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {

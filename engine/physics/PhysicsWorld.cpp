@@ -34,6 +34,13 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner), scene(owner.scene()
   gCompoundChildShapePairCallback = &physics_detail::ChildPairFilter;
   gCompoundCompoundChildShapePairCallback = &physics_detail::ChildPairFilter;
   rows.fill(kAllLayers);
+  // Room for a busy arena's contacts from the start: a crowd of touches mid-level then finds
+  // the room it needs instead of growing the lists.
+  pairs.reserve(1024);
+  active.reserve(1024);
+  nextActive.reserve(1024);
+  events.reserve(256);
+  receivers.reserve(16);
 }
 
 PhysicsWorld::Impl::~Impl() {

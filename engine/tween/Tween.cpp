@@ -10,9 +10,8 @@ namespace {
 TweenSystem& Sys() { return Engine::Get().System<TweenSystem>(); }
 
 template <class V>
-detail::ValueTween<V>* Make(const Object& target, std::function<V()> get, std::function<void(const V&)> set,
-                            const V& to, float duration,
-                            std::function<V(const V&, const V&, float, float)> mix) {
+detail::ValueTween<V>* Make(const Object& target, TweenGetter<V> get, TweenSetter<V> set, const V& to, float duration,
+                            SmallFunction<V(const V&, const V&, float, float)> mix) {
   auto t = std::make_unique<detail::ValueTween<V>>();
   t->target = Ref<Object>(const_cast<Object*>(&target));
   t->get = std::move(get);
@@ -38,7 +37,7 @@ std::string NameOf(const Ref<Object>& ref) {
 }
 
 // `which` is "update" or "completion".
-void Safely(const detail::TweenBase& t, const std::function<void()>& f, const char* which) {
+void Safely(const detail::TweenBase& t, const TweenCallback& f, const char* which) {
   if (!f) return;
   auto report = [&](const char* what) {
     std::string where = NameOf(t.target);
@@ -80,8 +79,8 @@ Tweener& Tweener::Loops(int n, bool yoyo) {
 }
 Tweener& Tweener::Relative(bool r) { t_->relative = r; return *this; }
 Tweener& Tweener::Unscaled(bool u) { t_->unscaled = u; return *this; }
-Tweener& Tweener::OnUpdate(std::function<void()> f) { t_->onUpdate = std::move(f); return *this; }
-Tweener& Tweener::OnComplete(std::function<void()> f) { t_->onComplete = std::move(f); return *this; }
+Tweener& Tweener::OnUpdate(TweenCallback f) { t_->onUpdate = std::move(f); return *this; }
+Tweener& Tweener::OnComplete(TweenCallback f) { t_->onComplete = std::move(f); return *this; }
 Tweener& Tweener::LinkTo(const Object& owner) {
   t_->hasLink = true;
   t_->link = Ref<Object>(const_cast<Object*>(&owner));
@@ -131,16 +130,13 @@ ValueTweener<float> TweenLocalAxis(Transform& t, int axis, float to, float d) {
       },
       to, d, Lerp<float>);
 }
-ValueTweener<float> TweenFloat(const Object& target, std::function<float()> get, std::function<void(float)> set, float to,
-                               float d) {
-  return Make<float>(target, std::move(get), [s = std::move(set)](const float& v) { s(v); }, to, d, Lerp<float>);
+ValueTweener<float> TweenFloat(const Object& target, TweenGetter<float> get, TweenSetter<float> set, float to, float d) {
+  return Make<float>(target, std::move(get), std::move(set), to, d, Lerp<float>);
 }
-ValueTweener<Vec3> TweenVec3(const Object& target, std::function<Vec3()> get, std::function<void(const Vec3&)> set,
-                             const Vec3& to, float d) {
+ValueTweener<Vec3> TweenVec3(const Object& target, TweenGetter<Vec3> get, TweenSetter<Vec3> set, const Vec3& to, float d) {
   return Make<Vec3>(target, std::move(get), std::move(set), to, d, Lerp<Vec3>);
 }
-ValueTweener<Vec4> TweenVec4(const Object& target, std::function<Vec4()> get, std::function<void(const Vec4&)> set,
-                             const Vec4& to, float d) {
+ValueTweener<Vec4> TweenVec4(const Object& target, TweenGetter<Vec4> get, TweenSetter<Vec4> set, const Vec4& to, float d) {
   return Make<Vec4>(target, std::move(get), std::move(set), to, d, Lerp<Vec4>);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Easing.h"
@@ -13,10 +14,20 @@ namespace eng {
 
 class TweenSystem;
 
+// A tween's callbacks and accessors: kept inside the tween, so making one allocates nothing.
+using TweenCallback = SmallFunction<void()>;
+template <class V>
+using TweenGetter = SmallFunction<V()>;
+template <class V>
+using TweenSetter = SmallFunction<void(const V&)>;
+
 namespace detail {
 // One running tween. Typed subclasses know how to read, blend and write their value.
 struct TweenBase {
   virtual ~TweenBase() = default;
+  // Tweens come and go all through a level: their storage is the block pool's.
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
   virtual void Capture() = 0;                 // read the start value (unless given by From)
   virtual void Apply(float eased, float linear) = 0;
   bool TargetAlive() const { return target && (!hasLink || link); }
@@ -37,8 +48,8 @@ struct TweenBase {
   bool finished = false;
   bool hasLink = false;
   Ref<Object> link;
-  std::function<void()> onUpdate;
-  std::function<void()> onComplete;
+  TweenCallback onUpdate;
+  TweenCallback onComplete;
 };
 
 template <class V>
@@ -49,9 +60,9 @@ inline Quat OffsetBy(const Quat& start, const Quat& by) { return glm::normalize(
 
 template <class V>
 struct ValueTween final : TweenBase {
-  std::function<V()> get;
-  std::function<void(const V&)> set;
-  std::function<V(const V&, const V&, float eased, float linear)> mix;
+  TweenGetter<V> get;
+  TweenSetter<V> set;
+  SmallFunction<V(const V&, const V&, float eased, float linear)> mix;
   V from{};
   V to{};
   bool hasFrom = false;
@@ -87,8 +98,8 @@ class Tweener {
   Tweener& Loops(int count, bool yoyo = false);  // count -1: forever
   Tweener& Relative(bool relative = true);       // the end value is an offset from the start (rotations: turned by it)
   Tweener& Unscaled(bool unscaled = true);       // advances in real time, ignoring the time scale
-  Tweener& OnUpdate(std::function<void()> f);
-  Tweener& OnComplete(std::function<void()> f);
+  Tweener& OnUpdate(TweenCallback f);
+  Tweener& OnComplete(TweenCallback f);
   Tweener& LinkTo(const Object& owner);          // ends quietly when owner is destroyed
   TweenHandle Handle() const { return TweenHandle(t_->id); }
   operator TweenHandle() const { return Handle(); }
@@ -109,8 +120,8 @@ class ValueTweener : public Tweener {
   ValueTweener& Loops(int n, bool yoyo = false) { Tweener::Loops(n, yoyo); return *this; }
   ValueTweener& Relative(bool r = true) { Tweener::Relative(r); return *this; }
   ValueTweener& Unscaled(bool u = true) { Tweener::Unscaled(u); return *this; }
-  ValueTweener& OnUpdate(std::function<void()> f) { Tweener::OnUpdate(std::move(f)); return *this; }
-  ValueTweener& OnComplete(std::function<void()> f) { Tweener::OnComplete(std::move(f)); return *this; }
+  ValueTweener& OnUpdate(TweenCallback f) { Tweener::OnUpdate(std::move(f)); return *this; }
+  ValueTweener& OnComplete(TweenCallback f) { Tweener::OnComplete(std::move(f)); return *this; }
   ValueTweener& LinkTo(const Object& o) { Tweener::LinkTo(o); return *this; }
 };
 
@@ -126,12 +137,12 @@ ValueTweener<Vec3> TweenScale(Transform& t, const Vec3& to, float duration);
 ValueTweener<float> TweenLocalAxis(Transform& t, int axis, float to, float duration);
 
 // Any property: reads and writes through the accessors while `target` lives.
-ValueTweener<float> TweenFloat(const Object& target, std::function<float()> get, std::function<void(float)> set,
-                               float to, float duration);
-ValueTweener<Vec3> TweenVec3(const Object& target, std::function<Vec3()> get, std::function<void(const Vec3&)> set,
-                             const Vec3& to, float duration);
-ValueTweener<Vec4> TweenVec4(const Object& target, std::function<Vec4()> get, std::function<void(const Vec4&)> set,
-                             const Vec4& to, float duration);
+ValueTweener<float> TweenFloat(const Object& target, TweenGetter<float> get, TweenSetter<float> set, float to,
+                               float duration);
+ValueTweener<Vec3> TweenVec3(const Object& target, TweenGetter<Vec3> get, TweenSetter<Vec3> set, const Vec3& to,
+                             float duration);
+ValueTweener<Vec4> TweenVec4(const Object& target, TweenGetter<Vec4> get, TweenSetter<Vec4> set, const Vec4& to,
+                             float duration);
 
 // Kills every tween on (or linked to) an object.
 int KillTweensOf(const Object& target, bool complete = false);
@@ -139,7 +150,8 @@ int KillTweensOf(const Object& target, bool complete = false);
 // Advances every tween once per frame, in the order they were made.
 class TweenSystem final : public EngineSystem {
  public:
-  explicit TweenSystem(Engine&) {}
+  // Room for a level's busiest moment, so tweens started mid-level do not grow the list.
+  explicit TweenSystem(Engine&) { tweens_.reserve(256); }
   void TweenStage(float dt, float unscaledDt) override;
   std::size_t activeCount() const { return tweens_.size(); }
 

@@ -52,13 +52,21 @@ void UiSystem::SortCanvases() {
     if (c.IsRoot()) drawOrder_.push_back(&c);
   });
   Scene* active = &engine_.scene();
-  std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [active](const Canvas* a, const Canvas* b) {
+  auto before = [active](const Canvas* a, const Canvas* b) {
     if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
     const bool aActive = &a->object().scene() == active, bActive = &b->object().scene() == active;
     if (aActive != bActive) return aActive;
     if (&a->object().scene() != &b->object().scene()) return false;
     return HierarchyBefore(&a->transform(), &b->transform());
-  });
+  };
+  // A stable insertion sort: a handful of canvases, and std::stable_sort takes a buffer from
+  // the heap every frame.
+  for (std::size_t i = 1; i < drawOrder_.size(); ++i) {
+    Canvas* c = drawOrder_[i];
+    std::size_t j = i;
+    for (; j > 0 && before(c, drawOrder_[j - 1]); --j) drawOrder_[j] = drawOrder_[j - 1];
+    drawOrder_[j] = c;
+  }
 }
 
 void UiSystem::HitTree(Transform& t, const UiLayout& layout, Vec2 p, Button*& hit) {

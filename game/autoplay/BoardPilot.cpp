@@ -39,13 +39,18 @@ bool BoardPilot::Flies(GameController::GameState phase) const { return phase == 
 
 std::vector<eng::Transform*> BoardPilot::LooseParts(const ConstructorManager& board) {
   std::vector<eng::Transform*> out;
+  LooseParts(board, out);
+  return out;
+}
+
+void BoardPilot::LooseParts(const ConstructorManager& board, std::vector<eng::Transform*>& out) {
+  out.clear();
   const auto& joints = board.Joints();
   for (eng::Transform* child : board.transform().children()) {
     const bool joint = std::any_of(joints.begin(), joints.end(), [&](const auto& j) { return j.Get() == child; });
     if (!joint && child->object().activeInHierarchy() && child->object().layer() == layers::kParts)
       out.push_back(child);
   }
-  return out;
 }
 
 eng::Transform* BoardPilot::NearestEmptyJoint(const ConstructorManager& board, const eng::Vec3& point) {
@@ -90,7 +95,8 @@ void BoardPilot::Choose(const ConstructorManager& board) {
   if (eng::Transform* last = part_.Get(); last && last->parent() == &board.transform() && !Tried(*last))
     tried_.emplace_back(*last);
   part_.Reset();
-  std::vector<eng::Transform*> loose = LooseParts(board);
+  std::vector<eng::Transform*>& loose = loose_;
+  LooseParts(board, loose);
   if (loose.empty() || !NearestEmptyJoint(board, board.transform().position())) return;
   if (std::all_of(loose.begin(), loose.end(), [&](eng::Transform* p) { return Tried(*p); })) tried_.clear();
   for (eng::Transform* part : loose) {

@@ -23,6 +23,7 @@ class BoardPilot final : public Pilot {
 
   // The board's loose parts: its direct children on the parts' layer, joints aside.
   static std::vector<eng::Transform*> LooseParts(const ConstructorManager& board);
+  static void LooseParts(const ConstructorManager& board, std::vector<eng::Transform*>& out);  // out cleared first
   // The empty joint nearest to a point, or null when every joint holds a part.
   static eng::Transform* NearestEmptyJoint(const ConstructorManager& board, const eng::Vec3& point);
 
@@ -40,6 +41,7 @@ class BoardPilot final : public Pilot {
   eng::Ref<eng::Transform> part_;
   // Parts a press did not pick or a drop did not seat: tried again only once the others were.
   std::vector<eng::Ref<eng::Transform>> tried_;
+  std::vector<eng::Transform*> loose_;  // kept between looks, so a look allocates nothing
 };
 
 }  // namespace game

@@ -293,7 +293,8 @@ void RobotController::DoDamage(eng::RigidBody& rb) {
   _justAttacked = true;
   rb.AddImpulse({IsPlayer ? kKnockBack : -kKnockBack, 0.0f, 0.0f});
   // The struck robot blinks white and the picture jolts: felt, but no rule changes.
-  for (eng::MeshRenderer* mesh : rb.object().GetComponentsInChildren<eng::MeshRenderer>()) mesh->Flash(kFlashTime);
+  rb.object().GetComponentsInChildren(_flashing);
+  for (eng::MeshRenderer* mesh : _flashing) mesh->Flash(kFlashTime);
   if (eng::Camera* camera = eng::Camera::Main()) camera->Shake(kShakeTime, kShakeMagnitude);
   BattleUIController::Require().OnDamage(IsPlayer ? 0 : 1, 1);
 }

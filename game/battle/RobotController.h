@@ -10,6 +10,7 @@
 
 namespace eng {
 class Joystick;
+class MeshRenderer;
 class RigidBody;
 }  // namespace eng
 
@@ -117,6 +118,7 @@ class RobotController : public eng::Behaviour {
   float _maxSpeed = 5.0f;
   std::vector<eng::Ref<eng::Transform>> _joints;
   std::vector<eng::TemplateRef> _parts;
+  std::vector<eng::MeshRenderer*> _flashing;  // kept between hits: a hit allocates nothing
   eng::Curve _armCurve;
   eng::Ref<eng::SceneObject> _tapToPunchObject;
   float _speed = 0.0f;

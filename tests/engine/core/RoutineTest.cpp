@@ -197,3 +197,19 @@ TEST_F(RoutineTest, AnInactiveBehaviourCannotStartRoutinesAndAThrowingRoutineEnd
   EXPECT_TRUE(good.IsRunning());
   EXPECT_TRUE(log.ContainsSubstring("boom"));
 }
+
+TEST_F(RoutineTest, AFinishedRoutineGivesItsStorageToTheNextOne) {
+  Runner& r = Make();
+  r.StartRoutine(r.Frames(1));
+  Frames(2);  // the first one may have cut a slab
+  const BlockPoolStats before = BlockPool::Stats();
+  for (int i = 0; i < 100; ++i) {
+    RoutineHandle h = r.StartRoutine(r.Frames(1));
+    Frames(1);
+    ASSERT_FALSE(h.IsRunning());
+  }
+  const BlockPoolStats after = BlockPool::Stats();
+  EXPECT_EQ(after.slabs, before.slabs) << "a hundred routines, one after another, fit in the blocks of the first";
+  EXPECT_GE(after.handedOut - before.handedOut, 200u) << "each takes a block for its frame and one for its status";
+  EXPECT_EQ(after.oversized, before.oversized);
+}

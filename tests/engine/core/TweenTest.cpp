@@ -191,3 +191,18 @@ TEST_F(TweenTest, FromAppliesTheStartAtOnce) {
   Frames(3);
   EXPECT_FLOAT_EQ(t.localPosition().x, 0.0f);
 }
+
+TEST_F(TweenTest, AFinishedTweenGivesItsStorageToTheNextOne) {
+  Transform& t = Make();
+  int done = 0;
+  TweenLocalAxis(t, 0, 1.0f, 0.1f).OnComplete([&] { ++done; });
+  Frames(2);
+  const BlockPoolStats before = BlockPool::Stats();
+  for (int i = 0; i < 100; ++i) {
+    TweenLocalAxis(t, 0, static_cast<float>(i), 0.1f).OnComplete([&] { ++done; });
+    Frames(2);
+  }
+  EXPECT_EQ(done, 101);
+  EXPECT_EQ(BlockPool::Stats().slabs, before.slabs) << "tweens made one after another reuse one block";
+  EXPECT_GE(BlockPool::Stats().handedOut - before.handedOut, 100u);
+}
