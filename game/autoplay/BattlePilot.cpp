@@ -78,13 +78,17 @@ void BattlePilot::Fly(JoystickFinger& finger) {
   lastGap_ = gap;
   lastTime_ = now;
 
+  const float goal = touching + (guarding ? kClear : kCloseIn);
+  const float push = StickTowards(gap, goal, closing);
+  // In reach: the bodies touch, or something else of the two robots (a long fist) holds them
+  // apart, so pushing in brings them no nearer.
+  const bool pressed = push > 0.5f && closing < kStalled && gap < touching + kClear;
   // A tap needs the finger down first: lifting now presses again next frame.
-  if (!guarding && !me->Punching() && gap < touching + kReach && finger.down()) {
+  if (!guarding && !me->Punching() && (gap < touching + kReach || pressed) && finger.down()) {
     finger.Lift();
     return;
   }
-  const float goal = touching + (guarding ? kClear : kCloseIn);
-  finger.Push({side * StickTowards(gap, goal, closing), 0.0f});
+  finger.Push({side * push, 0.0f});
 }
 
 }  // namespace game

@@ -46,6 +46,8 @@ class BattlePilot final : public Pilot {
   // the robot is heavy and slides on, so it is steered by its speed too.
   static constexpr float kDistanceGain = 4.0f;
   static constexpr float kSpeedGain = 1.0f;
+  // Closing slower than this (units a second) while pushing in, the robots are pressed together.
+  static constexpr float kStalled = 0.1f;
 
   // The stick's x for standing `gap` from the rival when `goal` is wanted, with the gap
   // shrinking at `closing` units a second (negative while it grows).
