@@ -53,6 +53,7 @@ bool BattlePilot::Flies(GameController::GameState phase) const { return phase ==
 void BattlePilot::Reset() {
   rhythm_ = RivalRhythm{};
   lastTime_ = -1.0;
+  fightStart_ = -1.0;
 }
 
 void BattlePilot::Fly(JoystickFinger& finger) {
@@ -66,7 +67,8 @@ void BattlePilot::Fly(JoystickFinger& finger) {
   }
   const double now = eng::Engine::Get().time().time;
   rhythm_.Watch(rival->IsBattle(), rival->ArmIndexer(), now);
-  const bool guarding = rhythm_.Guarding(now);
+  if (fightStart_ < 0.0) fightStart_ = now;
+  const bool guarding = rhythm_.Guarding(now) && now - fightStart_ < kPatience;
 
   // The rival stands towards +x (the robots face each other along x; the stick's x is the
   // robot's x).

@@ -48,6 +48,9 @@ class BattlePilot final : public Pilot {
   static constexpr float kSpeedGain = 1.0f;
   // Closing slower than this (units a second) while pushing in, the robots are pressed together.
   static constexpr float kStalled = 0.1f;
+  // Seconds a player keeps up the careful dance: past this the bot only walks in and taps,
+  // so a rival grown too strong to wear down in a sitting still wins in the end.
+  static constexpr float kPatience = 120.0f;
 
   // The stick's x for standing `gap` from the rival when `goal` is wanted, with the gap
   // shrinking at `closing` units a second (negative while it grows).
@@ -62,6 +65,7 @@ class BattlePilot final : public Pilot {
   RivalRhythm rhythm_;
   float lastGap_ = 0.0f;
   double lastTime_ = -1.0;
+  double fightStart_ = -1.0;
 };
 
 }  // namespace game
