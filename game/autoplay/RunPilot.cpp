@@ -44,20 +44,44 @@ bool RunPilot::Flies(GameController::GameState phase) const {
 // The runners' own test: a part no runner could take is no goal either.
 bool RunPilot::IsFree(const PartComponent& part) { return part.IsPickable() && !runner_rules::IsHeld(part.transform()); }
 
-std::optional<eng::Vec3> RunPilot::Goal(const PlayerController& player) {
-  if (Carrying(player)) return Home();
-  const eng::Vec3 at = player.transform().position();
-  std::optional<eng::Vec3> best;
+PartComponent* RunPilot::NearestFree(const eng::Vec3& at, const PartComponent* setAside) {
+  PartComponent* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   eng::ForEachLive<PartComponent>([&](PartComponent& part) {
-    if (!IsFree(part)) return;
-    const eng::Vec3 p = part.transform().position();
-    if (const float d = FlatDistance(at, p); d < bestDistance) {
+    if (&part == setAside || !IsFree(part)) return;
+    if (const float d = FlatDistance(at, part.transform().position()); d < bestDistance) {
       bestDistance = d;
-      best = p;
+      best = &part;
     }
   });
   return best;
+}
+
+std::optional<eng::Vec3> RunPilot::Goal(const PlayerController& player, const PartComponent* setAside) {
+  if (Carrying(player)) return Home();
+  if (const PartComponent* part = NearestFree(player.transform().position(), setAside)) return part->transform().position();
+  if (setAside && IsFree(*setAside)) return Home();
+  return std::nullopt;
+}
+
+void RunPilot::WatchChase(PartComponent* chased, float distance) {
+  if (setAsideFor_ > 0 && --setAsideFor_ == 0) setAside_ = {};
+  if (chased != chased_.Get()) {
+    chased_ = chased;
+    nearest_ = distance;
+    framesSinceNearer_ = 0;
+    return;
+  }
+  if (!chased) return;
+  if (distance < nearest_ - kNearer) {
+    nearest_ = distance;
+    framesSinceNearer_ = 0;
+    return;
+  }
+  if (++framesSinceNearer_ < kStuckFrames) return;
+  setAside_ = chased_;
+  setAsideFor_ = kSetAsideFrames;
+  chased_ = {};
 }
 
 eng::Vec3 RunPilot::Towards(eng::NavWorld* nav, const eng::Vec3& at, const eng::Vec3& goal) {
@@ -79,12 +103,14 @@ void RunPilot::Fly(JoystickFinger& finger) {
     finger.Lift();
     return;
   }
-  const std::optional<eng::Vec3> goal = Goal(*player);
+  const eng::Vec3 at = player->transform().position();
+  PartComponent* chased = Carrying(*player) ? nullptr : NearestFree(at, setAside_.Get());
+  WatchChase(chased, chased ? FlatDistance(at, chased->transform().position()) : 0.0f);
+  const std::optional<eng::Vec3> goal = Goal(*player, setAside_.Get());
   if (!goal) {
     finger.Lift();
     return;
   }
-  const eng::Vec3 at = player->transform().position();
   const auto* agent = player->GetComponent<eng::NavAgent>();
   const float speed = agent ? agent->speed() : 5.0f;
   const float radius = agent ? agent->radius() : 0.5f;

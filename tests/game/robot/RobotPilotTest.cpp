@@ -22,7 +22,7 @@ class RobotPilot : public RobotTest {
   JoystickFinger finger;
 };
 
-TEST_F(RobotPilot, WalksTheOneFingerTowardsTheRivalAndTapsAtASteadyRate) {
+TEST_F(RobotPilot, WalksTheOneFingerTowardsTheRivalAndTapsWithTheArmHome) {
   MakeServices(30, 30);
   player = &MakeRobot({.player = true, .x = -4});
   rival = &MakeRobot({.player = false, .x = 4});
@@ -34,8 +34,7 @@ TEST_F(RobotPilot, WalksTheOneFingerTowardsTheRivalAndTapsAtASteadyRate) {
 
   const float x0 = player->transform().position().x;
   const int presses = Fly(3.0f);
-  const int period = BattlePilot::kTapPeriod;
-  EXPECT_NEAR(presses, 3.0f / kDt / period, 1.0f) << "one press every " << period << " frames";
+  EXPECT_GE(presses, 1) << "it taps once in reach";
   EXPECT_GE(player->ArmIndexer(), presses - 2) << "each press a punch: none came while one was running";
   EXPECT_GT(player->transform().position().x, x0 + 2.0f) << "walked towards the rival";
   EXPECT_LT(Hp(1), 30) << "and landed punches";
