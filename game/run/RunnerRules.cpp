@@ -57,6 +57,11 @@ eng::Vec3 LandingPoint(eng::Scene& scene, const eng::Vec3& point) {
   return point;
 }
 
+eng::Vec3 PartLandingPoint(eng::Scene& scene, const eng::Vec3& point) {
+  const eng::Vec3 ground = LandingPoint(scene, point);
+  return {ground.x, point.y, ground.z};
+}
+
 void KnockDown(const RunnerState& r, const eng::Vec3& fallEndPoint, float height, float time, bool& wouldDrop) {
   eng::Transform& self = r.runner.transform();
   const eng::Vec3 end = LandingPoint(r.runner.object().scene(), fallEndPoint);
@@ -74,7 +79,7 @@ void KnockDown(const RunnerState& r, const eng::Vec3& fallEndPoint, float height
     const eng::Vec3 feet = self.position();
     const float dx = eng::Random::Range(-kPartScatter, kPartScatter);
     const float dz = eng::Random::Range(-kPartScatter, kPartScatter);
-    container->DropPart({feet.x + dx, kPartLandHeight, feet.z + dz});
+    container->DropPart(PartLandingPoint(r.runner.object().scene(), {feet.x + dx, kPartLandHeight, feet.z + dz}));
   }
   if (r.isPlayer) ShakeCamera();
 

@@ -55,6 +55,11 @@ const eng::Transform& SpawnPoint(int teamIndex);
 // landing warp always finds the mesh; the point itself when there is no mesh near it.
 eng::Vec3 LandingPoint(eng::Scene& scene, const eng::Vec3& point);
 
+// Where a thrown part comes down: the point itself on the mesh; off it (inside a prop, past
+// a wall) the nearest mesh point at the same height, since a part no runner can walk to
+// would hold the run for ever.
+eng::Vec3 PartLandingPoint(eng::Scene& scene, const eng::Vec3& point);
+
 // The body of IDropable::Drop(fallEndPoint, height, time, wouldDrop) for every runner.
 void KnockDown(const RunnerState& r, const eng::Vec3& fallEndPoint, float height, float time, bool& wouldDrop);
 

@@ -279,6 +279,37 @@ TEST_F(RunnerRules, AKnockEndPointOffTheMeshIsSnappedOntoIt) {
   }
 }
 
+// A part thrown from a runner at the field's edge would come down off the mesh about half
+// the time, where no runner could ever fetch it: it lands on the mesh's edge instead, and a
+// throw that stays on the mesh lands where it was thrown.
+TEST_F(RunnerRules, APartThrownOffTheMeshLandsOnIt) {
+  PlayerController& p = MakePlayer();
+  Frames(2);  // before the run: the player does not take the part back as it lands
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(testing::Message() << "throw " << i);
+    AgentOf(p).Warp({9.6f, 0, 0});
+    Frames(1);
+    PartComponent& part = GiveCarried(p);
+    Seconds(0.6f);  // over the head
+    bool wouldDrop = false;
+    p.Drop({9.6f, 0, 0}, 1, 0.5f, wouldDrop);
+    EXPECT_TRUE(wouldDrop);
+    EXPECT_EQ(part.transform().parent(), nullptr) << "thrown from the hand";
+    Seconds(1.1f);  // the part's one-second hop
+    const Vec3 at = part.transform().position();
+    EXPECT_LE(at.x, 10.0f + 1e-3f) << "not past the edge";
+    EXPECT_LE(std::abs(at.z), 1.0f + 1e-3f);
+    EXPECT_NEAR(at.y, 1.0f, 1e-4f);
+    NavHit ground;
+    ASSERT_TRUE(engine.scene().Module<NavWorld>().SamplePosition(at, 2.0f, ground));
+    EXPECT_LT(Flat(ground.position, at), 1e-3f) << "over the mesh";
+    part.transform().SetParent(nullptr, true);
+    part.transform().SetPosition({-8, 0.5f, -8 + 0.3f * static_cast<float>(i)});
+  }
+  const Vec3 onMesh{2, 1, 3};
+  EXPECT_EQ(runner_rules::PartLandingPoint(engine.scene(), onMesh), onMesh);
+}
+
 TEST_F(RunnerRules, AKnockTowardsItsOwnFeetKeepsTheRunnersFacing) {
   EnemyComponent& r = MakeRival();
   Frames(2);
