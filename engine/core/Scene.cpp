@@ -187,11 +187,13 @@ void Scene::MoveRootTo(SceneObject& root, Scene& other) {
   for (SceneObject* o : order) {
     other.Own(Disown(*o));
     o->scene_ = &other;
-    for (auto& c : o->components_)
-      if (c->IsLive()) {
-        registry_.Remove(*c);
-        other.registry_.Add(*c);
-      }
+    for (auto& c : o->components_) {
+      const bool live = c->IsLive();
+      if (live) registry_.Remove(*c);
+      registry_.Unbook(*c);
+      other.registry_.Book(*c);
+      if (live) other.registry_.Add(*c);
+    }
   }
   other.AddRoot(root);
   // Tell the systems that follow their components; a hook may change the tree, so hold refs.
