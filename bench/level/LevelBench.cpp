@@ -69,7 +69,7 @@ BENCHMARK(BM_BattleFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond
 // A level (the benchmark's argument: 1 the tutorial, 2, and 14 with two rivals and traffic)
 // from its load through the run, the board, the battle and the results, up to the frame that
 // loads the next level, headless. A frame that made objects (a car, a part, the robots, a
-// scene) or changed the phase is an event and may allocate; every other frame is steady and
+// scene), ran their first OnStart or changed the phase is an event and may allocate; every other frame is steady and
 // must not. Counters per phase: <phase>_frames, <phase>_steady_allocs and
 // <phase>_event_allocs; steady_allocs over the whole level is the figure to keep at 0. The
 // events and any allocating steady frame are listed on stderr, and a summary line per level
@@ -106,22 +106,25 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
     for (int frame = 0; frame < kWholeLevel; ++frame) {
       const std::uint64_t a0 = bench::HeapAllocations();
       const std::uint64_t made0 = eng::Object::MadeCount();
+      const std::uint64_t starts0 = engine.startsRun();
       trace.On();
       engine.Frame(bench::BotLevel::kDt);
       trace.Off();
       const std::uint64_t allocs = bench::HeapAllocations() - a0;
       const std::uint64_t made = eng::Object::MadeCount() - made0;
+      const std::uint64_t started = engine.startsRun() - starts0;
       const bool nextLevel = &engine.scene() != scene;
       const int nowPhase = nextLevel ? phase : bench::BotLevel::Phase();
-      const bool event = made > 0 || nowPhase != phase || nextLevel;
+      const bool event = made > 0 || started > 0 || nowPhase != phase || nextLevel;
       PhaseTally& t = tally[phase];
       ++t.frames;
       ++frames;
       if (event) {
         ++t.events;
         t.eventAllocs += allocs;
-        std::fprintf(stderr, "frame %5d %-14s event: %3llu objects made%s%s, %4llu allocations\n", frame,
+        std::fprintf(stderr, "frame %5d %-14s event: %3llu objects made, %3llu started%s%s, %4llu allocations\n", frame,
                      game::GameController::PhaseName(phase).c_str(), static_cast<unsigned long long>(made),
+                     static_cast<unsigned long long>(started),
                      nowPhase != phase ? (", phase now " + game::GameController::PhaseName(nowPhase)).c_str() : "",
                      nextLevel ? ", next level loaded" : "", static_cast<unsigned long long>(allocs));
       } else {

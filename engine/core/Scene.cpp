@@ -81,6 +81,9 @@ SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) cons
 void Scene::Own(std::unique_ptr<SceneObject> o) {
   o->ownedAt_ = objects_.size();
   objects_.push_back(std::move(o));
+  // There are never more roots than objects: with this room, whatever is unparented during
+  // play (a dropped part) becomes a root without growing the list.
+  if (roots_.capacity() < objects_.capacity()) roots_.reserve(objects_.capacity());
 }
 
 std::unique_ptr<SceneObject> Scene::Disown(SceneObject& o) {
