@@ -66,56 +66,77 @@ void BM_BattleFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
 
-// Level 2 from its load through the run, the board, the battle and the results, up to the
-// frame that loads the next level, headless. A frame that made objects (a car, a part, the
-// robots, a scene) or changed the phase is an event and may allocate; every other frame is
-// steady and must not. Counters per phase: <phase>_frames, <phase>_steady_allocs and
+// A level (the benchmark's argument: 1 the tutorial, 2, and 14 with two rivals and traffic)
+// from its load through the run, the board, the battle and the results, up to the frame that
+// loads the next level, headless. A frame that made objects (a car, a part, the robots, a
+// scene), ran their first OnStart or changed the phase is an event and may allocate; every other frame is steady and
+// must not. Counters per phase: <phase>_frames, <phase>_steady_allocs and
 // <phase>_event_allocs; steady_allocs over the whole level is the figure to keep at 0. The
-// events and any allocating steady frame are listed on stderr.
+// events and any allocating steady frame are listed on stderr, and a summary line per level
+// is printed when the benchmarks are done.
+struct Summaries {
+  std::vector<std::string> lines;
+  ~Summaries() {  // at exit, after every benchmark's table
+    for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+  }
+};
+std::vector<std::string>& LevelSummaries() {
+  static Summaries s;
+  return s.lines;
+}
+
 void BM_WholeLevelAllocations(benchmark::State& state) {
   struct PhaseTally {
     std::uint64_t frames = 0, steadyAllocs = 0, steadyAllocatingFrames = 0, events = 0, eventAllocs = 0;
   };
   constexpr int kWholeLevel = 60 * 600;
+  const int levelNumber = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    bench::BotLevel level(kLevel);
+    bench::BotLevel level(levelNumber);
     eng::Engine engine;
     bench::AllocTrace trace;
     std::uint64_t loadAllocs = bench::HeapAllocations();
     level.Start(engine);
     loadAllocs = bench::HeapAllocations() - loadAllocs;
     std::map<int, PhaseTally> tally;
-    std::uint64_t steadyAllocs = 0, frames = 0;
+    std::uint64_t steadyAllocs = 0, frames = 0, steadyFrames = 0;
+    std::string events;
     const eng::Scene* scene = &engine.scene();
     int phase = bench::BotLevel::Phase();
     for (int frame = 0; frame < kWholeLevel; ++frame) {
       const std::uint64_t a0 = bench::HeapAllocations();
       const std::uint64_t made0 = eng::Object::MadeCount();
+      const std::uint64_t starts0 = engine.startsRun();
       trace.On();
       engine.Frame(bench::BotLevel::kDt);
       trace.Off();
       const std::uint64_t allocs = bench::HeapAllocations() - a0;
       const std::uint64_t made = eng::Object::MadeCount() - made0;
+      const std::uint64_t started = engine.startsRun() - starts0;
       const bool nextLevel = &engine.scene() != scene;
       const int nowPhase = nextLevel ? phase : bench::BotLevel::Phase();
-      const bool event = made > 0 || nowPhase != phase || nextLevel;
+      const bool event = made > 0 || started > 0 || nowPhase != phase || nextLevel;
       PhaseTally& t = tally[phase];
       ++t.frames;
       ++frames;
       if (event) {
         ++t.events;
         t.eventAllocs += allocs;
-        std::fprintf(stderr, "frame %5d %-14s event: %3llu objects made%s%s, %4llu allocations\n", frame,
+        std::fprintf(stderr, "frame %5d %-14s event: %3llu objects made, %3llu started%s%s, %4llu allocations\n", frame,
                      game::GameController::PhaseName(phase).c_str(), static_cast<unsigned long long>(made),
+                     static_cast<unsigned long long>(started),
                      nowPhase != phase ? (", phase now " + game::GameController::PhaseName(nowPhase)).c_str() : "",
                      nextLevel ? ", next level loaded" : "", static_cast<unsigned long long>(allocs));
-      } else if (allocs > 0) {
-        t.steadyAllocs += allocs;
-        ++t.steadyAllocatingFrames;
-        steadyAllocs += allocs;
-        std::fprintf(stderr, "frame %5d %-14s steady frame: %llu allocations\n", frame,
-                     game::GameController::PhaseName(phase).c_str(), static_cast<unsigned long long>(allocs));
-        trace.Print();
+      } else {
+        ++steadyFrames;
+        if (allocs > 0) {
+          t.steadyAllocs += allocs;
+          ++t.steadyAllocatingFrames;
+          steadyAllocs += allocs;
+          std::fprintf(stderr, "frame %5d %-14s steady frame: %llu allocations\n", frame,
+                       game::GameController::PhaseName(phase).c_str(), static_cast<unsigned long long>(allocs));
+          trace.Print();
+        }
       }
       phase = nowPhase;
       if (nextLevel) break;
@@ -131,10 +152,18 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
       state.counters[name + "_steady_alloc_frames"] = static_cast<double>(t.steadyAllocatingFrames);
       state.counters[name + "_events"] = static_cast<double>(t.events);
       state.counters[name + "_event_allocs"] = static_cast<double>(t.eventAllocs);
+      if (t.events > 0)
+        events += (events.empty() ? "" : ", ") + name + " " + std::to_string(t.events) + " (" +
+                  std::to_string(t.eventAllocs) + " allocations)";
     }
+    char line[160];
+    std::snprintf(line, sizeof line, "level%02d: %llu frames, %llu steady, %llu allocations in steady frames; load %llu allocations; events: ",
+                  levelNumber, static_cast<unsigned long long>(frames), static_cast<unsigned long long>(steadyFrames),
+                  static_cast<unsigned long long>(steadyAllocs), static_cast<unsigned long long>(loadAllocs));
+    LevelSummaries().push_back(line + events);
   }
 }
-BENCHMARK(BM_WholeLevelAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeLevelAllocations)->Arg(1)->Arg(2)->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void DrawnFrames(benchmark::State& state, eng::Engine& engine, eng::Platform& platform) {
   bench::TimeFrames(state, [&] {

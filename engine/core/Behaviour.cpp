@@ -14,6 +14,9 @@ std::int64_t FrameCount() { return Engine::Current() ? Engine::Current()->time()
 std::int64_t PhysicsStepCount() { return Engine::Current() ? Engine::Current()->time().physicsStepCount : 0; }
 }  // namespace detail
 
+// Made with the object, so a behaviour's first routines do not grow the list mid-level.
+Behaviour::Behaviour() { routines_.reserve(4); }
+
 Behaviour::~Behaviour() {
   for (auto& r : routines_) {
     r.status->running = false;

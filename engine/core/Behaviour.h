@@ -14,6 +14,7 @@ struct Contact;
 // A component with game logic: frame hooks, physics callbacks and routines.
 class Behaviour : public Component {
  public:
+  Behaviour();
   ~Behaviour() override;
 
   // Runs the routine at once up to its first wait. A behaviour that is not live

@@ -45,6 +45,7 @@ constexpr std::size_t kSlabHeader = alignof(std::max_align_t);  // the chain lin
 struct Pool {
   std::mutex lock;  // uncontended in the game; tests may make engines on other threads
   std::array<FreeBlock*, kClasses> free{};
+  std::array<std::size_t, kClasses> freeCount{};
   void* slabs = nullptr;
   BlockPoolStats stats;
 
@@ -60,6 +61,7 @@ struct Pool {
       free[c] = b;
       Poison(b, blockSize);
     }
+    freeCount[c] += kBlocksPerSlab;
   }
 };
 
@@ -89,6 +91,7 @@ void* BlockPool::Allocate(std::size_t size) {
   FreeBlock* b = pool.free[c];
   Unpoison(b, blockSize);
   pool.free[c] = b->next;
+  --pool.freeCount[c];
   ++pool.stats.handedOut;
   return b;
 }
@@ -96,8 +99,12 @@ void* BlockPool::Allocate(std::size_t size) {
 void BlockPool::Prepare(std::size_t upTo) {
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
-  for (std::size_t c = 0; c < kClasses && (kSmallest << c) <= upTo; ++c)
-    if (!pool.free[c]) pool.AddSlab(c);
+  for (std::size_t c = 0; c < kClasses && (kSmallest << c) <= upTo; ++c) {
+    // A level keeps a few hundred tweens and routines going at its busiest; frames of
+    // several kilobytes are rarer.
+    const std::size_t floor = (kSmallest << c) <= 512 ? 256 : 32;
+    while (pool.freeCount[c] < floor) pool.AddSlab(c);
+  }
 }
 
 void BlockPool::Free(void* block, std::size_t size) noexcept {
@@ -112,6 +119,7 @@ void BlockPool::Free(void* block, std::size_t size) noexcept {
   auto* b = static_cast<FreeBlock*>(block);
   b->next = pool.free[c];
   pool.free[c] = b;
+  ++pool.freeCount[c];
   Poison(b, kSmallest << c);
 }
 

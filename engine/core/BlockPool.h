@@ -23,8 +23,10 @@ class BlockPool {
 
   static void* Allocate(std::size_t size);
   static void Free(void* block, std::size_t size) noexcept;
-  // Gives every class up to `upTo` bytes a slab of free blocks now, so the first routines and
-  // tweens of a level find them instead of allocating.
+  // Tops every class up to `upTo` bytes to a floor of free blocks (many for the small classes
+  // of tweens and routine status, fewer for large frames), so the routines and tweens of a
+  // level's busiest moment find them instead of allocating. Run as the engine starts and as
+  // each scene loads.
   static void Prepare(std::size_t upTo = 4096);
   // Counts since the program started.
   static BlockPoolStats Stats();

@@ -67,6 +67,7 @@ class Component : public Object {
   bool created_ = false;
   bool live_ = false;
   bool destroyPending_ = false;
+  bool booked_ = false;  // its scene's live lists keep room for it
   // Where the scene's LiveRegistry lists it while live: (list, place) pairs.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> listed_;
 };

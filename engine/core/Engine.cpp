@@ -150,6 +150,7 @@ void Engine::RunStarts() {
     b->startQueued_ = false;
     if (!b->IsLive()) continue;  // queued again when it is shown
     b->started_ = true;
+    ++startsRun_;
     Guard(*b, "OnStart", [&] { b->OnStart(); });
   }
   due.clear();
@@ -236,6 +237,7 @@ bool Engine::ReplaceScene(int buildIndex) {
   inFrame_ = true;
   Unload(scene_);
   scene_ = std::make_unique<Scene>(recipe->name, buildIndex);
+  BlockPool::Prepare();  // what the last level took is topped up before this one plays
   try {
     recipe->build(*scene_);
   } catch (const std::exception& e) {

@@ -116,6 +116,9 @@ class Engine {
 
   // Queues a live behaviour for its first OnStart.
   void QueueStart(Behaviour& b);
+  // OnStart hooks run so far: a frame that ran some set things up (like one that made
+  // objects), for allocation counts.
+  std::uint64_t startsRun() const { return startsRun_; }
 
  private:
   void UpdateClocks(float dt);
@@ -141,6 +144,7 @@ class Engine {
   bool quitRequested_ = false;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> startBatch_;
+  std::uint64_t startsRun_ = 0;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<Ref<Object>> destroyBatch_;  // the one being destroyed, see FlushDestroys
   struct SystemEntry {

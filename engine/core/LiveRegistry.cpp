@@ -8,38 +8,82 @@ namespace {
 void* AsComponent(Component* c) { return c; }
 }  // namespace
 
-LiveRegistry::LiveRegistry() {
-  // Every live component, in order: the source a list made later is filled from.
-  ListFor(typeid(Component), &AsComponent);
+std::vector<LiveRegistry::KnownType>& LiveRegistry::KnownTypes() {
+  static std::vector<KnownType> types{{typeid(Component), &AsComponent}};  // 0: every live component
+  return types;
 }
+
+std::uint32_t LiveRegistry::Know(std::type_index type, Cast cast) {
+  std::vector<KnownType>& types = KnownTypes();
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (types[i].type == type) return static_cast<std::uint32_t>(i);
+  types.push_back({type, cast});
+  return static_cast<std::uint32_t>(types.size() - 1);
+}
+
+LiveRegistry::LiveRegistry() { MakeListsUpTo(KnownTypes().size()); }
 
 LiveRegistry::~LiveRegistry() = default;
 
-LiveRegistry::List& LiveRegistry::ListFor(std::type_index type, Cast cast) {
-  if (auto it = listByType_.find(type); it != listByType_.end()) return *lists_[it->second];
-  const auto id = static_cast<std::uint32_t>(lists_.size());
-  lists_.push_back(std::make_unique<List>(List{this, id, cast, {}, 0, 0}));
-  listByType_.emplace(type, id);
-  listsByClass_.clear();  // every class may belong to the new list too
-  List& list = *lists_.back();
-  if (id == 0) return list;
-  // A type asked for the first time: its members are among everything live, in live order.
-  List& all = *lists_[0];
-  ++all.iterating;  // the walk must not compact under Append's feet
-  for (std::size_t i = 0; i < all.entries.size(); ++i)
-    if (Component* c = all.entries[i].component.Get())
-      if (void* as = cast(c)) Append(list, *c, as);
-  all.EndIteration();
-  return list;
+LiveRegistry::List& LiveRegistry::ListAt(std::uint32_t id) {
+  if (id >= lists_.size()) MakeListsUpTo(KnownTypes().size());
+  return *lists_[id];
 }
 
-const std::vector<std::uint32_t>& LiveRegistry::ListsOfClass(Component& c) {
-  const std::type_index cls(typeid(c));
-  if (auto it = listsByClass_.find(cls); it != listsByClass_.end()) return it->second;
-  std::vector<std::uint32_t> ids;
-  for (auto& l : lists_)
-    if (l->cast(&c)) ids.push_back(l->id);
-  return listsByClass_.emplace(cls, std::move(ids)).first->second;
+void LiveRegistry::MakeListsUpTo(std::size_t count) {
+  lists_.reserve(count);
+  while (lists_.size() < count) {
+    const auto id = static_cast<std::uint32_t>(lists_.size());
+    lists_.push_back(std::make_unique<List>(List{this, id, KnownTypes()[id].cast, {}, 0, 0, 0}));
+    if (id == 0) continue;
+    // Its members are among everything live, in live order.
+    List& list = *lists_.back();
+    List& all = *lists_[0];
+    ++all.iterating;  // the walk must not compact under Append's feet
+    for (std::size_t i = 0; i < all.entries.size(); ++i)
+      if (Component* c = all.entries[i].component.Get())
+        if (void* as = list.cast(c)) {
+          ClassLists& cls = ListsOfClass(*c);  // learns of the new list too
+          (void)cls;
+          Append(list, *c, as);
+        }
+    all.EndIteration();
+  }
+}
+
+LiveRegistry::ClassLists& LiveRegistry::ListsOfClass(Component& c) {
+  ClassLists& cls = listsByClass_[std::type_index(typeid(c))];
+  for (; cls.checked < lists_.size(); ++cls.checked)
+    if (lists_[cls.checked]->cast(&c)) cls.ids.push_back(static_cast<std::uint32_t>(cls.checked));
+  return cls;
+}
+
+void LiveRegistry::MakeRoom(List& list) {
+  // A quarter more than booked, for the places of what stopped being live inside a loop,
+  // which wait for the loop's end to be taken back.
+  const std::size_t want = list.booked + list.booked / 4 + 4;
+  if (list.entries.capacity() < want) list.entries.reserve(std::max(want, list.entries.capacity() * 2));
+}
+
+void LiveRegistry::Book(Component& c) {
+  if (c.booked_) return;
+  c.booked_ = true;
+  ClassLists& cls = ListsOfClass(c);
+  c.listed_.reserve(cls.ids.size());
+  for (std::uint32_t id : cls.ids) {
+    List& list = *lists_[id];
+    ++list.booked;
+    MakeRoom(list);
+  }
+}
+
+void LiveRegistry::Unbook(Component& c) {
+  if (!c.booked_) return;
+  c.booked_ = false;
+  for (std::uint32_t id : ListsOfClass(c).ids) {
+    List& list = *lists_[id];
+    if (list.booked > 0) --list.booked;
+  }
 }
 
 void LiveRegistry::Append(List& list, Component& c, void* as) {
@@ -53,7 +97,8 @@ void LiveRegistry::Append(List& list, Component& c, void* as) {
 
 void LiveRegistry::Add(Component& c) {
   if (!c.listed_.empty()) return;  // already listed
-  for (std::uint32_t id : ListsOfClass(c)) {
+  const ClassLists& cls = ListsOfClass(c);
+  for (std::uint32_t id : cls.ids) {
     List& list = *lists_[id];
     Append(list, c, list.cast(&c));
   }

@@ -12,6 +12,11 @@
 // Iterating is safe against changes made inside the loop: a component that stops being live
 // (disabled, hidden, destroyed) is skipped from then on, and one that goes live during the
 // loop is seen by the next loop, not this one.
+//
+// No steady frame grows a list: every type any code asks for is known before main (each
+// Live<T> names its T at static initialisation), so a registry makes all its lists at once,
+// and a component attached to an object books room in its class's lists, to go live in
+// later without allocating.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -75,7 +80,7 @@ class LiveRegistry {
 
   template <class T>
   View<T> Live() {
-    return View<T>(ListFor(typeid(T), &CastTo<T>));
+    return View<T>(ListAt(TypeId<T>::value));
   }
   // The first live T (the earliest to go live), or null.
   template <class T>
@@ -85,13 +90,17 @@ class LiveRegistry {
   }
   template <class T>
   std::size_t Count() {
-    List& l = ListFor(typeid(T), &CastTo<T>);
+    List& l = ListAt(TypeId<T>::value);
     return l.entries.size() - l.holes;
   }
 
   // Called by the engine as a component's live flag flips; not for game code.
   void Add(Component& c);
   void Remove(Component& c);
+  // Called by the engine as a component joins an object of this registry's scene and as it
+  // leaves (destroyed, or gone to another scene): its class's lists keep room for it.
+  void Book(Component& c);
+  void Unbook(Component& c);
 
  private:
   using Cast = void* (*)(Component*);
@@ -99,6 +108,17 @@ class LiveRegistry {
   static void* CastTo(Component* c) {
     return dynamic_cast<T*>(c);
   }
+  // Every type asked for anywhere, numbered in the order the program named them.
+  struct KnownType {
+    std::type_index type;
+    Cast cast;
+  };
+  static std::vector<KnownType>& KnownTypes();
+  static std::uint32_t Know(std::type_index type, Cast cast);
+  template <class T>
+  struct TypeId {
+    static inline const std::uint32_t value = Know(typeid(T), &CastTo<T>);
+  };
 
   struct Entry {
     Ref<Component> component;  // empty once it stopped being live (or, were it ever missed, gone)
@@ -110,19 +130,28 @@ class LiveRegistry {
     Cast cast;
     std::vector<Entry> entries;
     std::size_t holes = 0;
+    std::size_t booked = 0;  // components of its types on this scene's objects
     int iterating = 0;
     void EndIteration();
     void Compact();
   };
 
-  List& ListFor(std::type_index type, Cast cast);
-  // The lists a class of component belongs to (by the class's type), worked out once per class.
-  const std::vector<std::uint32_t>& ListsOfClass(Component& c);
+  // The lists a class of component belongs to, worked out once per class.
+  struct ClassLists {
+    std::vector<std::uint32_t> ids;
+    std::size_t checked = 0;  // how many of the lists were asked about this class
+  };
+
+  List& ListAt(std::uint32_t id);
+  // Makes the lists of types named after this registry was made (none in a whole program:
+  // only code that makes a registry before main would see one).
+  void MakeListsUpTo(std::size_t count);
+  ClassLists& ListsOfClass(Component& c);
   void Append(List& list, Component& c, void* as);
+  static void MakeRoom(List& list);
 
   std::vector<std::unique_ptr<List>> lists_;
-  std::unordered_map<std::type_index, std::uint32_t> listByType_;
-  std::unordered_map<std::type_index, std::vector<std::uint32_t>> listsByClass_;
+  std::unordered_map<std::type_index, ClassLists> listsByClass_;
 };
 
 }  // namespace eng

@@ -81,6 +81,9 @@ SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) cons
 void Scene::Own(std::unique_ptr<SceneObject> o) {
   o->ownedAt_ = objects_.size();
   objects_.push_back(std::move(o));
+  // There are never more roots than objects: with this room, whatever is unparented during
+  // play (a dropped part) becomes a root without growing the list.
+  if (roots_.capacity() < objects_.capacity()) roots_.reserve(objects_.capacity());
 }
 
 std::unique_ptr<SceneObject> Scene::Disown(SceneObject& o) {
@@ -187,11 +190,13 @@ void Scene::MoveRootTo(SceneObject& root, Scene& other) {
   for (SceneObject* o : order) {
     other.Own(Disown(*o));
     o->scene_ = &other;
-    for (auto& c : o->components_)
-      if (c->IsLive()) {
-        registry_.Remove(*c);
-        other.registry_.Add(*c);
-      }
+    for (auto& c : o->components_) {
+      const bool live = c->IsLive();
+      if (live) registry_.Remove(*c);
+      registry_.Unbook(*c);
+      other.registry_.Book(*c);
+      if (live) other.registry_.Add(*c);
+    }
   }
   other.AddRoot(root);
   // Tell the systems that follow their components; a hook may change the tree, so hold refs.

@@ -13,6 +13,7 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() {
   // Components go before the transform they may still read.
+  for (auto& c : components_) scene_->registry().Unbook(*c);
   components_.clear();
 }
 
@@ -22,6 +23,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
+  scene_->registry().Book(c);
   RefreshComponent(c);
   return c;
 }
@@ -82,7 +84,9 @@ void SceneObject::RefreshComponent(Component& c) {
 
 void SceneObject::RemoveComponent(Component& c) {
   auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == &c; });
-  if (it != components_.end()) components_.erase(it);
+  if (it == components_.end()) return;
+  scene_->registry().Unbook(c);
+  components_.erase(it);
 }
 
 }  // namespace eng

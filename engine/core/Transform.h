@@ -53,6 +53,9 @@ class Transform final : public Component {
   std::size_t childCount() const { return children_.size(); }
   Transform& GetChild(std::size_t index) const { return *children_.at(index); }
   const std::vector<Transform*>& children() const { return children_; }
+  // Room for `count` children in all, for an object that will be given children during play
+  // (a hand, a socket, a row): made when the object is, so parenting later allocates nothing.
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   // Direct child by name, or a path "a/b/c"; nullptr if none.

@@ -31,6 +31,12 @@ constexpr float kPopTime = 0.075f;
 
 void ConstructorManager::Fields(eng::FieldVisitor& v) { v.Field("_joints", _joints); }
 
+void ConstructorManager::OnCreate() {
+  // Each joint takes the one part seated on it.
+  for (const auto& joint : _joints)
+    if (eng::Transform* j = joint.Get()) j->ReserveChildren(j->childCount() + 1);
+}
+
 void ConstructorManager::OnStart() {
   _memedParts = MemedParts{};
   for (std::size_t j = 0; j < _joints.size() && j < _jointsIndications.size(); ++j) {

@@ -57,6 +57,7 @@ class ConstructorManager : public Singleton<ConstructorManager> {
   eng::Ref<eng::Transform> DraggingPart;
 
  protected:
+  void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
 

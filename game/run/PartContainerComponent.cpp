@@ -14,6 +14,12 @@ void MarkPickable(eng::Transform& part, bool pickable) {
 
 void PartContainerComponent::Fields(eng::FieldVisitor& v) { v.Field("_hand", _hand, eng::Required); }
 
+void PartContainerComponent::OnCreate() {
+  // The hand and the carrying spot each take one part at a time, over and over.
+  if (eng::Transform* hand = _hand.Get()) hand->ReserveChildren(hand->childCount() + 1);
+  transform().ReserveChildren(transform().childCount() + 1);
+}
+
 void PartContainerComponent::PutPartInContainer(eng::Transform& part) {
   _partInContainer = part;
   _putInCycle = StartRoutine(PutInCycle(eng::Ref<eng::Transform>(part)));

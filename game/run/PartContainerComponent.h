@@ -28,6 +28,7 @@ class PartContainerComponent : public eng::Behaviour {
   eng::Transform* GetPartInContainer() const { return _partInContainer.Get(); }
 
  private:
+  void OnCreate() override;
   eng::Routine PutInCycle(eng::Ref<eng::Transform> part);
 
   eng::Ref<eng::Transform> _hand;

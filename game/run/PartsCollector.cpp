@@ -36,6 +36,12 @@ void PartsCollector::Fields(eng::FieldVisitor& v) {
   v.Field("_progressImage", _progressImage, eng::Required);
 }
 
+void PartsCollector::OnCreate() {
+  // The base's row fills up to a win, a delivery at a time.
+  transform().ReserveChildren(transform().childCount() + kPartsToWin);
+  _partsCollected.reserve(transform().childCount() + kPartsToWin);
+}
+
 void PartsCollector::OnStart() {
   _partsCollected.clear();
   if (_progressImage) _barScale = _progressImage->transform().localScale();

@@ -34,6 +34,7 @@ class PartsCollector : public eng::Behaviour {
   static eng::Vec3 SlotPosition(int i, int n, float spaceBetweenParts);
 
  protected:
+  void OnCreate() override;
   void OnStart() override;
 
  private:

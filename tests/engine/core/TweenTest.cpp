@@ -206,3 +206,12 @@ TEST_F(TweenTest, AFinishedTweenGivesItsStorageToTheNextOne) {
   EXPECT_EQ(BlockPool::Stats().slabs, before.slabs) << "tweens made one after another reuse one block";
   EXPECT_GE(BlockPool::Stats().handedOut - before.handedOut, 100u);
 }
+
+TEST_F(TweenTest, AfterPrepareABusyMomentsTweensAllFindFreeBlocks) {
+  Transform& t = Make();
+  BlockPool::Prepare();  // as each scene load does
+  const BlockPoolStats before = BlockPool::Stats();
+  for (int i = 0; i < 200; ++i) TweenLocalAxis(t, i % 3, static_cast<float>(i), 1.0f);
+  Frames(1);
+  EXPECT_EQ(BlockPool::Stats().slabs, before.slabs) << "two hundred tweens running at once take no new slab";
+}
