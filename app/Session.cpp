@@ -44,15 +44,16 @@ class FirstFrames {
  public:
   explicit FirstFrames(bool on) : on_(on) {}
   void AfterDrawn(eng::Engine& engine) {
-    if (!on_ || &engine.scene() == last_) return;
-    last_ = &engine.scene();
+    // By name: a new scene may well be built where the last one stood in memory.
+    if (!on_ || engine.scene().name() == last_) return;
+    last_ = engine.scene().name();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_loaded).count();
     std::fprintf(stderr, "timing: first frame of %s drawn at %.1f ms\n", engine.scene().name().c_str(), ms);
   }
 
  private:
   bool on_;
-  const eng::Scene* last_ = nullptr;
+  std::string last_;
 };
 
 void RegisterEverything() {

@@ -67,6 +67,18 @@ TEST_F(ProgramTest, AHeadlessRunFromAFreshDataDirBootsLoadsLevelOneAndCreatesBot
   EXPECT_EQ(progress, (nlohmann::json{{"GLOBAL_LEVEL", 1}, {"CURRENT_LEVEL", 1}})) << progress.dump();
 }
 
+// The boot and the level are told apart even when the level's scene is built where the
+// boot's stood in memory.
+TEST_F(ProgramTest, TimingTellsWhenEachSceneIsFirstDrawn) {
+  const Outcome r = Exec("--offscreen --timing --frames 70 --data-dir " + (dir / "data").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::size_t boot = r.output.find("timing: first frame of boot drawn at ");
+  const std::size_t level = r.output.find("timing: first frame of level01 drawn at ");
+  ASSERT_NE(boot, std::string::npos) << r.output;
+  ASSERT_NE(level, std::string::npos) << r.output;
+  EXPECT_LT(boot, level);
+}
+
 TEST_F(ProgramTest, BadCommandLinesGetOneLineAndTheUsageWithExitCodeTwo) {
   for (const char* args : {"--bogus", "--frames many", "--frames", "--frames 2147483648", "--window 12", "--seed -3",
                            "--scene 16", "--levels 0", "--levels two", "--headless --screenshot shots"}) {
