@@ -1,5 +1,7 @@
 #include "game/core/SceneReading.h"
 
+#include <cstdio>
+
 namespace game::scene_reading {
 
 std::vector<const CheckedComponent*> On(const CheckedScene& s, int object) {
@@ -70,5 +72,16 @@ void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c,
     report.Error(item ? s.FieldPointer(c, field, *item) : s.FieldPointer(c, field), what);
   }
 }
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+  std::string out = buf;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out == "-0" ? "0" : out;
+}
+
+std::string Ground(const eng::Vec3& p) { return "(x " + Num(p.x) + ", z " + Num(p.z) + ")"; }
 
 }  // namespace game::scene_reading

@@ -58,6 +58,11 @@ eng::Vec3 PositionOf(const CheckedScene& s, int object);
 const std::string& NameOf(const CheckedScene& s, int object);
 std::string QuotedName(const CheckedScene& s, int object);
 
+// A number as a message shows it: at most two decimals, no trailing zeros, never "-0".
+std::string Num(float v);
+// A point on the ground, as a message names it: "(x 1.5, z -3)".
+std::string Ground(const eng::Vec3& p);
+
 // Reports a problem of a component, or of one of its fields or list items. One the file
 // writes is named by its own path; one a template brings, by where the template is placed,
 // with the component, field and list item spelled out, since that path alone names none.

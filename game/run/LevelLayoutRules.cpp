@@ -16,15 +16,6 @@ namespace {
 
 using namespace game::scene_reading;
 
-std::string Num(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
-  std::string out = buf;
-  while (out.back() == '0') out.pop_back();
-  if (out.back() == '.') out.pop_back();
-  return out == "-0" ? "0" : out;
-}
-std::string Ground(const eng::Vec3& p) { return "(x " + Num(p.x) + ", z " + Num(p.z) + ")"; }
 
 // An obstacle's box seen from above: its centre and its two horizontal half-axes in world
 // units. Props turn about y only, so the box's x and z axes stay level.

@@ -39,15 +39,6 @@ using namespace game::scene_reading;
 
 bool IsTrigger(const CheckedScene& s, const CheckedComponent& c) { return s.ValueOf(c, "_isTrigger").boolean; }
 
-std::string Num(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
-  std::string out = buf;
-  while (out.back() == '0') out.pop_back();
-  if (out.back() == '.') out.pop_back();
-  return out == "-0" ? "0" : out;
-}
-std::string Ground(const eng::Vec3& p) { return "(x " + Num(p.x) + ", z " + Num(p.z) + ")"; }
 std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
