@@ -94,7 +94,10 @@ void Animator::Evaluate(float dt) {
 }
 
 // The scene's module evaluates every live animator; the first one makes it.
-void Animator::OnEnable() { object().scene().Module<AnimatorModule>(); }
+void Animator::OnEnable() {
+  object().scene().Module<AnimatorModule>();
+  if (const Rig* r = rig()) r->DeclareParameters(*this);
+}
 void Animator::OnMovedScene(Scene&) {
   if (IsLive()) object().scene().Module<AnimatorModule>();
 }

@@ -40,6 +40,9 @@ class Animator final : public Component {
   bool IsTriggerSet(int id) const;
   // For rigs: true when the trigger was set, and clears it.
   bool ConsumeTrigger(int id);
+  // Makes room for a parameter ahead of its first set (a no-op when it is known), so that
+  // setting it in play never grows the table. Rigs declare what they read this way.
+  void AddParameter(std::string_view name) { Touch(ParameterId(name), name); }
 
   // Layer 0 is the base layer and always weighs 1; other layers start at 0. Weights are
   // clamped to 0..1; a layer outside 1..kMaxLayers-1 is refused with a message.

@@ -7,14 +7,15 @@
 namespace eng {
 
 void Rig::Drive(Animator& animator, float dt) {
-  if (!bound_) Bind();
+  if (!bound_) Bind(animator);
   Animate(animator, dt);
 }
 
-void Rig::Bind() {
+void Rig::Bind(Animator& animator) {
   bones_.clear();
   bound_ = true;
   DeclareBones();
+  DeclareParameters(animator);
   std::string missing;
   for (const Bone& b : bones_)
     if (!b.name.empty() && !b.transform) missing += (missing.empty() ? "\"" : ", \"") + b.name + "\"";

@@ -46,6 +46,9 @@ class Rig : public Component {
   // Declares the bones in index order with AddBone; called when the rig binds.
   virtual void DeclareBones() = 0;
   virtual void Animate(Animator& animator, float dt) = 0;
+  // Adds the parameters this rig reads to the animator (Animator::AddParameter): done when the
+  // animator is enabled and when the rig binds, so no set made in play grows its table.
+  virtual void DeclareParameters(Animator& /*animator*/) const {}
   // The pose went back to rest: forget running motions.
   virtual void ResetMotion() {}
 
@@ -56,7 +59,8 @@ class Rig : public Component {
   void OnDisable() override { RestorePose(); }
 
  private:
-  void Bind();
+  friend class Animator;  // declares the rig's parameters when enabled
+  void Bind(Animator& animator);
   Transform* FindBone(const std::string& name) const;
 
   struct Bone {

@@ -11,19 +11,14 @@ namespace eng {
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
 
-// Shapes over normalised time 0..1, scaled by the rig's angles.
-const Curve& FallShape() {  // over, lying a moment, back up
-  static const Curve c({{0.0f, 0.0f, 0.0f, 0.0f}, {0.3f, 1.0f, 0.0f, 0.0f}, {0.55f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
-  return c;
-}
-const Curve& ReachShape() {  // torso bends down to the load and straightens with it
-  static const Curve c({{0.0f, 0.0f, 0.0f, 0.0f}, {0.35f, 1.0f, 0.0f, 0.0f}, {0.8f, 0.0f, 0.0f, 0.0f}});
-  return c;
-}
-const Curve& LiftShape() {  // arms come up past the carry height, then settle on it
-  static const Curve c({{0.0f, 0.0f, 0.0f, 1.2f}, {0.35f, 0.5f, 1.6f, 1.6f}, {0.75f, 1.1f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
-  return c;
-}
+// Shapes over normalised time 0..1, scaled by the rig's angles. Made as the program starts,
+// not at a runner's first tumble or pick-up, so no frame of play builds them.
+const Curve kFallShape({{0.0f, 0.0f, 0.0f, 0.0f}, {0.3f, 1.0f, 0.0f, 0.0f}, {0.55f, 1.0f, 0.0f, 0.0f},
+                        {1.0f, 0.0f, 0.0f, 0.0f}});  // over, lying a moment, back up
+const Curve kReachShape({{0.0f, 0.0f, 0.0f, 0.0f}, {0.35f, 1.0f, 0.0f, 0.0f},
+                         {0.8f, 0.0f, 0.0f, 0.0f}});  // torso bends down to the load and straightens with it
+const Curve kLiftShape({{0.0f, 0.0f, 0.0f, 1.2f}, {0.35f, 0.5f, 1.6f, 1.6f}, {0.75f, 1.1f, 0.0f, 0.0f},
+                        {1.0f, 1.0f, 0.0f, 0.0f}});  // arms come up past the carry height, then settle on it
 }  // namespace
 
 void RunnerRig::Fields(FieldVisitor& v) {
@@ -71,6 +66,12 @@ void RunnerRig::DeclareBones() {
   speedId_ = Animator::ParameterId(speedParameter_);
   fallId_ = Animator::ParameterId(fallTrigger_);
   pickUpId_ = Animator::ParameterId(pickUpTrigger_);
+}
+
+void RunnerRig::DeclareParameters(Animator& animator) const {
+  animator.AddParameter(speedParameter_);
+  animator.AddParameter(fallTrigger_);
+  animator.AddParameter(pickUpTrigger_);
 }
 
 void RunnerRig::ResetMotion() {
@@ -133,7 +134,7 @@ void RunnerRig::Animate(Animator& animator, float dt) {
 
   if (const float w = animator.GetLayerWeight(carryLayer_); w > 0.0f) {
     const float u = pickUpTime_ < 0.0f || pickUpDuration_ <= 0.0f ? 1.0f : Clamp01(pickUpTime_ / pickUpDuration_);
-    const float lift = LiftShape().Evaluate(u);
+    const float lift = kLiftShape.Evaluate(u);
     const BonePose leftArm{{-carryArmAngle_ * lift, 0.0f, carryArmsIn_ * lift}, {}};
     const BonePose rightArm{{-carryArmAngle_ * lift, 0.0f, -carryArmsIn_ * lift}, {}};
     const BonePose forearm{{-carryElbowBend_ * lift, 0.0f, 0.0f}, {}};
@@ -141,11 +142,11 @@ void RunnerRig::Animate(Animator& animator, float dt) {
     p[RightArm] = BonePose::Mix(p[RightArm], rightArm, w);
     p[LeftForearm] = BonePose::Mix(p[LeftForearm], forearm, w);
     p[RightForearm] = BonePose::Mix(p[RightForearm], forearm, w);
-    p[Spine].euler.x += w * pickUpBend_ * ReachShape().Evaluate(u);
+    p[Spine].euler.x += w * pickUpBend_ * kReachShape.Evaluate(u);
   }
 
   if (fallTime_ >= 0.0f && fallDuration_ > 0.0f) {
-    const float e = FallShape().Evaluate(fallTime_ / fallDuration_);
+    const float e = kFallShape.Evaluate(fallTime_ / fallDuration_);
     BonePose t[BoneCount];
     t[Hips] = {{fallAngle_, 0.0f, 0.0f}, {0.0f, -fallDrop_, 0.0f}};
     t[Spine].euler.x = 10.0f;

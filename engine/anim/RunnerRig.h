@@ -40,6 +40,7 @@ class RunnerRig final : public Rig {
  protected:
   void DeclareBones() override;
   void Animate(Animator& animator, float dt) override;
+  void DeclareParameters(Animator& animator) const override;
   void ResetMotion() override;
 
  private:

@@ -19,6 +19,10 @@ Engine::Engine()
   previous_ = g_current;
   g_current = this;
   BlockPool::Prepare();  // routine frames and tweens of the first level find their blocks
+  // The two destroy lists trade storage each flush, so both keep room for a busy frame's
+  // destroys (a part delivered, a car gone, a burst of lettering) from the start.
+  destroyQueue_.reserve(kDestroysPerFrame);
+  destroyBatch_.reserve(kDestroysPerFrame);
   persistent_->Start();
   scene_->Start();
 }

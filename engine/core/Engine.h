@@ -145,6 +145,7 @@ class Engine {
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> startBatch_;
   std::uint64_t startsRun_ = 0;
+  static constexpr std::size_t kDestroysPerFrame = 128;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<Ref<Object>> destroyBatch_;  // the one being destroyed, see FlushDestroys
   struct SystemEntry {

@@ -83,6 +83,16 @@ class SceneObject final : public Object {
     out.clear();
     CollectInChildren(out, includeInactive);
   }
+  // The same order, each one handed to `f` in turn: nothing is collected, so a visit made in
+  // play allocates nothing. `f` must not add or remove objects or components below here.
+  template <class T, class F>
+  void ForEachComponentInChildren(F&& f, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (!c->IsDestroyPending())
+        if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+    for (Transform* child : transform_.children()) child->object().ForEachComponentInChildren<T>(f, includeInactive);
+  }
   // This object, then its ancestors.
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {

@@ -94,6 +94,7 @@ struct BodyState {
 
   std::unique_ptr<btRigidBody> rb;  // user pointer: &proxy
   std::unique_ptr<btCompoundShape> compound;
+  static constexpr std::size_t kSolidsAhead = 8;
   std::vector<ColliderState*> solids;  // in compound order
   ProxyInfo proxy;
   bool dirty = true;  // make-up changed: rebuild and add again

@@ -50,6 +50,9 @@ void PhysicsWorld::Impl::Add(RigidBody& r) {
   b.object = &o;
   b.index = bodies.size();
   b.proxy.body = &b;
+  // Its solids are gathered at a later sync, in play (a part taken into a hand joins the
+  // runner's body): room for a typical make-up is taken now.
+  b.solids.reserve(BodyState::kSolidsAhead);
   bodies.push_back(std::move(owned));
   bodyByObject[&o] = &b;
   Access::State(r) = &b;

@@ -23,6 +23,8 @@ class Button final : public Component {
   // The data-bound actions of a press ("_onClick": a list of {"target", "action"}).
   std::vector<ActionBinding>& onClick() { return onClick_; }
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  // Room for `count` more listeners, for code that adds them in play and must not allocate then.
+  void ReserveListeners(std::size_t count) { listeners_.reserve(listeners_.size() + count); }
 
   // What a completed press does: every bound action in order, then the listeners. A
   // missing target or action is logged with the button's name, an error inside an action

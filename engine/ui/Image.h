@@ -17,7 +17,11 @@ class Image final : public Graphic {
   void Draw(UiBatch& batch, const UiLayout& rect) override;
 
   const Picture& picture() const { return picture_; }
-  void SetPicture(Picture p) { picture_ = std::move(p); }
+  void SetPicture(Picture&& p) { picture_ = std::move(p); }
+  // Copies into the path storage the image already has, so with room kept ahead
+  // (ReservePicture) showing a picture held elsewhere allocates nothing.
+  void SetPicture(const Picture& p) { picture_.path = p.path; }
+  void ReservePicture(std::size_t pathLength) { picture_.path.reserve(pathLength); }
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float f) { fillAmount_ = Clamp01(f); }
   FillMethod fillMethod() const { return fillMethod_; }

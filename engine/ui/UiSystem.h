@@ -57,6 +57,7 @@ class UiSystem final : public EngineSystem {
   PictureLibrary pictures_;
   UiBatch batch_;
   std::unique_ptr<UiRenderer> renderer_;
+  static constexpr std::size_t kRootCanvases = 16;  // a level has a handful
   std::vector<Canvas*> drawOrder_;
   UiStats stats_;
   Ref<Button> pressed_;

@@ -19,8 +19,7 @@ float TouchingDistance(const RobotController& a, const RobotController& b) {
   return radius(a) + radius(b);
 }
 
-// From the start of a swing: its fist lands from halfway out until it is all the way out.
-constexpr float kWindowOpens = RobotController::kHitWindow / RobotController::kRivalSwingOut;
+// From the start of a swing: its fist lands until it is all the way out.
 constexpr float kWindowShuts = 1.0f / RobotController::kRivalSwingOut;
 
 }  // namespace

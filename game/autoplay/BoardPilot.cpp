@@ -35,6 +35,13 @@ bool CameraFlying() {
 }
 }  // namespace
 
+// The board holds the parts of one robot: room for them is taken as the bot starts, not at
+// its first look at a board.
+BoardPilot::BoardPilot() {
+  loose_.reserve(ConstructorManager::kJointCount);
+  tried_.reserve(ConstructorManager::kJointCount);
+}
+
 bool BoardPilot::Flies(GameController::GameState phase) const { return phase == GameController::GameState::BuildingState; }
 
 std::vector<eng::Transform*> BoardPilot::LooseParts(const ConstructorManager& board) {

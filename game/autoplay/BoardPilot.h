@@ -18,6 +18,7 @@ class BoardPilot final : public Pilot {
   // A drag takes this many frames from press to release, so the part is seen to travel.
   static constexpr int kDragFrames = 8;
 
+  BoardPilot();
   bool Flies(GameController::GameState phase) const override;
   void Fly(JoystickFinger& finger) override;
 

@@ -81,10 +81,10 @@ namespace {
 // The banner's lettering fades with the banner: a label keeps its own colour and takes
 // the banner's alpha, so "K.O." never hangs in the air once the banner has gone.
 void FadeLettering(eng::Image& banner, float to, float duration, float delay, std::optional<float> from) {
-  for (eng::Text* label : banner.object().GetComponentsInChildren<eng::Text>(true)) {
-    eng::Ref<eng::Text> ref(*label);
+  banner.object().ForEachComponentInChildren<eng::Text>([&](eng::Text& label) {
+    eng::Ref<eng::Text> ref(label);
     auto tween = eng::TweenFloat(
-        *label, [ref] { return ref->color().w; },
+        label, [ref] { return ref->color().w; },
         [ref](float a) {
           eng::Color c = ref->color();
           c.w = a;
@@ -93,7 +93,7 @@ void FadeLettering(eng::Image& banner, float to, float duration, float delay, st
         to, duration);
     if (from) tween.From(*from);
     tween.Delay(delay).SetEase(eng::Ease::InCubic).Unscaled();
-  }
+  }, true);
 }
 }  // namespace
 

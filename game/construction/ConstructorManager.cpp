@@ -35,6 +35,8 @@ void ConstructorManager::OnCreate() {
   // Each joint takes the one part seated on it.
   for (const auto& joint : _joints)
     if (eng::Transform* j = joint.Get()) j->ReserveChildren(j->childCount() + 1);
+  // At most one snap per joint is under way at once.
+  snaps_.reserve(_joints.size());
 }
 
 void ConstructorManager::OnStart() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
+#include "engine/tween/Tween.h"
 #include "game/battle/BattleUIController.h"
 #include "game/construction/ConstructorCamera.h"
 #include "game/construction/ConstructorManager.h"
@@ -45,7 +46,13 @@ void GameController::Fields(eng::FieldVisitor& v) {
   v.Field("IsTutorial", IsTutorial);
 }
 
-void GameController::OnCreate() { eng::Engine::Get().time().timeScale = 1.0f; }
+void GameController::OnCreate() {
+  eng::Engine::Get().time().timeScale = 1.0f;
+  // Made as the level loads: the level's first tween (a part picked up mid-run) must not
+  // have to make the engine's tween system in play.
+  eng::Engine::Get().System<eng::TweenSystem>();
+  _gameLoopMethods.reserve(static_cast<std::size_t>(GameState::Endgame) + 2);  // a method per phase, Results last
+}
 
 void GameController::OnStart() { StartRoutine(LevelOpening()); }
 

@@ -89,6 +89,14 @@ eng::Routine LeaderboardController::InitOnGameEnd(bool) {
   ShowButton(isWin);
 }
 
+// The continue button's guard against a second press is added when it shows, in play: its
+// room is taken as the screen is made.
+void LeaderboardController::OnCreate() {
+  Singleton::OnCreate();  // registered as before
+  if (eng::SceneObject* button = _continueButton.Get())
+    if (eng::Button* press = button->GetComponent<eng::Button>()) press->ReserveListeners(1);
+}
+
 void LeaderboardController::ShowButton(bool isWin) {
   eng::SceneObject& button = _continueButton.Checked();
   button.SetActive(true);

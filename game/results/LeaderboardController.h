@@ -37,6 +37,9 @@ class LeaderboardController : public Singleton<LeaderboardController> {
   const std::int32_t playerRandomPlaceWin = 8;
   const std::int32_t playerRandomPlaceLose = 42;
 
+ protected:
+  void OnCreate() override;
+
  private:
   // The argument is kept for its callers; the outcome is the battle's own.
   eng::Routine InitOnGameEnd(bool isWin);

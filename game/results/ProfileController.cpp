@@ -36,12 +36,14 @@ std::vector<std::string> ReadNicknames(std::optional<std::string>& text) {
   return text ? ProfileController::ParseNicknames(*text) : std::vector<std::string>{};
 }
 
-// A uniform draw from a pool; an empty pool logs `empty` and gives nothing.
+// A uniform draw from a pool, the entry itself rather than a copy; an empty pool logs
+// `empty` and gives an empty entry.
 template <class T>
-T RandomEntry(const std::vector<T>& pool, const std::string& empty) {
+const T& RandomEntry(const std::vector<T>& pool, const char* empty) {
+  static const T kNone{};
   if (pool.empty()) {
     eng::Log::Error(empty);
-    return {};
+    return kNone;
   }
   return pool[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(pool.size())))];
 }
@@ -63,6 +65,11 @@ void ProfileController::OnCreate() {
   _enemiesHUD.clear();
   _takenPortraits.clear();
   _takenNicknames.clear();
+  // The battle panel shows one of these portraits mid-fight: its picture has room for the
+  // longest from the start.
+  std::size_t longest = 0;
+  for (const eng::Picture& p : _portraits) longest = std::max(longest, p.path.size());
+  if (eng::Image* portrait = _battleProfilePortrait.Get()) portrait->ReservePicture(longest);
 }
 
 // Routines start once a behaviour is live, which is right after its creation step.
@@ -177,7 +184,7 @@ void ProfileController::ShowBattleProfile(bool isPlayer) {
       });
 }
 
-eng::Picture ProfileController::GetRandomPortrait() const {
+const eng::Picture& ProfileController::GetRandomPortrait() const {
   return RandomEntry(_portraits, "ProfileController has no _portraits to draw from: list the portrait pictures");
 }
 
@@ -185,10 +192,10 @@ eng::Picture ProfileController::GetRandomPortrait() const {
 std::string ProfileController::Nicks() const {
   std::optional<std::string> text;
   return RandomEntry(ReadNicknames(text),
-                     std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from");
+                     (std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from").c_str());
 }
 
-std::string ProfileController::GetRandomName() const {
+const std::string& ProfileController::GetRandomName() const {
   return RandomEntry(_nicknamesList, "ProfileController has no nicknames to draw from");
 }
 

@@ -32,9 +32,10 @@ class ProfileController : public Singleton<ProfileController> {
   void LoadNicknames();
   void InitHUD(eng::Transform& enemy);
   void ShowBattleProfile(bool isPlayer);
-  eng::Picture GetRandomPortrait() const;
+  // Entries of the loaded lists themselves: a caller copies what it keeps.
+  const eng::Picture& GetRandomPortrait() const;
   std::string Nicks() const;
-  std::string GetRandomName() const;
+  const std::string& GetRandomName() const;
 
   // The resource split at line feeds, one trailing '\r' taken off each line, blanks dropped.
   static std::vector<std::string> ParseNicknames(std::string_view text);

@@ -13,6 +13,7 @@
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
+#include "game/run/RunSceneRules.h"
 #include "game/run/RunnerRules.h"
 
 namespace game {
@@ -23,7 +24,10 @@ bool RunIsOn() {
 }
 }  // namespace
 
-void EnemyComponent::OnCreate() { SpeedHash = eng::Animator::ParameterId("Speed"); }
+void EnemyComponent::OnCreate() {
+  SpeedHash = eng::Animator::ParameterId("Speed");
+  _bases.reserve(run_rules::kMaxRivals + 1);  // the player's base and each rival's, found as the run starts
+}
 
 void EnemyComponent::Init() {
   _enemyIndex = 0;
@@ -51,9 +55,9 @@ eng::Routine EnemyComponent::MoveCycle() {
   for (PartComponent* part : object().scene().Live<PartComponent>()) _partsOnFloor.emplace_back(part->transform());
   eng::WaitUntil running{RunIsOn};
   co_await running;
-  std::vector<PartsCollector*> bases;
-  object().scene().FindAll(bases, true);
-  for (PartsCollector* base : bases)
+  _bases.clear();
+  object().scene().FindAll(_bases, true);
+  for (PartsCollector* base : _bases)
     if (base->GetTeamIndex() == _enemyIndex) _partCollector = base;
 
   const auto dt = [] { return eng::Engine::Get().time().deltaTime; };

@@ -83,6 +83,35 @@ TEST_F(ObjectModelTest, SearchesSkipInactiveObjectsUnlessAskedAndFollowHierarchy
   EXPECT_EQ(FindFirst<Behaviour>(), a.GetComponent<Other>()) << "base types match too";
 }
 
+TEST_F(ObjectModelTest, VisitingComponentsInChildrenMeetsWhatCollectingFindsInTheSameOrder) {
+  SceneObject& root = engine.scene().CreateObject("root");
+  SceneObject& first = engine.scene().CreateObject("first", &root.transform());
+  SceneObject& hidden = engine.scene().CreateObject("hidden", &root.transform());
+  SceneObject& deep = engine.scene().CreateObject("deep", &hidden.transform());
+  SceneObject& last = engine.scene().CreateObject("last", &root.transform());
+  root.AddComponent<Tag>().value = 1;
+  first.AddComponent<Tag>().value = 2;
+  first.AddComponent<Tag>().value = 3;  // two on one object: both, in the order added
+  deep.AddComponent<Tag>().value = 4;
+  last.AddComponent<Other>();
+  last.AddComponent<Tag>().value = 5;
+  engine.Destroy(first.AddComponent<Tag>());  // gone already: neither way sees it
+  hidden.SetActive(false);
+
+  for (const bool includeInactive : {false, true}) {
+    std::vector<int> collected, visited;
+    for (Tag* t : root.GetComponentsInChildren<Tag>(includeInactive)) collected.push_back(t->value);
+    root.ForEachComponentInChildren<Tag>([&](Tag& t) { visited.push_back(t.value); }, includeInactive);
+    EXPECT_EQ(visited, collected) << "includeInactive " << includeInactive;
+  }
+  std::vector<int> all;
+  root.ForEachComponentInChildren<Tag>([&](Tag& t) { all.push_back(t.value); }, true);
+  EXPECT_EQ(all, (std::vector<int>{1, 2, 3, 4, 5}));
+  int seen = 0;
+  hidden.ForEachComponentInChildren<Tag>([&](Tag&) { ++seen; });
+  EXPECT_EQ(seen, 0) << "an inactive object's subtree is skipped unless asked for";
+}
+
 TEST_F(ObjectModelTest, ReparentingKeepsOrResetsTheWorldPose) {
   SceneObject& parent = engine.scene().CreateObject("p");
   parent.transform().SetPosition({10, 0, 0});
