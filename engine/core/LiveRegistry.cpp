@@ -43,8 +43,7 @@ void LiveRegistry::MakeListsUpTo(std::size_t count) {
     for (std::size_t i = 0; i < all.entries.size(); ++i)
       if (Component* c = all.entries[i].component.Get())
         if (void* as = list.cast(c)) {
-          ClassLists& cls = ListsOfClass(*c);  // learns of the new list too
-          (void)cls;
+          ListsOfClass(*c);  // its class learns of the new list too
           Append(list, *c, as);
         }
     all.EndIteration();
