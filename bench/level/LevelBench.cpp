@@ -66,10 +66,10 @@ void BM_BattleFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
 
-// A level (the benchmark's argument: 1 the tutorial, 2, and 14 with two rivals and traffic)
-// from its load through the run, the board, the battle and the results, up to the frame that
-// loads the next level, headless. A frame that made objects (a car, a part, the robots, a
-// scene), ran their first OnStart or changed the phase is an event and may allocate; every other frame is steady and
+// Each level (the benchmark's argument: 1 the tutorial, 2 to 15) from its load through the
+// run, the board, the battle and the results, up to the frame that loads the next level,
+// headless. A frame that made objects (a car, a part, the robots, a scene), ran their first
+// OnStart or changed the phase is an event and may allocate; every other frame is steady and
 // must not. Counters per phase: <phase>_frames, <phase>_steady_allocs and
 // <phase>_event_allocs; steady_allocs over the whole level is the figure to keep at 0. The
 // events and any allocating steady frame are listed on stderr, and a summary line per level
@@ -163,7 +163,7 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
     LevelSummaries().push_back(line + events);
   }
 }
-BENCHMARK(BM_WholeLevelAllocations)->Arg(1)->Arg(2)->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeLevelAllocations)->DenseRange(1, 15)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void DrawnFrames(benchmark::State& state, eng::Engine& engine, eng::Platform& platform) {
   bench::TimeFrames(state, [&] {

@@ -47,6 +47,9 @@ class NavWorld final : public SceneModule {
 
   // The nearest mesh point within maxDistance of the point.
   bool SamplePosition(const Vec3& point, float maxDistance, NavHit& out);
+  // The most corners FindPath gives: a caller that keeps room for this many never grows
+  // its list while planning.
+  static constexpr int kMaxPathCorners = 256;
   // Corners of the shortest path over the mesh, both ends snapped onto it (the end to the
   // nearest reachable point when the path is Partial). Failed leaves `corners` empty.
   NavPathStatus FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/nav/NavWorld.h"
 #include "game/autoplay/Pilot.h"
 #include "game/autoplay/TrafficLookout.h"
 
@@ -31,6 +32,9 @@ class RunPilot final : public Pilot {
   static constexpr int kStuckFrames = 90;
   static constexpr float kNearer = 0.25f;
   static constexpr int kSetAsideFrames = 180;
+
+  // Room for the longest path, so replanning a longer way round never allocates.
+  RunPilot() { corners_.reserve(eng::NavWorld::kMaxPathCorners); }
 
   bool Flies(GameController::GameState phase) const override;
   void Fly(JoystickFinger& finger) override;
