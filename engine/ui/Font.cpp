@@ -2,8 +2,11 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -42,7 +45,28 @@ Font::Font(const std::string& path) {
   descent_ = static_cast<float>(d) * scale_;
   lineGap_ = static_cast<float>(g) * scale_;
   atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-  for (char32_t c = 32; c < 127; ++c) GetGlyph(c);
+  BakePrintable();
+}
+
+void Font::BakePrintable() {
+  // Distance fields are the slow part of starting the game; the layout of the atlas stays
+  // what baking them one by one gives, since they are placed in the same order.
+  constexpr char32_t kFirst = 32, kEnd = 127;
+  std::vector<Drawn> drawn(kEnd - kFirst);
+  const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < drawn.size();) drawn[i] = Draw(kFirst + static_cast<char32_t>(i));
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < cores; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const char32_t cp = kFirst + static_cast<char32_t>(i);
+    latin_[cp] = Place(drawn[i]);
+    latinBaked_[cp] = true;
+  }
 }
 
 Font::~Font() = default;
@@ -62,16 +86,25 @@ const Glyph& Font::GetGlyph(char32_t cp) {
   return it->second;
 }
 
-Glyph Font::Bake(char32_t cp) {
-  stbtt_fontinfo& info = data_->info;
-  int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-  if (index == 0 && cp != U'?') return GetGlyph(U'?');
-  Glyph g;
+Font::Drawn Font::Draw(char32_t cp) const {
+  const stbtt_fontinfo& info = data_->info;
+  Drawn d;
+  d.codepoint = cp;
+  d.index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+  if (d.index == 0 && cp != U'?') return d;
   int adv = 0, lsb = 0;
-  stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
-  g.advance = static_cast<float>(adv) * scale_;
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale_, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+  stbtt_GetGlyphHMetrics(&info, d.index, &adv, &lsb);
+  d.advance = static_cast<float>(adv) * scale_;
+  d.sdf = stbtt_GetGlyphSDF(&info, scale_, d.index, kPadding, 128, 128.0f / kPadding, &d.w, &d.h, &d.xoff, &d.yoff);
+  return d;
+}
+
+Glyph Font::Place(Drawn d) {
+  if (d.index == 0 && d.codepoint != U'?') return GetGlyph(U'?');
+  Glyph g;
+  g.advance = d.advance;
+  unsigned char* sdf = d.sdf;
+  const int w = d.w, h = d.h, xoff = d.xoff, yoff = d.yoff;
   if (!sdf) return g;  // blank (space): advance only
   if (penX_ + w + 1 > kAtlasSize) {
     penX_ = 1;

@@ -60,7 +60,20 @@ class Font {
 
  private:
   struct Data;
-  Glyph Bake(char32_t codepoint);
+  // A glyph's distance field, drawn but not yet in the atlas. Drawing only reads the face,
+  // so many can be drawn at once; placing them is done in order, one at a time.
+  struct Drawn {
+    char32_t codepoint = 0;
+    int index = 0;  // 0: the face lacks it
+    float advance = 0.0f;
+    unsigned char* sdf = nullptr;  // null: nothing to draw (a space)
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+  };
+  Drawn Draw(char32_t codepoint) const;
+  Glyph Place(Drawn drawn);
+  Glyph Bake(char32_t codepoint) { return Place(Draw(codepoint)); }
+  // The printable ASCII set, drawn on several threads, placed in codepoint order.
+  void BakePrintable();
 
   std::unique_ptr<Data> data_;
   std::string error_;
