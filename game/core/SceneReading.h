@@ -62,6 +62,8 @@ std::string QuotedName(const CheckedScene& s, int object);
 std::string Num(float v);
 // A point on the ground, as a message names it: "(x 1.5, z -3)".
 std::string Ground(const eng::Vec3& p);
+// A count with its noun: "1 part", "3 parts".
+std::string Plural(std::size_t n, const char* one, const char* many);
 
 // Reports a problem of a component, or of one of its fields or list items. One the file
 // writes is named by its own path; one a template brings, by where the template is placed,

@@ -1,7 +1,6 @@
 #include "game/run/LevelLayoutRules.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@ namespace game::level_rules {
 namespace {
 
 using namespace game::scene_reading;
-
 
 // An obstacle's box seen from above: its centre and its two horizontal half-axes in world
 // units. Props turn about y only, so the box's x and z axes stay level.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,9 +38,6 @@ using namespace game::scene_reading;
 
 bool IsTrigger(const CheckedScene& s, const CheckedComponent& c) { return s.ValueOf(c, "_isTrigger").boolean; }
 
-std::string Plural(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 // The runners a level creates: the entries of _objectsToSpawn and how many are rivals.
 struct Roster {

@@ -1,7 +1,6 @@
 #include "game/run/TutorialSceneRules.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,13 +21,7 @@ namespace {
 
 using namespace game::scene_reading;
 
-std::string Ground(const eng::Vec3& p) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "(x %g, z %g)", static_cast<double>(p.x), static_cast<double>(p.z));
-  return buf;
-}
-
-std::string Parts(std::size_t n) { return std::to_string(n) + (n == 1 ? " part" : " parts"); }
+std::string Parts(std::size_t n) { return Plural(n, "part", "parts"); }
 
 std::vector<const CheckedComponent*> TutorialControllers(const CheckedScene& s) {
   std::vector<const CheckedComponent*> out;
