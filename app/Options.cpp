@@ -32,6 +32,7 @@ std::string Usage() {
          "  --data-dir DIR        where progress and analytics are kept\n"
          "  --assets DIR          use the game data in DIR\n"
          "  --screenshot DIR      save a picture at each phase change, 5 s into each phase and at the end\n"
+         "  --sound-log FILE      write every sound started (frame, game time, name) to FILE\n"
          "  --reset-progress      forget the stored level numbers before starting\n"
          "  --autoplay            a bot plays, steering through the on-screen joystick\n"
          "  --timing              log the time from start to each scene's first drawn frame\n"
@@ -91,6 +92,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") folder(i, a, o.dataDir);
     else if (a == "--assets") folder(i, a, o.assetsDir);
     else if (a == "--screenshot") folder(i, a, o.screenshotDir);
+    else if (a == "--sound-log") {
+      if (value(i, a, o.soundLog) && o.soundLog.empty()) r.error = "--sound-log expects a file name, got an empty value";
+    }
     else if (a == "--validate") {
       o.validate = true;
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validatePaths.push_back(args[++i]);

@@ -25,6 +25,7 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::string screenshotDir;
+  std::string soundLog;  // empty: no sound log
   std::vector<std::string> validatePaths;
 };
 

@@ -13,6 +13,7 @@
 #include "app/LevelLimit.h"
 #include "app/MomentWatch.h"
 #include "app/PhaseWatch.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -30,6 +31,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
+#include "game/sound/GameSounds.h"
 
 namespace app {
 namespace {
@@ -157,6 +159,13 @@ bool LoadFailed(const eng::Engine& engine) {
   return true;
 }
 
+// Sound is a nicety: without a card the game plays on, silent, and says so once.
+void OpenSoundDevice(eng::Audio& audio) {
+  std::string why;
+  if (audio.OpenDevice(why)) eng::Log::Info("sound: playing through " + audio.driver());
+  else eng::Log::Info("sound: off (" + why + "); the game runs silent");
+}
+
 int RunHeadless(eng::Engine& engine, const Options& options) {
   PhaseLog phases;
   LevelLimit limit(options.levels);
@@ -189,6 +198,8 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
   eng::Input& input = engine.System<eng::Input>();
   engine.System<eng::Renderer>().SetAssetRoot(eng::AssetsRoot().string());
   engine.System<eng::UiSystem>();
+  game::InstallButtonSound();
+  OpenSoundDevice(engine.System<eng::Audio>());
   platform.SetEventHandler([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
   // Only now: a canvas made before the renderer would draw under the 3D pass.
   if (!engine.LoadScene(firstScene)) return 1;
@@ -273,7 +284,15 @@ int Play(const std::filesystem::path& assets, const Options& options) {
   eng::Engine engine;
   engine.SetSceneProvider(eng::MakeSceneProvider(assets));
   if (options.autoplay) game::Autoplay::Begin(engine);
+  eng::Audio& audio = engine.System<eng::Audio>();
+  game::RegisterGameSounds(audio);
+  if (!options.soundLog.empty() && !audio.OpenLog(options.soundLog, error)) {
+    std::fprintf(stderr, "scrap-rumble: --sound-log: %s\n", error.c_str());
+    return 1;
+  }
   if (!options.headless) return RunWithPicture(engine, options, options.scene);
+  eng::Log::Info("sound: headless, no sound device opened; sounds are only logged");
+  game::InstallButtonSound();
   if (!engine.LoadScene(options.scene)) return 1;
   return RunHeadless(engine, options);
 }

@@ -101,7 +101,10 @@ void UiSystem::InputStage() {
     if (!b) return;
     b->SetPressed(false);
     if (!b->IsLive() || !b->interactable()) return;
-    if (const auto l = UiRect::LayoutOf(b->transform()); l && l->Contains(p.position)) b->Press();
+    if (const auto l = UiRect::LayoutOf(b->transform()); l && l->Contains(p.position)) {
+      if (pressHook_) pressHook_();
+      b->Press();
+    }
   };
   // A release of the last frame's press comes before a new press in this frame.
   if (before && p.wentUp) release();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,9 @@ class UiSystem final : public EngineSystem {
   const UiStats& stats() const { return stats_; }
   // The topmost live, interactable button under a screen point (clipped parts excluded).
   Button* ButtonAt(Vec2 pixels);
+  // Runs on every completed press, before the button's own actions: the game's click
+  // sound, without the UI knowing what a sound is.
+  void SetPressHook(std::function<void()> hook) { pressHook_ = std::move(hook); }
 
  private:
   void SortCanvases();
@@ -61,6 +65,7 @@ class UiSystem final : public EngineSystem {
   std::vector<Canvas*> drawOrder_;
   UiStats stats_;
   Ref<Button> pressed_;
+  std::function<void()> pressHook_;
   bool pointerWasPressed_ = false;
 };
 

@@ -15,6 +15,8 @@
 #include "game/battle/RobotController.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/SoundNames.h"
 
 namespace game {
 namespace {
@@ -104,10 +106,13 @@ void BattleUIController::OnGameEnd() {
   eng::TweenColor(banner, eng::Color(1.0f), kBannerIn).From(eng::Color(0.0f)).SetEase(eng::Ease::InCubic).Unscaled();
   FadeLettering(banner, 1.0f, kBannerIn, 0.0f, 0.0f);
   eng::Ref<eng::Image> bannerRef(banner);
+  const bool win = IsWin();
   eng::TweenScale(banner.transform(), eng::Vec3(1.0f), kBannerIn)
       .SetEase(eng::Ease::OutBack)
       .Unscaled()
-      .OnComplete([bannerRef] {
+      .OnComplete([bannerRef, win] {
+        // The banner has landed: now the fight's outcome is told in sound.
+        PlaySound(win ? sounds::kWinSting : sounds::kLoseSting);
         if (eng::Image* b = bannerRef.Get()) {
           eng::TweenColor(*b, eng::Color(0.0f), kBannerOut).Delay(kBannerOutDelay).SetEase(eng::Ease::InCubic).Unscaled();
           FadeLettering(*b, 0.0f, kBannerOut, kBannerOutDelay, std::nullopt);

@@ -19,9 +19,13 @@
 #include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
 #include "game/run/ParticleSpawnerController.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/SoundNames.h"
 
 namespace game {
 namespace {
+// The rival's swings are heard a little under the player's own.
+constexpr float kRivalPunchVolume = 0.7f;
 
 float FrameTime() { return eng::Engine::Get().time().deltaTime; }
 float PhysicsStep() { return eng::Engine::Get().time().fixedDeltaTime; }
@@ -255,6 +259,7 @@ bool RobotController::SwingStep(int index, Swing& swing, float outRate, float ba
 
 eng::Routine RobotController::PlayersAttackCycle(int index) {
   _justAttacked = false;
+  PlaySound(sounds::kPunch);
   co_await eng::WaitFrame{};
   for (Swing swing; SwingStep(index, swing, kPlayerSwing, kPlayerSwing);) co_await eng::WaitPhysicsStep{};
   _attackCoroutine.Clear();
@@ -263,6 +268,7 @@ eng::Routine RobotController::PlayersAttackCycle(int index) {
 
 eng::Routine RobotController::ArmsControll(int index) {
   _justAttacked = false;
+  PlaySound(sounds::kPunch, kRivalPunchVolume);
   co_await eng::WaitFrame{};
   for (Swing swing; SwingStep(index, swing, kRivalSwingOut, kRivalSwingBack);) co_await eng::WaitPhysicsStep{};
   ++_armIndexer;
@@ -302,6 +308,7 @@ void RobotController::DoDamage(eng::RigidBody& rb) {
   rb.object().GetComponentsInChildren(flashing);
   for (eng::MeshRenderer* mesh : flashing) mesh->Flash(kFlashTime);
   if (eng::Camera* camera = eng::Camera::Main()) camera->Shake(kShakeTime, kShakeMagnitude);
+  PlaySound(sounds::kPunchHit);
   BattleUIController::Require().OnDamage(IsPlayer ? 0 : 1, 1);
 }
 
@@ -313,6 +320,7 @@ void RobotController::Death() {
   if (side < hps.size() && hps[side] <= 0) {
     const eng::Vec3 at = transform().position();
     ParticleSpawnerController::Require().PlayDeathParticle(at);
+    PlaySound(sounds::kKnockout);
     const eng::Explosion blast{kBlastForce, at - eng::kUp, kBlastRadius, 0.0f, eng::PushMode::Force};
     for (const eng::Ref<eng::Transform>& ref : _joints) {
       eng::Transform* joint = ref.Get();

@@ -18,6 +18,8 @@
 #include "game/core/Layers.h"
 #include "game/run/ParticleSpawnerController.h"
 #include "game/run/PartsSpawner.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/SoundNames.h"
 
 namespace game {
 namespace {
@@ -94,6 +96,7 @@ void ConstructorManager::PlacePart() {
         Snap(*part, *joint);
       } else {
         eng::TweenLocalPosition(*part, _originPosition, kSlideBackTime).SetEase(eng::Ease::Linear).LinkTo(object());
+        PlaySound(sounds::kBoardSlideBack);
       }
     }
   }
@@ -119,6 +122,7 @@ void ConstructorManager::Snap(eng::Transform& part, eng::Transform& joint) {
 
 void ConstructorManager::OnSnapped(eng::Transform& part, eng::Transform& joint) {
   ParticleSpawnerController::Require().PlayPartConnectionParticle(joint.position());
+  PlaySound(sounds::kBoardSnap);
   const eng::Vec3 scale = part.localScale();
   eng::TweenScale(part, scale * kPopScale, kPopTime).Loops(2, true).LinkTo(object());
   // Quick releases each finish a snap; only the last one to finish, on a full frame, and

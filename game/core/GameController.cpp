@@ -15,6 +15,8 @@
 #include "game/run/CarSpawner.h"
 #include "game/run/EnemyComponent.h"
 #include "game/run/PlayerController.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/SoundNames.h"
 
 namespace game {
 namespace {
@@ -101,6 +103,7 @@ void GameController::NextGameState() {
 void GameController::StartGame() {
   SetAll(_disableOnRun, false);
   _gameState = GameState::RunningState;
+  PlayMusic(sounds::kMusicRun);  // on through the board, until the fight
   if (CarSpawner* cars = CarSpawner::Instance()) cars->InitSpawner();
   if (LevelManager* levels = LevelManager::Instance()) levels->OnGameStart();
 }
@@ -131,6 +134,7 @@ void GameController::StartBattle() {
   _joy->SetActive(true);
   DisableCamera();
   PhaseCamera(2, "the battle camera").SetEnabled(true);
+  PlayMusic(sounds::kMusicBattle);
 }
 
 eng::Routine GameController::ShowBattleUI() {
@@ -139,6 +143,7 @@ eng::Routine GameController::ShowBattleUI() {
 }
 
 void GameController::EndGame() {
+  StopMusic();  // the knock-out and the sting are heard alone
   if (_joy) _joy->SetActive(false);
   eng::Ref<BattleUIController>(BattleUIController::Instance())->OnGameEnd();
 }

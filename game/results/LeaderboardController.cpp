@@ -14,6 +14,8 @@
 #include "game/core/LevelManager.h"
 #include "game/results/LeaderbordItem.h"
 #include "game/results/ProfileController.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/SoundNames.h"
 
 namespace game {
 namespace {
@@ -31,6 +33,7 @@ void LeaderboardController::Fields(eng::FieldVisitor& v) {
 
 void LeaderboardController::ShowLeaderboard() {
   eng::TweenScale(transform(), eng::Vec3(1.0f), kGrowIn).From(eng::Vec3(0.0f)).SetEase(eng::Ease::OutBack).LinkTo(object());
+  PlaySound(sounds::kResultsGrow);
   StartRoutine(InitOnGameEnd(true));
 }
 

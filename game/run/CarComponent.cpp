@@ -6,6 +6,8 @@
 #include "engine/physics/Collider.h"
 #include "game/run/IDropable.h"
 #include "game/run/ParticleSpawnerController.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/SoundNames.h"
 
 namespace game {
 namespace {
@@ -43,6 +45,7 @@ void CarComponent::OnTriggerEnter(eng::Collider& other) {
   const float side = at.z > transform().position().z ? 1.0f : -1.0f;
   const eng::Vec3 end{at.x, 0.0f, at.z + kThrow * side};
   bool wouldDrop = false;
+  PlaySound(sounds::kCarHit);
   runner->Drop(end, kThrowHeight, kThrowTime, wouldDrop);
   if (!wouldDrop) return;
   eng::Transform* model = _activeMeshTransform.Get();

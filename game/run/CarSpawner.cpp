@@ -7,6 +7,8 @@
 #include "engine/data/Fields.h"
 #include "game/core/GameController.h"
 #include "game/run/CarComponent.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/SoundNames.h"
 
 namespace game {
 
@@ -21,12 +23,18 @@ void CarSpawner::InitSpawner() { StartRoutine(SpawnCycle()); }
 eng::Routine CarSpawner::SpawnCycle() {
   while (GameController::Require().CurrentGameState() == GameController::GameState::RunningState) {
     co_await eng::WaitSeconds{eng::Random::Range(_waveDelay.x, _waveDelay.y)};
+    bool spawned = false;
     for (const eng::Ref<eng::Transform>& point : _spawnPoints) {
       // Drawn for every point, gone or not, so a level that loses a lane still replays
       // its other lanes the same way from one seed.
       const float u = eng::Random::Value();
-      if (u > kSpawnChance && point) SpawnCar(*point);
+      if (u > kSpawnChance && point) {
+        SpawnCar(*point);
+        spawned = true;
+      }
     }
+    // One warning a wave, however many lanes it fills: the player hears traffic coming.
+    if (spawned) PlaySound(sounds::kCarApproach);
   }
 }
 

@@ -10,6 +10,8 @@
 #include "game/core/GameController.h"
 #include "game/run/PartComponent.h"
 #include "game/run/TutorialController.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/SoundNames.h"
 
 namespace game {
 namespace {
@@ -19,6 +21,8 @@ const eng::Vec3 kRowEuler{-90.0f, 180.0f, 0.0f};
 // Juice: the bar swells and settles back as it fills.
 constexpr float kBarPop = 1.15f;
 constexpr float kBarPopTime = 0.3f;
+// A rival's base is heard from across the field.
+constexpr float kRivalVolume = 0.4f;
 
 // From the fifth part on the bar stays full.
 float Fill(int parts) { return std::min(static_cast<float>(parts) * PartsCollector::kFillPerPart, 1.0f); }
@@ -63,6 +67,7 @@ void PartsCollector::CollectPart(eng::Transform& partToCollect) {
   const int n = GetCollectedPartsCount();
   eng::TweenFillAmount(*_progressImage, Fill(n), kFillTime).SetEase(eng::Ease::OutCubic);
   PopBar();
+  PlaySound(n == kPartsToWin ? sounds::kBaseComplete : sounds::kPartDeliver, _teamIndex == 0 ? 1.0f : kRivalVolume);
   if (n == kPartsToWin && _teamIndex == 0) GameController::Require().NextGameState();
 }
 

@@ -19,9 +19,14 @@
 #include "game/run/PartContainerComponent.h"
 #include "game/run/ParticleSpawnerController.h"
 #include "game/run/PartsCollector.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/SoundNames.h"
 
 namespace game::runner_rules {
 namespace {
+
+// Rivals are heard, but as if across the field: the player's own sounds lead.
+constexpr float kRivalVolume = 0.4f;
 
 void ShakeCamera() {
   if (eng::Camera* camera = eng::Camera::Main()) camera->Shake(kShakeTime, kShakeMagnitude);
@@ -74,6 +79,7 @@ void KnockDown(const RunnerState& r, const eng::Vec3& fallEndPoint, float height
   // From here on nothing may stop the arc: a runner whose stand-up never comes stays down
   // for good, so the model's parts are only used when they are there.
   if (eng::Animator* animator = r.animator.Get()) animator->SetTrigger("Fall");
+  PlaySound(sounds::kRunnerKnockdown, r.isPlayer ? 1.0f : kRivalVolume);
   if (PartContainerComponent* container = r.partContainer.Get(); container && container->GetPartInContainer()) {
     EndPop(r);
     const eng::Vec3 feet = self.position();
@@ -127,6 +133,7 @@ void OnTrigger(const RunnerState& r, eng::Collider& other, int teamIndex) {
       r.runner.StartRoutine(PickUpAnimation(r.animator));
       container.PutPartInContainer(o.transform());
       PopHand(r, o.transform());
+      PlaySound(sounds::kPartPickup, r.isPlayer ? 1.0f : kRivalVolume);
     }
   }
   if (o.layer() == layers::kBases) {

@@ -1,0 +1,117 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+Audio::Audio(Engine& engine) : engine_(engine) {}
+
+Audio::~Audio() { device_.Close(); }
+
+Audio& Audio::Get() { return Engine::Get().System<Audio>(); }
+
+Audio* Audio::Find() {
+  Engine* e = Engine::Current();
+  return e ? e->FindSystem<Audio>() : nullptr;
+}
+
+void Audio::AddClip(std::string name, SoundClip clip) {
+  if (Lookup(name)) {
+    Log::Error("sound '" + name + "' was added twice: each sound is added once, at start-up");
+    return;
+  }
+  clips_.push_back(std::make_unique<Clip>(Clip{std::move(name), std::move(clip)}));
+}
+
+const Audio::Clip* Audio::Lookup(std::string_view name) const {
+  for (const auto& c : clips_)
+    if (c->name == name) return c.get();
+  return nullptr;
+}
+
+const Audio::Clip* Audio::Find(std::string_view name) {
+  if (const Clip* c = Lookup(name)) return c;
+  if (clips_.empty()) return nullptr;
+  if (std::find(reported_.begin(), reported_.end(), name) == reported_.end()) {
+    reported_.emplace_back(name);
+    Log::Error("sound '" + std::string(name) + "' is not known: add its clip with Audio::AddClip at start-up");
+  }
+  return nullptr;
+}
+
+void Audio::Send(const Command& c) {
+  // With nobody rendering, nothing would ever take the commands.
+  if (output_ == Output::None) return;
+  // Full only if the audio thread stalled for a long while; that sound is lost, not waited for.
+  commands_.Push(c);
+}
+
+void Audio::WriteLog(std::string_view kind, std::string_view name) {
+  log_.Write(engine_.time().frameCount, engine_.time().time, kind, name, muted_);
+}
+
+void Audio::Play(std::string_view name, float volume, float pan) {
+  const Clip* c = Find(name);
+  if (!c) return;
+  WriteLog("sound", c->name);
+  Send({Command::Kind::Effect, &c->clip, volume, pan});
+}
+
+void Audio::PlayMusic(std::string_view name) {
+  const Clip* c = Find(name);
+  if (!c || music_ == c->name) return;
+  music_ = c->name;
+  WriteLog("music", c->name);
+  Send({Command::Kind::Music, &c->clip, 1.0f, 0.0f});
+}
+
+void Audio::StopMusic() {
+  if (music_.empty()) return;
+  music_ = {};
+  WriteLog("music", "stop");
+  Send({Command::Kind::Music, nullptr, 0.0f, 0.0f});
+}
+
+void Audio::SetMuted(bool muted) {
+  muted_ = muted;
+  Send({Command::Kind::Muted, nullptr, muted ? 1.0f : 0.0f, 0.0f});
+}
+
+void Audio::SetMasterGain(float gain) {
+  masterGain_ = gain;
+  Send({Command::Kind::Master, nullptr, gain, 0.0f});
+}
+
+void Audio::UseCallerOutput() {
+  output_ = Output::Caller;
+  mixer_.SetMuted(muted_);
+  mixer_.SetMasterGain(masterGain_);
+}
+
+bool Audio::OpenDevice(std::string& error) {
+  // Set before the device starts, so no early command is dropped by Send.
+  output_ = Output::Device;
+  mixer_.SetMuted(muted_);
+  mixer_.SetMasterGain(masterGain_);
+  if (device_.Open(&Audio::FillFromDevice, this, error)) return true;
+  output_ = Output::None;
+  return false;
+}
+
+void Audio::FillFromDevice(void* self, float* out, int frames) { static_cast<Audio*>(self)->Render(out, frames); }
+
+void Audio::Render(float* out, int frames) {
+  commands_.Drain([this](const Command& c) {
+    switch (c.kind) {
+      case Command::Kind::Effect: mixer_.Play(*c.clip, c.volume, c.pan); break;
+      case Command::Kind::Music: mixer_.PlayMusic(c.clip, c.volume); break;
+      case Command::Kind::Muted: mixer_.SetMuted(c.volume > 0.5f); break;
+      case Command::Kind::Master: mixer_.SetMasterGain(c.volume); break;
+    }
+  });
+  mixer_.Render(out, frames);
+}
+
+}  // namespace eng

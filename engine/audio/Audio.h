@@ -1,0 +1,100 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/CommandRing.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/audio/SoundLog.h"
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+// The engine's sound: clips by name, effects and music played from game code, the sound
+// log, and the output (the device, or a caller that renders, as tests do).
+//
+// Play and PlayMusic hand a small command to the mixer through a lock-free ring and never
+// allocate, so they are free to call on any frame. Sound is one-way: nothing here feeds
+// back into time or rules, and a run sounds or is silent with the very same play.
+//
+// Names: every clip is added once at start-up. Once any clip is there, asking for a name
+// that never was is a programmer's error, logged once per name; an engine to which no
+// clip was ever added (a test fixture, a tool) plays and says nothing.
+class Audio final : public EngineSystem {
+ public:
+  explicit Audio(Engine& engine);
+  ~Audio() override;
+  // The current engine's audio (made on first use).
+  static Audio& Get();
+  // The current engine's audio if something made it, else null: game code plays through
+  // this, so a fixture that never set sound up does not get a system by accident.
+  static Audio* Find();
+
+  // A name taken twice is refused (logged): a voice may be playing the first clip.
+  void AddClip(std::string name, SoundClip clip);
+  bool HasClip(std::string_view name) const { return Lookup(name) != nullptr; }
+
+  void Play(std::string_view name, float volume = 1.0f, float pan = 0.0f);
+  // Cross-fades to a loop; asking for the loop already playing changes nothing.
+  void PlayMusic(std::string_view name);
+  void StopMusic();
+  // The music asked for last, empty when none.
+  std::string_view music() const { return music_; }
+
+  // Silences the output; the log still records each sound, marked muted.
+  void SetMuted(bool muted);
+  bool muted() const { return muted_; }
+  void SetMasterGain(float gain);
+
+  // --- output. Opens the sound card; false with `error` when there is none (the game
+  // then runs silent). Sounds played before it are not heard.
+  bool OpenDevice(std::string& error);
+  bool deviceOpen() const { return device_.open(); }
+  const std::string& driver() const { return device_.driver(); }
+  // For tests and offline rendering: the caller renders with Render instead of a device.
+  void UseCallerOutput();
+  // Takes what was played since the last call and writes the next frames (the device's
+  // thread, or the caller's).
+  void Render(float* out, int frames);
+
+  // Every sound and music change from now on, a line each; false (error set) when the
+  // file cannot be written.
+  bool OpenLog(const std::string& path, std::string& error) { return log_.Open(path, error); }
+
+ private:
+  struct Clip {
+    std::string name;
+    SoundClip clip;
+  };
+  struct Command {
+    enum class Kind : unsigned char { Effect, Music, Muted, Master } kind = Kind::Effect;
+    const SoundClip* clip = nullptr;
+    float volume = 0.0f;
+    float pan = 0.0f;
+  };
+  enum class Output : unsigned char { None, Device, Caller };
+
+  const Clip* Lookup(std::string_view name) const;
+  // The clip, or null after reporting an unknown name (once per name).
+  const Clip* Find(std::string_view name);
+  void Send(const Command& c);
+  void WriteLog(std::string_view kind, std::string_view name);
+  static void FillFromDevice(void* self, float* out, int frames);
+
+  Engine& engine_;
+  std::vector<std::unique_ptr<Clip>> clips_;  // by pointer: voices hold the clips' addresses
+  std::vector<std::string> reported_;
+  std::string_view music_;  // a name in clips_
+  bool muted_ = false;
+  float masterGain_ = 1.0f;
+  Output output_ = Output::None;
+  CommandRing<Command, 256> commands_;
+  Mixer mixer_;  // touched only by whoever renders
+  SoundLog log_;
+  AudioDevice device_;  // last: closed first, so the callback is gone before the rest
+};
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Every sound the game starts and every change of music, a line each, for tests and for
+// hearing a run on paper:
+//   frame 412 time 6.867 sound part_pickup
+//   frame 1630 time 27.167 music music_battle
+//   frame 1700 time 28.333 sound punch muted
+// "muted" marks what would have been heard with the sound on.
+class SoundLog {
+ public:
+  SoundLog() = default;
+  ~SoundLog();
+  SoundLog(const SoundLog&) = delete;
+  SoundLog& operator=(const SoundLog&) = delete;
+
+  // Starts a new file (replacing one there). False with `error` naming the file when it
+  // cannot be written.
+  bool Open(const std::string& path, std::string& error);
+  bool open() const { return file_ != nullptr; }
+  void Write(std::int64_t frame, double time, std::string_view kind, std::string_view name, bool muted);
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+#pragma once
+#include <string_view>
+
+namespace eng {
+class Audio;
+}
+
+namespace game {
+
+// Adds a clip for every name in SoundNames.h. Called once at start-up, before the first scene.
+void RegisterGameSounds(eng::Audio& audio);
+
+// The game's one way to make a sound: quiet (and free) when the program set no sound up,
+// as in a test fixture or a benchmark.
+void PlaySound(std::string_view name, float volume = 1.0f);
+void PlayMusic(std::string_view name);
+void StopMusic();
+// Also sets the press sound of every button.
+void InstallButtonSound();
+
+}  // namespace game
