@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,6 +23,7 @@
 #include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
+#include "game/sound/GameSounds.h"
 
 namespace bench {
 
@@ -52,6 +54,11 @@ class BotLevel {
   void Start(eng::Engine& engine) {
     engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS));
     bot_ = &game::Autoplay::Begin(engine);
+    // Sound set up as the game sets it, with an output taking commands, so every sound a
+    // level starts goes its whole way in the frames measured.
+    eng::Audio& audio = engine.System<eng::Audio>();
+    game::RegisterGameSounds(audio);
+    audio.UseCallerOutput();
     Load(engine);
   }
   void Load(eng::Engine& engine) {
