@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "UiTestUtil.h"
 #include "engine/core/Behaviour.h"
 #include "engine/data/DataLoader.h"
@@ -89,6 +91,19 @@ TEST_F(ButtonTest, APressThatStartsAndEndsOnTheRectRunsItsAction) {
   input.Inject(InputEvent::PointerUp({270, 480}));
   engine.Frame(1.0f / 60.0f);
   EXPECT_EQ(counter.count, 1);
+}
+
+// The game hangs its click sound here: one call per press that counts, before the action.
+TEST_F(ButtonTest, ThePressHookRunsOnceForEachCompletedPressBeforeTheAction) {
+  MakeButton(canvas, "button", counter);
+  std::vector<int> seen;  // the action count at each hook call
+  UiSystem::Get().SetPressHook([&] { seen.push_back(counter.count); });
+  Tap({270, 480}, {270, 480});
+  Tap({270, 480}, {270, 700});  // slid off: no press, no sound
+  Tap({100, 480}, {100, 480});  // beside it
+  Tap({270, 480}, {270, 480});
+  EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+  EXPECT_EQ(counter.count, 2);
 }
 
 TEST_F(ButtonTest, PressFeedbackScalesWhileHeldOverIt) {
