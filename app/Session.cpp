@@ -159,13 +159,6 @@ bool LoadFailed(const eng::Engine& engine) {
   return true;
 }
 
-// Sound is a nicety: without a card the game plays on, silent, and says so once.
-void OpenSoundDevice(eng::Audio& audio) {
-  std::string why;
-  if (audio.OpenDevice(why)) eng::Log::Info("sound: playing through " + audio.driver());
-  else eng::Log::Info("sound: off (" + why + "); the game runs silent");
-}
-
 int RunHeadless(eng::Engine& engine, const Options& options) {
   PhaseLog phases;
   LevelLimit limit(options.levels);
@@ -199,7 +192,14 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
   engine.System<eng::Renderer>().SetAssetRoot(eng::AssetsRoot().string());
   engine.System<eng::UiSystem>();
   game::InstallButtonSound();
-  OpenSoundDevice(engine.System<eng::Audio>());
+  // Sound is a nicety: without a card the game plays on, silent, and says so once.
+  eng::Audio& audio = engine.System<eng::Audio>();
+  audio.OpenDeviceInBackground();
+  // Before the platform shuts SDL down, whichever way this function returns.
+  struct CloseSound {
+    eng::Audio& audio;
+    ~CloseSound() { audio.CloseDevice(); }
+  } closeSound{audio};
   platform.SetEventHandler([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
   // Only now: a canvas made before the renderer would draw under the 3D pass.
   if (!engine.LoadScene(firstScene)) return 1;

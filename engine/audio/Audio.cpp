@@ -8,7 +8,7 @@ namespace eng {
 
 Audio::Audio(Engine& engine) : engine_(engine) {}
 
-Audio::~Audio() { device_.Close(); }
+Audio::~Audio() { CloseDevice(); }
 
 Audio& Audio::Get() { return Engine::Get().System<Audio>(); }
 
@@ -90,14 +90,34 @@ void Audio::UseCallerOutput() {
   mixer_.SetMasterGain(masterGain_);
 }
 
-bool Audio::OpenDevice(std::string& error) {
-  // Set before the device starts, so no early command is dropped by Send.
+void Audio::OpenDeviceInBackground() {
+  if (opener_.joinable() || device_.open()) return;
+  // Set before the device starts, so what is played meanwhile waits in the queue.
   output_ = Output::Device;
   mixer_.SetMuted(muted_);
   mixer_.SetMasterGain(masterGain_);
-  if (device_.Open(&Audio::FillFromDevice, this, error)) return true;
-  output_ = Output::None;
-  return false;
+  opening_ = Opening::Busy;
+  opener_ = std::thread([this] {
+    device_.Open(&Audio::FillFromDevice, this, openError_);
+    opening_.store(Opening::Done, std::memory_order_release);
+  });
+}
+
+void Audio::ReportOpening(bool wait) {
+  if (!opener_.joinable() || (!wait && opening_.load(std::memory_order_acquire) != Opening::Done)) return;
+  opener_.join();
+  if (device_.open()) {
+    Log::Info("sound: playing through " + device_.driver());
+  } else {
+    output_ = Output::None;
+    Log::Info("sound: off (" + openError_ + "); the game runs silent");
+  }
+}
+
+void Audio::CloseDevice() {
+  ReportOpening(/*wait=*/true);
+  device_.Close();
+  if (output_ == Output::Device) output_ = Output::None;
 }
 
 void Audio::FillFromDevice(void* self, float* out, int frames) { static_cast<Audio*>(self)->Render(out, frames); }

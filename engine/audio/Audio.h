@@ -1,7 +1,9 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -49,16 +51,20 @@ class Audio final : public EngineSystem {
   bool muted() const { return muted_; }
   void SetMasterGain(float gain);
 
-  // --- output. Opens the sound card; false with `error` when there is none (the game
-  // then runs silent). Sounds played before it are not heard.
-  bool OpenDevice(std::string& error);
-  bool deviceOpen() const { return device_.open(); }
-  const std::string& driver() const { return device_.driver(); }
+  // --- output. Opens the sound card on a thread of its own, since a driver search can
+  // take a tenth of a second that the first frame should not wait for. Without a card the
+  // game runs silent. Sounds played meanwhile wait in the queue.
+  // The outcome is logged once, one line, at the first frame after it is known (or at
+  // CloseDevice if that comes first).
+  void OpenDeviceInBackground();
+  // Stops the output for good; call it before SDL itself shuts down.
+  void CloseDevice();
   // For tests and offline rendering: the caller renders with Render instead of a device.
   void UseCallerOutput();
   // Takes what was played since the last call and writes the next frames (the device's
   // thread, or the caller's).
   void Render(float* out, int frames);
+  void InputStage() override { ReportOpening(); }
 
   // Every sound and music change from now on, a line each; false (error set) when the
   // file cannot be written.
@@ -83,6 +89,7 @@ class Audio final : public EngineSystem {
   void Send(const Command& c);
   void WriteLog(std::string_view kind, std::string_view name);
   static void FillFromDevice(void* self, float* out, int frames);
+  void ReportOpening(bool wait = false);
 
   Engine& engine_;
   std::vector<std::unique_ptr<Clip>> clips_;  // by pointer: voices hold the clips' addresses
@@ -94,7 +101,11 @@ class Audio final : public EngineSystem {
   CommandRing<Command, 256> commands_;
   Mixer mixer_;  // touched only by whoever renders
   SoundLog log_;
-  AudioDevice device_;  // last: closed first, so the callback is gone before the rest
+  AudioDevice device_;  // after what the callback uses: closed first, so it is gone before the rest
+  enum class Opening : int { None, Busy, Done };
+  std::atomic<Opening> opening_{Opening::None};
+  std::string openError_;  // the opener's, read once it is Done
+  std::thread opener_;
 };
 
 }  // namespace eng
