@@ -25,6 +25,8 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::string screenshotDir;
+  std::string recordFile;  // --record: write the run down to play it back
+  std::string replayFile;  // --replay: play a recording back
   std::vector<std::string> validatePaths;
 };
 
