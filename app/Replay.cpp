@@ -97,8 +97,8 @@ float ReplayTape::BeforeFrame(eng::Engine& engine, float dt) {
   // Every frame: a drawn replay's own window (resized, high-DPI) must not steer the game.
   engine.screen() = screen_;
   while (nextInput_ < r.inputs.size() && r.inputs[nextInput_].frame == frame) input.Feed(r.inputs[nextInput_++].record);
-  const auto index = static_cast<std::size_t>(frame - 1);
-  return index < r.frameTimes.size() ? r.frameTimes[index] : dt;
+  while (nextTimes_ < r.frameTimes.size() && framesTimed_ < frame) framesTimed_ += r.frameTimes[nextTimes_++].frames;
+  return nextTimes_ > 0 && framesTimed_ >= frame ? r.frameTimes[nextTimes_ - 1].seconds : dt;
 }
 
 void ReplayTape::EndOfRun(eng::Engine& engine) {

@@ -58,6 +58,8 @@ class ReplayTape {
   std::optional<eng::Replay> replay_;
   std::size_t nextInput_ = 0;
   std::size_t nextScreen_ = 0;
+  std::size_t nextTimes_ = 0;
+  std::int64_t framesTimed_ = 0;  // frames covered by frameTimes before nextTimes_
   std::int64_t frames_ = 0;
   std::uint64_t hash_ = 0;
   bool ended_ = false;

@@ -33,10 +33,17 @@ struct ReplayScreenChange {
   Screen screen;
 };
 
+// `frames` frames in a row, each `seconds` long (unscaled).
+struct ReplayFrameTimes {
+  std::int64_t frames = 0;
+  float seconds = 0.0f;
+  bool operator==(const ReplayFrameTimes&) const = default;
+};
+
 // A whole recording, as read back.
 struct Replay {
   ReplayStart start;
-  std::vector<float> frameTimes;  // frameTimes[i] is frame i+1's unscaled time step
+  std::vector<ReplayFrameTimes> frameTimes;  // in frame order, from frame 1
   std::vector<ReplayInput> inputs;  // in the order they were applied
   std::vector<ReplayScreenChange> screens;
   std::int64_t frames = 0;

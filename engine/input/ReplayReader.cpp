@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,8 @@ namespace fmt = replay_format;
 
 // Longer than any recording of a whole game, so a huge stray file is refused rather than read.
 constexpr std::uintmax_t kMaxBytes = 512ull * 1024 * 1024;
+// --frames counts in an int; over a year at 60 frames a second.
+constexpr std::int64_t kMaxFrames = INT32_MAX;
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> out;
@@ -190,7 +193,8 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
 
   bool ended = false;
   std::int64_t lastInputFrame = 0;
-  auto timed = [&r] { return static_cast<std::int64_t>(r.frameTimes.size()); };
+  std::int64_t timedFrames = 0;
+  auto timed = [&timedFrames] { return timedFrames; };
   auto cutShort = [&] {
     error = shown + ": cut short after frame " + std::to_string(std::max(timed(), lastInputFrame)) +
             " (no end record: the recording run did not finish)";
@@ -221,11 +225,12 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
         p.Expected(error, "dt <frames from 1> <seconds>");
         return std::nullopt;
       }
-      if (timed() + count > static_cast<std::int64_t>(kMaxBytes)) {
-        p.Fail(error, "more frames than any run has");
+      if (count > kMaxFrames - timedFrames) {
+        p.Fail(error, "more than " + std::to_string(kMaxFrames) + " frames, more than any run plays");
         return std::nullopt;
       }
-      r.frameTimes.insert(r.frameTimes.end(), static_cast<std::size_t>(count), dt);
+      timedFrames += count;
+      r.frameTimes.push_back({count, dt});
     } else if (w[0] == "end") {
       std::uint64_t hash = 0;
       const char* b = w.size() == 3 ? w[2].data() : nullptr;

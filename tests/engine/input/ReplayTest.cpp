@@ -184,7 +184,10 @@ TEST(InputReplay, TheFileKeepsEveryValueExactly) {
   EXPECT_EQ(r->start.screen.width, 1080);
   EXPECT_EQ(r->start.screen.pixelRatio, 1.5f);
   EXPECT_EQ(r->start.stored, start.stored);
-  EXPECT_EQ(r->frameTimes, times);
+  std::vector<float> readTimes;
+  for (const ReplayFrameTimes& run : r->frameTimes) readTimes.insert(readTimes.end(), static_cast<std::size_t>(run.frames), run.seconds);
+  EXPECT_EQ(readTimes, times);
+  EXPECT_EQ(r->frameTimes.size(), 6u) << "equal steps in a row are one record";
   ASSERT_EQ(r->screens.size(), 1u);
   EXPECT_EQ(r->screens[0].frame, 3);
   EXPECT_EQ(r->screens[0].screen.width, 720);
