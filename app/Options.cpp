@@ -33,6 +33,8 @@ std::string Usage() {
          "  --assets DIR          use the game data in DIR\n"
          "  --screenshot DIR      save a picture at each phase change, 5 s into each phase and at the end\n"
          "  --sound-log FILE      write every sound started (frame, game time, name) to FILE\n"
+         "  --record FILE         write the run's seed, start and input to FILE, to replay it exactly\n"
+         "  --replay FILE         play a recording back (stored progress is left untouched)\n"
          "  --reset-progress      forget the stored level numbers before starting\n"
          "  --autoplay            a bot plays, steering through the on-screen joystick\n"
          "  --timing              log the time from start to each scene's first drawn frame\n"
@@ -56,8 +58,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   auto folder = [&](std::size_t& i, const std::string& flag, std::string& out) {
     if (value(i, flag, out) && out.empty()) r.error = flag + " expects a folder, got an empty value";
   };
+  std::string setsTheGame;  // a flag a replay takes from its file instead
   for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
     const std::string& a = args[i];
+    if (a == "--seed" || a == "--scene" || a == "--levels" || a == "--frames" || a == "--autoplay" ||
+        a == "--reset-progress" || a == "--record")
+      if (setsTheGame != "--record") setsTheGame = a;
     std::string v;
     long long n = 0;
     if (a == "--headless") o.headless = true;
@@ -95,6 +101,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     else if (a == "--sound-log") {
       if (value(i, a, o.soundLog) && o.soundLog.empty()) r.error = "--sound-log expects a file name, got an empty value";
     }
+    else if (a == "--record" || a == "--replay") {
+      std::string& file = a == "--record" ? o.recordFile : o.replayFile;
+      if (value(i, a, file) && file.empty()) r.error = a + " expects a file, got an empty value";
+    }
     else if (a == "--validate") {
       o.validate = true;
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validatePaths.push_back(args[++i]);
@@ -102,6 +112,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       r.error = "unknown option '" + a + "'";
     }
   }
+  if (r.error.empty() && !o.replayFile.empty() && !setsTheGame.empty())
+    r.error = setsTheGame == "--record" ? "--record and --replay together: a replay is played, not recorded again"
+                                        : setsTheGame + " with --replay: the recording sets the game it plays back";
   if (r.error.empty() && o.headless && !o.screenshotDir.empty())
     r.error = "--screenshot needs a picture, and --headless draws none: use --offscreen instead";
   return r;

@@ -13,6 +13,7 @@
 #include "app/LevelLimit.h"
 #include "app/MomentWatch.h"
 #include "app/PhaseWatch.h"
+#include "app/Replay.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -159,11 +160,11 @@ bool LoadFailed(const eng::Engine& engine) {
   return true;
 }
 
-int RunHeadless(eng::Engine& engine, const Options& options) {
+int RunHeadless(eng::Engine& engine, const Options& options, ReplayTape* tape) {
   PhaseLog phases;
   LevelLimit limit(options.levels);
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    engine.Frame(kHeadlessFrameTime);
+    engine.Frame(tape ? tape->BeforeFrame(engine, kHeadlessFrameTime) : kHeadlessFrameTime);
     if (LoadFailed(engine)) return 1;
     phases.AfterFrame(engine);
     if (engine.quitRequested() || limit.Reached(engine)) break;
@@ -171,7 +172,7 @@ int RunHeadless(eng::Engine& engine, const Options& options) {
   return 0;
 }
 
-int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) {
+int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, ReplayTape* tape) {
   eng::PlatformOptions po;
   po.width = options.windowWidth;
   po.height = options.windowHeight;
@@ -200,7 +201,9 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
     eng::Audio& audio;
     ~CloseSound() { audio.CloseDevice(); }
   } closeSound{audio};
-  platform.SetEventHandler([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
+  // A replay's input is all in its file: the live mouse and keys must not join in.
+  if (!tape || !tape->replaying()) platform.SetEventHandler([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
+  if (tape) tape->Begin(engine);
   // Only now: a canvas made before the renderer would draw under the 3D pass.
   if (!engine.LoadScene(firstScene)) return 1;
 
@@ -221,7 +224,8 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
       platform.PaceFrame(engine.time().targetFrameRate);
       continue;
     }
-    const float dt = paced ? static_cast<float>(platform.PaceFrame(engine.time().targetFrameRate)) : kHeadlessFrameTime;
+    float dt = paced ? static_cast<float>(platform.PaceFrame(engine.time().targetFrameRate)) : kHeadlessFrameTime;
+    if (tape) dt = tape->BeforeFrame(engine, dt);
     // Asked before the frame: a scene or phase that changed during the last one is first
     // drawn in this one, so the picture shows it rather than what it replaced.
     const std::optional<std::string> changed = shots.enabled() ? shots.Changed(engine) : std::nullopt;
@@ -236,6 +240,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
     firstFrames.AfterDrawn(engine);
     if (limit.Reached(engine)) break;
   }
+  if (tape) tape->EndOfRun(engine);
   if (shots.enabled() && frame != options.frames) {
     // Ended by a quit: draw the scene as it stands, without moving time, for the last picture.
     engine.Frame(0.0f);
@@ -262,23 +267,49 @@ void StartProgressAt(int level) {
 }
 }  // namespace
 
-int Play(const std::filesystem::path& assets, const Options& options) {
+namespace {
+int PlayWith(const std::filesystem::path& assets, const Options& options, const eng::Replay* replay) {
   std::string error;
   if (!options.screenshotDir.empty() && !PrepareFolderForPictures(options.screenshotDir, error)) {
     std::fprintf(stderr, "scrap-rumble: %s\n", error.c_str());
     return 1;
   }
-  const auto dataDir = eng::ResolveDataDir(options.dataDir, error);
-  if (!dataDir) {
-    std::fprintf(stderr, "scrap-rumble: %s\n", error.c_str());
-    return 1;
-  }
   eng::SetAssetsRoot(assets);
-  eng::SetDataDirectory(*dataDir);
-  if (options.resetProgress) eng::Progress().DeleteAll();
-  if (options.scene >= game::LevelManager::kFirstLevel) StartProgressAt(options.scene);
-  eng::Random::Seed(options.seed ? *options.seed
-                                 : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  if (replay) {
+    // Played from the recorded progress in memory: a replay never touches the player's files.
+    eng::SetDataDirectory(std::nullopt);
+    eng::Progress().DeleteAll();
+    for (const auto& [key, value] : replay->start.stored) eng::Progress().SetInt(key, value);
+  } else {
+    const auto dataDir = eng::ResolveDataDir(options.dataDir, error);
+    if (!dataDir) {
+      std::fprintf(stderr, "scrap-rumble: %s\n", error.c_str());
+      return 1;
+    }
+    eng::SetDataDirectory(*dataDir);
+    if (options.resetProgress) eng::Progress().DeleteAll();
+    if (options.scene >= game::LevelManager::kFirstLevel) StartProgressAt(options.scene);
+  }
+  // Drawn here when not given, so a recording can name the seed the game played with.
+  const std::uint64_t seed =
+      options.seed ? *options.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  eng::Random::Seed(seed);
+  std::unique_ptr<ReplayTape> tape;
+  if (replay) tape = ReplayTape::Play(*replay);
+  if (!options.recordFile.empty()) {
+    eng::ReplayStart start;
+    start.gameVersion = SR_GAME_VERSION;
+    start.seed = seed;
+    start.scene = options.scene;
+    start.levelLimit = options.levels;
+    start.frameLimit = options.frames;
+    for (const auto& [key, value] : eng::Progress().values()) start.stored[key] = value;
+    tape = ReplayTape::Record(options.recordFile, std::move(start), error);
+    if (!tape) {
+      std::fprintf(stderr, "scrap-rumble: --record %s\n", error.c_str());
+      return 1;
+    }
+  }
   RegisterEverything();
 
   eng::Engine engine;
@@ -290,11 +321,30 @@ int Play(const std::filesystem::path& assets, const Options& options) {
     std::fprintf(stderr, "scrap-rumble: --sound-log: %s\n", error.c_str());
     return 1;
   }
-  if (!options.headless) return RunWithPicture(engine, options, options.scene);
-  eng::Log::Info("sound: headless, no sound device opened; sounds are only logged");
-  game::InstallButtonSound();
-  if (!engine.LoadScene(options.scene)) return 1;
-  return RunHeadless(engine, options);
+  int code = 0;
+  if (!options.headless) {
+    code = RunWithPicture(engine, options, options.scene, tape.get());
+  } else {
+    eng::Log::Info("sound: headless, no sound device opened; sounds are only logged");
+    game::InstallButtonSound();
+    if (tape) tape->Begin(engine);
+    if (!engine.LoadScene(options.scene)) return 1;
+    code = RunHeadless(engine, options, tape.get());
+    if (tape) tape->EndOfRun(engine);
+  }
+  return tape ? tape->Report(code) : code;
+}
+}  // namespace
+
+int Play(const std::filesystem::path& assets, const Options& options) {
+  if (options.replayFile.empty()) return PlayWith(assets, options, nullptr);
+  std::string error;
+  const std::optional<eng::Replay> replay = ReplayTape::Read(options.replayFile, error);
+  if (!replay) {
+    std::fprintf(stderr, "scrap-rumble: --replay %s\n", error.c_str());
+    return 2;
+  }
+  return PlayWith(assets, ReplayTape::OptionsFor(*replay, options), &*replay);
 }
 
 }  // namespace app

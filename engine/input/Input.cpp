@@ -111,6 +111,14 @@ void Input::SetPointer(bool pressed, Vec2 position) {
 
 void Input::SetJoystickDirection(Vec2 direction) { pendingJoystick_ = direction; }
 
+void Input::Feed(const InputRecord& record) {
+  if (record.kind == RawKind::Joystick) {
+    pendingJoystick_ = record.position;
+    return;
+  }
+  queue_.push_back({record.kind, record.source, record.finger, record.position, record.pressed, record.key, true});
+}
+
 void Input::PlayScript(InputScript script) {
   std::stable_sort(script.begin(), script.end(),
                    [](const TimedInputEvent& a, const TimedInputEvent& b) { return a.time < b.time; });
@@ -128,6 +136,7 @@ void Input::StopScript() {
 Vec2 Input::ToPixels(const Raw& r) const {
   const Screen& s = engine_.screen();
   const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+  if (r.inPixels) return r.point;
   switch (r.source) {
     case Source::Mouse: return {r.point.x * s.pixelRatio, h - r.point.y * s.pixelRatio};
     case Source::Finger: return {r.point.x * w, (1.0f - r.point.y) * h};
@@ -153,6 +162,11 @@ void Input::Release(Vec2 p) {
 }
 
 void Input::Apply(const Raw& r) {
+  if (recorder_) {
+    const bool pointer = r.kind == RawKind::Down || r.kind == RawKind::Move || r.kind == RawKind::Up;
+    recorder_->Record(engine_.time().frameCount,
+                      {r.kind, r.source, r.finger, pointer ? ToPixels(r) : r.point, r.pressed, r.key});
+  }
   switch (r.kind) {
     case RawKind::Down:
       Press(r.source, r.finger, ToPixels(r));
@@ -186,6 +200,8 @@ void Input::Apply(const Raw& r) {
       wentUp_ |= held_;
       held_.reset();
       break;
+    case RawKind::Joystick:  // taken straight into pendingJoystick_ by Feed
+      break;
   }
 }
 
@@ -195,6 +211,7 @@ void Input::InputStage() {
   wentUp_.reset();
   joystick_ = pendingJoystick_;
   pendingJoystick_.reset();
+  if (recorder_ && joystick_) recorder_->Record(engine_.time().frameCount, {RawKind::Joystick, Source::None, 0, *joystick_});
 
   // Events queued while handling these (none today) wait for the next frame.
   processing_.swap(queue_);

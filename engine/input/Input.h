@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/InputRecord.h"
 #include "engine/input/Key.h"
 #include "engine/math/Math.h"
 
@@ -69,16 +70,23 @@ class Input final : public EngineSystem {
   bool ScriptPlaying() const { return scriptNext_ < script_.size(); }
   void StopScript();
 
+  // --- recording and replay
+  // Every record the input stage applies from now on goes to `recorder` (null: none).
+  void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+  // Queues a recorded record for the next input stage, in order with the other events.
+  void Feed(const InputRecord& record);
+
  private:
-  enum class Source : std::uint8_t { None, Mouse, Finger, Injected };
-  enum class RawKind : std::uint8_t { Down, Move, Up, SetPointer, KeyDown, KeyUp, FocusLost };
+  using Source = InputRecord::Source;
+  using RawKind = InputRecord::Kind;
   struct Raw {
     RawKind kind;
     Source source;
     std::int64_t finger = 0;
-    Vec2 point{0.0f};      // window units (mouse), 0..1 (finger) or pixels (injected)
+    Vec2 point{0.0f};      // window units (mouse), 0..1 (finger) or pixels (injected, fed)
     bool pressed = false;  // SetPointer
     Key key = Key::Unknown;
+    bool inPixels = false;  // fed back from a recording: already converted
   };
   static Raw FromEvent(const InputEvent& event);
   static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
@@ -102,6 +110,7 @@ class Input final : public EngineSystem {
   InputScript script_;
   std::size_t scriptNext_ = 0;
   std::optional<double> scriptStart_;  // set at the first stage after PlayScript
+  InputRecorder* recorder_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+// Records runs of the real program and plays them back, as a player sharing a replay would.
+namespace fs = std::filesystem;
+
+namespace {
+struct Finished {
+  int exitCode;
+  std::string output;  // stdout and stderr together, stderr first when both end a run
+};
+
+Finished Exec(const std::string& args) {
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(SR_GAME_EXE) + " " + args + " 2>&1";
+  Finished r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// The run's last line must be the hash; returns its digits, empty when it is not there.
+std::string LastLineHash(const std::string& output) {
+  static const std::regex kLast("state hash: ([0-9a-f]{16})\n$");
+  std::smatch m;
+  return std::regex_search(output, m, kLast) ? m[1].str() : "";
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("sr-replay-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  // A short bot run, recorded; its hash.
+  std::string Record(const fs::path& file, const std::string& how = "--headless --frames 400") {
+    const Finished r = Exec(how + " --autoplay --seed 7 --scene 2 --data-dir " + (dir / "data").string() + " --record " +
+                       file.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return LastLineHash(r.output);
+  }
+  fs::path dir;
+};
+}  // namespace
+
+// A whole level by the bot, to the next level's start, and back again from the file alone;
+// the replay leaves the player's progress as it was.
+TEST_F(ReplayTest, ARecordedLevelReplaysToTheSameHashHeadlessAndDrawn) {
+  const fs::path file = dir / "level2.replay";
+  const Finished rec = Exec("--headless --autoplay --scene 2 --levels 1 --data-dir " + (dir / "data").string() + " --record " +
+                       file.string());
+  ASSERT_EQ(rec.exitCode, 0) << rec.output;
+  const std::string hash = LastLineHash(rec.output);
+  ASSERT_FALSE(hash.empty()) << rec.output;
+  EXPECT_NE(rec.output.find("level03"), std::string::npos) << "the level was not played through:\n" << rec.output;
+  const std::string progress = ReadFile(dir / "data" / "progress.json");
+
+  const Finished headless = Exec("--replay " + file.string() + " --headless --data-dir " + (dir / "data").string());
+  EXPECT_EQ(headless.exitCode, 0) << headless.output;
+  EXPECT_EQ(LastLineHash(headless.output), hash) << headless.output;
+  EXPECT_EQ(ReadFile(dir / "data" / "progress.json"), progress);
+
+  // Drawn: a short one, the picture adds nothing to the game.
+  const fs::path shortFile = dir / "short.replay";
+  const std::string shortHash = Record(shortFile);
+  const Finished drawn = Exec("--replay " + shortFile.string() + " --offscreen");
+  EXPECT_EQ(drawn.exitCode, 0) << drawn.output;
+  EXPECT_EQ(LastLineHash(drawn.output), shortHash) << drawn.output;
+}
+
+// And the other way round: a drawn, paced-free offscreen recording replays headless.
+TEST_F(ReplayTest, ADrawnRecordingReplaysHeadless) {
+  const fs::path file = dir / "drawn.replay";
+  const std::string hash = Record(file, "--offscreen --frames 300");
+  ASSERT_FALSE(hash.empty());
+  const Finished r = Exec("--replay " + file.string() + " --headless");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(LastLineHash(r.output), hash) << r.output;
+}
+
+// Each bad file is refused with a message naming the file (and line), before any game runs.
+TEST_F(ReplayTest, BadFilesAreRefusedWithWhatIsWrong) {
+  const fs::path good = dir / "good.replay";
+  ASSERT_FALSE(Record(good, "--headless --frames 120").empty());
+  const std::string text = ReadFile(good);
+  const std::size_t endAt = text.rfind("end ");
+  ASSERT_NE(endAt, std::string::npos);
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = text;
+    const std::size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? t : t.replace(at, from.size(), to);
+  };
+  std::string otherHash = text;
+  char& digit = otherHash[endAt + std::string("end 120 ").size()];
+  digit = digit == '0' ? '1' : '0';
+  const struct {
+    const char* name;
+    std::string content;  // "-" for no file at all
+    int exitCode;
+    std::string says;
+  } cases[] = {
+      {"missing", "-", 2, "missing.replay: no such file"},
+      {"empty", "", 2, "empty.replay: empty, not a replay"},
+      {"foreign", "{\"GLOBAL_LEVEL\": 1}\n", 2, "foreign.replay:1: not a replay file"},
+      {"future", replaced("format 1\n", "format 2\n"), 2, "future.replay:2: written in replay format 2, this build reads format 1"},
+      {"other-version", replaced("game 1.0.0\n", "game 0.9.1\n"), 2, "other-version.replay:3: recorded by scrap-rumble 0.9.1, this is 1.0.0"},
+      {"bad-header", replaced("seed 7\n", "seed seven\n"), 2, "bad-header.replay:4: expects 'seed <number>', got 'seed seven'"},
+      {"cut-short", text.substr(0, endAt), 2, "cut-short.replay: cut short after frame 120"},
+      {"bad-number", replaced(" set 1 ", " set 1 2,5e "), 2, ": unknown or damaged record"},
+      {"unknown-record", replaced("dt ", "120 jump\ndt "), 2, ": unknown or damaged record '120 jump'"},
+      {"wrong-count", replaced("end 120 ", "end 121 "), 2, ": the end record says 121 frames, but the file times 120"},
+      {"after-end", text + "5 keydown W\n", 2, ": a line after the end record"},
+      {"other-hash", otherHash, 1, "the replay went another way: it ended after 120 frames"},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = dir / (std::string(c.name) + ".replay");
+    if (c.content != "-") std::ofstream(file) << c.content;
+    const Finished r = Exec("--replay " + file.string() + " --headless");
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.name << " should say '" << c.says << "':\n" << r.output;
+    if (c.exitCode == 2) {
+      EXPECT_EQ(r.output.find("phase:"), std::string::npos) << c.name << " played a game:\n" << r.output;
+    }
+  }
+}
+
+TEST_F(ReplayTest, RecordingWhereNothingCanBeWrittenOrTogetherWithAReplayIsRefused) {
+  const struct {
+    std::string args;
+    int exitCode;
+    std::string says;
+  } cases[] = {
+      {"--headless --frames 10 --record " + (dir / "no" / "such" / "folder" / "x.replay").string(), 1,
+       "cannot write the recording"},
+      {"--headless --record " + (dir / "a").string() + " --replay " + (dir / "b").string(), 2, "--record and --replay together"},
+      {"--headless --replay " + (dir / "b").string() + " --seed 3", 2, "--seed with --replay"},
+  };
+  for (const auto& c : cases) {
+    const Finished r = Exec(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    EXPECT_EQ(r.output.find("phase:"), std::string::npos) << c.args << " played a game:\n" << r.output;
+  }
+}
