@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/Icon.h"
 #include "app/LevelLimit.h"
 #include "app/MomentWatch.h"
 #include "app/PhaseWatch.h"
@@ -34,6 +35,7 @@
 namespace app {
 namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+constexpr int kWindowIconSize = 64;  // desktops scale it to their own sizes
 
 // Taken while the program loads, before main: --timing counts from here, as near to the
 // start of the process as the program itself can see.
@@ -185,6 +187,9 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
                  error.c_str());
     return 1;
   }
+  eng::Log::Info("game data: " + eng::AssetsRoot().string());
+  const eng::Bitmap icon = DrawIcon(kWindowIconSize);
+  if (!platform.SetIcon(icon.width, icon.height, icon.rgba, error)) eng::Log::Warning(error);
   // Systems run in creation order: input first, the 3D pass, then the UI over it.
   eng::Input& input = engine.System<eng::Input>();
   engine.System<eng::Renderer>().SetAssetRoot(eng::AssetsRoot().string());
@@ -274,6 +279,7 @@ int Play(const std::filesystem::path& assets, const Options& options) {
   engine.SetSceneProvider(eng::MakeSceneProvider(assets));
   if (options.autoplay) game::Autoplay::Begin(engine);
   if (!options.headless) return RunWithPicture(engine, options, options.scene);
+  eng::Log::Info("game data: " + assets.string());
   if (!engine.LoadScene(options.scene)) return 1;
   return RunHeadless(engine, options);
 }

@@ -1,0 +1,28 @@
+# The Debian package: `cpack -G DEB` in a release build folder (or `cpack --preset package`)
+# makes scrap-rumble_<version>_<arch>.deb from the install rules.
+set(SR_PACKAGE_MAINTAINER "Scrap Rumble developers <games@scrap-rumble.example.org>"
+    CACHE STRING "The Debian package's Maintainer field")
+set(SR_PACKAGE_HOMEPAGE "https://scrap-rumble.example.org" CACHE STRING "The Debian package's Homepage field")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME scrap-rumble)
+set(CPACK_PACKAGE_VENDOR "Scrap Rumble developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D arena action game: collect robot parts, build a robot, win the fight")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Steer a runner through a busy arena, grab robot parts before the rivals do and bring five home
+while cars cross the field. Bolt the parts onto your robot on the assembly board, then punch
+the rival's robot out in a battle. Fifteen levels, a tutorial first, then on for ever.")
+set(CPACK_PACKAGE_CONTACT "${SR_PACKAGE_MAINTAINER}")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SR_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SR_PACKAGE_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The shared libraries' packages come from dpkg-shlibdeps (dpkg-dev); the font is read by
+# path at run time, so no linker sees it and it is named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+
+include(CPack)
