@@ -20,9 +20,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SR_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SR_PACKAGE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries' packages come from dpkg-shlibdeps (dpkg-dev); the font is read by
-# path at run time, so no linker sees it and it is named here.
+# The linked libraries' packages come from dpkg-shlibdeps (dpkg-dev). What is opened at run
+# time no linker sees, so it is named here: the font read by path, and EGL and GLES, which
+# SDL and libepoxy load themselves. Mesa's drivers draw on most machines, yet another
+# vendor's may stand in for them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libegl1, libgles2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 
 include(CPack)
