@@ -35,7 +35,7 @@
 namespace app {
 namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
-constexpr int kWindowIconSize = 64;  // desktops scale it to their own sizes
+constexpr int kWindowIconSize = 48;  // what title bars and task lists show; drawn in a few ms
 
 // Taken while the program loads, before main: --timing counts from here, as near to the
 // start of the process as the program itself can see.
