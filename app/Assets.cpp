@@ -1,6 +1,7 @@
 #include "app/Assets.h"
 
 #include <system_error>
+#include <vector>
 
 namespace app {
 namespace fs = std::filesystem;
@@ -16,6 +17,10 @@ fs::path ProgramDir(const char* argv0) {
   if (ec || self.empty()) self = fs::absolute(argv0, ec);
   return self.parent_path();
 }
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
 }  // namespace
 
 std::optional<fs::path> FindAssets(const std::string& flag, const char* argv0, std::string& error) {
@@ -25,11 +30,14 @@ std::optional<fs::path> FindAssets(const std::string& flag, const char* argv0, s
     return std::nullopt;
   }
   const fs::path dir = ProgramDir(argv0);
-  for (const fs::path& candidate : {dir / "../share/scrap-rumble/assets", dir / "assets", fs::path(SR_SOURCE_ASSETS)}) {
+  std::vector<fs::path> candidates = {dir / SR_INSTALLED_ASSETS, dir / "assets"};
+  if (SameFolder(dir, SR_PROGRAM_BUILD_DIR)) candidates.emplace_back(SR_SOURCE_ASSETS);
+  std::string looked;
+  for (const fs::path& candidate : candidates) {
     if (LooksLikeAssets(candidate)) return fs::weakly_canonical(candidate);
+    looked += (looked.empty() ? "" : ", ") + fs::weakly_canonical(candidate).string();
   }
-  error = "cannot find the game's assets (looked beside the program and in " + std::string(SR_SOURCE_ASSETS) +
-          "); pass --assets DIR";
+  error = "cannot find the game's assets (looked in " + looked + "); reinstall the game or pass --assets DIR";
   return std::nullopt;
 }
 

@@ -39,8 +39,11 @@ std::string Usage() {
          "  --autoplay            a bot plays, steering through the on-screen joystick\n"
          "  --timing              log the time from start to each scene's first drawn frame\n"
          "  --validate [PATH...]  check data files (default: all of the assets) and exit\n"
+         "  --version             print the game's version and exit\n"
          "  --help                show this text\n";
 }
+
+std::string VersionLine() { return std::string("scrap-rumble ") + SR_GAME_VERSION; }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult r;
@@ -73,6 +76,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--timing") o.timing = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--frames") {
       if (value(i, a, v) && !ParseInt(v, 0, INT32_MAX, n)) r.error = "--frames expects a whole number, got '" + v + "'";
       o.frames = static_cast<int>(n);

@@ -16,6 +16,7 @@ struct Options {
   bool autoplay = false;
   bool timing = false;  // log when each scene's first frame is drawn
   bool help = false;
+  bool version = false;
   int frames = -1;  // -1: until the player quits
   int levels = 0;   // 0: no limit; else stop once this many results screens were left
   std::optional<std::uint64_t> seed;
@@ -38,5 +39,7 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
+// "scrap-rumble <version>", the version being the build's project version.
+std::string VersionLine();
 
 }  // namespace app

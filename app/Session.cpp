@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/Icon.h"
 #include "app/LevelLimit.h"
 #include "app/MomentWatch.h"
 #include "app/PhaseWatch.h"
@@ -37,6 +38,7 @@
 namespace app {
 namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+constexpr int kWindowIconSize = 48;  // what title bars and task lists show; drawn in a few ms
 
 // Taken while the program loads, before main: --timing counts from here, as near to the
 // start of the process as the program itself can see.
@@ -188,6 +190,9 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
                  error.c_str());
     return 1;
   }
+  eng::Log::Info("game data: " + eng::AssetsRoot().string());
+  const eng::Bitmap icon = DrawIcon(kWindowIconSize);
+  if (!platform.SetIcon(icon.width, icon.height, icon.rgba, error)) eng::Log::Warning(error);
   // Systems run in creation order: input first, the 3D pass, then the UI over it.
   eng::Input& input = engine.System<eng::Input>();
   engine.System<eng::Renderer>().SetAssetRoot(eng::AssetsRoot().string());
@@ -315,36 +320,6 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, const 
   eng::Engine engine;
   engine.SetSceneProvider(eng::MakeSceneProvider(assets));
   if (options.autoplay) game::Autoplay::Begin(engine);
-  eng::Audio& audio = engine.System<eng::Audio>();
-  game::RegisterGameSounds(audio);
-  if (!options.soundLog.empty() && !audio.OpenLog(options.soundLog, error)) {
-    std::fprintf(stderr, "scrap-rumble: --sound-log: %s\n", error.c_str());
-    return 1;
-  }
-  int code = 0;
-  if (!options.headless) {
-    code = RunWithPicture(engine, options, options.scene, tape.get());
-  } else {
-    eng::Log::Info("sound: headless, no sound device opened; sounds are only logged");
-    game::InstallButtonSound();
-    if (tape) tape->Begin(engine);
-    if (!engine.LoadScene(options.scene)) return 1;
-    code = RunHeadless(engine, options, tape.get());
-    if (tape) tape->EndOfRun(engine);
-  }
-  return tape ? tape->Report(code) : code;
-}
-}  // namespace
-
-int Play(const std::filesystem::path& assets, const Options& options) {
-  if (options.replayFile.empty()) return PlayWith(assets, options, nullptr);
-  std::string error;
-  const std::optional<eng::Replay> replay = ReplayTape::Read(options.replayFile, error);
-  if (!replay) {
-    std::fprintf(stderr, "scrap-rumble: --replay %s\n", error.c_str());
-    return 2;
-  }
-  return PlayWith(assets, ReplayTape::OptionsFor(*replay, options), &*replay);
 }
 
 }  // namespace app

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::puts(app::VersionLine().c_str());
+    return 0;
+  }
   std::string error;
   const auto assets = app::FindAssets(options.assetsDir, argv[0], error);
   if (!assets) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -156,6 +157,28 @@ void Platform::Close() {
   }
   ForgetDriverChoice();
   pendingShots_.clear();
+}
+
+bool Platform::SetIcon(int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error) {
+  if (!window_) {
+    error = "the window icon needs an open window";
+    return false;
+  }
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    error = "the window icon of " + std::to_string(width) + "x" + std::to_string(height) + " needs " +
+            std::to_string(std::max(width, 0) * std::max(height, 0) * 4) + " bytes of RGBA, got " + std::to_string(rgba.size());
+    return false;
+  }
+  // SDL copies the pixels into the window's icon, so the surface only borrows them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = std::string("cannot make the window icon: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+  return true;
 }
 
 void Platform::UpdateScreen() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ class Platform {
   bool isOpen() const { return window_ != nullptr; }
   // True when drawing through the offscreen driver (asked for, or SDL_VIDEODRIVER=offscreen).
   bool offscreen() const { return offscreen_; }
+
+  // Gives the open window its icon: RGBA rows, top first, `width` x `height` pixels. False
+  // with a reason in `error` (no window, too few pixels); drivers without icons ignore it.
+  bool SetIcon(int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error);
 
   // Drawable pixels and pixels per window unit (high-DPI screens have more than one).
   const Screen& screen() const { return screen_; }

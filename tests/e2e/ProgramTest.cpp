@@ -89,6 +89,7 @@ TEST_F(ProgramTest, BadCommandLinesGetOneLineAndTheUsageWithExitCodeTwo) {
   const Outcome help = Exec("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--validate"), std::string::npos);
+  EXPECT_NE(help.output.find("--version"), std::string::npos);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

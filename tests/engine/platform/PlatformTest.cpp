@@ -1,7 +1,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -55,6 +57,29 @@ TEST(Platform, ABadWindowSizeIsRefusedWithTheReason) {
     EXPECT_FALSE(platform.Open(o, error));
     EXPECT_NE(error.find(std::to_string(w) + "x" + std::to_string(h)), std::string::npos) << error;
     EXPECT_FALSE(platform.isOpen());
+  }
+}
+
+// Too few pixels for the size would have SDL read past the buffer.
+TEST(Platform, AWindowIconNeedsAnOpenWindowAndExactlyItsPixels) {
+  Platform platform;
+  std::string error;
+  const std::vector<std::uint8_t> icon(16 * 16 * 4, 255);
+  EXPECT_FALSE(platform.SetIcon(16, 16, icon, error));
+  EXPECT_NE(error.find("open window"), std::string::npos) << error;
+  ASSERT_TRUE(platform.Open(Offscreen(), error)) << error;
+  const struct {
+    int width, height;
+    std::size_t bytes;
+    bool takes;
+  } cases[] = {{16, 16, 16 * 16 * 4, true}, {32, 32, 16 * 16 * 4, false}, {16, 16, 16 * 16 * 4 - 1, false}, {0, 16, 0, false}};
+  for (const auto& c : cases) {
+    error.clear();
+    EXPECT_EQ(platform.SetIcon(c.width, c.height, std::vector<std::uint8_t>(c.bytes, 255), error), c.takes)
+        << c.width << "x" << c.height << " with " << c.bytes << " bytes: " << error;
+    if (!c.takes) {
+      EXPECT_NE(error.find(std::to_string(c.width) + "x" + std::to_string(c.height)), std::string::npos) << error;
+    }
   }
 }
 

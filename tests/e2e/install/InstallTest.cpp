@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/render/Bitmap.h"
+
+// Installs this build the way a packager does and runs the installed game as a player would:
+// from some other folder, with no --assets.
+namespace fs = std::filesystem;
+
+namespace {
+struct Outcome {
+  int exitCode;
+  std::string output;  // stdout and stderr together
+};
+
+Outcome Shell(const std::string& cmd) {
+  Outcome r{-1, {}};
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+class InstallTest : public ::testing::Test {
+ protected:
+  // One install for the whole suite: every test reads it, none changes it.
+  static void SetUpTestSuite() {
+    const char* tmp = std::getenv("TEST_TMPDIR");
+    root = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / ("sr-install-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    prefix = root / "prefix";
+    installed = Shell(std::string(SR_CMAKE_COMMAND) + " --install " + SR_BUILD_DIR + " --prefix " + prefix.string());
+  }
+  static void TearDownTestSuite() { fs::remove_all(root); }
+  void SetUp() override { ASSERT_EQ(installed.exitCode, 0) << installed.output; }
+
+  // Runs the installed program from `cwd` with a data folder of its own.
+  static Outcome Run(const fs::path& program, const std::string& args, const fs::path& cwd = "/") {
+    return Shell("cd " + cwd.string() + " && " + program.string() + " " + args);
+  }
+
+  static inline fs::path root, prefix;
+  static inline Outcome installed;
+};
+
+TEST_F(InstallTest, PutsTheGameItsDataADesktopEntryAndTheIconsInTheUsualPlacesAndNothingElse) {
+  EXPECT_EQ(Entries(prefix), (std::set<std::string>{"bin", "share"}));
+  EXPECT_EQ(Entries(prefix / "bin"), (std::set<std::string>{"scrap-rumble"})) << "no tests, benchmarks or tools";
+  EXPECT_EQ(Entries(prefix / "share"), (std::set<std::string>{"applications", "icons", "scrap-rumble"}));
+  EXPECT_EQ(Entries(prefix / "share" / "scrap-rumble"), (std::set<std::string>{"assets"}));
+  // The whole data tree, file for file.
+  const fs::path shipped(SR_SOURCE_ASSETS);
+  for (const auto& e : fs::recursive_directory_iterator(shipped)) {
+    if (!e.is_regular_file()) continue;
+    EXPECT_EQ(ReadFile(prefix / "share/scrap-rumble/assets" / fs::relative(e.path(), shipped)), ReadFile(e.path()))
+        << fs::relative(e.path(), shipped);
+  }
+
+  const fs::path desktop = prefix / "share/applications/scrap-rumble.desktop";
+  const std::string entry = ReadFile(desktop);
+  for (const char* line : {"Name=Scrap Rumble\n", "Exec=scrap-rumble\n", "Icon=scrap-rumble\n", "Categories=Game;ActionGame;\n",
+                           "Comment="})
+    EXPECT_NE(entry.find(line), std::string::npos) << line << "\n" << entry;
+  const Outcome valid = Shell("desktop-file-validate " + desktop.string());
+  EXPECT_EQ(valid.exitCode, 0) << valid.output;
+  EXPECT_EQ(valid.output, "") << "warnings or hints";
+
+  // Each icon is its size, clear in the corners and solid in the middle, so it sits on any
+  // desktop as a shape of its own rather than a square.
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string n = std::to_string(size);
+    const fs::path png = prefix / "share/icons/hicolor" / (n + "x" + n) / "apps/scrap-rumble.png";
+    eng::Bitmap icon;
+    std::string error;
+    ASSERT_TRUE(eng::LoadBitmapFile(png.string(), icon, error)) << error;
+    EXPECT_EQ(icon.width, size);
+    EXPECT_EQ(icon.height, size);
+    EXPECT_EQ(icon.PixelFromBottom(0, 0)[3], 0) << png;
+    EXPECT_EQ(icon.PixelFromBottom(size - 1, size - 1)[3], 0) << png;
+    EXPECT_EQ(icon.PixelFromBottom(size / 2, size / 2)[3], 255) << png;
+  }
+}
+
+TEST_F(InstallTest, TheInstalledGameStartsFromAnyFolderOnItsOwnData) {
+  const fs::path program = prefix / "bin/scrap-rumble";
+  const fs::path elsewhere = root / "elsewhere";
+  fs::create_directories(elsewhere);
+  for (const fs::path& cwd : {fs::path("/"), elsewhere}) {
+    const Outcome version = Run(program, "--version", cwd);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "scrap-rumble " SR_GAME_VERSION "\n") << cwd;
+  }
+  const std::string data = fs::weakly_canonical(prefix / "share/scrap-rumble/assets").string();
+  for (const char* run : {"--headless --autoplay --seed 1 --scene 2 --frames 300", "--offscreen --frames 60"}) {
+    for (const fs::path& cwd : {fs::path("/"), elsewhere}) {
+      const Outcome r = Run(program, std::string(run) + " --data-dir " + (root / "data").string(), cwd);
+      EXPECT_EQ(r.exitCode, 0) << run << " from " << cwd << "\n" << r.output;
+      EXPECT_NE(r.output.find("game data: " + data + "\n"), std::string::npos) << run << " from " << cwd << "\n" << r.output;
+    }
+  }
+  const Outcome check = Run(program, "--validate", elsewhere);
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+// A program away from the build folder that made it never falls back on the source tree:
+// without data of its own it says where it looked, and an unpacked folder uses its own.
+TEST_F(InstallTest, AProgramWithoutItsOwnDataSaysSoAndNeverReadsTheSourceTree) {
+  const fs::path bare = root / "bare" / "bin";
+  const fs::path unpacked = root / "unpacked";
+  fs::create_directories(bare);
+  fs::create_directories(unpacked);
+  fs::copy_file(prefix / "bin/scrap-rumble", bare / "scrap-rumble");
+  fs::copy_file(prefix / "bin/scrap-rumble", unpacked / "scrap-rumble");
+  fs::copy(prefix / "share/scrap-rumble/assets", unpacked / "assets", fs::copy_options::recursive);
+
+  const Outcome lost = Run(bare / "scrap-rumble", "--headless --frames 10 --data-dir " + (root / "data").string());
+  EXPECT_EQ(lost.exitCode, 1) << lost.output;
+  EXPECT_NE(lost.output.find("cannot find the game's assets"), std::string::npos) << lost.output;
+  EXPECT_NE(lost.output.find((root / "bare/share/scrap-rumble/assets").string()), std::string::npos) << lost.output;
+  EXPECT_NE(lost.output.find("--assets"), std::string::npos) << lost.output;
+  EXPECT_EQ(lost.output.find(SR_SOURCE_ASSETS), std::string::npos) << lost.output;
+
+  const Outcome own = Run(unpacked / "scrap-rumble", "--headless --frames 10 --data-dir " + (root / "data").string());
+  EXPECT_EQ(own.exitCode, 0) << own.output;
+  EXPECT_NE(own.output.find("game data: " + fs::weakly_canonical(unpacked / "assets").string() + "\n"), std::string::npos)
+      << own.output;
+}
+}  // namespace
