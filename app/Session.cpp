@@ -320,6 +320,37 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, const 
   eng::Engine engine;
   engine.SetSceneProvider(eng::MakeSceneProvider(assets));
   if (options.autoplay) game::Autoplay::Begin(engine);
+  eng::Audio& audio = engine.System<eng::Audio>();
+  game::RegisterGameSounds(audio);
+  if (!options.soundLog.empty() && !audio.OpenLog(options.soundLog, error)) {
+    std::fprintf(stderr, "scrap-rumble: --sound-log: %s\n", error.c_str());
+    return 1;
+  }
+  int code = 0;
+  if (!options.headless) {
+    code = RunWithPicture(engine, options, options.scene, tape.get());
+  } else {
+    eng::Log::Info("game data: " + assets.string());
+    eng::Log::Info("sound: headless, no sound device opened; sounds are only logged");
+    game::InstallButtonSound();
+    if (tape) tape->Begin(engine);
+    if (!engine.LoadScene(options.scene)) return 1;
+    code = RunHeadless(engine, options, tape.get());
+    if (tape) tape->EndOfRun(engine);
+  }
+  return tape ? tape->Report(code) : code;
+}
+}  // namespace
+
+int Play(const std::filesystem::path& assets, const Options& options) {
+  if (options.replayFile.empty()) return PlayWith(assets, options, nullptr);
+  std::string error;
+  const std::optional<eng::Replay> replay = ReplayTape::Read(options.replayFile, error);
+  if (!replay) {
+    std::fprintf(stderr, "scrap-rumble: --replay %s\n", error.c_str());
+    return 2;
+  }
+  return PlayWith(assets, ReplayTape::OptionsFor(*replay, options), &*replay);
 }
 
 }  // namespace app
