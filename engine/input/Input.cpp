@@ -25,6 +25,7 @@ Key FromScancode(SDL_Scancode s) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return Key::Enter;
     case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_AC_BACK: return Key::Back;
     case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
     case SDL_SCANCODE_TAB: return Key::Tab;
     case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
