@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "app/LevelLimit.h"
 #include "app/MomentWatch.h"
@@ -30,6 +31,8 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PauseMenu.h"
+#include "game/core/SoundChoice.h"
 
 namespace app {
 namespace {
@@ -157,10 +160,26 @@ bool LoadFailed(const eng::Engine& engine) {
   return true;
 }
 
+// --tap and --key: a press and release through the same path a finger takes.
+void TapsDue(const Options& options, int frame) {
+  for (const Tap& tap : options.taps) {
+    if (tap.frame != frame) continue;
+    eng::Input& input = eng::Input::Get();
+    input.Inject(eng::InputEvent::PointerDown(eng::Vec2(tap.x, tap.y)));
+    input.Inject(eng::InputEvent::PointerUp(eng::Vec2(tap.x, tap.y)));
+  }
+  for (const KeyTap& key : options.keys) {
+    if (key.frame != frame) continue;
+    eng::Input::Get().Inject(eng::InputEvent::KeyDown(eng::KeyFromName(key.key)));
+    eng::Input::Get().Inject(eng::InputEvent::KeyUp(eng::KeyFromName(key.key)));
+  }
+}
+
 int RunHeadless(eng::Engine& engine, const Options& options) {
   PhaseLog phases;
   LevelLimit limit(options.levels);
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    TapsDue(options, frame);
     engine.Frame(kHeadlessFrameTime);
     if (LoadFailed(engine)) return 1;
     phases.AfterFrame(engine);
@@ -201,19 +220,25 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene) 
   // Offscreen runs make pictures, not play: fixed frame time, no waiting for deadlines.
   const bool paced = !platform.offscreen();
   int frame = 0;
+  bool away = false;
   while (options.frames < 0 || frame < options.frames) {
     platform.PumpEvents();
     if (platform.quitRequested() || engine.quitRequested()) break;
     // Minimised or in the background the game stands still: no frame runs, so nothing
     // that counts frames (routines, the level opening) moves on, and --frames waits too.
     if (platform.paused()) {
+      away = true;
       platform.PaceFrame(engine.time().targetFrameRate);
       continue;
     }
+    // Back from a call or another window: the game waits paused for the player.
+    if (std::exchange(away, false))
+      if (game::PauseMenu* menu = game::PauseMenu::InScene()) menu->Open();
     const float dt = paced ? static_cast<float>(platform.PaceFrame(engine.time().targetFrameRate)) : kHeadlessFrameTime;
     // Asked before the frame: a scene or phase that changed during the last one is first
     // drawn in this one, so the picture shows it rather than what it replaced.
     const std::optional<std::string> changed = shots.enabled() ? shots.Changed(engine) : std::nullopt;
+    TapsDue(options, frame);
     engine.Frame(dt);
     if (LoadFailed(engine)) return 1;
     phases.AfterFrame(engine);
@@ -265,6 +290,8 @@ int Play(const std::filesystem::path& assets, const Options& options) {
   eng::SetAssetsRoot(assets);
   eng::SetDataDirectory(*dataDir);
   if (options.resetProgress) eng::Progress().DeleteAll();
+  if (options.mute) game::SetSoundOn(false);
+  else game::ApplySoundChoice(game::SoundOn());
   if (options.scene >= game::LevelManager::kFirstLevel) StartProgressAt(options.scene);
   eng::Random::Seed(options.seed ? *options.seed
                                  : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
