@@ -15,9 +15,11 @@ void SetSoundOn(bool on) {
   ApplySoundChoice(on);
 }
 
+// Said only on a change: sound starts on, so a launch with it on stays quiet.
 void ApplySoundChoice(bool on) {
+  const bool was = g_applied.value_or(true);
   g_applied = on;
-  eng::Log::Info(on ? "sound on" : "sound off");
+  if (on != was) eng::Log::Info(on ? "sound on" : "sound off");
 }
 
 std::optional<bool> AppliedSoundChoice() { return g_applied; }

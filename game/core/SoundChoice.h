@@ -10,8 +10,8 @@ bool SoundOn();
 // Stores the choice and applies it.
 void SetSoundOn(bool on);
 
-// The one place the choice reaches the sound. Until the mixer is wired in it logs the
-// choice and remembers it.
+// The one place the choice reaches the sound. Until the mixer is wired in it remembers the
+// choice and logs each change ("sound off", "sound on").
 void ApplySoundChoice(bool on);
 // What was applied last; nullopt before the first time.
 std::optional<bool> AppliedSoundChoice();

@@ -87,12 +87,14 @@ TEST_F(SoundChoiceTest, TheChoiceOfEachLaunchIsStoredAndTheNextLaunchStartsWithI
       SCOPED_TRACE(step.flags);
       const Launch r = Play(step.flags);
       ASSERT_EQ(r.exitCode, 0) << r.log;
-      // The launch starts with what the last one stored, and says so first.
-      const std::size_t first = r.log.find("sound o");
-      ASSERT_NE(first, std::string::npos) << r.log;
-      const bool startedOn = r.log.compare(first, 8, "sound on") == 0;
-      if (std::string(step.flags) != "--mute") {
-        EXPECT_EQ(startedOn, before) << r.log;
+      // Sound starts on and each change is logged, so a plain launch says "sound off" just
+      // when it starts muted, and a tap turns the stored choice over.
+      const std::string flags = step.flags;
+      if (flags.empty()) {
+        EXPECT_EQ(r.log.find("sound off") != std::string::npos, !before) << r.log;
+      }
+      if (flags == kTapSoundButton) {
+        EXPECT_EQ(step.storedOn, !before) << "the case is written wrong";
       }
       EXPECT_EQ(!EndsMuted(r.log), step.storedOn) << r.log;
       EXPECT_EQ(Settings(), (nlohmann::json{{"sound", step.storedOn}})) << r.log;
