@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/input/Key.h"
 #include "game/core/LevelManager.h"
 
 namespace app {
@@ -38,6 +39,9 @@ std::string Usage() {
          "  --reset-progress      forget the stored level numbers before starting\n"
          "  --autoplay            a bot plays, steering through the on-screen joystick\n"
          "  --timing              log the time from start to each scene's first drawn frame\n"
+         "  --mute                turn the sound off (remembered, like the HUD's sound button)\n"
+         "  --tap FRAME:X,Y       tap at pixel X,Y (from the lower-left) as frame FRAME begins\n"
+         "  --key FRAME:KEY       press and let go of a key (Escape, Back, ...) as frame FRAME begins\n"
          "  --validate [PATH...]  check data files (default: all of the assets) and exit\n"
          "  --version             print the game's version and exit\n"
          "  --help                show this text\n";
@@ -65,7 +69,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
     const std::string& a = args[i];
     if (a == "--seed" || a == "--scene" || a == "--levels" || a == "--frames" || a == "--autoplay" ||
-        a == "--reset-progress" || a == "--record")
+        a == "--reset-progress" || a == "--record" || a == "--tap" || a == "--key")
       if (setsTheGame != "--record") setsTheGame = a;
     std::string v;
     long long n = 0;
@@ -75,6 +79,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     else if (a == "--reset-progress") o.resetProgress = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--timing") o.timing = true;
+    else if (a == "--mute") o.mute = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a == "--frames") {
@@ -90,6 +95,24 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (value(i, a, v) && !ParseInt(v, 0, kLastScene, n))
         r.error = "--scene expects a build index from 0 to " + std::to_string(kLastScene) + ", got '" + v + "'";
       o.scene = static_cast<int>(n);
+    } else if (a == "--tap") {
+      if (value(i, a, v)) {
+        const auto colon = v.find(':'), comma = v.find(',');
+        long long f = 0, x = 0, y = 0;
+        if (colon == std::string::npos || comma == std::string::npos || comma < colon || !ParseInt(v.substr(0, colon), 0, INT32_MAX, f) ||
+            !ParseInt(v.substr(colon + 1, comma - colon - 1), 0, 16384, x) || !ParseInt(v.substr(comma + 1), 0, 16384, y))
+          r.error = "--tap expects FRAME:X,Y in whole numbers, got '" + v + "'";
+        o.taps.push_back({static_cast<int>(f), static_cast<float>(x), static_cast<float>(y)});
+      }
+    } else if (a == "--key") {
+      if (value(i, a, v)) {
+        const auto colon = v.find(':');
+        long long f = 0;
+        if (colon == std::string::npos || !ParseInt(v.substr(0, colon), 0, INT32_MAX, f) ||
+            eng::KeyFromName(v.substr(colon + 1)) == eng::Key::Unknown)
+          r.error = "--key expects FRAME:KEY with a key name such as Escape, got '" + v + "'";
+        o.keys.push_back({static_cast<int>(f), v.substr(colon == std::string::npos ? v.size() : colon + 1)});
+      }
     } else if (a == "--window") {
       if (value(i, a, v)) {
         const auto x = v.find('x');

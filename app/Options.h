@@ -6,6 +6,18 @@
 
 namespace app {
 
+// A press and release at a screen point in pixels from the lower-left, at the start of a frame.
+struct Tap {
+  int frame = 0;
+  float x = 0.0f, y = 0.0f;
+};
+
+// A key pressed and let go as a frame begins (a name as eng::KeyFromName reads it).
+struct KeyTap {
+  int frame = 0;
+  std::string key;
+};
+
 // What the command line asked for.
 struct Options {
   bool headless = false;
@@ -15,6 +27,9 @@ struct Options {
   bool resetProgress = false;
   bool autoplay = false;
   bool timing = false;  // log when each scene's first frame is drawn
+  bool mute = false;    // turn the sound off, and keep it off
+  std::vector<Tap> taps;
+  std::vector<KeyTap> keys;
   bool help = false;
   bool version = false;
   int frames = -1;  // -1: until the player quits

@@ -34,6 +34,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "game/sound/GameSounds.h"
+#include "game/core/SoundChoice.h"
 
 namespace app {
 namespace {
@@ -162,10 +163,26 @@ bool LoadFailed(const eng::Engine& engine) {
   return true;
 }
 
+// --tap and --key: a press and release through the same path a finger takes.
+void TapsDue(const Options& options, int frame) {
+  for (const Tap& tap : options.taps) {
+    if (tap.frame != frame) continue;
+    eng::Input& input = eng::Input::Get();
+    input.Inject(eng::InputEvent::PointerDown(eng::Vec2(tap.x, tap.y)));
+    input.Inject(eng::InputEvent::PointerUp(eng::Vec2(tap.x, tap.y)));
+  }
+  for (const KeyTap& key : options.keys) {
+    if (key.frame != frame) continue;
+    eng::Input::Get().Inject(eng::InputEvent::KeyDown(eng::KeyFromName(key.key)));
+    eng::Input::Get().Inject(eng::InputEvent::KeyUp(eng::KeyFromName(key.key)));
+  }
+}
+
 int RunHeadless(eng::Engine& engine, const Options& options, ReplayTape* tape) {
   PhaseLog phases;
   LevelLimit limit(options.levels);
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    TapsDue(options, frame);
     engine.Frame(tape ? tape->BeforeFrame(engine, kHeadlessFrameTime) : kHeadlessFrameTime);
     if (LoadFailed(engine)) return 1;
     phases.AfterFrame(engine);
@@ -234,6 +251,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
     // Asked before the frame: a scene or phase that changed during the last one is first
     // drawn in this one, so the picture shows it rather than what it replaced.
     const std::optional<std::string> changed = shots.enabled() ? shots.Changed(engine) : std::nullopt;
+    TapsDue(options, frame);
     engine.Frame(dt);
     if (LoadFailed(engine)) return 1;
     phases.AfterFrame(engine);
@@ -293,6 +311,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, const 
     }
     eng::SetDataDirectory(*dataDir);
     if (options.resetProgress) eng::Progress().DeleteAll();
+    if (options.mute) game::SetSoundOn(false);
     if (options.scene >= game::LevelManager::kFirstLevel) StartProgressAt(options.scene);
   }
   // Drawn here when not given, so a recording can name the seed the game played with.
@@ -322,6 +341,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, const 
   if (options.autoplay) game::Autoplay::Begin(engine);
   eng::Audio& audio = engine.System<eng::Audio>();
   game::RegisterGameSounds(audio);
+  game::ApplySoundChoice(game::SoundOn());
   if (!options.soundLog.empty() && !audio.OpenLog(options.soundLog, error)) {
     std::fprintf(stderr, "scrap-rumble: --sound-log: %s\n", error.c_str());
     return 1;

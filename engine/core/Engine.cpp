@@ -76,6 +76,7 @@ void Engine::ForEachLiveBehaviour(F&& f) {
 }
 
 void Engine::Frame(float dt) {
+  if (paused_) return PausedFrame(dt);
   inFrame_ = true;
   UpdateClocks(dt);
   // 1. input
@@ -102,6 +103,22 @@ void Engine::Frame(float dt) {
   for (Scene* s : {persistent_.get(), scene_.get()}) s->ForEachModule([](SceneModule& m) { m.RenderStage(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->RenderStage(*scene_);
   // 9. deferred destroys, then a pending scene load
+  FinishFrame();
+}
+
+void Engine::PausedFrame(float dt) {
+  inFrame_ = true;
+  // The clocks are left alone: a game that reads them must find them where it paused.
+  const float step = std::clamp(dt, 0.0f, std::max(time_.maximumDeltaTime, 0.0f));
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->InputStage();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PausedStage(step);
+  // Scene modules' render stage is skipped: what they settle (interpolated bodies) was
+  // settled by the last running frame and nothing moved since.
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->RenderStage(*scene_);
+  FinishFrame();
+}
+
+void Engine::FinishFrame() {
   FlushDestroys();
   if (pendingLoad_ >= 0) {
     const int index = pendingLoad_;

@@ -23,6 +23,9 @@ class EngineSystem {
   virtual void InputStage() {}
   virtual void TweenStage(float /*dt*/, float /*unscaledDt*/) {}
   virtual void RenderStage(Scene& /*scene*/) {}
+  // Stands in for the tween stage while the engine is paused, with the real frame time: only
+  // what belongs to the paused screen (its pop-in) may move here.
+  virtual void PausedStage(float /*unscaledDt*/) {}
   // A scene is about to be torn down (before its objects go).
   virtual void SceneUnloading(Scene& /*scene*/) {}
 };
@@ -48,6 +51,12 @@ class Engine {
 
   // One frame of dt seconds (unscaled), in the documented stage order.
   void Frame(float dt);
+  // Paused, a frame reads input, runs the systems' paused stage and draws, and nothing else:
+  // no behaviour, physics step, routine, agent or scene tween runs and the clocks stand
+  // still, so the game resumes exactly where it stopped. The UI then takes taps only on
+  // canvases that work while paused.
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
   bool InFrame() const { return inFrame_; }
 
   Time& time() { return time_; }
@@ -122,6 +131,9 @@ class Engine {
 
  private:
   void UpdateClocks(float dt);
+  void PausedFrame(float dt);
+  // End of any frame: deferred destroys, then a pending scene load.
+  void FinishFrame();
   void RunPhysicsSteps();
   void RunStarts();
   template <class F>
@@ -142,6 +154,7 @@ class Engine {
   std::string lastLoadError_;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  bool paused_ = false;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> startBatch_;
   std::uint64_t startsRun_ = 0;

@@ -1,17 +1,8 @@
 #include "engine/data/ProgressStore.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <charconv>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <memory>
-#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/data/DataPaths.h"
@@ -21,219 +12,37 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The kernel's own limit on links followed in one path.
-constexpr int kMaxLinkHops = 40;
-
-// Where the progress really is: the file itself, or the end of its chain of links (a player
-// may keep it in a synced folder). Writing there keeps the link; renaming over the link
-// would put a plain file in its place and leave the target with old values.
-std::optional<fs::path> FinalTarget(const fs::path& file, std::string& why) {
-  fs::path at = file;
-  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
-    const fs::path to = fs::read_symlink(at, ec);
-    if (ec) {
-      why = ec.message();
-      return std::nullopt;
-    }
-    at = to.is_absolute() ? to : at.parent_path() / to;
-  }
-  why = std::strerror(ELOOP);
-  return std::nullopt;
-}
-
-fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
-
-// A save's temporary is "<file>.tmp.<pid>.XXXXXX": the pid tells a later start whether the
-// save that made it can still finish.
-std::string TemporaryPrefix(const fs::path& target) {
-  return target.string() + ".tmp." + std::to_string(::getpid()) + ".";
-}
-
-bool WriterGone(long pid) {
-  // Our own pid on a leftover means an earlier process had it (a container starts the game
-  // with the same pid every time): this process renames or removes its temporary before a
-  // save returns, and only one store writes a folder.
-  if (pid == ::getpid()) return true;
-  return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
-// A save killed between creating its temporary and renaming it leaves the temporary
-// behind. One whose writer is gone is removed; so is any older than an hour (a save takes
-// moments, so its pid has been reused), the nameless-writer ones of earlier versions at
-// that age, and the fixed name `<file>.tmp` of the oldest versions. A live copy of the game
-// saving now never loses its temporary. Run when the store opens: the sweep after every save
-// (WriteFileAtomically's) knows no writers, so it goes by age alone.
-void ClearLeftoverTemporaries(const fs::path& target) {
-  const std::string legacy = target.filename().string() + ".tmp";
-  const std::string prefix = legacy + ".";
-  constexpr std::size_t kRandomPart = 6;  // mkostemp's XXXXXX
-  const auto cutoff = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  std::error_code ec;
-  for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    std::error_code entryError;
-    if (name != legacy && name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (!it->is_regular_file(entryError) || entryError) continue;
-    bool stale = name == legacy;
-    if (!stale) {
-      const bool old = it->last_write_time(entryError) < cutoff && !entryError;
-      const std::string_view rest = std::string_view(name).substr(prefix.size());
-      const std::size_t dot = rest.find('.');
-      long pid = 0;
-      const auto [end, parseError] = std::from_chars(rest.data(), rest.data() + (dot == rest.npos ? 0 : dot), pid);
-      const bool named = dot != rest.npos && dot > 0 && parseError == std::errc() && end == rest.data() + dot &&
-                         rest.size() - dot - 1 == kRandomPart;
-      if (named) stale = old || WriterGone(pid);
-      else if (rest.size() == kRandomPart) stale = old;
-    }
-    if (stale) fs::remove(it->path(), entryError);
-  }
-}
-
-// Writes `bytes` over `target` so that a crash leaves the old or the new content, through
-// a temporary whose name carries this process's id (see ClearLeftoverTemporaries).
-std::string WriteAtomically(const fs::path& target, std::string_view bytes) {
-  return WriteFileAtomically(target, bytes, TemporaryPrefix(target));
-}
-
-// Moves `from` to `base`, or when that is taken to `base`.1, `base`.2 ...: an earlier kept
-// copy may be the only one of a player's progress, so it is never replaced. Returns the
-// name used, or nullopt and `why`.
-std::optional<fs::path> MoveAside(const fs::path& from, const std::string& base, std::string& why) {
-  for (int n = 0; n < 1000; ++n) {
-    const fs::path to = n == 0 ? fs::path(base) : fs::path(base + "." + std::to_string(n));
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
-    if (errno == EEXIST) continue;
-    if (errno == EINVAL || errno == ENOSYS) {
-      // A file system that cannot refuse to replace: look first, then rename.
-      std::error_code ec;
-      const fs::file_type there = fs::symlink_status(to, ec).type();
-      if (there != fs::file_type::not_found) {
-        if (there == fs::file_type::none) {
-          why = ec.message();
-          return std::nullopt;
-        }
-        continue;
-      }
-      if (::rename(from.c_str(), to.c_str()) == 0) return to;
-    }
-    why = std::strerror(errno);
-    return std::nullopt;
-  }
-  why = "there are too many earlier copies";
-  return std::nullopt;
-}
-
+constexpr KeyValueFileKind kProgressKind{ProgressStore::kFileName, &kProgressFileCap, "progress", "empty progress",
+                                         "a JSON object of integers", "this run's progress is kept in memory only"};
 }  // namespace
 
-ProgressStore::ProgressStore(fs::path dir) : file_(dir / kFileName) { Load(); }
+ProgressStore::ProgressStore() : file_(kProgressKind) {}
 
-// A file that cannot be read may still hold good progress (a passing disk or permission
-// fault): it stays where it is and is not written over, however long this run plays.
-void ProgressStore::Hold(const std::string& problem) {
-  holdReason_ = problem;
-  Log::Error(problem + "; it is left as it is and this run's progress is kept in memory only");
-}
-
-void ProgressStore::SetAside(const std::string& problem) {
-  values_.clear();
-  if (!file_ || !holdReason_.empty()) {
-    Log::Error(problem + "; starting with empty progress");
-    return;
-  }
-  std::string why;
-  if (std::optional<fs::path> target = FinalTarget(*file_, why)) {
-    std::error_code ec;
-    if (fs::symlink_status(*target, ec).type() == fs::file_type::not_found) {
-      Log::Error(problem + "; starting with empty progress");
-      return;
-    }
-    if (std::optional<fs::path> aside = MoveAside(*target, target->string() + ".corrupt", why)) {
-      // Beside the link the file name says where; a target elsewhere needs its folder too.
-      const std::string kept = *target == *file_ ? aside->filename().string() : aside->string();
-      Log::Error(problem + "; kept as " + kept + ", starting with empty progress");
-      return;
-    }
-  }
-  Hold(problem + "; could not keep it aside (" + why + ")");
-}
-
-void ProgressStore::Load() {
-  const std::string shown = file_->string();
-  std::error_code ec;
-  if (fs::symlink_status(*file_, ec).type() == fs::file_type::not_found) {  // a fresh install
-    ClearLeftoverTemporaries(*file_);
-    return;
-  }
-  if (ec) return Hold(shown + ": cannot read: " + ec.message());
-  std::string problem;
-  const std::optional<fs::path> target = FinalTarget(*file_, problem);
-  if (!target) return Hold(shown + ": cannot read: " + problem);
-  const fs::file_status entry = fs::status(*target, ec);
-  if (entry.type() == fs::file_type::not_found) {
-    // A link made before the first save: that save creates its target. A target whose
-    // folder is missing too (a drive not mounted) may hold the real progress: hold.
-    if (fs::is_directory(FolderOf(*target), ec)) return ClearLeftoverTemporaries(*target);
-    return Hold(shown + ": cannot read: " + std::strerror(ENOENT));
-  }
-  if (ec) return Hold(shown + ": cannot read: " + ec.message());
-  if (entry.type() == fs::file_type::regular) ClearLeftoverTemporaries(*target);
-  // The reader refuses folders, pipes and devices without waiting on them: those are held.
-  // A file far larger than progress ever is cannot be good progress: it is kept aside as
-  // damaged, so this run can save again.
-  ReadFailure failure = ReadFailure::CannotRead;
-  std::optional<std::string> bytes = ReadWholeFile(*target, shown, kProgressFileCap, problem, nullptr, &failure);
-  if (!bytes) return failure == ReadFailure::TooLarge ? SetAside(problem) : Hold(problem);
-  std::optional<Json> doc = ParseJsonText(*bytes, shown, problem);
-  if (doc) {
-    if (!doc->is_object()) {
-      problem = shown + ": expects a JSON object of integers, got " + DescribeJson(*doc);
-    } else {
-      for (auto& [key, value] : doc->items()) {
-        const bool fits = value.is_number_unsigned()
-                              ? value.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max())
-                              : value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
-                                    value.get<long long>() <= std::numeric_limits<int>::max();
-        if (!fits) {
-          problem = shown + ": " + JsonPointerKey("", key) + ": expects a 32-bit integer, got " + DescribeJson(value);
-          break;
-        }
-        values_[key] = value.get<int>();
-      }
-    }
-  }
-  if (!problem.empty()) SetAside(problem);
+ProgressStore::ProgressStore(fs::path dir) : file_(kProgressKind, dir) {
+  const bool good = file_.Load([this](const std::string& key, const Json& value) -> std::optional<std::string> {
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max())
+                          : value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
+                                value.get<long long>() <= std::numeric_limits<int>::max();
+    if (!fits) return "a 32-bit integer";
+    values_[key] = value.get<int>();
+    return std::nullopt;
+  });
+  if (!good) values_.clear();
 }
 
 void ProgressStore::Save() {
-  if (!file_) return;
-  if (!holdReason_.empty()) {
-    lastWriteOk_ = false;
-    if (!toldHeld_)
-      Log::Error("progress not saved: " + holdReason_ + "; it is not written over while the game runs (the values still hold until the game closes)");
-    toldHeld_ = true;
-    return;
-  }
   Json doc = Json::object();
   for (auto& [k, v] : values_) doc[k] = v;
-  std::string why;
-  const std::optional<fs::path> target = FinalTarget(*file_, why);
-  if (target) why = WriteAtomically(*target, doc.dump(2) + "\n");
-  else why = "cannot follow the link " + file_->string() + ": " + why;
-  lastWriteOk_ = why.empty();
-  if (!lastWriteOk_) {
-    Log::Error("progress not saved: " + why + " (the values still hold until the game closes)");
-  }
+  file_.Save(doc);
 }
 
 void ProgressStore::SetAsideAsDamaged(std::string_view key, std::string_view expected) {
   const auto it = values_.find(key);
   const std::string got = it == values_.end() ? "nothing" : "the number " + std::to_string(it->second);
-  const std::string where = file_ ? file_->string() : std::string("progress");
-  SetAside(where + ": " + JsonPointerKey("", key) + ": expects " + std::string(expected) + ", got " + got);
+  const std::string where = file() ? file()->string() : std::string("progress");
+  values_.clear();
+  file_.SetAside(where + ": " + JsonPointerKey("", key) + ": expects " + std::string(expected) + ", got " + got);
 }
 
 bool ProgressStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

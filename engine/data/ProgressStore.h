@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/data/JsonFile.h"
+#include "engine/data/KeyValueFile.h"
 
 namespace eng {
 
@@ -25,7 +26,7 @@ class ProgressStore {
   // parsing a big one would take most of a minute and a gigabyte before the first frame.
   static constexpr std::uintmax_t kMaxFileBytes = kProgressFileCap.maxBytes;
 
-  ProgressStore() = default;  // in memory only
+  ProgressStore();  // in memory only
   // Reads <dir>/progress.json. A corrupt, foreign or oversized file is reported, kept beside
   // as progress.json.corrupt (progress.json.corrupt.1, .2 ... when that name is taken) and
   // read as empty. A file that cannot be read, or is no regular file (a folder, a pipe), is
@@ -48,23 +49,15 @@ class ProgressStore {
 
   const std::map<std::string, int, std::less<>>& values() const { return values_; }
   // The file, or nullopt for a store in memory.
-  const std::optional<std::filesystem::path>& file() const { return file_; }
+  const std::optional<std::filesystem::path>& file() const { return file_.file(); }
   // False after a write that did not reach the disk (until the next good one).
-  bool lastWriteOk() const { return lastWriteOk_; }
+  bool lastWriteOk() const { return file_.lastWriteOk(); }
 
  private:
-  void Load();
   void Save();
-  // Keeps the file aside as damaged and empties the store; `problem` starts the message.
-  void SetAside(const std::string& problem);
-  // Leaves the file as it is and never writes over it this run.
-  void Hold(const std::string& problem);
 
-  std::optional<std::filesystem::path> file_;
+  KeyValueFile file_;
   std::map<std::string, int, std::less<>> values_;
-  bool lastWriteOk_ = true;
-  std::string holdReason_;  // why the file is not to be written over; empty while saving
-  bool toldHeld_ = false;
 };
 
 // The store the game uses: the one in DataDirectory() (DataPaths.h), reopened when the

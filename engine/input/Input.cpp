@@ -25,6 +25,7 @@ Key FromScancode(SDL_Scancode s) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return Key::Enter;
     case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_AC_BACK: return Key::Back;
     case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
     case SDL_SCANCODE_TAB: return Key::Tab;
     case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
@@ -196,6 +197,7 @@ void Input::Apply(const Raw& r) {
       }
       break;
     case RawKind::FocusLost:
+      focusLost_ = true;
       Release(pointer_.position);
       wentUp_ |= held_;
       held_.reset();
@@ -209,6 +211,7 @@ void Input::InputStage() {
   pointer_.wentDown = pointer_.wentUp = false;
   wentDown_.reset();
   wentUp_.reset();
+  focusLost_ = false;
   joystick_ = pendingJoystick_;
   pendingJoystick_.reset();
   if (recorder_ && joystick_) recorder_->Record(engine_.time().frameCount, {RawKind::Joystick, Source::None, 0, *joystick_});

@@ -53,6 +53,8 @@ class Input final : public EngineSystem {
   bool KeyHeld(Key key) const { return held_.test(Index(key)) || wentDown_.test(Index(key)); }
   bool KeyWentDown(Key key) const { return wentDown_.test(Index(key)); }
   bool KeyWentUp(Key key) const { return wentUp_.test(Index(key)); }
+  // The window lost focus since the last frame (the frame that runs when the player is back).
+  bool FocusWasLost() const { return focusLost_; }
 
   // --- injection: the same path a finger takes, applied at the next input stage after
   // that frame's SDL events.
@@ -106,6 +108,7 @@ class Input final : public EngineSystem {
   Source primary_ = Source::None;
   std::int64_t primaryFinger_ = 0;
   std::bitset<kKeyCount> held_, wentDown_, wentUp_;
+  bool focusLost_ = false;
   std::optional<Vec2> pendingJoystick_, joystick_;
   InputScript script_;
   std::size_t scriptNext_ = 0;

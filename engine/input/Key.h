@@ -14,6 +14,7 @@ enum class Key : std::uint8_t {
   Space, Enter, Escape, Backspace, Tab,
   LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Back,  // a phone's Back button
   Count
 };
 

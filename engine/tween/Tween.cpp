@@ -79,6 +79,11 @@ Tweener& Tweener::Loops(int n, bool yoyo) {
 }
 Tweener& Tweener::Relative(bool r) { t_->relative = r; return *this; }
 Tweener& Tweener::Unscaled(bool u) { t_->unscaled = u; return *this; }
+Tweener& Tweener::WhilePaused(bool on) {
+  t_->whilePaused = on;
+  if (on) t_->unscaled = true;  // one clock for both kinds of frame
+  return *this;
+}
 Tweener& Tweener::OnUpdate(TweenCallback f) { t_->onUpdate = std::move(f); return *this; }
 Tweener& Tweener::OnComplete(TweenCallback f) { t_->onComplete = std::move(f); return *this; }
 Tweener& Tweener::LinkTo(const Object& owner) {
@@ -187,17 +192,21 @@ int TweenSystem::KillTargeting(const Object& target, bool complete) {
   return n;
 }
 
-void TweenSystem::TweenStage(float dt, float unscaledDt) {
+void TweenSystem::TweenStage(float dt, float unscaledDt) { Advance(dt, unscaledDt, false); }
+
+void TweenSystem::PausedStage(float unscaledDt) { Advance(0.0f, unscaledDt, true); }
+
+void TweenSystem::Advance(float dt, float unscaledDt, bool pausedOnly) {
   // Tweens made during this pass start next frame; the newer of two on one property wins.
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
     detail::TweenBase& t = *tweens_[i];
-    if (t.finished) continue;
+    if (t.finished || (pausedOnly && !t.whilePaused)) continue;
     if (!t.TargetAlive()) {
       t.finished = true;  // its object is gone: end quietly
       continue;
     }
-    float step = t.unscaled ? unscaledDt : dt;
+    float step = t.unscaled || pausedOnly ? unscaledDt : dt;
     if (t.waited < t.delay) {
       t.waited += step;
       if (t.waited < t.delay) continue;

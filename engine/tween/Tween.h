@@ -43,6 +43,7 @@ struct TweenBase {
   int loops = 1;          // -1: forever
   bool yoyo = false;
   bool unscaled = false;
+  bool whilePaused = false;
   bool relative = false;
   bool begun = false;
   bool finished = false;
@@ -98,6 +99,9 @@ class Tweener {
   Tweener& Loops(int count, bool yoyo = false);  // count -1: forever
   Tweener& Relative(bool relative = true);       // the end value is an offset from the start (rotations: turned by it)
   Tweener& Unscaled(bool unscaled = true);       // advances in real time, ignoring the time scale
+  // Also advances while the engine is paused, in real time: for the paused screen's own
+  // motion, never the world's.
+  Tweener& WhilePaused(bool on = true);
   Tweener& OnUpdate(TweenCallback f);
   Tweener& OnComplete(TweenCallback f);
   Tweener& LinkTo(const Object& owner);          // ends quietly when owner is destroyed
@@ -120,6 +124,7 @@ class ValueTweener : public Tweener {
   ValueTweener& Loops(int n, bool yoyo = false) { Tweener::Loops(n, yoyo); return *this; }
   ValueTweener& Relative(bool r = true) { Tweener::Relative(r); return *this; }
   ValueTweener& Unscaled(bool u = true) { Tweener::Unscaled(u); return *this; }
+  ValueTweener& WhilePaused(bool on = true) { Tweener::WhilePaused(on); return *this; }
   ValueTweener& OnUpdate(TweenCallback f) { Tweener::OnUpdate(std::move(f)); return *this; }
   ValueTweener& OnComplete(TweenCallback f) { Tweener::OnComplete(std::move(f)); return *this; }
   ValueTweener& LinkTo(const Object& o) { Tweener::LinkTo(o); return *this; }
@@ -153,6 +158,7 @@ class TweenSystem final : public EngineSystem {
   // Room for a level's busiest moment, so tweens started mid-level do not grow the list.
   explicit TweenSystem(Engine&) { tweens_.reserve(256); }
   void TweenStage(float dt, float unscaledDt) override;
+  void PausedStage(float unscaledDt) override;
   std::size_t activeCount() const { return tweens_.size(); }
 
   template <class T>
@@ -168,6 +174,7 @@ class TweenSystem final : public EngineSystem {
 
  private:
   void Finish(detail::TweenBase& t);
+  void Advance(float dt, float unscaledDt, bool pausedOnly);
   std::vector<std::unique_ptr<detail::TweenBase>> tweens_;
   std::uint64_t nextId_ = 1;
 };

@@ -11,6 +11,7 @@ namespace eng {
 void Canvas::Fields(FieldVisitor& v) {
   v.Field("_referenceResolution", referenceResolution_, {1.0, 100000.0});
   v.Field("_sortOrder", sortOrder_);
+  v.Field("_worksWhilePaused", worksWhilePaused_);
 }
 
 float Canvas::ScaleFactor() const {

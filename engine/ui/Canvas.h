@@ -20,6 +20,10 @@ class Canvas final : public Component {
   void SetReferenceResolution(Vec2 r) { referenceResolution_ = r; }
   int sortOrder() const { return sortOrder_; }
   void SetSortOrder(int order) { sortOrder_ = order; }
+  // Its buttons take taps while the engine is paused (the pause menu); every other canvas
+  // is still drawn then, but does not react.
+  bool worksWhilePaused() const { return worksWhilePaused_; }
+  void SetWorksWhilePaused(bool on) { worksWhilePaused_ = on; }
 
   // Screen pixels per reference unit for the current screen.
   float ScaleFactor() const;
@@ -34,6 +38,7 @@ class Canvas final : public Component {
  private:
   Vec2 referenceResolution_{1080.0f, 1920.0f};
   int sortOrder_ = 0;
+  bool worksWhilePaused_ = false;
 };
 
 }  // namespace eng

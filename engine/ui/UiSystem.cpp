@@ -87,7 +87,9 @@ void UiSystem::HitTree(Transform& t, const UiLayout& layout, Vec2 p, Button*& hi
 Button* UiSystem::ButtonAt(Vec2 pixels) {
   SortCanvases();
   Button* hit = nullptr;  // later in drawing order is on top
-  for (Canvas* c : drawOrder_) HitTree(c->transform(), c->RootLayout(), pixels, hit);
+  const bool paused = engine_.paused();
+  for (Canvas* c : drawOrder_)
+    if (!paused || c->worksWhilePaused()) HitTree(c->transform(), c->RootLayout(), pixels, hit);
   return hit;
 }
 
@@ -121,7 +123,8 @@ void UiSystem::InputStage() {
     else pressed_.Reset();
   }
 
-  ForEachLive<Joystick>(engine_, [&](Joystick& j) { j.Step(input_, before, pressTaken); });
+  // Paused, a drag steers nothing; a joystick held as the pause came lets go when play resumes.
+  if (!engine_.paused()) ForEachLive<Joystick>(engine_, [&](Joystick& j) { j.Step(input_, before, pressTaken); });
   pointerWasPressed_ = p.pressed;
 }
 

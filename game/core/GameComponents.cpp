@@ -5,6 +5,7 @@
 #include "game/core/LevelLabel.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Loader.h"
+#include "game/core/PauseMenu.h"
 #include "game/core/RingDoorController.h"
 
 namespace game {
@@ -16,11 +17,15 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.Register<Analytics>("Analytics");
   r.Register<RingDoorController>("RingDoorController");
   r.Register<LevelLabel>("LevelLabel");
+  r.Register<PauseMenu>("PauseMenu");
 
   r.RegisterAction<LevelManager>("LoadLevel", &LevelManager::LoadLevel);
   r.RegisterAction<RingDoorController>("Open", &RingDoorController::Open);
   r.RegisterAction<GameController>("NextGameState", &GameController::NextGameState);
   r.RegisterAction<GameController>("DisableOnBattle", &GameController::DisableOnBattle);
+  r.RegisterAction<PauseMenu>("Resume", &PauseMenu::Resume);
+  r.RegisterAction<PauseMenu>("ToggleSound", &PauseMenu::ToggleSound);
+  r.RegisterAction<PauseMenu>("Quit", &PauseMenu::Quit);
 }
 
 }  // namespace game

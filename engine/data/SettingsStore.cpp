@@ -1,0 +1,51 @@
+#include "engine/data/SettingsStore.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/data/DataPaths.h"
+
+namespace eng {
+namespace {
+constexpr KeyValueFileKind kSettingsKind{SettingsStore::kFileName, &kSettingsFileCap, "settings", "the default settings",
+                                         "a JSON object of true/false settings",
+                                         "this run's settings are kept in memory only"};
+}  // namespace
+
+SettingsStore::SettingsStore() : file_(kSettingsKind) {}
+
+SettingsStore::SettingsStore(const std::filesystem::path& dir) : file_(kSettingsKind, dir) {
+  const bool good = file_.Load([this](const std::string& key, const Json& value) -> std::optional<std::string> {
+    if (!value.is_boolean()) return "true or false";
+    values_[key] = value.get<bool>();
+    return std::nullopt;
+  });
+  if (!good) values_.clear();
+}
+
+bool SettingsStore::GetBool(std::string_view key, bool otherwise) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? otherwise : it->second;
+}
+
+void SettingsStore::SetBool(std::string_view key, bool value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) values_.emplace(std::string(key), value);
+  else it->second = value;
+  Json doc = Json::object();
+  for (auto& [k, v] : values_) doc[k] = v;
+  file_.Save(doc);
+}
+
+SettingsStore& Settings() {
+  static std::unique_ptr<SettingsStore> store;
+  static std::uint64_t generation = 0;
+  if (!store || generation != DataDirectoryGeneration()) {
+    generation = DataDirectoryGeneration();
+    if (const auto& dir = DataDirectory()) store = std::make_unique<SettingsStore>(*dir);
+    else store = std::make_unique<SettingsStore>();
+  }
+  return *store;
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#include "game/core/PauseMenu.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/Fields.h"
+#include "engine/tween/Tween.h"
+#include "game/core/PauseKeys.h"
+#include "game/core/SoundChoice.h"
+
+namespace game {
+
+void PauseMenu::Fields(eng::FieldVisitor& v) {
+  v.Field("_overlay", _overlay, eng::Required);
+  v.Field("_panel", _panel, eng::Required);
+  v.Field("_soundLabel", _soundLabel, eng::Required);
+  v.Field("_shownWhenSoundOn", _shownWhenSoundOn);
+  v.Field("_shownWhenSoundOff", _shownWhenSoundOff);
+  v.Field("_popInSeconds", _popInSeconds, {0.0, 5.0});
+}
+
+PauseMenu* PauseMenu::InScene() { return eng::FirstLive<PauseMenu>(); }
+
+void PauseMenu::OnEnable() {
+  eng::Engine::Get().System<PauseKeys>();
+  ShowSoundChoice();
+}
+
+// A menu taken away while open (its scene unloading) must not leave the next scene paused.
+void PauseMenu::OnDisable() {
+  if (open_) Close();
+}
+
+void PauseMenu::Open() {
+  if (open_) return;
+  open_ = true;
+  eng::Engine::Get().SetPaused(true);
+  _overlay->SetActive(true);
+  ShowSoundChoice();
+  eng::KillTweensOf(*_panel);
+  _panel->SetLocalScale(eng::Vec3(0.6f));
+  eng::TweenScale(*_panel, eng::Vec3(1.0f), _popInSeconds).SetEase(eng::Ease::OutBack).WhilePaused();
+}
+
+void PauseMenu::Close() {
+  if (!open_) return;
+  open_ = false;
+  if (_panel) {
+    eng::KillTweensOf(*_panel);
+    _panel->SetLocalScale(eng::Vec3(1.0f));
+  }
+  if (_overlay) _overlay->SetActive(false);
+  eng::Engine::Get().SetPaused(false);
+}
+
+void PauseMenu::ToggleSound() {
+  SetSoundOn(!SoundOn());
+  ShowSoundChoice();
+}
+
+void PauseMenu::Quit() { eng::Engine::Get().RequestQuit(); }
+
+void PauseMenu::ShowSoundChoice() {
+  const bool on = SoundOn();
+  if (_soundLabel) _soundLabel->SetText(SoundLabel(on));
+  for (auto& o : _shownWhenSoundOn)
+    if (o) o->SetActive(on);
+  for (auto& o : _shownWhenSoundOff)
+    if (o) o->SetActive(!on);
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/core/SoundChoice.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/data/SettingsStore.h"
+
+namespace game {
+namespace {
+std::optional<bool> g_applied;
+}  // namespace
+
+bool SoundOn() { return eng::Settings().GetBool(kSoundSetting, true); }
+
+void SetSoundOn(bool on) {
+  eng::Settings().SetBool(kSoundSetting, on);
+  ApplySoundChoice(on);
+}
+
+// Said only on a change: sound starts on, so a launch with it on stays quiet.
+void ApplySoundChoice(bool on) {
+  const bool was = g_applied.value_or(true);
+  g_applied = on;
+  if (on != was) eng::Log::Info(on ? "sound on" : "sound off");
+  // Before the engine exists (--mute at start) there is no mixer yet: it takes the choice
+  // when the session makes it.
+  if (eng::Audio* audio = eng::Audio::Find()) audio->SetMuted(!on);
+}
+
+std::optional<bool> AppliedSoundChoice() { return g_applied; }
+
+}  // namespace game

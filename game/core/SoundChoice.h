@@ -1,0 +1,19 @@
+#pragma once
+#include <optional>
+
+namespace game {
+
+// Whether the game makes sound: the player's choice, kept in settings.json as "sound"
+// (on until they turn it off).
+inline constexpr const char* kSoundSetting = "sound";
+bool SoundOn();
+// Stores the choice and applies it.
+void SetSoundOn(bool on);
+
+// The one place the choice reaches the mixer. It also logs each change ("sound off",
+// "sound on").
+void ApplySoundChoice(bool on);
+// What was applied last; nullopt before the first time.
+std::optional<bool> AppliedSoundChoice();
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// The sound choice as a player makes it, kept across launches of the built game in one data
+// folder. The HUD's sound button sits 48 px in and 300 px down from the top-left corner of the
+// 1080x1920 reference, 160 px square: on the default 540x960 window its middle is (64, 770)
+// from the lower-left.
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kTapSoundButton = "--tap 100:64,770";
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct Launch {
+  int exitCode = -1;
+  std::string log;
+};
+
+class SoundChoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("sr-sound-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    data = dir / "data";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // One short launch into level 2 (the run's start screen).
+  Launch Play(const std::string& flags) const {
+    const fs::path err = dir / "stderr.txt";
+    const std::string cmd = std::string(SR_GAME_EXE) + " --headless --seed 1 --scene 2 --frames 120 " + flags +
+                            " --data-dir " + data.string() + " >/dev/null 2>" + err.string();
+    const int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(err)};
+  }
+  nlohmann::json Settings() const { return nlohmann::json::parse(ReadFile(data / "settings.json")); }
+
+  fs::path dir;
+  fs::path data;
+};
+
+// Whether a launch's log ends with the sound off: the last choice applied wins.
+bool EndsMuted(const std::string& log) {
+  const std::size_t off = log.rfind("sound off"), on = log.rfind("sound on");
+  return off != std::string::npos && (on == std::string::npos || off > on);
+}
+}  // namespace
+
+TEST_F(SoundChoiceTest, TheChoiceOfEachLaunchIsStoredAndTheNextLaunchStartsWithIt) {
+  struct Step {
+    const char* flags;
+    bool storedOn;  // in settings.json after the launch
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"--mute, then a plain launch", {{"--mute", false}, {"", false}}},
+      {"the HUD button, then a plain launch", {{kTapSoundButton, false}, {"", false}}},
+      {"the HUD button twice over two launches", {{kTapSoundButton, false}, {kTapSoundButton, true}, {"", true}}},
+      {"--reset-progress leaves the choice", {{"--mute", false}, {"--reset-progress", false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data);
+    bool before = true;  // a fresh install has sound
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.flags);
+      const Launch r = Play(step.flags);
+      ASSERT_EQ(r.exitCode, 0) << r.log;
+      // Sound starts on and each change is logged, so a plain launch says "sound off" just
+      // when it starts muted, and a tap turns the stored choice over.
+      const std::string flags = step.flags;
+      if (flags.empty()) {
+        EXPECT_EQ(r.log.find("sound off") != std::string::npos, !before) << r.log;
+      }
+      if (flags == kTapSoundButton) {
+        EXPECT_EQ(step.storedOn, !before) << "the case is written wrong";
+      }
+      EXPECT_EQ(!EndsMuted(r.log), step.storedOn) << r.log;
+      EXPECT_EQ(Settings(), (nlohmann::json{{"sound", step.storedOn}})) << r.log;
+      before = step.storedOn;
+    }
+  }
+}

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/DataLoader.h"
+#include "engine/data/DataPaths.h"
+#include "engine/data/ProgressStore.h"
+#include "engine/data/Registry.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+#include "game/AllComponents.h"
+#include "game/autoplay/Autoplay.h"
+#include "game/core/GameController.h"
+#include "game/core/PauseMenu.h"
+#include "game/core/SoundChoice.h"
+
+using namespace eng;
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Everything of the level a paused game must keep: where each object is, each behaviour's
+// routines, the phase and the clocks.
+struct Still {
+  std::vector<Vec3> positions;
+  std::vector<Quat> rotations;
+  std::vector<std::size_t> routines;
+  int phase = -1;
+  Time time;
+};
+
+void CaptureTree(const Transform& t, Still& s) {
+  if (t.object().GetComponent<PauseMenu>()) return;  // the paused screen's own pop-in moves
+  s.positions.push_back(t.position());
+  s.rotations.push_back(t.rotation());
+  for (const Transform* child : t.children()) CaptureTree(*child, s);
+}
+
+Still Capture(Engine& engine) {
+  Still s;
+  for (Scene* scene : engine.loadedScenes())
+    for (SceneObject* root : scene->roots()) CaptureTree(root->transform(), s);
+  for (Behaviour* b : FindAll<Behaviour>(true)) s.routines.push_back(b->RunningRoutineCount());
+  if (const GameController* gc = GameController::Instance()) s.phase = static_cast<int>(gc->CurrentGameState());
+  s.time = engine.time();
+  return s;
+}
+
+void ExpectSame(const Still& a, const Still& b) {
+  ASSERT_GT(a.positions.size(), 100u) << "a level has hundreds of objects";
+  ASSERT_EQ(a.positions.size(), b.positions.size());
+  for (std::size_t i = 0; i < a.positions.size(); ++i) {
+    EXPECT_EQ(a.positions[i], b.positions[i]) << "object " << i << " moved";
+    EXPECT_EQ(a.rotations[i], b.rotations[i]) << "object " << i << " turned";
+  }
+  EXPECT_EQ(a.routines, b.routines);
+  EXPECT_EQ(a.phase, b.phase);
+  EXPECT_EQ(a.time.frameCount, b.time.frameCount);
+  EXPECT_EQ(a.time.physicsStepCount, b.time.physicsStepCount);
+  EXPECT_EQ(a.time.time, b.time.time);
+  EXPECT_EQ(a.time.unscaledTime, b.time.unscaledTime);
+  EXPECT_EQ(a.time.fixedTime, b.time.fixedTime);
+}
+
+void PressKey(Key k) {
+  Input::Get().Inject(InputEvent::KeyDown(k));
+  Input::Get().Inject(InputEvent::KeyUp(k));
+}
+
+void TapOn(const std::string& objectName) {
+  Button* target = nullptr;
+  for (Button* b : FindAll<Button>())
+    if (b->object().name() == objectName) target = b;
+  ASSERT_NE(target, nullptr) << objectName;
+  const auto layout = UiRect::LayoutOf(target->transform());
+  ASSERT_TRUE(layout);
+  Vec2 mn, mx;
+  layout->ScreenBounds(mn, mx);
+  const Vec2 middle = (mn + mx) * 0.5f;
+  Input::Get().Inject(InputEvent::PointerDown(middle));
+  Input::Get().Inject(InputEvent::PointerUp(middle));
+}
+
+// Level 2 of the shipped game, played by the bot, in a data folder of its own.
+class PauseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    dir = fs::temp_directory_path() / ("sr-pause-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    SetAssetsRoot(SR_SOURCE_ASSETS);
+    SetDataDirectory(dir);
+    RegisterAllComponents(ComponentRegistry::Global());
+    Random::Seed(5);
+    Progress().SetInts({{"GLOBAL_LEVEL", 2}, {"CURRENT_LEVEL", 2}});
+    engine = std::make_unique<Engine>();
+    engine->SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine->System<UiSystem>();
+  }
+  void TearDown() override {
+    engine.reset();
+    SetDataDirectory(std::nullopt);
+    fs::remove_all(dir);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Frame(kFrame);
+  }
+  fs::path dir;
+  std::unique_ptr<Engine> engine;
+};
+}  // namespace
+
+TEST_F(PauseTest, MidRunNothingMovesForThreeHundredFramesAndPlayGoesOnAfterResume) {
+  Autoplay::Begin(*engine);
+  ASSERT_TRUE(engine->LoadScene(2));
+  // Well into the run: runners, cars and parts under way.
+  auto phase = [] { return GameController::PhaseName(static_cast<int>(GameController::Instance()->CurrentGameState())); };
+  for (int i = 0; i < 2000 && phase() != "RunningState"; ++i) Frames(1);
+  Frames(120);
+  ASSERT_EQ(GameController::PhaseName(static_cast<int>(GameController::Instance()->CurrentGameState())), "RunningState");
+
+  PressKey(Key::Escape);
+  Frames(1);  // the frame that reads the key still runs in full
+  ASSERT_TRUE(engine->paused());
+  PauseMenu* menu = PauseMenu::InScene();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isOpen());
+  const Still before = Capture(*engine);
+  Frames(300);
+  ExpectSame(before, Capture(*engine));
+
+  PressKey(Key::Back);  // the phone's Back closes it as Escape does
+  Frames(61);  // the frame that reads the key is still a paused one
+  EXPECT_FALSE(engine->paused());
+  EXPECT_FALSE(menu->isOpen());
+  EXPECT_EQ(engine->time().frameCount, before.time.frameCount + 60);
+  const Still after = Capture(*engine);
+  int moved = 0;
+  for (std::size_t i = 0; i < after.positions.size() && i < before.positions.size(); ++i) moved += after.positions[i] != before.positions[i];
+  EXPECT_GT(moved, 0) << "the run did not go on (" << after.positions.size() << " objects, " << before.positions.size() << " before)";
+}
+
+TEST_F(PauseTest, PausedOnlyTheMenuTakesTapsItsSoundSwitchIsStoredAndResumeReturns) {
+  ASSERT_TRUE(engine->LoadScene(2));
+  Frames(5);
+  PressKey(Key::Escape);
+  Frames(20);  // past the panel's pop-in
+  ASSERT_TRUE(engine->paused());
+  const Still before = Capture(*engine);
+
+  TapOn("SoundButton");  // both sound buttons are on the menu's canvas: either one toggles
+  Frames(1);
+  EXPECT_FALSE(SoundOn());
+  EXPECT_EQ(AppliedSoundChoice(), false);
+  EXPECT_EQ(SettingsStore(dir).GetBool(kSoundSetting, true), false) << "not stored";
+
+  TapOn("ResumeButton");
+  Frames(2);  // the frame that takes the tap is still a paused one
+  EXPECT_FALSE(engine->paused());
+  EXPECT_EQ(engine->time().frameCount, before.time.frameCount + 1);
+}
+
+TEST_F(PauseTest, TheBootSceneHasNothingToPause) {
+  ASSERT_TRUE(engine->LoadScene(0));
+  Frames(2);
+  PressKey(Key::Escape);
+  Frames(2);
+  EXPECT_FALSE(engine->paused());
+  EXPECT_EQ(PauseMenu::InScene(), nullptr);
+}
