@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -182,4 +183,19 @@ TEST_F(PauseTest, TheBootSceneHasNothingToPause) {
   Frames(2);
   EXPECT_FALSE(engine->paused());
   EXPECT_EQ(PauseMenu::InScene(), nullptr);
+}
+
+TEST_F(PauseTest, ALostFocusOpensThePauseMenuAtTheFirstFrameBack) {
+  ASSERT_TRUE(engine->LoadScene(2));
+  Frames(5);
+  ASSERT_FALSE(engine->paused());
+  // Through the input, as the window reports it, so a recording that lost focus replays alike.
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Input::Get().HandleSdlEvent(lost);
+  Frames(1);
+  EXPECT_TRUE(engine->paused());
+  ASSERT_NE(PauseMenu::InScene(), nullptr);
+  EXPECT_TRUE(PauseMenu::InScene()->isOpen());
 }
