@@ -390,18 +390,19 @@ eng::SoundClip Knockout() {
 eng::SoundClip ResultsGrow() {
   std::vector<float> s;
   // A soft C major pad opening up, two saws a note a few cents apart for a chorus.
+  std::vector<float> pad;
   for (float note : {60.0f, 64.0f, 67.0f, 72.0f})
     for (float detune : {-0.05f, 0.05f}) {
-      Tone pad;
-      pad.length = 0.95f;
-      pad.wave = Wave::kSaw;
-      pad.hz = NoteHz(note + detune);
-      pad.shape = {0.6f, 0.0f, 0.3f};
-      pad.cutoff = 400.0f;
-      pad.endCutoff = 3500.0f;
-      pad.gain = 0.2f;
-      AddTone(s, pad);
+      Tone saw;
+      saw.length = 0.95f;
+      saw.wave = Wave::kSaw;
+      saw.hz = NoteHz(note + detune);
+      saw.shape = {0.6f, 0.0f, 0.3f};
+      saw.gain = 0.2f;
+      AddTone(pad, saw);
     }
+  SweepLowPass(pad, 400.0f, 3500.0f);
+  MixInto(s, pad);
   Tone rise;
   rise.length = 0.95f;
   rise.hz = NoteHz(72.0f);
@@ -431,8 +432,15 @@ eng::SoundClip WinSting() {
   // A quick climb up the C major chord, then the top C held over the full chord.
   const float climb[] = {67, 72, 76, 79};
   for (int i = 0; i < 4; ++i) AddTone(s, Horn(0.12f * i, 0.11f, climb[i], 0.3f));
-  const float chord[] = {72, 76, 79, 84};
-  for (float note : chord) AddTone(s, Horn(0.5f, 1.05f, note, note == 84 ? 0.32f : 0.18f));
+  std::vector<float> chord;
+  for (float note : {72.0f, 76.0f, 79.0f, 84.0f}) {
+    Tone horn = Horn(0.0f, 1.05f, note, note == 84 ? 0.32f : 0.18f);
+    horn.cutoff = 0;
+    AddTone(chord, horn);
+  }
+  const Tone opening = Horn(0, 1.05f, 0, 0);
+  SweepLowPass(chord, opening.cutoff, opening.endCutoff);
+  MixInto(s, chord, 0.5f);
   Tone root;
   root.start = 0.5f;
   root.length = 1.05f;

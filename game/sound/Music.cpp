@@ -206,7 +206,7 @@ eng::SoundClip RunLoop() {
       {ReadPattern(Repeat("1 - . 1 . . 5 - 1 - . 1 . 5 8 .", 4), chords, 0), RunBass, 0.55f},
       {ReadPattern(Repeat(". . 135 - . . 135 - . . 135 - . . 135 -", 4), chords, 1), RunStab, 0.12f},
       {ReadPattern(lead), RunLead, 0.4f},
-      {ReadPattern("x . . . . . . . x . . x . . . ."), Kick, 0.8f},
+      {ReadPattern("x . . . . . . . x . . x . . . ."), Kick, 0.6f},
       {ReadPattern(". . . . x . . . . . . . x . . ."), Clap, 0.35f},
       {ReadPattern(". . x . . . x . . . x . . . x o"), Hat, 0.2f},
   };

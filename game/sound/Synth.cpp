@@ -8,7 +8,7 @@ namespace game::synth {
 
 namespace {
 
-constexpr int kRetuneEvery = 16;  // samples between filter retunes while a cutoff sweeps
+constexpr int kRetuneEvery = 32;  // samples between filter retunes while a cutoff sweeps
 
 // Runs a Shape over `length` samples; the first and last level are exactly zero.
 class Envelope {
@@ -17,25 +17,27 @@ class Envelope {
       : _length(length),
         _attack(std::max(1, SamplesFor(shape.attack))),
         _release(std::clamp(SamplesFor(shape.release), 1, std::max(1, length - 1))),
-        _fall(shape.decay > 0 ? std::exp(-1.0f / (shape.decay * kRate)) : 1.0f) {}
+        _fall(shape.decay > 0 ? std::exp(-1.0f / (shape.decay * kRate)) : 1.0f),
+        _perAttack(1.0f / static_cast<float>(_attack)),
+        _perRelease(1.0f / static_cast<float>(_release)) {}
 
   float Next() {
     float level;
     if (_at < _attack) {
-      level = static_cast<float>(_at) / _attack;
+      level = static_cast<float>(_at) * _perAttack;
     } else {
       level = _held;
       _held *= _fall;
     }
     const int left = _length - 1 - _at;
-    if (left < _release) level *= static_cast<float>(std::max(left, 0)) / _release;
+    if (left < _release) level *= static_cast<float>(std::max(left, 0)) * _perRelease;
     ++_at;
     return level;
   }
 
  private:
   int _length, _attack, _release;
-  float _fall, _held = 1.0f;
+  float _fall, _perAttack, _perRelease, _held = 1.0f;
   int _at = 0;
 };
 
@@ -60,10 +62,19 @@ float Wrap(float phase) {
   return fraction < 0.0f ? fraction + 1.0f : fraction;
 }
 
+// SineOfPhase for a phase already in 0..1: a parabola through the half periods, bent once
+// more toward the true curve.
+float SineInPeriod(float phase) {
+  const float u = phase - 0.5f;
+  float y = 8.0f * u - 16.0f * u * std::abs(u);
+  y = 0.225f * (y * std::abs(y) - y) + y;
+  return -y;
+}
+
 float WaveAt(Wave wave, float phase, float step, float duty) {
   switch (wave) {
     case Wave::kSine:
-      return SineOfPhase(phase);
+      return SineInPeriod(phase);
     case Wave::kTriangle:
       // Offset a quarter so the wave starts from zero like the sine.
       return 4.0f * std::abs(Wrap(phase + 0.75f) - 0.5f) - 1.0f;
@@ -101,13 +112,7 @@ float Noise::Next() {
   return static_cast<float>(static_cast<std::int32_t>(_state)) * (1.0f / 2147483648.0f);
 }
 
-float SineOfPhase(float phase) {
-  // A parabola through the half periods, bent once more toward the true curve.
-  const float u = Wrap(phase) - 0.5f;
-  float y = 8.0f * u - 16.0f * u * std::abs(u);
-  y = 0.225f * (y * std::abs(y) - y) + y;
-  return -y;
-}
+float SineOfPhase(float phase) { return SineInPeriod(Wrap(phase)); }
 
 void Filter::Tune(float hz, float resonance) {
   const float clamped = std::clamp(hz, 10.0f, 0.45f * kRate);
@@ -146,9 +151,9 @@ void DrawTone(float* out, int length, const Tone& tone) {
   double hz = tone.hz;
   float phase = 0.0f, vibratoPhase = 0.0f;
   for (int i = 0; i < length; ++i) {
-    float step = static_cast<float>(hz) / kRate;
+    float step = static_cast<float>(hz) * (1.0f / kRate);
     if (wobble != 0.0f) {
-      step *= 1.0f + wobble * SineOfPhase(vibratoPhase);
+      step *= 1.0f + wobble * SineInPeriod(vibratoPhase);
       vibratoPhase += tone.vibratoHz / kRate;
       if (vibratoPhase >= 1.0f) vibratoPhase -= 1.0f;
     }
@@ -197,7 +202,7 @@ void AddBell(std::vector<float>& out, const Bell& bell) {
   float carrier = 0.0f, modulator = 0.0f;
   for (int i = 0; i < length; ++i) {
     const float envelope = level.Next();
-    const float sample = SineOfPhase(carrier + bend * envelope * SineOfPhase(modulator));
+    const float sample = SineOfPhase(carrier + bend * envelope * SineInPeriod(modulator));
     const float step = static_cast<float>(hz) / kRate;
     // Stepping back a whole period keeps the phases in 0..1 with a short chain from one
     // sample to the next; the ratio may carry the modulator past 1 by more than one step.
@@ -229,6 +234,22 @@ void AddHiss(std::vector<float>& out, const Hiss& hiss) {
     const float sample = hiss.pass == Pass::kLow ? f.low : hiss.pass == Pass::kBand ? f.band : f.high;
     out[static_cast<std::size_t>(at + i)] += sample * level.Next() * hiss.gain;
   }
+}
+
+void SweepLowPass(std::vector<float>& samples, float hz, float endHz, float resonance) {
+  const double sweep = SweepFactor(hz, endHz, static_cast<int>(samples.size()));
+  Filter filter;
+  double cutoff = hz;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (i % kRetuneEvery == 0) filter.Tune(static_cast<float>(cutoff), resonance);
+    cutoff *= sweep;
+    samples[i] = filter.Step(samples[i]).low;
+  }
+}
+
+void MixInto(std::vector<float>& out, const std::vector<float>& in, float start) {
+  const int at = Reserve(out, start, static_cast<int>(in.size()));
+  for (std::size_t i = 0; i < in.size(); ++i) out[static_cast<std::size_t>(at) + i] += in[i];
 }
 
 void SetPeak(std::vector<float>& samples, float peak) {

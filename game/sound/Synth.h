@@ -103,6 +103,11 @@ void AddTone(std::vector<float>& out, const Tone& tone);
 void AddBell(std::vector<float>& out, const Bell& bell);
 void AddHiss(std::vector<float>& out, const Hiss& hiss);
 
+// One low pass over a whole buffer: voices that sweep together share it, which costs a
+// fraction of filtering each.
+void SweepLowPass(std::vector<float>& samples, float hz, float endHz, float resonance = 0.7f);
+void MixInto(std::vector<float>& out, const std::vector<float>& in, float start = 0);
+
 // Makes a buffer ready to play: no DC, faded in and out over a few samples so it neither
 // starts nor stops with a click, and its loudest sample at `peak`.
 void FinishEffect(std::vector<float>& samples, float peak);
