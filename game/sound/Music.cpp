@@ -80,9 +80,9 @@ void RunBass(std::vector<float>& out, int samples, float hz, float velocity) {
   t.gain = velocity;
   AddTone(out, t);
   t.wave = Wave::kSquare;
-  t.cutoff = 700.0f;
   t.gain = 0.3f * velocity;
   AddTone(out, t);
+  SweepLowPass(out, 700.0f, 700.0f);  // rounds off the square, leaves the triangle's note
 }
 
 void RunStab(std::vector<float>& out, int samples, float hz, float velocity) {
@@ -123,15 +123,12 @@ void BattleBass(std::vector<float>& out, int samples, float hz, float velocity) 
   t.wave = Wave::kSaw;
   t.hz = hz;
   t.shape = {0.002f, 0.12f, 0.02f};
-  t.cutoff = 1600.0f;
-  t.endCutoff = 300.0f;
-  t.resonance = 1.3f;
   t.gain = velocity;
   AddTone(out, t);
-  t.wave = Wave::kSine;
-  t.cutoff = 0.0f;
+  t.wave = Wave::kSine;  // the sub under the saw, low enough to pass the closing filter
   t.gain = 0.6f * velocity;
   AddTone(out, t);
+  SweepLowPass(out, 1600.0f, 300.0f, 1.3f);
 }
 
 void BattleArp(std::vector<float>& out, int samples, float hz, float velocity) {
@@ -152,7 +149,6 @@ void BattleLead(std::vector<float>& out, int samples, float hz, float velocity) 
   t.wave = Wave::kSaw;
   t.hz = hz;
   t.shape = {0.01f, 0.6f, 0.03f};
-  t.cutoff = 2500.0f;
   t.vibratoHz = 5.0f;
   t.vibratoDepth = 0.2f;
   t.gain = velocity;
@@ -161,6 +157,7 @@ void BattleLead(std::vector<float>& out, int samples, float hz, float velocity) 
   t.hz = hz * 0.5f;
   t.gain = 0.3f * velocity;
   AddTone(out, t);
+  SweepLowPass(out, 2500.0f, 2500.0f);
 }
 
 void BattleSnare(std::vector<float>& out, int, float, float velocity) {

@@ -133,10 +133,7 @@ std::vector<float> RenderLoop(int steps, int stepSamples, const std::vector<Trac
 }
 
 void FinishLoop(std::vector<float>& samples, float peak) {
-  if (samples.empty()) return;
-  double sum = 0;
-  for (float s : samples) sum += s;
-  const float mean = static_cast<float>(sum / static_cast<double>(samples.size()));
+  const float mean = Mean(samples);
   for (float& s : samples) s -= mean;
   SetPeak(samples, peak);
 }

@@ -252,9 +252,32 @@ void MixInto(std::vector<float>& out, const std::vector<float>& in, float start)
   for (std::size_t i = 0; i < in.size(); ++i) out[static_cast<std::size_t>(at) + i] += in[i];
 }
 
-void SetPeak(std::vector<float>& samples, float peak) {
+float Loudest(const std::vector<float>& samples) {
+  // Eight running maxima side by side, so the compiler can keep them in one vector register.
+  float lanes[8] = {};
+  const std::size_t whole = samples.size() / 8 * 8;
+  for (std::size_t i = 0; i < whole; i += 8)
+    for (std::size_t k = 0; k < 8; ++k) lanes[k] = std::max(lanes[k], std::abs(samples[i + k]));
   float loudest = 0.0f;
-  for (float s : samples) loudest = std::max(loudest, std::abs(s));
+  for (float lane : lanes) loudest = std::max(loudest, lane);
+  for (std::size_t i = whole; i < samples.size(); ++i) loudest = std::max(loudest, std::abs(samples[i]));
+  return loudest;
+}
+
+float Mean(const std::vector<float>& samples) {
+  if (samples.empty()) return 0.0f;
+  double lanes[8] = {};
+  const std::size_t whole = samples.size() / 8 * 8;
+  for (std::size_t i = 0; i < whole; i += 8)
+    for (std::size_t k = 0; k < 8; ++k) lanes[k] += samples[i + k];
+  double sum = 0;
+  for (double lane : lanes) sum += lane;
+  for (std::size_t i = whole; i < samples.size(); ++i) sum += samples[i];
+  return static_cast<float>(sum / static_cast<double>(samples.size()));
+}
+
+void SetPeak(std::vector<float>& samples, float peak) {
+  const float loudest = Loudest(samples);
   if (loudest <= 0.0f) return;
   const float scale = peak / loudest;
   for (float& s : samples) s *= scale;

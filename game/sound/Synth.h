@@ -111,6 +111,8 @@ void MixInto(std::vector<float>& out, const std::vector<float>& in, float start 
 // Makes a buffer ready to play: no DC, faded in and out over a few samples so it neither
 // starts nor stops with a click, and its loudest sample at `peak`.
 void FinishEffect(std::vector<float>& samples, float peak);
+float Loudest(const std::vector<float>& samples);  // the largest size of any sample
+float Mean(const std::vector<float>& samples);
 // Scales so the loudest sample is `peak`; a silent buffer stays silent.
 void SetPeak(std::vector<float>& samples, float peak);
 
