@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.h"
 
@@ -25,6 +26,21 @@ void Audio::AddClip(std::string name, SoundClip clip) {
   clips_.push_back(std::make_unique<Clip>(Clip{std::move(name), std::move(clip)}));
 }
 
+void Audio::AddClipsInBackground(std::function<NamedClips()> make) {
+  FinishClips();  // one batch at a time keeps the order clips are added in
+  making_ = std::async(std::launch::async, std::move(make));
+}
+
+void Audio::FinishClips() {
+  if (!making_.valid()) return;
+  for (auto& [name, clip] : making_.get()) AddClip(std::move(name), std::move(clip));
+}
+
+void Audio::InputStage() {
+  if (making_.valid() && making_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishClips();
+  ReportOpening();
+}
+
 const Audio::Clip* Audio::Lookup(std::string_view name) const {
   for (const auto& c : clips_)
     if (c->name == name) return c.get();
@@ -33,6 +49,10 @@ const Audio::Clip* Audio::Lookup(std::string_view name) const {
 
 const Audio::Clip* Audio::Find(std::string_view name) {
   if (const Clip* c = Lookup(name)) return c;
+  if (making_.valid()) {
+    FinishClips();
+    if (const Clip* c = Lookup(name)) return c;
+  }
   if (clips_.empty()) return nullptr;
   if (std::find(reported_.begin(), reported_.end(), name) == reported_.end()) {
     reported_.emplace_back(name);

@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +39,18 @@ class Audio final : public EngineSystem {
 
   // A name taken twice is refused (logged): a voice may be playing the first clip.
   void AddClip(std::string name, SoundClip clip);
-  bool HasClip(std::string_view name) const { return Lookup(name) != nullptr; }
+  // Clips that take a while to make (synthesised ones) are made by `make` on a thread of
+  // its own, so the first frame need not wait for them. They are added at the first frame
+  // after they are ready, or at once when a sound is asked for before that.
+  using NamedClips = std::vector<std::pair<std::string, SoundClip>>;
+  void AddClipsInBackground(std::function<NamedClips()> make);
+  // Waits for clips still being made and adds them (a benchmark's load, say, so that no
+  // measured frame takes them).
+  void FinishClips();
+  bool HasClip(std::string_view name) {
+    FinishClips();
+    return Lookup(name) != nullptr;
+  }
 
   void Play(std::string_view name, float volume = 1.0f, float pan = 0.0f);
   // Cross-fades to a loop; asking for the loop already playing changes nothing.
@@ -64,7 +77,7 @@ class Audio final : public EngineSystem {
   // Takes what was played since the last call and writes the next frames (the device's
   // thread, or the caller's).
   void Render(float* out, int frames);
-  void InputStage() override { ReportOpening(); }
+  void InputStage() override;
 
   // Every sound and music change from now on, a line each; false (error set) when the
   // file cannot be written.
@@ -93,6 +106,7 @@ class Audio final : public EngineSystem {
 
   Engine& engine_;
   std::vector<std::unique_ptr<Clip>> clips_;  // by pointer: voices hold the clips' addresses
+  std::future<NamedClips> making_;            // clips under way on their own thread
   std::vector<std::string> reported_;
   std::string_view music_;  // a name in clips_
   bool muted_ = false;

@@ -7,7 +7,8 @@ class Audio;
 
 namespace game {
 
-// Adds a clip for every name in SoundNames.h. Called once at start-up, before the first scene.
+// Starts making a clip for every name in SoundNames.h, in the background. Called once at
+// start-up, before the first scene.
 void RegisterGameSounds(eng::Audio& audio);
 
 // The game's one way to make a sound: quiet (and free) when the program set no sound up,

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -61,6 +64,32 @@ TEST_F(AudioTest, AnUnknownNameIsReportedOnceAndPlaysNothing) {
   EXPECT_TRUE(log.ContainsSubstring("'bleep' is not known")) << (log.lines().empty() ? "" : log.lines()[0].text);
   EXPECT_EQ(Next(), 0.0f);
   EXPECT_TRUE(audio.music().empty());
+}
+
+// Clips still being made when a sound is asked for are waited for, not reported unknown.
+TEST(AudioInBackground, ASoundAskedForBeforeItsClipIsMadeWaitsForIt) {
+  eng::Engine engine;
+  eng::Audio& audio = eng::Audio::Get();
+  audio.UseCallerOutput();
+  eng::LogCapture log;
+  std::promise<void> go;
+  std::shared_future<void> started = go.get_future().share();
+  audio.AddClipsInBackground([started] {
+    started.wait();  // still under way when Play comes
+    eng::Audio::NamedClips clips;
+    clips.emplace_back("late", Constant(0.5f, 10));
+    return clips;
+  });
+  std::thread release([&go] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    go.set_value();
+  });
+  audio.Play("late");
+  release.join();
+  float frame[2];
+  audio.Render(frame, 1);
+  EXPECT_FLOAT_EQ(frame[0], 0.5f);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
 }
 
 TEST(AudioWithoutClips, SaysNothingWhenNoSoundWasEverSetUp) {
