@@ -2,15 +2,39 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundClip.h"
 
 namespace eng {
+namespace {
+// ALSA with no card fills stderr with a dozen lines of its own before it fails, and nothing
+// can quiet it short of linking it. A sound server would have been chosen ahead of ALSA, so
+// plain ALSA without a playback device node has nothing to open.
+bool AlsaHasNoCard() {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (!driver || std::strcmp(driver, "alsa") != 0) return false;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return false;  // a playback device
+  }
+  return true;
+}
+}  // namespace
 
 bool AudioDevice::Open(Fill fill, void* user, std::string& error) {
   Close();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio driver: ") + SDL_GetError();
+    return false;
+  }
+  if (AlsaHasNoCard()) {
+    error = "no audio device: ALSA finds no sound card (nothing in /dev/snd)";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   fill_ = fill;

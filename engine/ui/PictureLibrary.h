@@ -24,8 +24,9 @@ class PictureLibrary {
   // Key 0 is no picture: plain colour.
   static constexpr std::uint32_t kWhite = 0;
 
+  // Where pictures are read from: the game's assets folder (DataPaths.h) unless set here.
   void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
-  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& root() const;
 
   // A stable key for the picture (kWhite for an empty one). Cheap: no file is read here.
   std::uint32_t Key(const Picture& picture);
@@ -48,7 +49,7 @@ class PictureLibrary {
   Entry* Find(std::uint32_t key);
   std::uint32_t KeyOf(const std::string& path);
 
-  std::filesystem::path root_ = "assets";
+  std::filesystem::path root_;  // empty: the assets folder, so a game started elsewhere still finds them
   std::unordered_map<std::string, std::uint32_t> keys_;
   static constexpr std::uint32_t kFirstPicture = 1;
   std::vector<Entry> entries_;  // index = key - kFirstPicture

@@ -117,11 +117,13 @@ TEST_F(InstallTest, TheInstalledGameStartsFromAnyFolderOnItsOwnData) {
     EXPECT_EQ(version.output, "scrap-rumble " SR_GAME_VERSION "\n") << cwd;
   }
   const std::string data = fs::weakly_canonical(prefix / "share/scrap-rumble/assets").string();
-  for (const char* run : {"--headless --autoplay --seed 1 --scene 2 --frames 300", "--offscreen --frames 60"}) {
+  for (const char* run : {"--headless --autoplay --seed 1 --scene 2 --frames 300", "--offscreen --autoplay --seed 1 --scene 2 --frames 30"}) {
     for (const fs::path& cwd : {fs::path("/"), elsewhere}) {
       const Outcome r = Run(program, std::string(run) + " --data-dir " + (root / "data").string(), cwd);
       EXPECT_EQ(r.exitCode, 0) << run << " from " << cwd << "\n" << r.output;
       EXPECT_NE(r.output.find("game data: " + data + "\n"), std::string::npos) << run << " from " << cwd << "\n" << r.output;
+      // Drawn, the name tags' portraits are read from the same data, wherever the game started.
+      EXPECT_EQ(r.output.find("\nerror: "), std::string::npos) << run << " from " << cwd << "\n" << r.output;
     }
   }
   const Outcome check = Run(program, "--validate", elsewhere);
