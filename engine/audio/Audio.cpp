@@ -119,6 +119,7 @@ void Audio::OpenDeviceInBackground() {
   opening_ = Opening::Busy;
   opener_ = std::thread([this] {
     device_.Open(&Audio::FillFromDevice, this, openError_);
+    AudioDevice::ForgetThreadState();
     opening_.store(Opening::Done, std::memory_order_release);
   });
 }

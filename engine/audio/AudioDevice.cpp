@@ -61,6 +61,8 @@ bool AudioDevice::Open(Fill fill, void* user, std::string& error) {
   return true;
 }
 
+void AudioDevice::ForgetThreadState() { SDL_TLSCleanup(); }
+
 void AudioDevice::Close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);  // waits for a callback under way

@@ -19,6 +19,9 @@ class AudioDevice {
   bool Open(Fill fill, void* user, std::string& error);
   // Stops the callback for good: after it returns nothing of `user` is touched again.
   void Close();
+  // SDL keeps a little per-thread state (its error text) that a thread it did not start must
+  // hand back itself: call it last on such a thread that opened a device.
+  static void ForgetThreadState();
   bool open() const { return device_ != 0; }
   // SDL's name for the driver in use ("pulseaudio", "alsa", "dummy", ...).
   const std::string& driver() const { return driver_; }
