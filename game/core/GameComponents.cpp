@@ -6,6 +6,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/Loader.h"
 #include "game/core/PauseMenu.h"
+#include "game/core/PauseSceneRules.h"
 #include "game/core/RingDoorController.h"
 
 namespace game {
@@ -26,6 +27,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.RegisterAction<PauseMenu>("Resume", &PauseMenu::Resume);
   r.RegisterAction<PauseMenu>("ToggleSound", &PauseMenu::ToggleSound);
   r.RegisterAction<PauseMenu>("Quit", &PauseMenu::Quit);
+  pause_rules::AddTo(r);
 }
 
 }  // namespace game
