@@ -24,6 +24,7 @@
 #include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"
+#include "engine/data/SettingsStore.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -303,6 +304,8 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, const 
     eng::SetDataDirectory(std::nullopt);
     eng::Progress().DeleteAll();
     for (const auto& [key, value] : replay->start.stored) eng::Progress().SetInt(key, value);
+    // The settings show on screen (the speaker button), so they start as recorded too.
+    for (const auto& [key, value] : replay->start.settings) eng::Settings().SetBool(key, value);
   } else {
     const auto dataDir = eng::ResolveDataDir(options.dataDir, error);
     if (!dataDir) {
@@ -328,6 +331,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, const 
     start.levelLimit = options.levels;
     start.frameLimit = options.frames;
     for (const auto& [key, value] : eng::Progress().values()) start.stored[key] = value;
+    for (const auto& [key, value] : eng::Settings().values()) start.settings[key] = value;
     tape = ReplayTape::Record(options.recordFile, std::move(start), error);
     if (!tape) {
       std::fprintf(stderr, "scrap-rumble: --record %s\n", error.c_str());

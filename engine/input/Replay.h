@@ -20,7 +20,8 @@ struct ReplayStart {
   int levelLimit = 0;   // 0: none
   int frameLimit = -1;  // -1: none
   Screen screen;
-  std::map<std::string, int, std::less<>> stored;  // the persistent store's values at the start
+  std::map<std::string, int, std::less<>> stored;     // the persistent store's values at the start
+  std::map<std::string, bool, std::less<>> settings;  // the player's settings then (sound on or off)
 };
 
 struct ReplayInput {

@@ -218,6 +218,12 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
         return std::nullopt;
       }
       r.start.stored[std::string(w[1])] = value;
+    } else if (w[0] == "setting") {
+      if (!r.frameTimes.empty() || !r.inputs.empty() || w.size() != 3 || (w[2] != "true" && w[2] != "false")) {
+        p.Expected(error, "setting <key> true|false, before the first frame");
+        return std::nullopt;
+      }
+      r.start.settings[std::string(w[1])] = w[2] == "true";
     } else if (w[0] == "dt") {
       std::int64_t count = 0;
       float dt = 0.0f;

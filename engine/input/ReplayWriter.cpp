@@ -73,6 +73,7 @@ void ReplayWriter::WriteStart(const ReplayStart& start) {
   const char* s = screen.End(n);
   head.append(s, n);
   for (const auto& [key, value] : start.stored) head += "stored " + key + " " + std::to_string(value) + "\n";
+  for (const auto& [key, value] : start.settings) head += "setting " + key + (value ? " true\n" : " false\n");
   Line(head.data(), head.size());
 }
 

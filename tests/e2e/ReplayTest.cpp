@@ -81,9 +81,10 @@ TEST_F(ReplayTest, ARecordedLevelReplaysToTheSameHashHeadlessAndDrawn) {
   EXPECT_EQ(LastLineHash(headless.output), hash) << headless.output;
   EXPECT_EQ(ReadFile(dir / "data" / "progress.json"), progress);
 
-  // Drawn: a short one, the picture adds nothing to the game.
+  // Drawn: a short one, the picture adds nothing to the game. Recorded with sound off, which
+  // shows on screen (the speaker button), so the replay must start from the recorded settings.
   const fs::path shortFile = dir / "short.replay";
-  const std::string shortHash = Record(shortFile);
+  const std::string shortHash = Record(shortFile, "--headless --frames 400 --mute");
   const Finished drawn = Exec("--replay " + shortFile.string() + " --offscreen");
   EXPECT_EQ(drawn.exitCode, 0) << drawn.output;
   EXPECT_EQ(LastLineHash(drawn.output), shortHash) << drawn.output;
@@ -132,6 +133,7 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatIsWrong) {
       {"unknown-record", replaced("dt ", "120 jump\ndt "), 2, ": unknown or damaged record '120 jump'"},
       {"wrong-count", replaced("end 120 ", "end 121 "), 2, ": the end record says 121 frames, but the file times 120"},
       {"after-end", text + "5 keydown W\n", 2, ": a line after the end record"},
+      {"bad-setting", replaced("stored ", "setting sound maybe\nstored "), 2, "expects 'setting <key> true|false, before the first frame'"},
       {"other-hash", otherHash, 1, "the replay went another way: it ended after 120 frames"},
   };
   for (const auto& c : cases) {
