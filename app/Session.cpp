@@ -243,6 +243,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
     if (platform.quitRequested() || engine.quitRequested()) break;
     // Minimised or in the background the game stands still: no frame runs, so nothing
     // that counts frames (routines, the level opening) moves on, and --frames waits too.
+    audio.SetAway(platform.paused());
     if (platform.paused()) {
       platform.PaceFrame(engine.time().targetFrameRate);
       continue;

@@ -124,9 +124,17 @@ void Audio::OpenDeviceInBackground() {
   });
 }
 
+void Audio::SetAway(bool away) {
+  if (away == away_) return;
+  away_ = away;
+  // While the card is still being opened the opener owns it: the choice is applied once it is done.
+  if (!opener_.joinable()) device_.SetPaused(away);
+}
+
 void Audio::ReportOpening(bool wait) {
   if (!opener_.joinable() || (!wait && opening_.load(std::memory_order_acquire) != Opening::Done)) return;
   opener_.join();
+  if (away_) device_.SetPaused(true);
   if (device_.open()) {
     Log::Info("sound: playing through " + device_.driver());
   } else {

@@ -63,6 +63,9 @@ class Audio final : public EngineSystem {
   void SetMuted(bool muted);
   bool muted() const { return muted_; }
   void SetMasterGain(float gain);
+  // Away (minimised, in the background) the card goes quiet, as players expect of a game
+  // they left; on return the sounds carry on where they stood.
+  void SetAway(bool away);
 
   // --- output. Opens the sound card on a thread of its own, since a driver search can
   // take a tenth of a second that the first frame should not wait for. Without a card the
@@ -110,6 +113,7 @@ class Audio final : public EngineSystem {
   std::vector<std::string> reported_;
   std::string_view music_;  // a name in clips_
   bool muted_ = false;
+  bool away_ = false;
   float masterGain_ = 1.0f;
   Output output_ = Output::None;
   CommandRing<Command, 256> commands_;

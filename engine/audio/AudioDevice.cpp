@@ -61,6 +61,10 @@ bool AudioDevice::Open(Fill fill, void* user, std::string& error) {
   return true;
 }
 
+void AudioDevice::SetPaused(bool paused) {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void AudioDevice::ForgetThreadState() { SDL_TLSCleanup(); }
 
 void AudioDevice::Close() {

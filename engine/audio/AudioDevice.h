@@ -23,6 +23,8 @@ class AudioDevice {
   // hand back itself: call it last on such a thread that opened a device.
   static void ForgetThreadState();
   bool open() const { return device_ != 0; }
+  // Stops or restarts pulling sound; what was playing carries on where it stood.
+  void SetPaused(bool paused);
   // SDL's name for the driver in use ("pulseaudio", "alsa", "dummy", ...).
   const std::string& driver() const { return driver_; }
 
