@@ -182,6 +182,11 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
     error = shown + ": empty, not a replay (was the recording run stopped before it began?)";
     return std::nullopt;
   }
+  // The writer ends every line: a last line without its end is a write cut off mid-way, to be
+  // read as the file cut short, not as a damaged record.
+  const std::size_t lastEnd = text.rfind('\n');
+  const bool cutMidLine = text.back() != '\n' && lastEnd != std::string::npos;
+  if (cutMidLine) text.erase(lastEnd + 1);
   Parser p(file, std::move(text));
   p.NextLine();
   if (p.line() != fmt::kMagic) {
@@ -197,7 +202,8 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
   auto timed = [&timedFrames] { return timedFrames; };
   auto cutShort = [&] {
     error = shown + ": cut short after frame " + std::to_string(std::max(timed(), lastInputFrame)) +
-            " (no end record: the recording run did not finish)";
+            (cutMidLine ? " (its last line is cut off: the recording run did not finish)"
+                        : " (no end record: the recording run did not finish)");
     return std::nullopt;
   };
   while (p.NextLine()) {

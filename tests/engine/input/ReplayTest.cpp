@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -156,6 +157,7 @@ TEST(InputReplay, TheFileKeepsEveryValueExactly) {
   start.frameLimit = 3000;
   start.screen = {1080, 1920, 1.5f};
   start.stored = {{"GLOBAL_LEVEL", 7}, {"CURRENT_LEVEL", -3}};
+  start.settings = {{"sound", false}, {"zz", true}};
   const std::vector<float> times = {1.0f / 60, 1.0f / 60, 0.0173f, 1.0f / 60, 0.0f, std::nextafter(0.1f, 1.0f), 0.1f, 0.1f};
   ASSERT_EQ(times.size(), kSession.size());
 
@@ -175,8 +177,8 @@ TEST(InputReplay, TheFileKeepsEveryValueExactly) {
   ASSERT_TRUE(writer.Finish(static_cast<std::int64_t>(times.size()), 0x0123456789abcdefull, error)) << error;
 
   const std::optional<Replay> r = ReadReplay(file, "9.8.7", error);
-  fs::remove(file);
   ASSERT_TRUE(r) << error;
+  EXPECT_EQ(r->start.settings, start.settings);
   EXPECT_EQ(r->start.seed, start.seed);
   EXPECT_EQ(r->start.scene, 4);
   EXPECT_EQ(r->start.levelLimit, 2);
@@ -198,4 +200,17 @@ TEST(InputReplay, TheFileKeepsEveryValueExactly) {
     EXPECT_EQ(r->inputs[i].frame, live.recorder.got[i].frame) << i;
     EXPECT_TRUE(r->inputs[i].record == live.recorder.got[i].record) << i;
   }
+
+  // A write stopped inside a line (a crash, a full disk) reads as cut short, not as damage.
+  std::string text;
+  {
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::size_t inLine = text.rfind('\n', text.rfind("end ")) - 3;
+  std::ofstream(file, std::ios::trunc) << text.substr(0, inLine);
+  EXPECT_FALSE(ReadReplay(file, "9.8.7", error));
+  EXPECT_NE(error.find("cut short after frame"), std::string::npos) << error;
+  EXPECT_NE(error.find("its last line is cut off"), std::string::npos) << error;
+  fs::remove(file);
 }
