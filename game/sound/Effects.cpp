@@ -31,6 +31,25 @@ Tone Horn(float start, float length, float note, float gain) {
           .vibratoHz = held ? 5.5f : 0.0f, .vibratoDepth = held ? 0.12f : 0.0f, .cutoff = 900.0f, .endCutoff = 4200.0f};
 }
 
+// A second ring struck with a first, on a metal of its own: its own pitch, bend, decay and
+// level, the first's start, attack and release, so the two sound as one hit.
+struct Partial {
+  float length = 0, hz = 0;
+  float endHz = 0;  // 0 keeps the pitch
+  float ratio = 0, index = 0, decay = 0, gain = 0;
+};
+Bell RungWith(const Bell& first, const Partial& p) {
+  Bell b = first;
+  b.length = p.length;
+  b.hz = p.hz;
+  b.endHz = p.endHz;
+  b.ratio = p.ratio;
+  b.index = p.index;
+  b.shape.decay = p.decay;
+  b.gain = p.gain;
+  return b;
+}
+
 }  // namespace
 
 eng::SoundClip PartPickup() {
@@ -108,14 +127,8 @@ eng::SoundClip CarHit() {
   const Bell panel{.length = 0.6f, .hz = 420.0f, .ratio = 2.41f, .index = 4.0f, .shape = {0.001f, 0.12f, 0.1f},
                    .gain = 0.35f};
   AddBell(s, panel);
-  Bell bolt = panel;
-  bolt.length = 0.4f;
-  bolt.hz = 1130.0f;
-  bolt.ratio = 1.53f;
-  bolt.index = 3.0f;
-  bolt.shape.decay = 0.08f;
-  bolt.gain = 0.25f;
-  AddBell(s, bolt);
+  AddBell(s, RungWith(panel, {.length = 0.4f, .hz = 1130.0f, .ratio = 1.53f, .index = 3.0f, .decay = 0.08f,
+                              .gain = 0.25f}));
   return Finished(std::move(s), 0.85f);
 }
 
@@ -126,14 +139,8 @@ eng::SoundClip BoardSnap() {
   const Bell ring{.length = 0.12f, .hz = 2300.0f, .ratio = 1.41f, .index = 2.5f, .shape = {0.0005f, 0.03f, 0.03f},
                   .gain = 0.5f};
   AddBell(s, ring);
-  Bell tick = ring;
-  tick.length = 0.08f;
-  tick.hz = 3550.0f;
-  tick.ratio = 2.7f;
-  tick.index = 1.5f;
-  tick.shape.decay = 0.02f;
-  tick.gain = 0.3f;
-  AddBell(s, tick);
+  AddBell(s, RungWith(ring, {.length = 0.08f, .hz = 3550.0f, .ratio = 2.7f, .index = 1.5f, .decay = 0.02f,
+                             .gain = 0.3f}));
   return Finished(std::move(s), 0.8f);
 }
 
@@ -171,14 +178,8 @@ eng::SoundClip PunchHit() {
   const Bell plate{.length = 0.22f, .hz = 780.0f, .ratio = 2.63f, .index = 3.5f, .shape = {0.0008f, 0.05f, 0.05f},
                    .gain = 0.35f};
   AddBell(s, plate);
-  Bell edge = plate;
-  edge.length = 0.15f;
-  edge.hz = 1950.0f;
-  edge.ratio = 1.37f;
-  edge.index = 2.0f;
-  edge.shape.decay = 0.03f;
-  edge.gain = 0.2f;
-  AddBell(s, edge);
+  AddBell(s, RungWith(plate, {.length = 0.15f, .hz = 1950.0f, .ratio = 1.37f, .index = 2.0f, .decay = 0.03f,
+                              .gain = 0.2f}));
   return Finished(std::move(s), 0.85f);
 }
 
@@ -191,15 +192,8 @@ eng::SoundClip Knockout() {
   const Bell clang{.start = 0.02f, .length = 1.45f, .hz = 880.0f, .endHz = 440.0f, .ratio = 1.41f, .index = 3.0f,
                    .shape = {0.002f, 0.45f, 0.3f}, .gain = 0.55f};
   AddBell(s, clang);
-  Bell overtone = clang;
-  overtone.length = 1.2f;
-  overtone.hz = 1320.0f;
-  overtone.endHz = 660.0f;
-  overtone.ratio = 2.76f;
-  overtone.index = 2.0f;
-  overtone.shape.decay = 0.3f;
-  overtone.gain = 0.3f;
-  AddBell(s, overtone);
+  AddBell(s, RungWith(clang, {.length = 1.2f, .hz = 1320.0f, .endHz = 660.0f, .ratio = 2.76f, .index = 2.0f,
+                              .decay = 0.3f, .gain = 0.3f}));
   return Finished(std::move(s), 0.9f);
 }
 
