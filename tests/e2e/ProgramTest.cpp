@@ -17,60 +17,30 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Bitmap.h"
+#include "tests/e2e/RunGame.h"
 
 // Runs the real program the way a player or a script would.
 namespace fs = std::filesystem;
 
 namespace {
-struct Outcome {
-  int exitCode;
-  std::string output;  // stdout and stderr together
-};
+using e2e::Outcome;
+using e2e::ReadFile;
+using e2e::RunGame;
 
-// `prefix` goes before the program: "env -u DISPLAY timeout 60".
-Outcome Exec(const std::string& args, const std::string& prefix = "") {
-  const std::string cmd = prefix + " " + std::string(SR_GAME_EXE) + " " + args + " 2>&1";
-  Outcome r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("sr-e2e-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
-};
+class ProgramTest : public e2e::ScratchTest {};
 }  // namespace
 
 TEST_F(ProgramTest, AHeadlessRunFromAFreshDataDirBootsLoadsLevelOneAndCreatesBothKeys) {
-  const Outcome r = Exec("--headless --frames 120 --data-dir " + (dir / "data").string());
+  const Outcome r = RunGame("--headless --frames 120 --data-dir " + data.string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const auto progress = nlohmann::json::parse(ReadFile(dir / "data" / "progress.json"));
+  const auto progress = nlohmann::json::parse(ReadFile(data / "progress.json"));
   EXPECT_EQ(progress, (nlohmann::json{{"GLOBAL_LEVEL", 1}, {"CURRENT_LEVEL", 1}})) << progress.dump();
 }
 
 // The boot and the level are told apart even when the level's scene is built where the
 // boot's stood in memory.
 TEST_F(ProgramTest, TimingTellsWhenEachSceneIsFirstDrawn) {
-  const Outcome r = Exec("--offscreen --timing --frames 70 --data-dir " + (dir / "data").string());
+  const Outcome r = RunGame("--offscreen --timing --frames 70 --data-dir " + data.string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::size_t boot = r.output.find("timing: first frame of boot drawn at ");
   const std::size_t level = r.output.find("timing: first frame of level01 drawn at ");
@@ -82,11 +52,11 @@ TEST_F(ProgramTest, TimingTellsWhenEachSceneIsFirstDrawn) {
 TEST_F(ProgramTest, BadCommandLinesGetOneLineAndTheUsageWithExitCodeTwo) {
   for (const char* args : {"--bogus", "--frames many", "--frames", "--frames 2147483648", "--window 12", "--seed -3",
                            "--scene 16", "--levels 0", "--levels two", "--headless --screenshot shots"}) {
-    const Outcome r = Exec(args);
+    const Outcome r = RunGame(args);
     EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("usage: scrap-rumble"), std::string::npos) << args;
   }
-  const Outcome help = Exec("--help");
+  const Outcome help = RunGame("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--validate"), std::string::npos);
   EXPECT_NE(help.output.find("--version"), std::string::npos);
@@ -101,7 +71,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST_F(ProgramTest, AnEmptyFolderIsRefusedRatherThanReadAsTheDefault) {
   for (const char* flag : {"--assets", "--data-dir", "--screenshot"}) {
-    const Outcome r = Exec("--offscreen --frames 1 " + std::string(flag) + " ''");
+    const Outcome r = RunGame("--offscreen --frames 1 " + std::string(flag) + " ''");
     EXPECT_EQ(r.exitCode, 2) << flag << "\n" << r.output;
     EXPECT_EQ(Lines(r.output).at(0), "scrap-rumble: " + std::string(flag) + " expects a folder, got an empty value");
   }
@@ -118,19 +88,20 @@ TEST_F(ProgramTest, APictureFolderThatCannotBeWrittenIsRefusedBeforeTheRunStarts
       {"/proc", "cannot write pictures there: "},  // not even root may write there
   };
   for (const auto& c : cases) {
-    const Outcome r = Exec("--offscreen --frames 30 --screenshot " + c.folder.string() + " --data-dir " + (dir / "data").string());
+    const Outcome r = RunGame("--offscreen --frames 30 --screenshot " + c.folder.string() + " --data-dir " + data.string());
     EXPECT_EQ(r.exitCode, 1) << c.folder << "\n" << r.output;
     const std::vector<std::string> lines = Lines(r.output);
     ASSERT_EQ(lines.size(), 1u) << r.output;
     EXPECT_EQ(lines[0].rfind("scrap-rumble: --screenshot " + c.folder.string() + ": " + c.says, 0), 0u) << lines[0];
-    EXPECT_FALSE(fs::exists(dir / "data")) << "the run had started";
+    EXPECT_FALSE(fs::exists(data)) << "the run had started";
   }
 }
 
 TEST_F(ProgramTest, WithoutADisplayAWindowedStartSaysHowToRunWithoutOneAndStops) {
   if (fs::exists("/dev/dri")) GTEST_SKIP() << "a graphics card could show the window on the console";
   // No --frames: a run that went on invisibly would only end at the timeout.
-  const Outcome r = Exec("--data-dir " + (dir / "data").string(), "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 60");
+  const Outcome r =
+      RunGame("--data-dir " + data.string(), {.prefix = "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 60"});
   EXPECT_EQ(r.exitCode, 1) << r.output;
   const std::vector<std::string> lines = Lines(r.output);
   ASSERT_EQ(lines.size(), 1u) << r.output;
@@ -139,7 +110,7 @@ TEST_F(ProgramTest, WithoutADisplayAWindowedStartSaysHowToRunWithoutOneAndStops)
 }
 
 TEST_F(ProgramTest, ValidatePassesOnTheShippedDataAndNamesFileAndPathOnABrokenCopy) {
-  const Outcome good = Exec("--validate --assets " + std::string(SR_SOURCE_ASSETS));
+  const Outcome good = RunGame("--validate --assets " + std::string(SR_SOURCE_ASSETS));
   EXPECT_EQ(good.exitCode, 0) << good.output;
 
   const fs::path copy = dir / "assets";
@@ -153,7 +124,7 @@ TEST_F(ProgramTest, ValidatePassesOnTheShippedDataAndNamesFileAndPathOnABrokenCo
   std::ofstream(level) << text;
   std::ofstream(copy / "config" / "analytics.json") << R"({"enabled": "yes"})";
   std::ofstream(copy / "build.json") << R"({"scenes": ["scenes/boot.json", "scenes/level01.json", "scenes/level03.json"]})";
-  const Outcome bad = Exec("--validate --assets " + copy.string());
+  const Outcome bad = RunGame("--validate --assets " + copy.string());
   EXPECT_NE(bad.exitCode, 0);
   for (const char* says : {"scenes/level03.json: /objects/", "GameControler", "config/analytics.json: /enabled: bad value",
                            "build.json: /scenes: expects 16 scenes"})
@@ -233,7 +204,7 @@ TEST_F(ProgramTest, ValidateRefusesALevelWithThreeRivalsACarLaneAlongZAndAPartWi
   part["components"] = kept;
   WriteData(copy / head, part);
 
-  const Outcome r = Exec("--validate --assets " + copy.string());
+  const Outcome r = RunGame("--validate --assets " + copy.string());
   EXPECT_EQ(r.exitCode, 1) << r.output;
   for (const std::string& says : {std::string("scenes/level02.json: /objects/0/components/0/_objectsToSpawn: at most 2 rivals, found 3"),
                                   "car lane '" + lane + "' heads 90 degrees off the x axis",
@@ -247,22 +218,22 @@ TEST_F(ProgramTest, ALevelThatCannotBeLoadedEndsTheRunWithAnError) {
   fs::copy(SR_SOURCE_ASSETS, copy, fs::copy_options::recursive);
   std::ofstream(copy / "scenes" / "level01.json") << R"({"objects": [{"name": "x", "components": [{"type": "Nope"}]}]})";
   // The boot scene loads; a second later it asks for level 1, which fails.
-  const Outcome r = Exec("--headless --frames 120 --assets " + copy.string() + " --data-dir " + (dir / "data").string());
+  const Outcome r = RunGame("--headless --frames 120 --assets " + copy.string() + " --data-dir " + data.string());
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("stopped, a scene could not be loaded"), std::string::npos) << r.output;
 }
 
 TEST_F(ProgramTest, ACorruptProgressFileIsKeptAsideAndTheGameStartsAfresh) {
-  fs::create_directories(dir / "data");
-  std::ofstream(dir / "data" / "progress.json") << "{ not json";
-  const Outcome r = Exec("--headless --frames 120 --data-dir " + (dir / "data").string());
+  fs::create_directories(data);
+  std::ofstream(data / "progress.json") << "{ not json";
+  const Outcome r = RunGame("--headless --frames 120 --data-dir " + data.string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(fs::exists(dir / "data" / "progress.json.corrupt"));
-  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "data" / "progress.json"))["CURRENT_LEVEL"], 1);
+  EXPECT_TRUE(fs::exists(data / "progress.json.corrupt"));
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(data / "progress.json"))["CURRENT_LEVEL"], 1);
 }
 
 TEST_F(ProgramTest, AHeadlessAutoplayRunOfLevelTwoPlaysItToTheResultsAndOnIntoLevelThree) {
-  const Outcome r = Exec("--headless --autoplay --seed 1 --scene 2 --frames 20000 --data-dir " + (dir / "data").string());
+  const Outcome r = RunGame("--headless --autoplay --seed 1 --scene 2 --frames 20000 --data-dir " + data.string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<std::string> phases;
   for (const std::string& line : Lines(r.output))
@@ -277,7 +248,7 @@ TEST_F(ProgramTest, AHeadlessAutoplayRunOfLevelTwoPlaysItToTheResultsAndOnIntoLe
   EXPECT_EQ(std::set<std::string>(phases.begin(), phases.end()).size(), phases.size()) << r.output;
   // The level started by hand counts as the one stored next: every win since moved both
   // numbers on, so the progress names at least the last level the run reached.
-  const nlohmann::json progress = nlohmann::json::parse(ReadFile(dir / "data" / "progress.json"));
+  const nlohmann::json progress = nlohmann::json::parse(ReadFile(data / "progress.json"));
   const std::string last = phases.back().substr(phases.back().find("(level") + 6, 2);
   EXPECT_GE(progress["CURRENT_LEVEL"].get<int>(), 3);
   EXPECT_GE(progress["CURRENT_LEVEL"].get<int>(), std::stoi(last)) << r.output;
@@ -296,8 +267,8 @@ std::pair<int, int> PngSize(const fs::path& p) {
 }
 
 TEST_F(ProgramTest, AnOffscreenRunTakesAPictureAtEachSceneAndPhaseAndAtTheEndInOrder) {
-  const Outcome r = Exec("--offscreen --frames 90 --window 270x480 --screenshot " + (dir / "shots").string() +
-                         " --data-dir " + (dir / "data").string());
+  const Outcome r = RunGame("--offscreen --frames 90 --window 270x480 --screenshot " + (dir / "shots").string() +
+                         " --data-dir " + data.string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir / "shots")) names.push_back(e.path().filename().string());
@@ -356,8 +327,8 @@ TEST_F(ProgramTest, FullscreenWithoutAWindowManagerDrawsTheWholeScreen) {
   // checker itself.
   const std::string env =
       "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + server.display() + " timeout 60";
-  const Outcome r =
-      Exec("--fullscreen --frames 5 --screenshot " + (dir / "shots").string() + " --data-dir " + (dir / "data").string(), env);
+  const Outcome r = RunGame("--fullscreen --frames 5 --screenshot " + (dir / "shots").string() + " --data-dir " + data.string(),
+                            {.prefix = env});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   eng::Bitmap picture;
   std::string error;

@@ -1,34 +1,21 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
+
+#include "tests/e2e/RunGame.h"
 
 // Records runs of the real program and plays them back, as a player sharing a replay would.
 namespace fs = std::filesystem;
 
 namespace {
-struct Finished {
-  int exitCode;
-  std::string output;  // stdout and stderr together, stderr first when both end a run
-};
+using e2e::Outcome;
+using e2e::ReadFile;
 
-Finished Exec(const std::string& args) {
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(SR_GAME_EXE) + " " + args + " 2>&1";
-  Finished r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+// When a run ends with both, stderr comes before stdout in the output.
+Outcome Exec(const std::string& args) { return e2e::RunGame(args, {.prefix = "SDL_VIDEODRIVER=offscreen"}); }
 
 // The run's last line must be the hash; returns its digits, empty when it is not there.
 std::string LastLineHash(const std::string& output) {
@@ -37,30 +24,19 @@ std::string LastLineHash(const std::string& output) {
   return std::regex_search(output, m, kLast) ? m[1].str() : "";
 }
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-class ReplayTest : public ::testing::Test {
+class ReplayTest : public e2e::ScratchTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("sr-replay-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
+    ScratchTest::SetUp();
+    fs::create_directories(data);
   }
-  void TearDown() override { fs::remove_all(dir); }
   // A short bot run, recorded; its hash.
   std::string Record(const fs::path& file, const std::string& how = "--headless --frames 400") {
-    const Finished r = Exec(how + " --autoplay --seed 7 --scene 2 --data-dir " + (dir / "data").string() + " --record " +
-                       file.string());
+    const Outcome r =
+        Exec(how + " --autoplay --seed 7 --scene 2 --data-dir " + data.string() + " --record " + file.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return LastLineHash(r.output);
   }
-  fs::path dir;
 };
 }  // namespace
 
@@ -68,24 +44,24 @@ class ReplayTest : public ::testing::Test {
 // the replay leaves the player's progress as it was.
 TEST_F(ReplayTest, ARecordedLevelReplaysToTheSameHashHeadlessAndDrawn) {
   const fs::path file = dir / "level2.replay";
-  const Finished rec = Exec("--headless --autoplay --scene 2 --levels 1 --data-dir " + (dir / "data").string() + " --record " +
-                       file.string());
+  const Outcome rec =
+      Exec("--headless --autoplay --scene 2 --levels 1 --data-dir " + data.string() + " --record " + file.string());
   ASSERT_EQ(rec.exitCode, 0) << rec.output;
   const std::string hash = LastLineHash(rec.output);
   ASSERT_FALSE(hash.empty()) << rec.output;
   EXPECT_NE(rec.output.find("level03"), std::string::npos) << "the level was not played through:\n" << rec.output;
-  const std::string progress = ReadFile(dir / "data" / "progress.json");
+  const std::string progress = ReadFile(data / "progress.json");
 
-  const Finished headless = Exec("--replay " + file.string() + " --headless --data-dir " + (dir / "data").string());
+  const Outcome headless = Exec("--replay " + file.string() + " --headless --data-dir " + data.string());
   EXPECT_EQ(headless.exitCode, 0) << headless.output;
   EXPECT_EQ(LastLineHash(headless.output), hash) << headless.output;
-  EXPECT_EQ(ReadFile(dir / "data" / "progress.json"), progress);
+  EXPECT_EQ(ReadFile(data / "progress.json"), progress);
 
   // Drawn: a short one, the picture adds nothing to the game. Recorded with sound off, which
   // shows on screen (the speaker button), so the replay must start from the recorded settings.
   const fs::path shortFile = dir / "short.replay";
   const std::string shortHash = Record(shortFile, "--headless --frames 400 --mute");
-  const Finished drawn = Exec("--replay " + shortFile.string() + " --offscreen");
+  const Outcome drawn = Exec("--replay " + shortFile.string() + " --offscreen");
   EXPECT_EQ(drawn.exitCode, 0) << drawn.output;
   EXPECT_EQ(LastLineHash(drawn.output), shortHash) << drawn.output;
 }
@@ -95,7 +71,7 @@ TEST_F(ReplayTest, ADrawnRecordingReplaysHeadless) {
   const fs::path file = dir / "drawn.replay";
   const std::string hash = Record(file, "--offscreen --frames 300");
   ASSERT_FALSE(hash.empty());
-  const Finished r = Exec("--replay " + file.string() + " --headless");
+  const Outcome r = Exec("--replay " + file.string() + " --headless");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(LastLineHash(r.output), hash) << r.output;
 }
@@ -139,7 +115,7 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatIsWrong) {
   for (const auto& c : cases) {
     const fs::path file = dir / (std::string(c.name) + ".replay");
     if (c.content != "-") std::ofstream(file) << c.content;
-    const Finished r = Exec("--replay " + file.string() + " --headless");
+    const Outcome r = Exec("--replay " + file.string() + " --headless");
     EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.name << " should say '" << c.says << "':\n" << r.output;
     if (c.exitCode == 2) {
@@ -160,7 +136,7 @@ TEST_F(ReplayTest, RecordingWhereNothingCanBeWrittenOrTogetherWithAReplayIsRefus
       {"--headless --replay " + (dir / "b").string() + " --seed 3", 2, "--seed with --replay"},
   };
   for (const auto& c : cases) {
-    const Finished r = Exec(c.args);
+    const Outcome r = Exec(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     EXPECT_EQ(r.output.find("phase:"), std::string::npos) << c.args << " played a game:\n" << r.output;

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/e2e/RunGame.h"
 
 // The sound choice as a player makes it, kept across launches of the built game in one data
 // folder. The HUD's sound button sits 48 px in and 300 px down from the top-left corner of the
@@ -21,41 +17,16 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kTapSoundButton = "--tap 100:64,770";
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using e2e::ReadFile;
 
-struct Launch {
-  int exitCode = -1;
-  std::string log;
-};
-
-class SoundChoiceTest : public ::testing::Test {
+class SoundChoiceTest : public e2e::ScratchTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("sr-sound-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    data = dir / "data";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // One short launch into level 2 (the run's start screen).
-  Launch Play(const std::string& flags) const {
-    const fs::path err = dir / "stderr.txt";
-    const std::string cmd = std::string(SR_GAME_EXE) + " --headless --seed 1 --scene 2 --frames 120 " + flags +
-                            " --data-dir " + data.string() + " >/dev/null 2>" + err.string();
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(err)};
+  // One short launch into level 2 (the run's start screen); its output is its log.
+  e2e::Outcome Play(const std::string& flags) const {
+    return e2e::RunGame("--headless --seed 1 --scene 2 --frames 120 " + flags + " --data-dir " + data.string(),
+                        {.errorsOnly = true});
   }
   nlohmann::json Settings() const { return nlohmann::json::parse(ReadFile(data / "settings.json")); }
-
-  fs::path dir;
-  fs::path data;
 };
 
 // Whether a launch's log ends with the sound off: the last choice applied wins.
@@ -85,19 +56,19 @@ TEST_F(SoundChoiceTest, TheChoiceOfEachLaunchIsStoredAndTheNextLaunchStartsWithI
     bool before = true;  // a fresh install has sound
     for (const Step& step : c.steps) {
       SCOPED_TRACE(step.flags);
-      const Launch r = Play(step.flags);
-      ASSERT_EQ(r.exitCode, 0) << r.log;
+      const e2e::Outcome r = Play(step.flags);
+      ASSERT_EQ(r.exitCode, 0) << r.output;
       // Sound starts on and each change is logged, so a plain launch says "sound off" just
       // when it starts muted, and a tap turns the stored choice over.
       const std::string flags = step.flags;
       if (flags.empty()) {
-        EXPECT_EQ(r.log.find("sound off") != std::string::npos, !before) << r.log;
+        EXPECT_EQ(r.output.find("sound off") != std::string::npos, !before) << r.output;
       }
       if (flags == kTapSoundButton) {
         EXPECT_EQ(step.storedOn, !before) << "the case is written wrong";
       }
-      EXPECT_EQ(!EndsMuted(r.log), step.storedOn) << r.log;
-      EXPECT_EQ(Settings(), (nlohmann::json{{"sound", step.storedOn}})) << r.log;
+      EXPECT_EQ(!EndsMuted(r.output), step.storedOn) << r.output;
+      EXPECT_EQ(Settings(), (nlohmann::json{{"sound", step.storedOn}})) << r.output;
       before = step.storedOn;
     }
   }

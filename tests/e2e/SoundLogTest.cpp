@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,26 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/RunGame.h"
+
 // The sounds a real run of the program starts, read back from its --sound-log.
 namespace fs = std::filesystem;
 
 namespace {
-struct Outcome {
-  int exitCode = -1;
-  std::string output;
-};
-
-Outcome Exec(const std::string& args, const std::string& env = "") {
-  const std::string cmd = env + " " + std::string(SR_GAME_EXE) + " " + args + " 2>&1";
-  Outcome r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using e2e::Outcome;
+using e2e::RunGame;
 
 struct Line {
   long frame;
@@ -60,22 +44,14 @@ std::map<std::string, std::size_t> FirstOf(const std::vector<Line>& lines) {
   return first;
 }
 
-class SoundLogTest : public ::testing::Test {
+class SoundLogTest : public e2e::ScratchTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("sr-sound-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Common() const { return "--data-dir " + (dir / "data").string() + " --sound-log " + (dir / "sounds.log").string(); }
-  fs::path dir;
+  std::string Common() const { return "--data-dir " + data.string() + " --sound-log " + (dir / "sounds.log").string(); }
 };
 }  // namespace
 
 TEST_F(SoundLogTest, AHeadlessLevelLogsItsSoundsInTheOrderTheyHappen) {
-  const Outcome r = Exec("--headless --autoplay --seed 1 --scene 2 --levels 1 " + Common());
+  const Outcome r = RunGame("--headless --autoplay --seed 1 --scene 2 --levels 1 " + Common());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("sound: headless, no sound device opened; sounds are only logged"), std::string::npos) << r.output;
   const std::vector<Line> lines = ReadLog(dir / "sounds.log");
@@ -108,8 +84,8 @@ TEST_F(SoundLogTest, ADrawnRunPlaysThroughTheDeviceOrRunsSilentWithOneLine) {
   } cases[] = {{"disk", "sound: playing through disk"}, {"nosuch", "sound: off ("}};
   for (const Case& c : cases) {
     const fs::path raw = dir / "out.raw";
-    const Outcome r = Exec("--offscreen --autoplay --seed 1 --scene 2 --frames 240 " + Common(),
-                       std::string("SDL_AUDIODRIVER=") + c.driver + " SDL_DISKAUDIOFILE=" + raw.string());
+    const Outcome r = RunGame("--offscreen --autoplay --seed 1 --scene 2 --frames 240 " + Common(),
+                              {.prefix = std::string("SDL_AUDIODRIVER=") + c.driver + " SDL_DISKAUDIOFILE=" + raw.string()});
     ASSERT_EQ(r.exitCode, 0) << c.driver << ": " << r.output;
     std::size_t said = 0;
     for (std::size_t at = r.output.find("sound: "); at != std::string::npos; at = r.output.find("sound: ", at + 1)) ++said;

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/common/AnalyticsEvents.h"
+#include "tests/e2e/RunGame.h"
 
 // The whole game as a player keeps it: one data folder, launch after launch, one level each,
 // with the stored numbers and the analytics read back after every launch.
@@ -27,12 +24,7 @@ constexpr int kFramesForALevel = 12000;
 // Enough for the boot's second and the run's first step, which reports the level's start.
 constexpr int kFramesToTheRun = 200;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using e2e::ReadFile;
 
 std::string SceneName(int level) {
   char name[16];
@@ -49,13 +41,10 @@ struct Launch {
 };
 
 Launch Play(const fs::path& data, std::uint64_t seed, const std::string& howLong) {
-  const fs::path err = data.parent_path() / "stderr.txt";
-  const std::string cmd = std::string(SR_GAME_EXE) + " --headless --autoplay --seed " + std::to_string(seed) + " " + howLong +
-                          " --data-dir " + data.string() + " >/dev/null 2>" + err.string();
-  Launch r;
-  const int status = std::system(cmd.c_str());
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.log = ReadFile(err);
+  const e2e::Outcome run = e2e::RunGame(
+      "--headless --autoplay --seed " + std::to_string(seed) + " " + howLong + " --data-dir " + data.string(),
+      {.errorsOnly = true});
+  Launch r{.exitCode = run.exitCode, .log = run.output};
   std::istringstream in(r.log);
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("phase: Start (", 0) == 0) r.starts.push_back(line.substr(14, line.find(',') - 14));
@@ -82,17 +71,8 @@ Stored After(Stored s, bool won) {
   return {s.global + 1, s.current + 1 == 16 ? 2 : s.current + 1};
 }
 
-class WholeGameTest : public ::testing::Test {
+class WholeGameTest : public e2e::ScratchTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("sr-whole-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    data = dir / "data";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   nlohmann::json Progress() const { return nlohmann::json::parse(ReadFile(data / "progress.json")); }
 
   // One launch playing one level from `before` (what the data folder holds): it opens the
@@ -116,8 +96,6 @@ class WholeGameTest : public ::testing::Test {
     return after;
   }
 
-  fs::path dir;
-  fs::path data;
   std::vector<std::string> expectedEvents;
 };
 }  // namespace

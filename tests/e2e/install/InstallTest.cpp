@@ -1,45 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "engine/render/Bitmap.h"
+#include "tests/e2e/RunGame.h"
 
 // Installs this build the way a packager does and runs the installed game as a player would:
 // from some other folder, with no --assets.
 namespace fs = std::filesystem;
 
 namespace {
-struct Outcome {
-  int exitCode;
-  std::string output;  // stdout and stderr together
-};
-
-Outcome Shell(const std::string& cmd) {
-  Outcome r{-1, {}};
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using e2e::Outcome;
+using e2e::ReadFile;
+using e2e::Shell;
 
 std::set<std::string> Entries(const fs::path& folder) {
   std::set<std::string> names;
@@ -51,8 +28,7 @@ class InstallTest : public ::testing::Test {
  protected:
   // One install for the whole suite: every test reads it, none changes it.
   static void SetUpTestSuite() {
-    const char* tmp = std::getenv("TEST_TMPDIR");
-    root = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / ("sr-install-" + std::to_string(::getpid()));
+    root = e2e::ScratchRoot() / ("sr-install-" + std::to_string(::getpid()));
     fs::remove_all(root);
     prefix = root / "prefix";
     installed = Shell(std::string(SR_CMAKE_COMMAND) + " --install " + SR_BUILD_DIR + " --prefix " + prefix.string());
@@ -62,7 +38,7 @@ class InstallTest : public ::testing::Test {
 
   // Runs the installed program from `cwd` with a data folder of its own.
   static Outcome Run(const fs::path& program, const std::string& args, const fs::path& cwd = "/") {
-    return Shell("cd " + cwd.string() + " && " + program.string() + " " + args);
+    return e2e::Exec(program, args, {.cwd = cwd});
   }
 
   static inline fs::path root, prefix;
