@@ -32,10 +32,15 @@ eng::Vec2 JoystickFinger::PressPointFor(const eng::Joystick& stick, const eng::E
           inLo.y <= inHi.y ? std::clamp(middle.y, inLo.y, inHi.y) : middle.y};
 }
 
+eng::Joystick* JoystickFinger::Stick() {
+  if (!stick_) stick_ = eng::Joystick::Find();
+  return stick_.Get();
+}
+
 void JoystickFinger::Push(eng::Vec2 push) {
   eng::Engine& engine = eng::Engine::Get();
   eng::Input& input = eng::Input::Get();
-  eng::Joystick* stick = eng::Joystick::Find();
+  eng::Joystick* stick = Stick();
   if (!stick || !stick->IsLive()) {
     Lift();
     return;

@@ -1,9 +1,10 @@
 #pragma once
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Joystick.h"
 
 namespace eng {
 class Engine;
-class Joystick;
 }  // namespace eng
 
 namespace game {
@@ -39,8 +40,13 @@ class JoystickFinger {
   static float RadiusPixels(const eng::Joystick& stick);
 
  private:
+  // The stick of this scene, found once: looking for it walks the whole scene, which a
+  // headless run would otherwise do every frame. Empties itself with the scene.
+  eng::Joystick* Stick();
+
   bool down_ = false;
   eng::Vec2 pressPoint_{0.0f};
+  eng::Ref<eng::Joystick> stick_;
 };
 
 }  // namespace game
