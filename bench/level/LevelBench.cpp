@@ -17,6 +17,7 @@
 #include "bench/common/BotLevel.h"
 #include "bench/common/FrameTiming.h"
 #include "bench/common/Offscreen.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "game/battle/BattleUIController.h"
@@ -65,6 +66,39 @@ void BM_BattleFrameHeadless(benchmark::State& state) {
   state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
 }
 BENCHMARK(BM_BattleFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+
+// Paused mid-run by Escape, as a player pauses: a paused frame reads input, runs the pause
+// menu and draws, and must allocate nothing however long the player stays away.
+void BM_PausedFrame(benchmark::State& state) {
+  constexpr int kRunning = static_cast<int>(game::GameController::GameState::RunningState);
+  bench::BotLevel level(kLevel);
+  eng::Engine engine;
+  level.Start(engine);
+  level.PlayUntil(engine, [] { return bench::BotLevel::Phase() == kRunning; }, kToTheBattle);
+  for (int i = 0; i < 120; ++i) engine.Frame(bench::BotLevel::kDt);
+  eng::Input::Get().Inject(eng::InputEvent::KeyDown(eng::Key::Escape));
+  eng::Input::Get().Inject(eng::InputEvent::KeyUp(eng::Key::Escape));
+  for (int i = 0; i < 60 && !engine.paused(); ++i) engine.Frame(bench::BotLevel::kDt);
+  if (!engine.paused()) state.SkipWithError("Escape did not pause the run");
+  for (int i = 0; i < 60; ++i) engine.Frame(bench::BotLevel::kDt);  // past the panel's pop-in
+  std::vector<double> ms;
+  ms.reserve(4096);
+  std::uint64_t allocs = 0, frames = 0;
+  for (auto _ : state) {
+    const std::uint64_t a0 = bench::HeapAllocations();
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.Frame(bench::BotLevel::kDt);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    allocs += bench::HeapAllocations() - a0;
+    state.SetIterationTime(s);
+    ms.push_back(s * 1000.0);
+    ++frames;
+  }
+  bench::ReportFrameQuantiles(state, ms);
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+  state.counters["still_paused"] = engine.paused() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_PausedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // Each level (the benchmark's argument: 1 the tutorial, 2 to 15) from its load through the
 // run, the board, the battle and the results, up to the frame that loads the next level,
