@@ -81,7 +81,7 @@ void ReplayTape::Start(eng::Engine& engine) {
 }
 
 float ReplayTape::BeforeFrame(eng::Engine& engine, float dt) {
-  const std::int64_t frame = engine.time().frameCount + 1;
+  const std::int64_t frame = engine.framesRun() + 1;
   if (!replay_) {
     if (!started_) Start(engine);
     if (!SameScreen(engine.screen(), screen_)) {
@@ -103,7 +103,7 @@ float ReplayTape::BeforeFrame(eng::Engine& engine, float dt) {
 
 void ReplayTape::EndOfRun(eng::Engine& engine) {
   ended_ = true;
-  frames_ = engine.time().frameCount;
+  frames_ = engine.framesRun();
   hash_ = GameStateHash(engine);
   if (replay_) return;
   engine.System<eng::Input>().SetRecorder(nullptr);

@@ -76,6 +76,7 @@ void Engine::ForEachLiveBehaviour(F&& f) {
 }
 
 void Engine::Frame(float dt) {
+  ++framesRun_;
   if (paused_) return PausedFrame(dt);
   inFrame_ = true;
   UpdateClocks(dt);

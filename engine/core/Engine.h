@@ -57,6 +57,9 @@ class Engine {
   // canvases that work while paused.
   void SetPaused(bool paused) { paused_ = paused; }
   bool paused() const { return paused_; }
+  // Every frame run, paused ones too. Time::frameCount stands still while paused, yet a
+  // paused frame still takes input (the menu's taps): a recording counts frames by this.
+  std::int64_t framesRun() const { return framesRun_; }
   bool InFrame() const { return inFrame_; }
 
   Time& time() { return time_; }
@@ -155,6 +158,7 @@ class Engine {
   bool inFrame_ = false;
   bool quitRequested_ = false;
   bool paused_ = false;
+  std::int64_t framesRun_ = 0;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> startBatch_;
   std::uint64_t startsRun_ = 0;

@@ -165,7 +165,7 @@ void Input::Release(Vec2 p) {
 void Input::Apply(const Raw& r) {
   if (recorder_) {
     const bool pointer = r.kind == RawKind::Down || r.kind == RawKind::Move || r.kind == RawKind::Up;
-    recorder_->Record(engine_.time().frameCount,
+    recorder_->Record(engine_.framesRun(),
                       {r.kind, r.source, r.finger, pointer ? ToPixels(r) : r.point, r.pressed, r.key});
   }
   switch (r.kind) {
@@ -214,7 +214,7 @@ void Input::InputStage() {
   focusLost_ = false;
   joystick_ = pendingJoystick_;
   pendingJoystick_.reset();
-  if (recorder_ && joystick_) recorder_->Record(engine_.time().frameCount, {RawKind::Joystick, Source::None, 0, *joystick_});
+  if (recorder_ && joystick_) recorder_->Record(engine_.framesRun(), {RawKind::Joystick, Source::None, 0, *joystick_});
 
   // Events queued while handling these (none today) wait for the next frame.
   processing_.swap(queue_);

@@ -24,7 +24,7 @@ struct InputRecord {
 };
 
 // Told of every record as the input stage applies it, with the frame it lands on
-// (Time::frameCount of that frame).
+// (Engine::framesRun of that frame: paused frames take input too).
 class InputRecorder {
  public:
   virtual ~InputRecorder() = default;

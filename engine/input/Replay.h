@@ -25,7 +25,7 @@ struct ReplayStart {
 };
 
 struct ReplayInput {
-  std::int64_t frame = 0;  // Time::frameCount of the frame that applies it
+  std::int64_t frame = 0;  // Engine::framesRun of the frame that applies it (paused ones count)
   InputRecord record;
 };
 

@@ -76,6 +76,22 @@ TEST_F(ReplayTest, ADrawnRecordingReplaysHeadless) {
   EXPECT_EQ(LastLineHash(r.output), hash) << r.output;
 }
 
+// A pause mid-run: the game's clock stands still through it while the menu takes taps (sound
+// off, then Resume), so the recording must count the paused frames to give the taps back on
+// theirs. The taps are at the menu's buttons on the 540x960 screen; "sound off" shows they hit.
+TEST_F(ReplayTest, APauseWithTapsOnTheMenuReplaysToTheSameHash) {
+  const fs::path file = dir / "paused.replay";
+  const Outcome rec = Exec("--headless --seed 5 --scene 2 --frames 400 --key 100:Escape --tap 150:270,440 --tap 200:270,550 "
+                           "--data-dir " + data.string() + " --record " + file.string());
+  ASSERT_EQ(rec.exitCode, 0) << rec.output;
+  ASSERT_NE(rec.output.find("sound off"), std::string::npos) << "the tap missed the menu's sound button:\n" << rec.output;
+  const std::string hash = LastLineHash(rec.output);
+  ASSERT_FALSE(hash.empty()) << rec.output;
+  const Outcome r = Exec("--replay " + file.string() + " --headless");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(LastLineHash(r.output), hash) << r.output;
+}
+
 // Each bad file is refused with a message naming the file (and line), before any game runs.
 TEST_F(ReplayTest, BadFilesAreRefusedWithWhatIsWrong) {
   const fs::path good = dir / "good.replay";
