@@ -21,8 +21,6 @@ const eng::Vec3 kRowEuler{-90.0f, 180.0f, 0.0f};
 // Juice: the bar swells and settles back as it fills.
 constexpr float kBarPop = 1.15f;
 constexpr float kBarPopTime = 0.3f;
-// A rival's base is heard from across the field.
-constexpr float kRivalVolume = 0.4f;
 
 // From the fifth part on the bar stays full.
 float Fill(int parts) { return std::min(static_cast<float>(parts) * PartsCollector::kFillPerPart, 1.0f); }

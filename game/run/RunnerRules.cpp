@@ -25,9 +25,6 @@
 namespace game::runner_rules {
 namespace {
 
-// Rivals are heard, but as if across the field: the player's own sounds lead.
-constexpr float kRivalVolume = 0.4f;
-
 void ShakeCamera() {
   if (eng::Camera* camera = eng::Camera::Main()) camera->Shake(kShakeTime, kShakeMagnitude);
 }

@@ -11,6 +11,10 @@ namespace game {
 // start-up, before the first scene.
 void RegisterGameSounds(eng::Audio& audio);
 
+// What a rival does in the run is heard, but as if across the field: the player's own
+// sounds lead.
+inline constexpr float kRivalVolume = 0.4f;
+
 // The game's one way to make a sound: quiet (and free) when the program set no sound up,
 // as in a test fixture or a benchmark.
 void PlaySound(std::string_view name, float volume = 1.0f);
