@@ -11,6 +11,7 @@
 #include "game/construction/ConstructorManager.h"
 #include "game/core/IInitializable.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PauseMenu.h"
 #include "game/results/LeaderboardController.h"
 #include "game/run/CarSpawner.h"
 #include "game/run/EnemyComponent.h"
@@ -148,7 +149,10 @@ void GameController::EndGame() {
   eng::Ref<BattleUIController>(BattleUIController::Instance())->OnGameEnd();
 }
 
-void GameController::ResultScreen() { eng::Ref<LeaderboardController>(LeaderboardController::Instance())->ShowLeaderboard(); }
+void GameController::ResultScreen() {
+  eng::Ref<LeaderboardController>(LeaderboardController::Instance())->ShowLeaderboard();
+  if (PauseMenu* menu = PauseMenu::InScene()) menu->MoveSoundButtonForResults();
+}
 
 eng::Behaviour& GameController::PhaseCamera(std::size_t index, const char* what) const {
   if (index >= _cameraComponents.size())

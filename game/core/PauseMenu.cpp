@@ -16,6 +16,17 @@ void PauseMenu::Fields(eng::FieldVisitor& v) {
   v.Field("_shownWhenSoundOn", _shownWhenSoundOn);
   v.Field("_shownWhenSoundOff", _shownWhenSoundOff);
   v.Field("_popInSeconds", _popInSeconds, {0.0, 5.0});
+  v.Field("_hudSoundButton", _hudSoundButton);
+  v.Field("_resultsCorner", _resultsCorner, {0.0, 1.0});
+  v.Field("_resultsOffset", _resultsOffset);
+}
+
+void PauseMenu::MoveSoundButtonForResults() {
+  eng::UiRect* rect = _hudSoundButton.Get();
+  if (!rect) return;
+  rect->SetAnchor(_resultsCorner);
+  rect->SetPivot(_resultsCorner);
+  rect->transform().SetLocalPosition(eng::Vec3(_resultsOffset, 0.0f));
 }
 
 PauseMenu* PauseMenu::InScene() { return eng::FirstLive<PauseMenu>(); }

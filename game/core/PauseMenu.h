@@ -4,7 +4,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 
 namespace game {
 
@@ -32,6 +34,10 @@ class PauseMenu : public eng::Behaviour {
 
   static std::string SoundLabel(bool on) { return on ? "Sound: On" : "Sound: Off"; }
 
+  // The results list fills the screen under the HUD's corner: the sound button moves to
+  // the bottom left, beside the list's own button, so it never covers the player's row.
+  void MoveSoundButtonForResults();
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -45,6 +51,9 @@ class PauseMenu : public eng::Behaviour {
   std::vector<eng::Ref<eng::SceneObject>> _shownWhenSoundOn;
   std::vector<eng::Ref<eng::SceneObject>> _shownWhenSoundOff;
   float _popInSeconds = 0.25f;
+  eng::Ref<eng::UiRect> _hudSoundButton;  // optional: stays where it is on the results
+  eng::Vec2 _resultsCorner{0.0f, 0.0f};    // anchor and pivot there, 0..1 of the screen
+  eng::Vec2 _resultsOffset{48.0f, 70.0f};  // from that corner, in reference units
   bool open_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollContainer.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/AllComponents.h"
@@ -198,4 +199,49 @@ TEST_F(PauseTest, ALostFocusOpensThePauseMenuAtTheFirstFrameBack) {
   EXPECT_TRUE(engine->paused());
   ASSERT_NE(PauseMenu::InScene(), nullptr);
   EXPECT_TRUE(PauseMenu::InScene()->isOpen());
+}
+
+// On the results the list fills the screen where the HUD's sound button sits: the button
+// moves to the bottom left, clear of the list's rows and of the list's own button.
+TEST_F(PauseTest, OnTheResultsTheSoundButtonCoversNeitherTheListNorItsButton) {
+  Autoplay& bot = Autoplay::Begin(*engine);
+  ASSERT_TRUE(engine->LoadScene(2));
+  auto phase = [] { return GameController::PhaseName(static_cast<int>(GameController::Instance()->CurrentGameState())); };
+  for (int i = 0; i < 20000 && phase() != "Results"; ++i) Frames(1);
+  ASSERT_EQ(phase(), "Results");
+  bot.SetEnabled(false);  // it would press on to the next level
+  Frames(60 * 6);         // grown in, scrolled to the player's row, the list's button shown
+  const Transform* next = nullptr;
+  for (Button* b : FindAll<Button>())
+    if (b->object().name() == "ContinueButton") next = &b->transform();
+  ASSERT_NE(next, nullptr) << "the list's button never showed";
+  using Box = std::pair<Vec2, Vec2>;
+  auto bounds = [](const Transform& t) {
+    const auto layout = UiRect::LayoutOf(t);
+    EXPECT_TRUE(layout) << t.object().name();
+    Box b;
+    if (layout) layout->ScreenBounds(b.first, b.second);
+    return b;
+  };
+  auto overlap = [](const Box& a, const Box& b) {
+    return a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y;
+  };
+  const Transform* sound = nullptr;
+  for (Button* b : FindAll<Button>())
+    if (b->object().name() == "SoundButton" && b->transform().parent() && b->transform().parent()->object().name() == "Pause")
+      sound = &b->transform();
+  ASSERT_NE(sound, nullptr);
+  const std::vector<ScrollContainer*> lists = FindAll<ScrollContainer>();
+  ASSERT_EQ(lists.size(), 1u);
+  const Transform& rows = lists[0]->transform();
+  ASSERT_NE(rows.parent(), nullptr);
+  // The rows' width within the viewport's height: where the list shows.
+  const Box viewport = bounds(*rows.parent());
+  const Box width = bounds(rows);
+  const Box list{{width.first.x, viewport.first.y}, {width.second.x, viewport.second.y}};
+  const Box s = bounds(*sound);
+  EXPECT_FALSE(overlap(s, list)) << "the sound button covers the list";
+  EXPECT_FALSE(overlap(s, bounds(*next))) << "the sound button covers the list's button";
+  EXPECT_GE(s.first.x, 0.0f);
+  EXPECT_GE(s.first.y, 0.0f);
 }
