@@ -108,10 +108,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (value(i, a, v)) {
         const auto colon = v.find(':');
         long long f = 0;
-        if (colon == std::string::npos || !ParseInt(v.substr(0, colon), 0, INT32_MAX, f) ||
-            eng::KeyFromName(v.substr(colon + 1)) == eng::Key::Unknown)
+        const eng::Key key = colon == std::string::npos ? eng::Key::Unknown : eng::KeyFromName(v.substr(colon + 1));
+        if (!ParseInt(v.substr(0, colon), 0, INT32_MAX, f) || key == eng::Key::Unknown)
           r.error = "--key expects FRAME:KEY with a key name such as Escape, got '" + v + "'";
-        o.keys.push_back({static_cast<int>(f), v.substr(colon == std::string::npos ? v.size() : colon + 1)});
+        o.keys.push_back({static_cast<int>(f), key});
       }
     } else if (a == "--window") {
       if (value(i, a, v)) {

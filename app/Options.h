@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Key.h"
+
 namespace app {
 
 // A press and release at a screen point in pixels from the lower-left, at the start of a frame.
@@ -12,10 +14,10 @@ struct Tap {
   float x = 0.0f, y = 0.0f;
 };
 
-// A key pressed and let go as a frame begins (a name as eng::KeyFromName reads it).
+// A key pressed and let go as a frame begins.
 struct KeyTap {
   int frame = 0;
-  std::string key;
+  eng::Key key = eng::Key::Unknown;
 };
 
 // What the command line asked for.

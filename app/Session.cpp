@@ -174,8 +174,8 @@ void TapsDue(const Options& options, int frame) {
   }
   for (const KeyTap& key : options.keys) {
     if (key.frame != frame) continue;
-    eng::Input::Get().Inject(eng::InputEvent::KeyDown(eng::KeyFromName(key.key)));
-    eng::Input::Get().Inject(eng::InputEvent::KeyUp(eng::KeyFromName(key.key)));
+    eng::Input::Get().Inject(eng::InputEvent::KeyDown(key.key));
+    eng::Input::Get().Inject(eng::InputEvent::KeyUp(key.key));
   }
 }
 
@@ -213,7 +213,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
   if (!platform.SetIcon(icon.width, icon.height, icon.rgba, error)) eng::Log::Warning(error);
   // Systems run in creation order: input first, the 3D pass, then the UI over it.
   eng::Input& input = engine.System<eng::Input>();
-  engine.System<eng::Renderer>().SetAssetRoot(eng::AssetsRoot().string());
+  engine.System<eng::Renderer>();
   engine.System<eng::UiSystem>();
   game::InstallButtonSound();
   // Sound is a nicety: without a card the game plays on, silent, and says so once.

@@ -392,12 +392,6 @@ void Renderer::RenderStage(Scene& /*scene*/) {
 bool Renderer::ready() const { return impl_->ready; }
 const std::string& Renderer::error() const { return impl_->error; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
-void Renderer::SetAssetRoot(std::string dir) {
-  if (impl_->ready && eglGetCurrentContext() == impl_->context) impl_->textures.Release();
-  else impl_->textures.Forget();
-  impl_->textures.SetRoot(std::move(dir));
-}
-const std::string& Renderer::assetRoot() const { return impl_->textures.root(); }
 
 const Renderer::Texture* Renderer::LoadPicture(const Picture& picture) {
   if (!impl_->EnsureContext()) return nullptr;

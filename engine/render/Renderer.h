@@ -40,10 +40,6 @@ class Renderer final : public EngineSystem {
   const std::string& error() const;
   const RenderStats& stats() const;
 
-  // Pictures are paths under this folder (default "assets").
-  void SetAssetRoot(std::string dir);
-  const std::string& assetRoot() const;
-
   using Texture = PictureTexture;
   // The texture of a picture for the current context, loaded once; nullptr (and one
   // logged error) when the file is missing or unreadable.

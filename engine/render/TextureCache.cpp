@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataPaths.h"
 #include "engine/render/Bitmap.h"
 
 namespace eng {
+
 
 const PictureTexture* TextureCache::Get(const Picture& p) {
   if (p.empty()) return nullptr;
@@ -15,12 +17,12 @@ const PictureTexture* TextureCache::Get(const Picture& p) {
   if (it != textures_.end()) return it->second.id ? &it->second : nullptr;
   PictureTexture& t = textures_[p.path];  // a failure is remembered too: one error per picture
   if (p.path.find("..") != std::string::npos || p.path.front() == '/') {
-    Log::Error("picture '" + p.path + "': must be a path inside " + root_);
+    Log::Error("picture '" + p.path + "': must be a path inside " + AssetsRoot().string());
     return nullptr;
   }
   Bitmap img;
   std::string why;
-  if (!LoadBitmapFile(root_ + "/" + p.path, img, why)) {
+  if (!LoadBitmapFile((AssetsRoot() / p.path).string(), img, why)) {
     Log::Error("picture '" + p.path + "': " + why);
     return nullptr;
   }

@@ -13,14 +13,12 @@ struct PictureTexture {
   int height = 0;
 };
 
-// Mesh pictures by path under the asset folder, read with stb_image and uploaded with
+// Mesh pictures by path under the game's assets folder (DataPaths.h, wherever the game was
+// started), read with stb_image and uploaded with
 // mipmaps on first use, bottom row first as GL samples them. A picture that cannot be had
 // is reported once and remembered, so a bad path costs one error, not one a frame.
 class TextureCache {
  public:
-  void SetRoot(std::string dir) { root_ = std::move(dir); }
-  const std::string& root() const { return root_; }
-
   // The picture's texture; nullptr for an empty picture or one that failed to load.
   const PictureTexture* Get(const Picture& picture);
 
@@ -30,7 +28,6 @@ class TextureCache {
   void Forget() { textures_.clear(); }
 
  private:
-  std::string root_ = "assets";
   std::unordered_map<std::string, PictureTexture> textures_;  // id 0: failed to load
 };
 

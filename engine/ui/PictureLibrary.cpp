@@ -2,6 +2,8 @@
 
 #include <stb/stb_image.h>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/Fields.h"
@@ -41,8 +43,6 @@ bool PictureLibrary::Add(const std::string& path, int width, int height, std::ve
   return true;
 }
 
-const std::filesystem::path& PictureLibrary::root() const { return root_.empty() ? AssetsRoot() : root_; }
-
 const PictureData* PictureLibrary::Pixels(std::uint32_t key) {
   Entry* e = Find(key);
   if (!e || e->failed) return nullptr;
@@ -53,7 +53,7 @@ const PictureData* PictureLibrary::Pixels(std::uint32_t key) {
     e->failed = true;
     return nullptr;
   }
-  const std::filesystem::path file = root() / rel;
+  const std::filesystem::path file = AssetsRoot() / rel;
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
   if (!pixels) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,17 +15,14 @@ struct PictureData {
   std::vector<std::uint8_t> rgba;
 };
 
-// Pictures by path, relative to the assets folder, read with stb_image when first drawn.
+// Pictures by path, relative to the game's assets folder (DataPaths.h, wherever the game was
+// started), read with stb_image when first drawn.
 // Pixels made at run time (generated portraits, tests) can be added under a path of
 // their own. A picture that cannot be read is reported once and drawn as plain colour.
 class PictureLibrary {
  public:
   // Key 0 is no picture: plain colour.
   static constexpr std::uint32_t kWhite = 0;
-
-  // Where pictures are read from: the game's assets folder (DataPaths.h) unless set here.
-  void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
-  const std::filesystem::path& root() const;
 
   // A stable key for the picture (kWhite for an empty one). Cheap: no file is read here.
   std::uint32_t Key(const Picture& picture);
@@ -49,7 +45,6 @@ class PictureLibrary {
   Entry* Find(std::uint32_t key);
   std::uint32_t KeyOf(const std::string& path);
 
-  std::filesystem::path root_;  // empty: the assets folder, so a game started elsewhere still finds them
   std::unordered_map<std::string, std::uint32_t> keys_;
   static constexpr std::uint32_t kFirstPicture = 1;
   std::vector<Entry> entries_;  // index = key - kFirstPicture
