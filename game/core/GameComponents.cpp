@@ -1,6 +1,7 @@
 #include "game/core/GameComponents.h"
 
 #include "game/core/Analytics.h"
+#include "game/core/DressSceneRules.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelLabel.h"
 #include "game/core/LevelManager.h"
@@ -8,6 +9,7 @@
 #include "game/core/PauseMenu.h"
 #include "game/core/PauseSceneRules.h"
 #include "game/core/RingDoorController.h"
+#include "game/core/StageDress.h"
 
 namespace game {
 
@@ -19,6 +21,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.Register<RingDoorController>("RingDoorController");
   r.Register<LevelLabel>("LevelLabel");
   r.Register<PauseMenu>("PauseMenu");
+  r.Register<StageDress>("StageDress");
 
   r.RegisterAction<LevelManager>("LoadLevel", &LevelManager::LoadLevel);
   r.RegisterAction<RingDoorController>("Open", &RingDoorController::Open);
@@ -28,6 +31,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.RegisterAction<PauseMenu>("ToggleSound", &PauseMenu::ToggleSound);
   r.RegisterAction<PauseMenu>("Quit", &PauseMenu::Quit);
   pause_rules::AddTo(r);
+  dress_rules::AddTo(r);
 }
 
 }  // namespace game

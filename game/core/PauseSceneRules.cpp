@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/BuildList.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneRules.h"
 #include "game/core/SceneReading.h"
@@ -16,16 +15,6 @@ namespace {
 using namespace game::scene_reading;
 
 constexpr const char* kPauseTemplate = "templates/ui/pause.json";
-
-// The scene's place in build.json, or nullopt for a scene the build never plays.
-std::optional<std::size_t> BuildIndexOf(const CheckedScene& s) {
-  std::vector<std::string> ignored;  // build.json's own check says what is wrong with it
-  const std::optional<std::vector<std::string>> scenes = eng::ReadBuildList(s.assetsRoot(), ignored);
-  if (!scenes) return std::nullopt;
-  const auto at = std::find(scenes->begin(), scenes->end(), s.file());
-  if (at == scenes->end()) return std::nullopt;
-  return static_cast<std::size_t>(at - scenes->begin());
-}
 
 // The outermost object at or above `object` carrying a Canvas, or -1: a canvas inside another
 // is only a rect of it, so the outer one alone decides whether taps reach it while paused.

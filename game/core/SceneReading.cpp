@@ -1,6 +1,9 @@
 #include "game/core/SceneReading.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "engine/data/BuildList.h"
 
 namespace game::scene_reading {
 
@@ -45,6 +48,15 @@ bool Within(const CheckedScene& s, int object, int ancestor) {
   for (int o = object; o >= 0; o = s.objects()[static_cast<std::size_t>(o)].parent)
     if (o == ancestor) return true;
   return false;
+}
+
+std::optional<std::size_t> BuildIndexOf(const CheckedScene& s) {
+  std::vector<std::string> ignored;  // build.json's own check says what is wrong with it
+  const std::optional<std::vector<std::string>> scenes = eng::ReadBuildList(s.assetsRoot(), ignored);
+  if (!scenes) return std::nullopt;
+  const auto at = std::find(scenes->begin(), scenes->end(), s.file());
+  if (at == scenes->end()) return std::nullopt;
+  return static_cast<std::size_t>(at - scenes->begin());
 }
 
 int MainCameraObject(const CheckedScene& s) {

@@ -49,6 +49,10 @@ bool ActiveFromLoad(const CheckedScene& s, int object);
 // `object` is `ancestor` or below it.
 bool Within(const CheckedScene& s, int object, int ancestor);
 
+// The scene's place in build.json (0 the boot scene, then the levels), or nullopt for a
+// scene the build never plays (a test's level, a designer's scratch copy).
+std::optional<std::size_t> BuildIndexOf(const CheckedScene& s);
+
 // The object carrying the main camera, or -1.
 int MainCameraObject(const CheckedScene& s);
 
