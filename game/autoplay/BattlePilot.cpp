@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/autoplay/JoystickFinger.h"
+#include "game/battle/BattleUIController.h"
 #include "game/battle/RobotController.h"
 
 namespace game {
@@ -52,7 +53,7 @@ bool BattlePilot::Flies(GameController::GameState phase) const { return phase ==
 void BattlePilot::Reset() {
   rhythm_ = RivalRhythm{};
   lastTime_ = -1.0;
-  fightStart_ = -1.0;
+  carefulSince_ = -1.0;
 }
 
 void BattlePilot::Fly(JoystickFinger& finger) {
@@ -66,8 +67,13 @@ void BattlePilot::Fly(JoystickFinger& finger) {
   }
   const double now = eng::Engine::Get().time().time;
   rhythm_.Watch(rival->IsBattle(), rival->ArmIndexer(), now);
-  if (fightStart_ < 0.0) fightStart_ = now;
-  const bool guarding = rhythm_.Guarding(now) && now - fightStart_ < kPatience;
+  const BattleUIController* health = BattleUIController::Instance();
+  const bool careful = health && health->HP(0) <= kCarefulAt;
+  if (careful && carefulSince_ < 0.0) carefulSince_ = now;
+  // The rival's arm 1 swings from its far shoulder and falls short of a robot at its chest:
+  // only the near arm's swing is worth stepping back from.
+  const bool nearArm = rival->ArmIndexer() % 2 == 0;
+  const bool guarding = careful && nearArm && rhythm_.Guarding(now) && now - carefulSince_ < kPatience;
 
   // The rival stands towards +x (the robots face each other along x; the stick's x is the
   // robot's x).
@@ -81,9 +87,9 @@ void BattlePilot::Fly(JoystickFinger& finger) {
 
   const float goal = touching + (guarding ? kClear : kCloseIn);
   const float push = StickTowards(gap, goal, closing);
-  // In reach: the bodies touch, or something else of the two robots (a long fist) holds them
-  // apart, so pushing in brings them no nearer.
-  const bool pressed = push > 0.5f && closing < kStalled && gap < touching + kClear;
+  // In reach: the bodies touch, or something of the two robots (a long fist, a limb on a leg
+  // joint) holds them apart however hard the stick pushes.
+  const bool pressed = push > 0.5f && closing < kStalled;
   // A tap needs the finger down first: lifting now presses again next frame.
   if (!guarding && !me->Punching() && (gap < touching + kReach || pressed) && finger.down()) {
     finger.Lift();

@@ -29,11 +29,12 @@ class RivalRhythm {
   double swingStart_ = 0.0;
 };
 
-// The battle: the stick keeps the robot at the rival's chest while the rival's arms are busy
-// coming home, and backs it off clear of the fist while a swing is on its way; taps come as
-// soon as the arm is home and the rival is in reach. The one finger does both: it holds the
-// stick, lifts for a frame and presses again, and each press is a tap (and takes the stick
-// again).
+// The battle: the stick walks the robot in and it trades blows, as most players do, while it
+// has hit points to spare; once down to its last few it turns careful, keeping at the rival's
+// chest while the rival's arms are busy coming home and backing off clear of the near fist
+// while a swing is on its way. Taps come as soon as the arm is home and the rival is in
+// reach. The one finger does both: it holds the stick, lifts for a frame and presses again,
+// and each press is a tap (and takes the stick again).
 class BattlePilot final : public Pilot {
  public:
   // Centre distances past the bodies' touching distance (their two radii): in reach of a
@@ -48,9 +49,11 @@ class BattlePilot final : public Pilot {
   static constexpr float kSpeedGain = 1.0f;
   // Closing slower than this (units a second) while pushing in, the robots are pressed together.
   static constexpr float kStalled = 0.1f;
-  // Seconds a player keeps up the careful dance: past this the bot only walks in and taps,
-  // so a rival grown too strong to wear down in a sitting still wins in the end.
+  // Seconds a player keeps up the careful dance once it began: past this the bot only walks in
+  // and taps, so a rival grown too strong to wear down in a sitting still wins in the end.
   static constexpr float kPatience = 120.0f;
+  // Hit points left at which the bot starts guarding against the rival's swings.
+  static constexpr int kCarefulAt = 2;
 
   // The stick's x for standing `gap` from the rival when `goal` is wanted, with the gap
   // shrinking at `closing` units a second (negative while it grows).
@@ -65,7 +68,7 @@ class BattlePilot final : public Pilot {
   RivalRhythm rhythm_;
   float lastGap_ = 0.0f;
   double lastTime_ = -1.0;
-  double fightStart_ = -1.0;
+  double carefulSince_ = -1.0;
 };
 
 }  // namespace game

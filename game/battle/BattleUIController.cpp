@@ -34,6 +34,21 @@ void BattleUIController::Fields(eng::FieldVisitor& v) {
   v.Field("_maxHP", _maxHP);
   v.Field("_hp", _hp);
   v.Field("_koImage", _koImage);
+  v.Field("_koLoseColor", eng::ColorField{_koLoseColor});
+  v.Field("_koCaption", _koCaption);
+  v.Field("_koWinText", _koWinText);
+  v.Field("_koLoseText", _koLoseText);
+  v.Field("_rivalName", _rivalName);
+  v.Field("_rivalPortrait", _rivalPortrait);
+}
+
+void BattleUIController::ShowRival(const std::string& name, const eng::Picture& portrait) {
+  if (eng::Text* label = _rivalName.Get()) label->SetText(name);
+  if (eng::Image* image = _rivalPortrait.Get()) {
+    image->SetPicture(portrait);
+    // A picture shows as drawn only under a white tint.
+    if (!portrait.path.empty()) image->SetColor(eng::Color(1.0f));
+  }
 }
 
 int BattleUIController::RivalBonus(int level) {
@@ -103,21 +118,31 @@ void BattleUIController::OnGameEnd() {
   _hpPanel->SetActive(false);
   eng::Image& banner = _koImage.Checked();
   banner.object().SetActive(true);
-  eng::TweenColor(banner, eng::Color(1.0f), kBannerIn).From(eng::Color(0.0f)).SetEase(eng::Ease::InCubic).Unscaled();
-  FadeLettering(banner, 1.0f, kBannerIn, 0.0f, 0.0f);
-  eng::Ref<eng::Image> bannerRef(banner);
   const bool win = IsWin();
+  // The banner fades in from its own colour, never from white: its label stays legible on it.
+  const eng::Color own = win ? banner.color() : _koLoseColor;
+  if (eng::Text* caption = _koCaption.Get()) caption->SetText(win ? _koWinText : _koLoseText);
+  eng::TweenColor(banner, own, kBannerIn).From(eng::Color(own.x, own.y, own.z, 0.0f)).SetEase(eng::Ease::InCubic).Unscaled();
+  FadeLettering(banner, 1.0f, kBannerIn, 0.0f, 0.0f);
+  if (!win)
+    eng::TweenLocalRotation(banner.transform(), eng::Euler(0.0f, 0.0f, kLoseTilt), kBannerIn).SetEase(eng::Ease::OutBack).Unscaled();
+  eng::Ref<eng::Image> bannerRef(banner);
   eng::TweenScale(banner.transform(), eng::Vec3(1.0f), kBannerIn)
       .SetEase(eng::Ease::OutBack)
       .Unscaled()
-      .OnComplete([bannerRef, win] {
+      .OnComplete([bannerRef, win, own] {
         // The banner has landed: now the fight's outcome is told in sound.
         PlaySound(win ? sounds::kWinSting : sounds::kLoseSting);
+        eng::Camera& camera = eng::Ref<eng::Camera>(eng::Camera::Main()).Checked();
+        camera.Shake(kLandShakeTime, kLandShakeMagnitude);
         if (eng::Image* b = bannerRef.Get()) {
-          eng::TweenColor(*b, eng::Color(0.0f), kBannerOut).Delay(kBannerOutDelay).SetEase(eng::Ease::InCubic).Unscaled();
+          eng::TweenScale(b->transform(), eng::Vec3(kLandPunch), kLandPunchTime).SetEase(eng::Ease::OutQuad).Loops(2, true).Unscaled();
+          eng::TweenColor(*b, eng::Color(own.x, own.y, own.z, 0.0f), kBannerOut)
+              .Delay(kBannerOutDelay)
+              .SetEase(eng::Ease::InCubic)
+              .Unscaled();
           FadeLettering(*b, 0.0f, kBannerOut, kBannerOutDelay, std::nullopt);
         }
-        eng::Camera& camera = eng::Ref<eng::Camera>(eng::Camera::Main()).Checked();
         eng::TweenRotation(camera.transform(), eng::Euler(-90.0f, 0.0f, 0.0f), kCameraTurn)
             .SetEase(eng::Ease::InCubic)
             .Unscaled();

@@ -1,13 +1,17 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Math.h"
 #include "game/core/Singleton.h"
 
 namespace eng {
 class Image;
-}
+class Text;
+struct Picture;
+}  // namespace eng
 
 namespace game {
 
@@ -20,6 +24,12 @@ class BattleUIController : public Singleton<BattleUIController> {
   static constexpr float kBannerOut = 0.5f;
   static constexpr float kCameraTurn = 3.0f;
   static constexpr float kKnockOutFov = 20.0f;
+  // The banner's landing: a jolt of the picture and a quick swell of the banner.
+  static constexpr float kLandShakeTime = 0.35f;
+  static constexpr float kLandShakeMagnitude = 0.35f;
+  static constexpr float kLandPunch = 1.18f;
+  static constexpr float kLandPunchTime = 0.09f;
+  static constexpr float kLoseTilt = -7.0f;  // degrees: a lost fight's banner lands askew
 
   void Fields(eng::FieldVisitor& v) override;
 
@@ -27,8 +37,12 @@ class BattleUIController : public Singleton<BattleUIController> {
   void OnDamage(int index, int damage);
   void OnGameEnd();
   bool IsWin() const;
+  // The opponent as its profile panel announced it, named on the health panel too.
+  void ShowRival(const std::string& name, const eng::Picture& portrait);
   // The hit points themselves, side 0 the player's.
   std::vector<int>& GetHPs() { return _hp; }
+  // One side's hit points now (0 for a side the display does not keep).
+  int HP(int side) const { return side >= 0 && static_cast<std::size_t>(side) < _hp.size() ? _hp[static_cast<std::size_t>(side)] : 0; }
 
   // Extra rival hit points at a level: L x 1.5 in single precision, ties to the even integer.
   static int RivalBonus(int level);
@@ -48,6 +62,14 @@ class BattleUIController : public Singleton<BattleUIController> {
   std::vector<int> _maxHP;
   std::vector<int> _hp;
   eng::Ref<eng::Image> _koImage;
+  // The banner keeps its own colour for a win and takes this one for a loss; its caption
+  // says which, so the two read apart at a glance.
+  eng::Color _koLoseColor{0.84f, 0.27f, 0.27f, 1.0f};
+  eng::Ref<eng::Text> _koCaption;
+  std::string _koWinText;
+  std::string _koLoseText;
+  eng::Ref<eng::Text> _rivalName;
+  eng::Ref<eng::Image> _rivalPortrait;
   bool _isAnyoneDead = false;
   bool _rivalScaled = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/data/Fields.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -257,20 +258,29 @@ bool RobotController::SwingStep(int index, Swing& swing, float outRate, float ba
   return true;
 }
 
+void RobotController::PlayPunchSound(float volume) const {
+  const GameController* game = GameController::Instance();
+  if (game && game->CurrentGameState() == GameController::GameState::FightingState) PlaySound(sounds::kPunch, volume);
+}
+
 eng::Routine RobotController::PlayersAttackCycle(int index) {
   _justAttacked = false;
-  PlaySound(sounds::kPunch);
+  _swingingArm = index;
+  PlayPunchSound(1.0f);
   co_await eng::WaitFrame{};
   for (Swing swing; SwingStep(index, swing, kPlayerSwing, kPlayerSwing);) co_await eng::WaitPhysicsStep{};
+  _swingingArm = -1;
   _attackCoroutine.Clear();
   ++_armIndexer;
 }
 
 eng::Routine RobotController::ArmsControll(int index) {
   _justAttacked = false;
-  PlaySound(sounds::kPunch, kRivalPunchVolume);
+  _swingingArm = index;
+  PlayPunchSound(kRivalPunchVolume);
   co_await eng::WaitFrame{};
   for (Swing swing; SwingStep(index, swing, kRivalSwingOut, kRivalSwingBack);) co_await eng::WaitPhysicsStep{};
+  _swingingArm = -1;
   ++_armIndexer;
   co_await eng::WaitSeconds{kRivalPause};
   StartRivalPunch(_armIndexer % 2);
@@ -288,8 +298,17 @@ eng::Routine RobotController::PunchTutorialSequence() {
 
 // ---- hits
 
+bool RobotController::IsSwingingFist(const eng::Collider* collider) const {
+  if (!collider || _swingingArm < 0) return false;
+  const eng::Transform* fist = Held(Joint(static_cast<std::size_t>(_swingingArm)));
+  return fist && &collider->transform() == fist;
+}
+
+// One punch, one hit: several pairs can begin touching in the step the fist lands (the fist
+// on the body and on an arm), and the first of them closes the window for the rest.
 void RobotController::OnContact(const eng::Contact& contact) {
-  if (!CanAttack) return;
+  if (!CanAttack || _justAttacked) return;
+  if (!IsSwingingFist(contact.collider.Get())) return;
   if (GameController::Require().CurrentGameState() != GameController::GameState::FightingState) return;
   eng::RigidBody* other = contact.otherBody.Get();
   if (!other || &other->transform() == &transform()) return;

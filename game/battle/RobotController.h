@@ -10,6 +10,7 @@
 
 namespace eng {
 class Joystick;
+class Collider;
 class MeshRenderer;
 class RigidBody;
 }  // namespace eng
@@ -98,6 +99,10 @@ class RobotController : public eng::Behaviour {
   // One physics step of the punch with arm `index`; false once the arm is home, with nothing
   // posed, so the routine waits a step exactly while this says true.
   bool SwingStep(int index, Swing& swing, float outRate, float backRate);
+  // Heard only while the fight is on: a swing after the knock-out is the winner's flourish.
+  void PlayPunchSound(float volume) const;
+  // The collider is the punching arm's own part, not the body or another limb leaning in.
+  bool IsSwingingFist(const eng::Collider* collider) const;
   void PlayerFrame(float dt);
   void RivalFrame(float dt);
   // Keeps x inside [lo, hi]; y and z stay as they are.
@@ -128,6 +133,7 @@ class RobotController : public eng::Behaviour {
   eng::Ref<eng::RigidBody> _rigidbody;
   bool _justAttacked = false;
   int _armIndexer = 0;
+  int _swingingArm = -1;  // the arm of the punch under way: only its part lands a hit
   bool _isBattle = false;
   eng::RoutineHandle _attackCoroutine;
 };

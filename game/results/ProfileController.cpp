@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/battle/BattleUIController.h"
 #include "game/core/GameController.h"
 
 namespace game {
@@ -168,6 +169,9 @@ void ProfileController::ShowBattleProfile(bool isPlayer) {
       _battleProfilePortrait->SetPicture(EnemyProfile.Portrait);
       _battleProfileText->SetText(EnemyProfile.Name);
     }
+    // The health panel names the same opponent the panel just announced.
+    if (BattleUIController* hud = BattleUIController::Instance())
+      hud->ShowRival(_battleProfileText->text(), _battleProfilePortrait->picture());
     eng::Ref<eng::Image>(panel.GetComponent<eng::Image>())->SetColor(_enemyColor);
   }
   eng::Transform& slide = panel.transform();

@@ -75,6 +75,11 @@ TEST_F(SoundLogTest, AHeadlessLevelLogsItsSoundsInTheOrderTheyHappen) {
   long pickups = 0;
   for (const Line& l : lines) pickups += l.name == "part_pickup";
   EXPECT_GE(pickups, 5) << "the player alone brings five parts home";
+  // The fight is over at the knock-out: the bot's press on the results' button (a tap like
+  // any other) swings no fist that is heard, nor does the winner's own flourish.
+  for (std::size_t i = first.at("knockout"); i < lines.size(); ++i)
+    EXPECT_NE(lines[i].name, "punch") << "frame " << lines[i].frame << ", after the knock-out";
+  EXPECT_TRUE(first.count("button_press")) << "the results' button was pressed";
 }
 
 TEST_F(SoundLogTest, ADrawnRunPlaysThroughTheDeviceOrRunsSilentWithOneLine) {

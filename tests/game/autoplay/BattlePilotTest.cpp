@@ -72,15 +72,47 @@ class BattlePilotFight : public RobotTest {
   JoystickFinger finger;
 };
 
-TEST_F(BattlePilotFight, BacksOffEachRivalSwingAndPunchesBetweenThem) {
-  constexpr float kFist = 0.4f;
-  MakeServices(30, 30, GS::FightingState, kFist);
+TEST_F(BattlePilotFight, WhenDownToItsLastHitPointsBacksOffEachRivalSwingAndPunchesBetweenThem) {
+  constexpr float kFist = 0.6f;
+  constexpr int kLow = BattlePilot::kCarefulAt;
+  MakeServices(kLow, 30, GS::FightingState, kFist);
   MakeFight({.player = true, .x = -3, .mass = 2, .drag = 1.5f}, {.player = false, .x = 3, .armReach = kFist, .mass = 2, .drag = 1.5f});
   ASSERT_TRUE(player->IsBattle());
   Fight(12.0f);
   EXPECT_GE(rival->ArmIndexer(), 5) << "the rival swung all along";
-  EXPECT_EQ(Hp(0), 30) << "no swing landed";
+  EXPECT_EQ(Hp(0), kLow) << "no swing landed";
   EXPECT_LE(Hp(1), 30 - 4) << "while the bot's own punches did";
 }
+
+// With hit points to spare the bot stands at the rival's chest and trades; once low it steps
+// back out of reach at every swing.
+struct TradeCase {
+  const char* name;
+  int hp;
+  bool backsOff;
+};
+void PrintTo(const TradeCase& c, std::ostream* os) { *os << c.name; }
+class BattlePilotTrade : public BattlePilotFight, public ::testing::WithParamInterface<TradeCase> {};
+
+TEST_P(BattlePilotTrade, StandsAndTradesWhileItHasHitPointsToSpareAndStepsBackOnceLow) {
+  const TradeCase& c = GetParam();
+  MakeServices(c.hp, 30, GS::FightingState, 0.6f);
+  MakeFight({.player = true, .x = -3, .mass = 2, .drag = 1.5f}, {.player = false, .x = 3, .armReach = 0.6f, .mass = 2, .drag = 1.5f});
+  Fight(3.0f);  // walked in
+  // How near the bot stands while the rival's fist can land.
+  float nearest = 1e9f;
+  for (int i = 0; i < static_cast<int>(6.0f / kDt); ++i) {
+    pilot.Fly(finger);
+    Frames(1);
+    if (rival->CanAttack) nearest = std::min(nearest, rival->transform().position().x - player->transform().position().x);
+  }
+  const float touching = 1.0f;  // the two bodies' radii
+  if (c.backsOff) EXPECT_GT(nearest, touching + 0.3f) << "out of reach at every swing";
+  else EXPECT_LT(nearest, touching + 0.2f) << "at the rival's chest through a swing";
+}
+
+INSTANTIATE_TEST_SUITE_P(HitPoints, BattlePilotTrade,
+                         ::testing::Values(TradeCase{"Plenty", 30, false}, TradeCase{"Low", BattlePilot::kCarefulAt, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -143,3 +143,62 @@ TEST_F(BattleUiTest, TheResultsOpenFourAndAQuarterSecondsAfterTheKnockOutInRealT
   Seconds(3.0f);
   EXPECT_EQ(Phase(), 5) << "the results once";
 }
+
+// The banner keeps its own colour (no tween to white under its white lettering), a lost
+// fight's banner takes the losing colour, and the caption says which it was.
+TEST_F(BattleUiTest, TheKnockOutBannerKeepsItsColourAndTellsAWinFromALoss) {
+  const Color gold{0.95f, 0.79f, 0.3f, 1.0f}, red{0.84f, 0.27f, 0.27f, 1.0f};
+  struct Case {
+    const char* what;
+    int attacker, hits;
+    Color colour;
+    const char* caption;
+  };
+  const Case cases[] = {{"won", 0, 5, gold, "VICTORY!"}, {"lost", 1, 5, red, "DEFEATED"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.SetScene(std::make_unique<Scene>("level"));
+    Progress().DeleteAll();
+    StoreLevel(1, 1);
+    BuildLevel({});
+    koImage->SetColor(gold);
+    Text& caption = Rect("Caption", koImage->object(), {800, 100}).AddComponent<Text>();
+    SetField(*health, "_koCaption", Ref<Text>(caption));
+    SetField(*health, "_koWinText", std::string("VICTORY!"));
+    SetField(*health, "_koLoseText", std::string("DEFEATED"));
+    SetField(*health, "_koLoseColor", red);
+    EnterBattle();
+    Frames(1);
+    for (int i = 0; i < c.hits; ++i) health->OnDamage(c.attacker, 1);
+    ASSERT_EQ(Phase(), 4);
+    EXPECT_EQ(caption.text(), c.caption);
+    for (float t : {0.6f, 0.65f}) {
+      Seconds(t);
+      const Color now = koImage->color();
+      EXPECT_NEAR(now.x, c.colour.x, 1e-4f);
+      EXPECT_NEAR(now.y, c.colour.y, 1e-4f);
+      EXPECT_NEAR(now.z, c.colour.z, 1e-4f);
+    }
+    EXPECT_NEAR(koImage->color().w, 1.0f, 1e-3f) << "fully in once landed";
+    Frames(3);
+    EXPECT_GT(glm::length(camera->ShakeOffset()), 0.0f) << "the landing jolts the picture";
+  }
+}
+
+// The health panel names the opponent as its profile panel announced it, not "RIVAL".
+TEST_F(BattleUiTest, TheHealthPanelNamesTheRivalTheProfilePanelAnnounced) {
+  StoreLevel(1, 1);
+  BuildLevel({});
+  Text& rivalName = Rect("RivalName", *hpPanel, {300, 80}).AddComponent<Text>();
+  rivalName.SetText("RIVAL");
+  Image& rivalPortrait = Rect("RivalPortrait", *hpPanel, {80, 80}).AddComponent<Image>();
+  SetField(*health, "_rivalName", Ref<Text>(rivalName));
+  SetField(*health, "_rivalPortrait", Ref<Image>(rivalPortrait));
+  EnterBattle();
+  Seconds(2.0f);
+  EXPECT_EQ(rivalName.text(), "RIVAL") << "the player's own flight first";
+  Seconds(1.0f);  // the rival's flight has begun
+  EXPECT_FALSE(profileName->text().empty());
+  EXPECT_EQ(rivalName.text(), profileName->text());
+  EXPECT_EQ(rivalPortrait.picture().path, profilePortrait->picture().path);
+}

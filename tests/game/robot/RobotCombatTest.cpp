@@ -78,6 +78,46 @@ INSTANTIATE_TEST_SUITE_P(Gaps, RobotPunchWindow,
                                            WindowCase{"OutOfReach", 2.4f, 0, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The fist arrives on the rival's body and, in the same physics step, on a plate the rival
+// wears over it: two pairs begin touching at once, and still the punch takes one hit point.
+TEST_F(RobotPunch, OnePunchTakesOneHitPointEvenWhenTheFistMeetsTwoCollidersInOneStep) {
+  Face(1.55f);
+  SceneObject& plate = engine.scene().CreateObject("ChestPlate", &rival->transform());
+  auto& twin = plate.AddComponent<CapsuleCollider>();  // the body's own shape, on the same body
+  twin.SetRadius(0.5f);
+  twin.SetHeight(2.0f);
+  twin.SetDirection(Axis::Z);
+  Frames(2);
+  ASSERT_EQ(twin.attachedBody(), &BodyOf(*rival));
+  Punch();
+  EXPECT_EQ(Hp(1), 2);
+}
+
+// With the window open, the player's robot is bumped into the rival body to body (its fist
+// is far too short to reach): that is no punch, and the window stays open for the fist.
+TEST_F(RobotPunch, ABodyBumpWhileTheWindowIsOpenDealsNoHit) {
+  MakeServices(3, 3, GS::FightingState, /*armReach=*/0.01f);
+  player = &MakeRobot({.player = true, .x = -3});
+  rival = &MakeRobot({.player = false, .x = 3, .armReach = 0.01f});
+  Show(*player);
+  Show(*rival);
+  Frames(7);
+  rival->SetEnabled(false);
+  Seconds(RobotController::kStartDelay);
+  player->transform().SetPosition({-2.0f, player->transform().position().y, 0});
+  rival->transform().SetPosition({2.0f, rival->transform().position().y, 0});
+  for (RobotController* r : {player, rival}) BodyOf(*r).SetVelocity(Vec3(0.0f));
+  Frames(2);
+  Tap();
+  for (int i = 0; i < 30 && !player->CanAttack; ++i) engine.Frame(kDt);
+  ASSERT_TRUE(player->CanAttack) << "the window opened";
+  // The bodies (radius 0.5) overlap from the next physics step on.
+  rival->transform().SetPosition({player->transform().position().x + 0.9f, rival->transform().position().y, 0});
+  Seconds(0.4f);
+  EXPECT_EQ(Hp(1), 3);
+  EXPECT_EQ(Hp(0), 3);
+}
+
 TEST_F(RobotPunch, TapsStartPunchesThatAlternateArmsAndTapsDuringOneAreDropped) {
   Face(3.0f);
   auto swung = [&](int arm) {

@@ -33,7 +33,7 @@ TEST_F(RobotPilot, WalksTheOneFingerTowardsTheRivalAndTapsWithTheArmHome) {
   ASSERT_TRUE(player->IsBattle());
 
   const float x0 = player->transform().position().x;
-  const int presses = Fly(3.0f);
+  const int presses = Fly(5.0f);
   EXPECT_GE(presses, 1) << "it taps once in reach";
   EXPECT_GE(player->ArmIndexer(), presses - 2) << "each press a punch: none came while one was running";
   EXPECT_GT(player->transform().position().x, x0 + 2.0f) << "walked towards the rival";
