@@ -12,6 +12,8 @@
 #include "engine/data/DataValidator.h"
 #include "engine/data/Fields.h"
 
+#include "bench/common/Smoke.h"
+
 using namespace eng;
 namespace fs = std::filesystem;
 
@@ -78,9 +80,9 @@ void BM_LoadScene(benchmark::State& state, const char* scene) {
 }
 // Warmed up, so that the largest step is not also the one paying for fresh memory.
 BENCHMARK_CAPTURE(BM_LoadScene, WithChildren, "scenes/written.json")
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+    ->Arg(10000)->Arg(100000)->Arg(bench::Sized(1000000, 20000))->MinWarmUpTime(bench::Sized(1.0, 0.0))->MinTime(bench::Sized(2.0, 0.001))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadScene, ObjectWithComponents, "scenes/crowded.json")
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+    ->Arg(10000)->Arg(100000)->Arg(bench::Sized(1000000, 20000))->MinWarmUpTime(bench::Sized(1.0, 0.0))->MinTime(bench::Sized(2.0, 0.001))->Unit(benchmark::kMillisecond);
 
 // What --validate costs: the build list, both scenes and the template, with a fresh loader.
 void BM_ValidateChildren(benchmark::State& state) {
@@ -93,6 +95,6 @@ void BM_ValidateChildren(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ValidateChildren)
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+    ->Arg(10000)->Arg(100000)->Arg(bench::Sized(1000000, 20000))->MinWarmUpTime(bench::Sized(1.0, 0.0))->MinTime(bench::Sized(2.0, 0.001))->Unit(benchmark::kMillisecond);
 
 }  // namespace
