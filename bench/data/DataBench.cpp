@@ -42,8 +42,10 @@ fs::path WideAssets(int children) {
   std::ofstream(root / "scenes/placed.json") << R"({"objects": [{"template": "templates/wide.json"}]})";
   std::string own;
   own.reserve(static_cast<std::size_t>(children) * 60);
-  for (int i = 0; i < children; ++i)
-    own += (i ? "," : "") + std::string(i % 10 ? R"({"name":"c"})" : R"({"name":"c","components":[{"type":"Crate","_weight":2}]})");
+  for (int i = 0; i < children; ++i) {
+    if (i) own += ',';
+    own += i % 10 ? R"({"name":"c"})" : R"({"name":"c","components":[{"type":"Crate","_weight":2}]})";
+  }
   std::ofstream(root / "scenes/written.json") << R"({"objects": [{"name": "Root", "children": [)" << own << "]}]}";
   std::string components;
   components.reserve(static_cast<std::size_t>(children) * 32);
