@@ -192,6 +192,13 @@ int RunHeadless(eng::Engine& engine, const Options& options, ReplayTape* tape) {
   return 0;
 }
 
+// A level started by --scene gets the services the boot scene keeps across loads (analytics,
+// the social client), as a launch through the boot would: the boot is built, never played.
+bool LoadFirstScene(eng::Engine& engine, int scene) {
+  if (scene > 0 && !engine.LoadScene(0)) return false;
+  return engine.LoadScene(scene);
+}
+
 int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, ReplayTape* tape) {
   eng::PlatformOptions po;
   po.width = options.windowWidth;
@@ -228,7 +235,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
   if (!tape || !tape->replaying()) platform.SetEventHandler([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
   if (tape) tape->Begin(engine);
   // Only now: a canvas made before the renderer would draw under the 3D pass.
-  if (!engine.LoadScene(firstScene)) return 1;
+  if (!LoadFirstScene(engine, firstScene)) return 1;
 
   PhaseCamera shots(options.screenshotDir);
   PhaseLog phases;
@@ -359,7 +366,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, const 
     eng::Log::Info("sound: headless, no sound device opened; sounds are only logged");
     game::InstallButtonSound();
     if (tape) tape->Begin(engine);
-    if (!engine.LoadScene(options.scene)) return 1;
+    if (!LoadFirstScene(engine, options.scene)) return 1;
     code = RunHeadless(engine, options, tape.get());
     if (tape) tape->EndOfRun(engine);
   }

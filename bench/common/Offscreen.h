@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/common/Smoke.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -15,8 +16,9 @@ namespace bench {
 inline bool OpenOffscreen(eng::Platform& platform, benchmark::State& state, int width = 540, int height = 960) {
   eng::PlatformOptions options;
   options.offscreen = true;
-  options.width = width;
-  options.height = height;
+  // A quarter of each side when only checking that the benchmark runs: far fewer pixels.
+  options.width = Sized(width, width / 4);
+  options.height = Sized(height, height / 4);
   std::string error;
   if (platform.Open(options, error)) return true;
   state.SkipWithError(error.c_str());

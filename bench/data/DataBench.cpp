@@ -12,6 +12,8 @@
 #include "engine/data/DataValidator.h"
 #include "engine/data/Fields.h"
 
+#include "bench/common/Smoke.h"
+
 using namespace eng;
 namespace fs = std::filesystem;
 
@@ -40,8 +42,10 @@ fs::path WideAssets(int children) {
   std::ofstream(root / "scenes/placed.json") << R"({"objects": [{"template": "templates/wide.json"}]})";
   std::string own;
   own.reserve(static_cast<std::size_t>(children) * 60);
-  for (int i = 0; i < children; ++i)
-    own += (i ? "," : "") + std::string(i % 10 ? R"({"name":"c"})" : R"({"name":"c","components":[{"type":"Crate","_weight":2}]})");
+  for (int i = 0; i < children; ++i) {
+    if (i) own += ',';
+    own += i % 10 ? R"({"name":"c"})" : R"({"name":"c","components":[{"type":"Crate","_weight":2}]})";
+  }
   std::ofstream(root / "scenes/written.json") << R"({"objects": [{"name": "Root", "children": [)" << own << "]}]}";
   std::string components;
   components.reserve(static_cast<std::size_t>(children) * 32);
@@ -78,9 +82,9 @@ void BM_LoadScene(benchmark::State& state, const char* scene) {
 }
 // Warmed up, so that the largest step is not also the one paying for fresh memory.
 BENCHMARK_CAPTURE(BM_LoadScene, WithChildren, "scenes/written.json")
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+    ->Arg(10000)->Arg(100000)->Arg(bench::Sized(1000000, 20000))->MinWarmUpTime(bench::Sized(1.0, 0.0))->MinTime(bench::Sized(2.0, 0.001))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadScene, ObjectWithComponents, "scenes/crowded.json")
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+    ->Arg(10000)->Arg(100000)->Arg(bench::Sized(1000000, 20000))->MinWarmUpTime(bench::Sized(1.0, 0.0))->MinTime(bench::Sized(2.0, 0.001))->Unit(benchmark::kMillisecond);
 
 // What --validate costs: the build list, both scenes and the template, with a fresh loader.
 void BM_ValidateChildren(benchmark::State& state) {
@@ -93,6 +97,6 @@ void BM_ValidateChildren(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ValidateChildren)
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+    ->Arg(10000)->Arg(100000)->Arg(bench::Sized(1000000, 20000))->MinWarmUpTime(bench::Sized(1.0, 0.0))->MinTime(bench::Sized(2.0, 0.001))->Unit(benchmark::kMillisecond);
 
 }  // namespace

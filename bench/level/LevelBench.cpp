@@ -17,6 +17,7 @@
 #include "bench/common/BotLevel.h"
 #include "bench/common/FrameTiming.h"
 #include "bench/common/Offscreen.h"
+#include "bench/common/Smoke.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -65,7 +66,7 @@ void BM_BattleFrameHeadless(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
   state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
 }
-BENCHMARK(BM_BattleFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+BENCHMARK(BM_BattleFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Sized(1500, 1));
 
 // Paused mid-run by Escape, as a player pauses: a paused frame reads input, runs the pause
 // menu and draws, and must allocate nothing however long the player stays away.
@@ -98,7 +99,7 @@ void BM_PausedFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
   state.counters["still_paused"] = engine.paused() ? 1.0 : 0.0;
 }
-BENCHMARK(BM_PausedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_PausedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Sized(600, 1));
 
 // Each level (the benchmark's argument: 1 the tutorial, 2 to 15) from its load through the
 // run, the board, the battle and the results, up to the frame that loads the next level,
@@ -197,7 +198,7 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
     LevelSummaries().push_back(line + events);
   }
 }
-BENCHMARK(BM_WholeLevelAllocations)->DenseRange(1, 15)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeLevelAllocations)->DenseRange(1, bench::Sized(15, 2))->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void DrawnFrames(benchmark::State& state, eng::Engine& engine, eng::Platform& platform) {
   bench::TimeFrames(state, [&] {
@@ -218,7 +219,7 @@ void BM_BattleFrameDrawn(benchmark::State& state) {
   OpenTheFight(level, engine);
   DrawnFrames(state, engine, platform);
 }
-BENCHMARK(BM_BattleFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_BattleFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Sized(600, 1));
 
 // From the knock-out's end on; the bot is taken off so the screen stays up to be measured.
 void BM_ResultsFrameDrawn(benchmark::State& state) {
@@ -232,6 +233,6 @@ void BM_ResultsFrameDrawn(benchmark::State& state) {
   DrawnFrames(state, engine, platform);
 }
 // 300 frames: the grow-in and the three-second scroll, then the pulse.
-BENCHMARK(BM_ResultsFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ResultsFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Sized(300, 1));
 
 }  // namespace

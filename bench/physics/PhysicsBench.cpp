@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include "bench/common/Smoke.h"
+
 namespace {
 
 using namespace physics_bench;
@@ -32,7 +34,7 @@ void BM_RunFramePhysics(benchmark::State& state) {
   state.counters["triggers"] = benchmark::Counter(static_cast<double>(scene.TriggerCount() - triggers0), benchmark::Counter::kAvgIterations);
   state.counters["contacts"] = benchmark::Counter(static_cast<double>(scene.ContactCount() - contacts0), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RunFramePhysics)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RunFramePhysics)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Sized(15, 1))->ReportAggregatesOnly(true);
 
 // The same with every part awake and tumbling (just thrown back onto the field).
 void BM_RunFramePhysicsPartsAwake(benchmark::State& state) {
@@ -50,6 +52,6 @@ void BM_RunFramePhysicsPartsAwake(benchmark::State& state) {
     engine.Frame(kStep);
   }
 }
-BENCHMARK(BM_RunFramePhysicsPartsAwake)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RunFramePhysicsPartsAwake)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Sized(15, 1))->ReportAggregatesOnly(true);
 
 }  // namespace

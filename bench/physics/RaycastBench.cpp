@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include "bench/common/Smoke.h"
+
 namespace {
 
 using namespace physics_bench;
@@ -50,7 +52,7 @@ void BM_RaycastStillWorld(benchmark::State& state) {
     benchmark::DoNotOptimize(eng::PhysicsWorld::Of(s.engine.scene()).Raycast(s.Next(i++), 100.0f, eng::kAllLayers, hit));
   }
 }
-BENCHMARK(BM_RaycastStillWorld)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaycastStillWorld)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Sized(10, 1))->ReportAggregatesOnly(true);
 
 // One runner moves before each cast, as when game code moves and then looks.
 void BM_RaycastAfterOneMove(benchmark::State& state) {
@@ -63,6 +65,6 @@ void BM_RaycastAfterOneMove(benchmark::State& state) {
     benchmark::DoNotOptimize(eng::PhysicsWorld::Of(s.engine.scene()).Raycast(s.Next(i++), 100.0f, eng::kAllLayers, hit));
   }
 }
-BENCHMARK(BM_RaycastAfterOneMove)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaycastAfterOneMove)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Sized(10, 1))->ReportAggregatesOnly(true);
 
 }  // namespace

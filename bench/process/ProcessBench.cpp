@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Smoke.h"
+
 namespace {
 
 struct Finished {
@@ -73,28 +75,29 @@ void Timed(benchmark::State& state, const std::vector<std::string>& args, double
 // From a fresh install: the boot scene, the tutorial, levels 2, 3 and on, played by the bot,
 // 20000 frames of 1/60 s (333 s of game).
 void BM_HeadlessAutoplayLevels(benchmark::State& state) {
-  constexpr int kFrames = 20000;
-  Timed(state, {"--headless", "--autoplay", "--seed", "1", "--frames", std::to_string(kFrames)}, kFrames / 60.0);
+  const int frames = bench::Sized(20000, 2000);
+  Timed(state, {"--headless", "--autoplay", "--seed", "1", "--frames", std::to_string(frames)}, frames / 60.0);
 }
-BENCHMARK(BM_HeadlessAutoplayLevels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HeadlessAutoplayLevels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Sized(5, 1));
 
 // Exec to exit of a run that draws one frame of the tutorial offscreen: the start-up, the
 // level's load and its first picture, and the shutdown after it.
 void BM_TutorialFirstDrawnFrame(benchmark::State& state) {
   Timed(state, {"--offscreen", "--scene", "1", "--frames", "1"}, 0.0);
 }
-BENCHMARK(BM_TutorialFirstDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TutorialFirstDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Sized(5, 1));
 
 // The boot scene's first picture; the boot scene waits a second of game time before it
 // loads the tutorial.
 void BM_BootFirstDrawnFrame(benchmark::State& state) {
   Timed(state, {"--offscreen", "--frames", "1"}, 0.0);
 }
-BENCHMARK(BM_BootFirstDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BootFirstDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Sized(5, 1));
 
 // Level 2 drawn offscreen under the bot from its run to its results: the peak memory.
 void BM_DrawnLevelMemory(benchmark::State& state) {
-  Timed(state, {"--offscreen", "--autoplay", "--seed", "1", "--scene", "2", "--frames", "3000"}, 3000 / 60.0);
+  const int frames = bench::Sized(3000, 300);
+  Timed(state, {"--offscreen", "--autoplay", "--seed", "1", "--scene", "2", "--frames", std::to_string(frames)}, frames / 60.0);
 }
 BENCHMARK(BM_DrawnLevelMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

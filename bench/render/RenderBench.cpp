@@ -8,6 +8,7 @@
 
 #include "DemoArena.h"
 #include "bench/common/FrameTiming.h"
+#include "bench/common/Smoke.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -65,7 +66,7 @@ void BM_ArenaFrame(benchmark::State& state) {
   state.counters["triangles"] = st.triangles;
   state.counters["ui_draws"] = ui.stats().drawCalls;
 }
-BENCHMARK(BM_ArenaFrame)->ArgName("shadows")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ArenaFrame)->ArgName("shadows")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(bench::Sized(3.0, 0.001));
 
 // SDL start, window, context, shaders, font atlas, scene and the first finished frame.
 void BM_BootToFirstFrame(benchmark::State& state) {
@@ -94,6 +95,6 @@ void BM_BootToFirstFrame(benchmark::State& state) {
   }
   bench::ReportFrameQuantiles(state, ms);
 }
-BENCHMARK(BM_BootToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_BootToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Sized(8, 1));
 
 }  // namespace

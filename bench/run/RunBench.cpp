@@ -1,5 +1,5 @@
-// A frame of the collection run in the shipped level 2: the player's runner under the bot,
-// two rivals, fourteen parts and the car waves. Measured headless (game logic, physics and
+// A frame of the collection run in the shipped level 5: the player's runner under the bot,
+// two rivals, fourteen parts and the car waves on both lanes. Measured headless (game logic, physics and
 // navigation) and drawn offscreen at 540x960 with shadows and the HUD.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include "bench/common/BotLevel.h"
 #include "bench/common/FrameTiming.h"
 #include "bench/common/Offscreen.h"
+#include "bench/common/Smoke.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
@@ -23,9 +24,9 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kLevel = 2;
+constexpr int kLevel = 5;  // the first level with two rivals and cars on both lanes
 
-// Level 2 under the bot, played until the run is under way with a car on the road, so the
+// Level 5 under the bot, played until the run is under way with a car on the road, so the
 // measured frames hold every kind of work a run frame has.
 class RunLevel {
  public:
@@ -45,7 +46,7 @@ class RunLevel {
         if (frame > 60 && !Running()) break;  // won before a car came
       }
     }
-    throw std::runtime_error("level 2 never had a run with a car on the road");
+    throw std::runtime_error("level " + std::to_string(kLevel) + " never had a run with a car on the road");
   }
 
   static bool Running() {
@@ -98,7 +99,7 @@ void BM_RunFrameHeadless(benchmark::State& state) {
   // routine and tweens, which are made on the heap; a frame where nothing happens makes none.
   state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
 }
-BENCHMARK(BM_RunFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+BENCHMARK(BM_RunFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Sized(1500, 1));
 
 // The same moment drawn: the frame above plus the shadow, scene, particle and HUD passes.
 void BM_RunFrameDrawn(benchmark::State& state) {
@@ -108,7 +109,7 @@ void BM_RunFrameDrawn(benchmark::State& state) {
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);
   if (eng::RenderSettings* settings = eng::RenderSettings::Current(); !settings || !settings->shadows) {
-    state.SkipWithError("level 2 draws without shadows");
+    state.SkipWithError("the level draws without shadows");
     return;
   }
   std::vector<double> ms;
@@ -129,6 +130,6 @@ void BM_RunFrameDrawn(benchmark::State& state) {
   state.counters["triangles"] = st.triangles;
   state.counters["particles"] = st.particles;
 }
-BENCHMARK(BM_RunFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_RunFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Sized(600, 1));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/common/FrameTiming.h"
+#include "bench/common/Smoke.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -113,7 +114,7 @@ BENCHMARK(BM_UiPanelsFrame)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->MinTime(bench::Sized(3.0, 0.001));
 
 // The CPU half alone: walking the canvas and building this frame's quads, headless.
 void BM_UiPanelsBatch(benchmark::State& state) {

@@ -111,10 +111,13 @@ void HealthDisplayIsWhole(const CheckedScene& s, SceneReport& report) {
     if (hp.size() != 2)
       Tell(report, s, *c, "holds " + std::to_string(hp.size()) + " numbers, needs 2: the player's, then the rival's",
            "_hp");
-    else if (!maxHP.empty() && hp[0].integer != maxHP[0].integer)
+    else if (hp[0].integer < 1)
+      Tell(report, s, *c, "is " + std::to_string(hp[0].integer) + ": the player starts the battle with at least 1 hit point",
+           "_hp", 0);
+    else if (!maxHP.empty() && hp[0].integer > maxHP[0].integer)
       Tell(report, s, *c,
-           "is " + std::to_string(hp[0].integer) + ", _maxHP[0] is " + std::to_string(maxHP[0].integer) +
-               ": the player starts the battle at full health",
+           "is " + std::to_string(hp[0].integer) + ", above _maxHP[0] " + std::to_string(maxHP[0].integer) +
+               ": the player starts the battle with at most full health",
            "_hp", 0);
   }
 }

@@ -70,6 +70,9 @@ void BattleUIController::ScaleRivalOnce() {
   if (_maxHP.size() < kSides || _hp.size() < kSides) return;
   _maxHP[1] += RivalBonus(eng::Progress().GetInt(LevelManager::GLOBAL_LEVEL));
   _hp[1] = _maxHP[1];
+  // A player set to start below full health sees it on its bar from the first frame.
+  if (!_hpSliders.empty() && _hpSliders[0] && _maxHP[0] > 0)
+    _hpSliders[0]->SetFillAmount((1.0f / static_cast<float>(_maxHP[0])) * static_cast<float>(_hp[0]));
 }
 
 void BattleUIController::OnDamage(int index, int damage) {

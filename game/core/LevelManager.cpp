@@ -8,12 +8,27 @@ namespace game {
 void LevelManager::OnStart() {
   eng::ProgressStore& store = eng::Progress();
   if (store.HasKey(GLOBAL_LEVEL)) {
-    if (store.GetInt(GLOBAL_LEVEL) > 0) return;
+    if (store.GetInt(GLOBAL_LEVEL) > 0) {
+      KeepPlayedScene();
+      return;
+    }
     // The game never stores a level below 1, so such a file is damaged: it is kept aside
     // like any other, and the game starts over as on a fresh install.
     store.SetAsideAsDamaged(GLOBAL_LEVEL, "a level of 1 or more");
   }
   store.SetInts({{GLOBAL_LEVEL, 1}, {CURRENT_LEVEL, 1}});
+}
+
+void LevelManager::KeepPlayedScene() {
+  eng::ProgressStore& store = eng::Progress();
+  if (store.HasKey(CURRENT_LEVEL)) {
+    const int stored = store.GetInt(CURRENT_LEVEL);
+    if (stored >= kFirstLevel && stored <= kLastLevel) return;
+  }
+  // The boot played another scene in place of one that names none; the next win must count
+  // on from the scene played, or it would lead back to the tutorial.
+  const int played = object().scene().buildIndex();
+  store.SetInt(CURRENT_LEVEL, played >= kFirstLevel && played <= kLastLevel ? played : kFirstLevel);
 }
 
 void LevelManager::Report(LevelState state) {

@@ -27,6 +27,9 @@ class LevelManager : public Singleton<LevelManager> {
   void OnStart() override;  // set-up on first activation
 
  private:
+  // A CURRENT_LEVEL that names no level scene (missing, 0, past the levels) becomes the
+  // scene actually playing.
+  void KeepPlayedScene();
   void Report(LevelState state);
   int _levelsCount = 16;
 };

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "game/core/GameController.h"
+#include "game/core/Layers.h"
 #include "game/results/ProfileController.h"
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
@@ -43,7 +44,7 @@ void EnemyComponent::Init() {
 PartContainerComponent* EnemyComponent::PartContainer() const { return _partContainer.Get(); }
 
 RunnerState EnemyComponent::Rules() {
-  return {*this, _agent, _animator, _partContainer, _isFallen, _pickUpPop, false};
+  return {*this, _agent, _animator, _partContainer, _isFallen, _pickUpPop, _fallArc, false};
 }
 
 bool EnemyComponent::QuotaReached() const { return _partCollector->GetCollectedPartsCount() >= kQuotaBase - _enemyIndex; }
@@ -130,7 +131,12 @@ void EnemyComponent::WarpToZero() {
   _agent->Warp(eng::Vec3(0.0f));
 }
 
-void EnemyComponent::OnTriggerEnter(eng::Collider& other) { runner_rules::OnTrigger(Rules(), other, _enemyIndex); }
+void EnemyComponent::OnTriggerEnter(eng::Collider& other) {
+  // A rival that is done would keep a stray part for good: with two rivals the field holds
+  // exactly the parts all three bases need, so the run could never end.
+  if (other.object().layer() == layers::kParts && _partCollector && QuotaReached()) return;
+  runner_rules::OnTrigger(Rules(), other, _enemyIndex);
+}
 
 void EnemyComponent::OnContact(const eng::Contact& contact) { runner_rules::OnBump(Rules(), contact, false); }
 

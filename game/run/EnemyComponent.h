@@ -62,6 +62,7 @@ class EnemyComponent : public eng::Behaviour, public IInitializable, public IDro
   eng::Ref<PartContainerComponent> _partContainer;
   eng::Ref<PartsCollector> _partCollector;
   eng::TweenHandle _pickUpPop;
+  eng::TweenHandle _fallArc;
   std::vector<eng::Ref<eng::Transform>> _partsOnFloor;  // MoveCycle's working list
   std::vector<PartsCollector*> _bases;                  // MoveCycle's search for its own base
 };

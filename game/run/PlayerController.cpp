@@ -37,7 +37,7 @@ void PlayerController::Init() {
 PartContainerComponent* PlayerController::PartContainer() const { return _partContainer.Get(); }
 
 RunnerState PlayerController::Rules() {
-  return {*this, _agent, _animator, _partContainer, _isFallen, _pickUpPop, true};
+  return {*this, _agent, _animator, _partContainer, _isFallen, _pickUpPop, _fallArc, true};
 }
 
 void PlayerController::Drop(const eng::Vec3&) {}

@@ -67,6 +67,7 @@ class PlayerController : public eng::Behaviour, public IInitializable, public ID
   bool _isFallen = false;
   int _teamIndex = 0;
   eng::TweenHandle _pickUpPop;
+  eng::TweenHandle _fallArc;
 };
 
 }  // namespace game

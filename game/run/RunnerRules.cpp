@@ -89,7 +89,10 @@ void KnockDown(const RunnerState& r, const eng::Vec3& fallEndPoint, float height
   eng::Ref<eng::Behaviour> runner(r.runner);
   bool* isFallen = &r.isFallen;  // lives as long as `runner` resolves
   eng::Ref<eng::NavAgent> agent = r.agent;
-  eng::TweenArc(self, end, height, time).SetEase(eng::Ease::Linear).OnComplete([runner, isFallen, agent, end] {
+  // A knock-down while still flying replaces the hop under way: the runner flies on from where
+  // it is, and only the last hop's landing stands it up, never an earlier one in mid-air.
+  r.fallArc.Kill();
+  r.fallArc = eng::TweenArc(self, end, height, time).SetEase(eng::Ease::Linear).OnComplete([runner, isFallen, agent, end] {
     if (!runner) return;
     *isFallen = false;
     if (eng::NavAgent* a = agent.Get()) {

@@ -27,6 +27,7 @@ struct RunnerState {
   eng::Ref<PartContainerComponent>& partContainer;
   bool& isFallen;
   eng::TweenHandle& pickUpPop;
+  eng::TweenHandle& fallArc;  // the knock-down hop under way, if any
   bool isPlayer;  // knock-downs that involve the player's runner shake the camera
 };
 

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Bitmap.h"
+#include "tests/common/AnalyticsEvents.h"
 #include "tests/e2e/RunGame.h"
 
 // Runs the real program the way a player or a script would.
@@ -253,6 +254,22 @@ TEST_F(ProgramTest, AHeadlessAutoplayRunOfLevelTwoPlaysItToTheResultsAndOnIntoLe
   EXPECT_GE(progress["CURRENT_LEVEL"].get<int>(), 3);
   EXPECT_GE(progress["CURRENT_LEVEL"].get<int>(), std::stoi(last)) << r.output;
   EXPECT_EQ(progress["GLOBAL_LEVEL"], progress["CURRENT_LEVEL"]);
+}
+
+// A level started by hand has the services a launch through the boot scene brings along:
+// the social client is started once and the level's start reaches the analytics queue.
+TEST_F(ProgramTest, ALevelStartedWithSceneHasTheBootScenesServices) {
+  for (const char* how : {"--headless", "--offscreen --window 135x240"}) {
+    SCOPED_TRACE(how);
+    fs::remove_all(data);
+    const Outcome r = RunGame(std::string(how) + " --autoplay --seed 1 --scene 3 --frames 400 --data-dir " + data.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::size_t started = 0;
+    for (const std::string& line : Lines(r.output)) started += line.find("social network client started") != std::string::npos;
+    EXPECT_EQ(started, 1u) << r.output;
+    EXPECT_EQ(r.output.find("before the client started"), std::string::npos) << r.output;
+    EXPECT_EQ(testcommon::AnalyticsEvents(data), std::vector<std::string>{"level:3:start"}) << r.output;
+  }
 }
 
 // Reads a PNG's size from its header; {0, 0} when the file is not a PNG.

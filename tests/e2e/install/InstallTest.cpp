@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/render/Bitmap.h"
@@ -48,7 +49,9 @@ class InstallTest : public ::testing::Test {
 TEST_F(InstallTest, PutsTheGameItsDataADesktopEntryAndTheIconsInTheUsualPlacesAndNothingElse) {
   EXPECT_EQ(Entries(prefix), (std::set<std::string>{"bin", "share"}));
   EXPECT_EQ(Entries(prefix / "bin"), (std::set<std::string>{"scrap-rumble"})) << "no tests, benchmarks or tools";
-  EXPECT_EQ(Entries(prefix / "share"), (std::set<std::string>{"applications", "icons", "scrap-rumble"}));
+  EXPECT_EQ(Entries(prefix / "share"), (std::set<std::string>{"applications", "doc", "icons", "man", "scrap-rumble"}));
+  EXPECT_EQ(Entries(prefix / "share/doc/scrap-rumble"), (std::set<std::string>{"changelog.gz", "copyright"}));
+  EXPECT_EQ(Entries(prefix / "share/man"), (std::set<std::string>{"man6"}));
   EXPECT_EQ(Entries(prefix / "share" / "scrap-rumble"), (std::set<std::string>{"assets"}));
   // The whole data tree, file for file.
   const fs::path shipped(SR_SOURCE_ASSETS);
@@ -104,6 +107,47 @@ TEST_F(InstallTest, TheInstalledGameStartsFromAnyFolderOnItsOwnData) {
   }
   const Outcome check = Run(program, "--validate", elsewhere);
   EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+// The manual page is the program's own --help: every option it lists has its entry, with
+// its argument, under the game's section 6.
+TEST_F(InstallTest, TheManualPageListsEveryOptionOfTheProgramsHelp) {
+  const Outcome page = Shell("zcat " + (prefix / "share/man/man6/scrap-rumble.6.gz").string());
+  ASSERT_EQ(page.exitCode, 0) << page.output;
+  EXPECT_EQ(page.output.rfind(".TH SCRAP\\-RUMBLE 6 ", 0), 0u) << page.output.substr(0, 80);
+  const Outcome help = Run(prefix / "bin/scrap-rumble", "--help");
+  ASSERT_EQ(help.exitCode, 0);
+  const auto roff = [](std::string text) {
+    std::string out;
+    for (char c : text) out += c == '-' ? std::string("\\-") : std::string(1, c);
+    return out;
+  };
+  int options = 0;
+  std::istringstream lines(help.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  --", 0) != 0) continue;
+    ++options;
+    const std::string flag = line.substr(2, line.find(' ', 2) - 2);
+    EXPECT_NE(page.output.find(roff(flag)), std::string::npos) << flag;
+    const std::string what = line.substr(line.find_first_not_of(' ', line.find("  ", 2)));
+    EXPECT_NE(page.output.find(roff(what) + "\n"), std::string::npos) << what;
+  }
+  EXPECT_GE(options, 20);
+  EXPECT_NE(page.output.find(".BI \"\\-\\-window \" WxH\n"), std::string::npos);
+}
+
+// The Debian package keeps the program in games/ beside bin/: from there it finds the same
+// data, wherever it is started.
+TEST_F(InstallTest, TheProgramInAGamesFolderFindsTheSameData) {
+  const fs::path packaged = root / "packaged";
+  fs::create_directories(packaged / "games");
+  fs::copy_file(prefix / "bin/scrap-rumble", packaged / "games/scrap-rumble");
+  fs::create_directory_symlink(prefix / "share", packaged / "share");
+  const Outcome r = Run(packaged / "games/scrap-rumble", "--headless --frames 10 --data-dir " + (root / "data").string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("game data: " + fs::weakly_canonical(prefix / "share/scrap-rumble/assets").string() + "\n"),
+            std::string::npos)
+      << r.output;
 }
 
 // A program away from the build folder that made it never falls back on the source tree:

@@ -47,6 +47,16 @@ TEST_F(BattleRulesTest, TheShippedLevelPasses) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// A player may start the battle hurt: any 1 <= _hp[0] <= _maxHP[0] is a level's choice.
+TEST_F(BattleRulesTest, APlayerStartingBelowFullHealthPasses) {
+  for (const char* hp : {"[1, 0]", "[7, 0]"}) {
+    copy.emplace(BrokenCopy::OfShippedAssets());
+    ASSERT_NO_FATAL_FAILURE(copy->Apply({{kHud, "\"_hp\": [8, 0]", std::string("\"_hp\": ") + hp}}));
+    const std::vector<std::string> errors = Validate();
+    EXPECT_TRUE(errors.empty()) << hp << ": " << errors.front();
+  }
+}
+
 TEST_P(BattleRulesTest, RefusesTheBrokenCopy) {
   ASSERT_NO_FATAL_FAILURE(copy->Apply(GetParam().edits));
   const std::vector<std::string> errors = Validate();
@@ -99,10 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {{kHud, "\"_maxHP\": [8, 5]", "\"_maxHP\": [8, 0]"}},
                  "is 0: a side needs at least 1 hit point",
                  "_maxHP"},
-        RuleCase{"the player not at full health",
-                 {{kHud, "\"_hp\": [8, 0]", "\"_hp\": [7, 0]"}},
-                 "the player starts the battle at full health",
-                 "_hp"},
+        RuleCase{"the player above full health",
+                 {{kHud, "\"_hp\": [8, 0]", "\"_hp\": [9, 0]"}},
+                 "is 9, above _maxHP[0] 8",
+                 "_hp[0]"},
+        RuleCase{"the player out of health before the fight",
+                 {{kHud, "\"_hp\": [8, 0]", "\"_hp\": [0, 0]"}},
+                 "is 0: the player starts the battle with at least 1 hit point",
+                 "_hp[0]"},
         RuleCase{"the results shown at load",
                  {{kResults, "\"scale\": 0", "\"scale\": 1"}},
                  "which is not at scale 0",

@@ -57,6 +57,22 @@ TEST_F(BattleUiTest, AHitDrainsTheStruckSideLinearlyOverAQuarterSecond) {
   EXPECT_FALSE(health->IsWin()) << "both still standing";
 }
 
+// A level may start the player hurt: the bar shows it from the fight's first frame and the
+// hits count down from there, not from the maximum.
+TEST_F(BattleUiTest, APlayerStartingHurtShowsItOnTheBarAndFallsAtZero) {
+  BuildLevel({.playerHP = 2, .playerMaxHP = 8});
+  EnterBattle();
+  Frames(1);
+  EXPECT_FLOAT_EQ(bars[0]->fillAmount(), 2.0f / 8.0f);
+  EXPECT_FLOAT_EQ(bars[1]->fillAmount(), 1.0f);
+  health->OnDamage(1, 1);
+  Frames(20);
+  EXPECT_FLOAT_EQ(bars[0]->fillAmount(), 1.0f / 8.0f);
+  health->OnDamage(1, 1);
+  EXPECT_EQ(HP()[0], 0);
+  EXPECT_FALSE(health->IsWin());
+}
+
 TEST_F(BattleUiTest, InTheTutorialOnlyThePlayersHitsCount) {
   BuildLevel({.tutorial = true});
   EnterBattle();

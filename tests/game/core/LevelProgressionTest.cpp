@@ -70,6 +70,9 @@ TEST_F(LevelProgressionTest, SetUpAndWinsFollowTheProgressionTable) {
       {"GLOBAL 0 resets both, whatever CURRENT said", 0, 7, 0, 1, 1},
       {"a negative level is corrupt: start afresh", -4, 9, 0, 1, 1},
       {"a stored scene past the levels wraps on the next win", 5, 40, 1, 6, 2},
+      {"a stored scene 0 plays level 1, and its win goes on to level 2", 3, 0, 1, 4, 2},
+      {"no stored scene plays level 1, and its win goes on to level 2", 3, std::nullopt, 1, 4, 2},
+      {"a scene that names none is stored as the one playing", 3, -1, 0, 3, 1},
   };
   for (const auto& c : cases) {
     Store(c.global, c.current);

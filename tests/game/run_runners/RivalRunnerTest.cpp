@@ -90,6 +90,33 @@ TEST_F(RivalRunner, SeeksCarriesHomeAndStopsWhenTheDeliveryMeetsItsQuota) {
   EXPECT_LT(Flat(rival.transform().position(), at), 1e-3f);
 }
 
+// A part that comes to a rival whose quota is met (thrown by a knock-down, a car's hit)
+// stays on the field for the others: with two rivals the field holds exactly what the three
+// bases need, so a part kept by a finished rival would hold the run for ever. One part
+// short, the rival still takes it.
+TEST_F(RivalRunner, OnceItsQuotaIsMetItTakesNoPart) {
+  struct Case {
+    int inBase;
+    bool takes;
+  };
+  for (const Case c : {Case{5, false}, Case{4, true}}) {
+    SCOPED_TRACE(testing::Message() << c.inBase << " parts at home");
+    ClearRun();
+    SetPhase(GS::Start);
+    EnemyComponent& rival = *RivalsWithBases({c.inBase}).front();
+    Frames(2);
+    SetPhase(GS::RunningState);
+    Frames(2);
+    PartComponent& stray = MakePart(rival.transform().position());
+    Seconds(0.5f);
+    EXPECT_EQ(Carried(rival.PartContainer()) == &stray.transform(), c.takes);
+    if (!c.takes) {
+      EXPECT_EQ(stray.transform().parent(), nullptr) << "left on the field";
+      EXPECT_TRUE(stray.IsPickable());
+    }
+  }
+}
+
 // With its quota open and nothing left to run for, the rival waits at the loop head frame by
 // frame: it never draws from an empty list and sets no destination.
 TEST_F(RivalRunner, WithNoCandidateLeftItIdlesAtTheLoopHead) {

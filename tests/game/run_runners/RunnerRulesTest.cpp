@@ -241,6 +241,40 @@ TEST_F(RunnerRules, DropReportsWhetherTheRunnerWasStandingAndLandsItAtTheEndPoin
   }
 }
 
+// Knocked down again high in its first hop (a car hitting a runner already flying): the
+// runner flies on from there to the new end point and stands up only when it lands, never
+// where the first hop would have ended, in mid-air.
+TEST_F(RunnerRules, ASecondKnockDownInTheAirReplacesTheHopAndOnlyItsLandingStandsTheRunnerUp) {
+  for (Kind kind : {Kind::Player, Kind::Rival}) {
+    SCOPED_TRACE(Name(kind));
+    ClearRun();
+    Behaviour& r = Standing(kind, GS::RunningState);
+    const float ground = r.transform().position().y;
+    bool wouldDrop = false;
+    Dropable(r).Drop({3, 0, 0}, 4, 1, wouldDrop);
+    Seconds(0.5f);
+    ASSERT_GT(r.transform().position().y, ground + 3.0f) << "at the top of the first hop";
+    Dropable(r).Drop({-3, 0, 3}, 4, 1, wouldDrop);
+    EXPECT_FALSE(wouldDrop);
+    int standUps = 0;
+    bool wasFallen = true;
+    for (int frame = 0; frame < 70; ++frame) {
+      Frames(1);
+      if (!IsFallen(r)) {
+        EXPECT_LT(r.transform().position().y - ground, 0.2f) << "standing in the air, frame " << frame;
+        EXPECT_TRUE(AgentOf(r).enabled());
+      } else {
+        EXPECT_FALSE(AgentOf(r).enabled()) << "frame " << frame;
+      }
+      if (wasFallen && !IsFallen(r)) ++standUps;
+      wasFallen = IsFallen(r);
+    }
+    EXPECT_EQ(standUps, 1);
+    EXPECT_FALSE(IsFallen(r));
+    ExpectNear(r.transform().position(), {-3, 0, 3}, "stands where the last hop ends", 0.12f);
+  }
+}
+
 // An end point past the field's edge comes back onto the mesh before the hop starts: the
 // runner never flies out over the edge, lands on the mesh and runs again; a point on the mesh
 // is kept.
