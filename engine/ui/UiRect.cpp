@@ -67,6 +67,8 @@ bool UiRect::ContainsScreenPoint(Vec2 pixels) const {
   return l && l->Contains(pixels);
 }
 
+bool UiRect::SetScreenPosition(Vec2 pixels) { return SetScreenPosition(Vec3(pixels, 1.0f)); }
+
 bool UiRect::SetScreenPosition(const Vec3& p) {
   const Transform* parent = transform().parent();
   const auto pl = parent ? LayoutOf(*parent) : std::nullopt;

@@ -43,6 +43,9 @@ class UiRect final : public Component {
   // placed in front again.
   // Does nothing (and returns false) when the object is not under a canvas.
   bool SetScreenPosition(const Vec3& screenPoint);
+  // Puts the pivot at a flat screen point in pixels (a finger's, a clamped label's): there
+  // is no camera to be behind, so the rect is always shown.
+  bool SetScreenPosition(Vec2 pixels);
   bool behindCamera() const { return behindCamera_; }
 
   // Extra scale about the pivot used only for drawing (button press feedback), so it
