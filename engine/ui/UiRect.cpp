@@ -67,13 +67,12 @@ bool UiRect::ContainsScreenPoint(Vec2 pixels) const {
   return l && l->Contains(pixels);
 }
 
-bool UiRect::KeepWithin(const UiRect& area) {
+bool UiRect::KeepWithin(const UiLayout& area) {
   const auto mine = Layout();
-  const auto room = area.Layout();
-  if (!mine || !room) return false;
+  if (!mine) return false;
   Vec2 mn, mx, lo, hi;
   mine->ScreenBounds(mn, mx);
-  room->ScreenBounds(lo, hi);
+  area.ScreenBounds(lo, hi);
   Vec2 shift(0.0f);
   for (int i = 0; i < 2; ++i) {
     if (mx[i] - mn[i] > hi[i] - lo[i]) shift[i] = (lo[i] + hi[i] - mn[i] - mx[i]) * 0.5f;

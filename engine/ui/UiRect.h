@@ -47,9 +47,9 @@ class UiRect final : public Component {
   // is no camera to be behind, so the rect is always shown.
   bool SetScreenPosition(Vec2 pixels);
   bool behindCamera() const { return behindCamera_; }
-  // Slides the rect, by moving its pivot, so that its screen bounds lie inside `area`'s
-  // (centred on it where it is the larger). False when either is not under a canvas.
-  bool KeepWithin(const UiRect& area);
+  // Slides the rect, by moving its pivot, so that its screen bounds lie inside the area's
+  // (centred on it where it is the larger). False when it is not under a canvas.
+  bool KeepWithin(const UiLayout& area);
 
   // Extra scale about the pivot used only for drawing (button press feedback), so it
   // never fights the game's own scale tweens.
