@@ -24,7 +24,7 @@ std::string Usage() {
   return "usage: scrap-rumble [options]\n"
          "  --headless            no window; fixed frame time of 1/60 s\n"
          "  --offscreen           render without a display (pictures, tests)\n"
-         "  --window WxH          window size in pixels (default 540x960)\n"
+         "  --window WxH          window size in pixels (default 540x960, shrunk to fit the desktop)\n"
          "  --fullscreen          fill the screen\n"
          "  --frames N            stop after N frames\n"
          "  --levels N            stop once N levels were played through their results to the next level\n"
@@ -121,6 +121,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
           r.error = "--window expects WIDTHxHEIGHT, got '" + v + "'";
         o.windowWidth = static_cast<int>(w);
         o.windowHeight = static_cast<int>(h);
+        o.windowSizeAsked = true;
       }
     } else if (a == "--data-dir") folder(i, a, o.dataDir);
     else if (a == "--assets") folder(i, a, o.assetsDir);

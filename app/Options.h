@@ -40,6 +40,7 @@ struct Options {
   int scene = 0;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool windowSizeAsked = false;  // --window (or a replay's screen): kept as asked, never fitted
   std::string dataDir;
   std::string assetsDir;
   std::string screenshotDir;

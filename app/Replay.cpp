@@ -58,6 +58,7 @@ Options ReplayTape::OptionsFor(const eng::Replay& replay, const Options& shown) 
   o.frames = static_cast<int>(replay.frames);
   o.windowWidth = replay.start.screen.width;
   o.windowHeight = replay.start.screen.height;
+  o.windowSizeAsked = true;  // the recorded screen, or the replay would not replay
   o.autoplay = false;
   o.resetProgress = false;
   o.recordFile.clear();

@@ -204,6 +204,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
   po.width = options.windowWidth;
   po.height = options.windowHeight;
   po.fullscreen = options.fullscreen;
+  po.fitToDisplay = !options.windowSizeAsked;
   po.offscreen = options.offscreen;
   if (!options.screenshotDir.empty()) po.screenshotDir = options.screenshotDir;
   eng::Platform platform;

@@ -13,10 +13,15 @@
 #include "engine/core/Log.h"
 #include "engine/platform/GlDriver.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/platform/WindowFit.h"
 
 namespace eng {
 
 namespace {
+
+// Room kept above a fitted window for the window manager's title bar, which SDL cannot
+// measure before the window is mapped; most desktops draw one of 24 to 40 units.
+constexpr int kTitleBarAllowance = 40;
 
 bool Set(const char* variable) {
   const char* value = std::getenv(variable);
@@ -114,7 +119,19 @@ bool Platform::Open(const PlatformOptions& options, std::string& error) {
       height = bounds.h;
     }
   }
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  // The offscreen driver has no desktop: its pictures keep the size asked for.
+  if (options.fitToDisplay && !options.fullscreen && !offscreen_) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      const WindowRect fit = FitWindow(width, height, {usable.x, usable.y, usable.w, usable.h}, kTitleBarAllowance);
+      x = fit.x;
+      y = fit.y;
+      width = fit.width;
+      height = fit.height;
+    }
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     Close();

@@ -17,6 +17,9 @@ struct PlatformOptions {
   int width = 540;  // window units; portrait by default
   int height = 960;
   bool fullscreen = false;
+  // The size is a wish: on a display whose usable area is smaller, the window shrinks,
+  // keeping its shape, so that it and its title bar open whole. Off for a size asked for.
+  bool fitToDisplay = false;
   // SDL's offscreen video driver (EGL on Mesa): renders with no display at all.
   bool offscreen = false;
   bool vsync = false;  // frames are paced on the clock either way

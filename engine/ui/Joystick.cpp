@@ -67,9 +67,9 @@ void Joystick::Begin(Vec2 at) {
   centre_ = at;
   if (UiRect* bg = background_.Get()) {
     if (hideWhenReleased_) bg->object().SetActive(true);
-    bg->SetScreenPosition(Vec3(at, 0.0f));
+    bg->SetScreenPosition(at);
   }
-  if (UiRect* h = handle_.Get()) h->SetScreenPosition(Vec3(at, 0.0f));
+  if (UiRect* h = handle_.Get()) h->SetScreenPosition(at);
 }
 
 void Joystick::LetGo() {
@@ -115,7 +115,7 @@ void Joystick::Step(const Input& input, bool pressedBefore, bool startBlocked) {
     Vec2 offset = p.position - centre_;
     const float len = glm::length(offset);
     if (len > radiusPx) offset *= radiusPx / len;
-    if (UiRect* h = handle_.Get()) h->SetScreenPosition(Vec3(centre_ + offset, 0.0f));
+    if (UiRect* h = handle_.Get()) h->SetScreenPosition(centre_ + offset);
     direction_ = offset / radiusPx;
     if (glm::length(direction_) < deadZone_) direction_ = Vec2(0.0f);
   } else {

@@ -67,6 +67,27 @@ bool UiRect::ContainsScreenPoint(Vec2 pixels) const {
   return l && l->Contains(pixels);
 }
 
+bool UiRect::KeepWithin(const UiLayout& area) {
+  const auto mine = Layout();
+  if (!mine) return false;
+  Vec2 mn, mx, lo, hi;
+  mine->ScreenBounds(mn, mx);
+  area.ScreenBounds(lo, hi);
+  Vec2 shift(0.0f);
+  for (int i = 0; i < 2; ++i) {
+    if (mx[i] - mn[i] > hi[i] - lo[i]) shift[i] = (lo[i] + hi[i] - mn[i] - mx[i]) * 0.5f;
+    else if (mn[i] < lo[i]) shift[i] = lo[i] - mn[i];
+    else if (mx[i] > hi[i]) shift[i] = hi[i] - mx[i];
+  }
+  if (shift == Vec2(0.0f)) return true;
+  const bool behind = behindCamera_;
+  SetScreenPosition(mine->ToScreen(Vec2(0.0f)) + shift);
+  behindCamera_ = behind;  // sliding never brings back what the camera cannot see
+  return true;
+}
+
+bool UiRect::SetScreenPosition(Vec2 pixels) { return SetScreenPosition(Vec3(pixels, 1.0f)); }
+
 bool UiRect::SetScreenPosition(const Vec3& p) {
   const Transform* parent = transform().parent();
   const auto pl = parent ? LayoutOf(*parent) : std::nullopt;

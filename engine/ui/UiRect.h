@@ -43,7 +43,13 @@ class UiRect final : public Component {
   // placed in front again.
   // Does nothing (and returns false) when the object is not under a canvas.
   bool SetScreenPosition(const Vec3& screenPoint);
+  // Puts the pivot at a flat screen point in pixels (a finger's, a clamped label's): there
+  // is no camera to be behind, so the rect is always shown.
+  bool SetScreenPosition(Vec2 pixels);
   bool behindCamera() const { return behindCamera_; }
+  // Slides the rect, by moving its pivot, so that its screen bounds lie inside the area's
+  // (centred on it where it is the larger). False when it is not under a canvas.
+  bool KeepWithin(const UiLayout& area);
 
   // Extra scale about the pivot used only for drawing (button press feedback), so it
   // never fights the game's own scale tweens.

@@ -1,6 +1,7 @@
 #include "game/results/ProfileController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -140,6 +141,7 @@ void ProfileController::InitHUD(eng::Transform& enemy) {
 }
 
 void ProfileController::OnLateFrame() {
+  ParkPanel();
   if (!_camera) _camera = eng::Camera::Main();  // a camera later in the scene than this service
   const eng::Camera* camera = _camera.Get();
   if (!camera) return;
@@ -152,7 +154,33 @@ void ProfileController::OnLateFrame() {
     if (!rect) continue;
     // A rival on the camera's plane or behind it hides its tag (the rect sees to that).
     rect->SetScreenPosition(camera->WorldToScreenPoint(enemy->position() + eng::kUp * kTagLift));
+    // The tags' parent is the part of the screen the HUD leaves them: a rival near an
+    // edge or under the top bars keeps its tag whole and readable there.
+    if (const auto area = tag->parent() ? eng::UiRect::LayoutOf(*tag->parent()) : std::nullopt) rect->KeepWithin(*area);
   }
+}
+
+float ProfileController::PanelOffset() const {
+  const eng::SceneObject* panel = _battleProfilePanel.Get();
+  const eng::UiRect* rect = panel ? panel->GetComponent<eng::UiRect>() : nullptr;
+  const eng::Transform* parent = panel ? panel->transform().parent() : nullptr;
+  const auto room = parent ? eng::UiRect::LayoutOf(*parent) : std::nullopt;
+  if (!rect || !room) return kPanelOffset;
+  // A screen wider than the portrait one the offset was chosen for would still show the
+  // waiting panel: it waits past the screen's edge instead.
+  return std::max(kPanelOffset, (room->size().x + rect->size().x) * 0.5f);
+}
+
+void ProfileController::ParkPanel() {
+  eng::SceneObject* panel = _battleProfilePanel.Get();
+  if (!panel || _panelShowing) return;
+  eng::Transform& t = panel->transform();
+  eng::Vec3 p = t.localPosition();
+  if (std::abs(p.x) < kPanelOffset) return;  // placed on screen by the scene: not waiting
+  const float parked = std::copysign(PanelOffset(), p.x);
+  if (p.x == parked) return;
+  p.x = parked;
+  t.SetLocalPosition(p);
 }
 
 void ProfileController::ShowBattleProfile(bool isPlayer) {
@@ -179,12 +207,20 @@ void ProfileController::ShowBattleProfile(bool isPlayer) {
   // pull it away halfway through.
   eng::KillTweensOf(slide);
   eng::Ref<eng::Transform> panelRef(slide);
+  eng::Ref<ProfileController> self(this);
+  const float offset = PanelOffset();
+  _panelShowing = true;
   eng::TweenLocalAxis(slide, 0, 0.0f, kPanelSlide)
-      .From(-kPanelOffset)
+      .From(-offset)
       .SetEase(eng::Ease::OutCubic)
-      .OnComplete([panelRef] {
+      .OnComplete([panelRef, self, offset] {
         if (eng::Transform* t = panelRef.Get())
-          eng::TweenLocalAxis(*t, 0, kPanelOffset, kPanelSlide).Delay(kPanelHold).SetEase(eng::Ease::OutCubic);
+          eng::TweenLocalAxis(*t, 0, offset, kPanelSlide)
+              .Delay(kPanelHold)
+              .SetEase(eng::Ease::OutCubic)
+              .OnComplete([self] {
+                if (ProfileController* c = self.Get()) c->_panelShowing = false;
+              });
       });
 }
 

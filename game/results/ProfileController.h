@@ -45,6 +45,9 @@ class ProfileController : public Singleton<ProfileController> {
 
   const std::vector<std::string>& NicknamesList() const { return _nicknamesList; }
   const std::vector<eng::Ref<eng::Transform>>& EnemiesHUD() const { return _enemiesHUD; }
+  // Where tags are kept on screen (their parent), and the battle's sliding panel.
+  const eng::Transform* TagArea() const { return _canvasTransform.Get(); }
+  const eng::SceneObject* BattleProfilePanel() const { return _battleProfilePanel.Get(); }
 
   Profile EnemyProfile;
 
@@ -56,6 +59,10 @@ class ProfileController : public Singleton<ProfileController> {
  private:
   eng::Routine INIT();
   void EnsureNicknames();
+  // How far off centre the battle panel waits: past the screen's edge at any width.
+  float PanelOffset() const;
+  // Keeps a waiting panel past the edge as the screen changes (a window made wider).
+  void ParkPanel();
 
   std::vector<eng::Picture> _portraits;
   eng::Ref<eng::Transform> _canvasTransform;
@@ -73,6 +80,7 @@ class ProfileController : public Singleton<ProfileController> {
   std::vector<std::string> _nicknamesList;
   bool _nicknamesLoaded = false;
   bool _initStarted = false;
+  bool _panelShowing = false;  // sliding in, holding or sliding out
 };
 
 }  // namespace game

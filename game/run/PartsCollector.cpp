@@ -1,11 +1,13 @@
 #include "game/run/PartsCollector.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/data/Fields.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameController.h"
 #include "game/run/PartComponent.h"
@@ -36,6 +38,7 @@ void PartsCollector::Fields(eng::FieldVisitor& v) {
   v.Field("_teamIndex", _teamIndex, eng::FieldRange{0, 31});
   v.Field("_blastParticles", _blastParticles);
   v.Field("_progressImage", _progressImage, eng::Required);
+  v.Field("_countText", _countText);
 }
 
 void PartsCollector::OnCreate() {
@@ -48,6 +51,17 @@ void PartsCollector::OnStart() {
   _partsCollected.clear();
   if (_progressImage) _barScale = _progressImage->transform().localScale();
   PlacePartsAtStart();
+  ShowCount();
+}
+
+void PartsCollector::ShowCount() {
+  eng::Text* text = _countText.Get();
+  if (!text) return;
+  // Past five (a rival's base keeps taking parts) the bar is full and reads so.
+  const int n = std::min(GetCollectedPartsCount(), kPartsToWin);
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%d/%d", n, kPartsToWin);
+  text->SetText(buffer);
 }
 
 void PartsCollector::PlacePartsAtStart() {
@@ -65,7 +79,10 @@ void PartsCollector::CollectPart(eng::Transform& partToCollect) {
   const int n = GetCollectedPartsCount();
   eng::TweenFillAmount(*_progressImage, Fill(n), kFillTime).SetEase(eng::Ease::OutCubic);
   PopBar();
-  PlaySound(n == kPartsToWin ? sounds::kBaseComplete : sounds::kPartDeliver, _teamIndex == 0 ? 1.0f : kRivalVolume);
+  ShowCount();
+  // The fanfare is the player's alone: a rival's full base has a sound of its own.
+  const char* full = _teamIndex == 0 ? sounds::kBaseComplete : sounds::kRivalBaseComplete;
+  PlaySound(n == kPartsToWin ? full : sounds::kPartDeliver, _teamIndex == 0 ? 1.0f : kRivalVolume);
   if (n == kPartsToWin && _teamIndex == 0) GameController::Require().NextGameState();
 }
 

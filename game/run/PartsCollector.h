@@ -10,6 +10,7 @@
 namespace eng {
 class Image;
 class ParticleEffect;
+class Text;
 }  // namespace eng
 
 namespace game {
@@ -41,11 +42,13 @@ class PartsCollector : public eng::Behaviour {
   void PlacePartsAtStart();
   void PlaceParts();
   void PopBar();
+  void ShowCount();
 
   float _spaceBetweenParts = 0.66f;
   int _teamIndex = 0;
   std::vector<eng::Ref<eng::ParticleEffect>> _blastParticles;
   eng::Ref<eng::Image> _progressImage;
+  eng::Ref<eng::Text> _countText;  // optional: the bar's "2/5"
   std::vector<eng::Ref<eng::Transform>> _partsCollected;
   eng::Vec3 _barScale{1.0f};
   eng::TweenHandle _barPop;

@@ -3,7 +3,9 @@
 #include "game/construction/PartsLibrary.h"
 #include "game/construction/RobotPartKind.h"
 #include "game/construction/RobotPartSO.h"
+#include "game/results/HudLayoutRules.h"
 #include "game/results/ProfileController.h"
+#include "game/run/BaseLabel.h"
 #include "game/run/CarComponent.h"
 #include "game/run/CarSpawner.h"
 #include "game/run/EnemyComponent.h"
@@ -28,6 +30,7 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
   r.Register<PartComponent>("PartComponent");
   r.Register<PartsSpawner>("PartsSpawner");
   r.Register<PartsCollector>("PartsCollector");
+  r.Register<BaseLabel>("BaseLabel");
   r.Register<CarSpawner>("CarSpawner");
   r.Register<CarComponent>("CarComponent");
   r.Register<RunningCamera>("RunningCamera");
@@ -59,6 +62,7 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
   r.AddSceneRule(tutorial_rules::TutorialHoldsThePlayersRunnerAndNoRival);
   r.AddBuiltSceneRule("GameController", run_rules::FieldAndBasesAreReachable);
   r.AddBuiltSceneRule("TutorialController", tutorial_rules::TutorialPartsCanBeFetched);
+  r.AddBuiltSceneRule("ProfileController", hud_rules::HudPanelsKeepApart);
 }
 
 }  // namespace game

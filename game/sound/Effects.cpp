@@ -92,6 +92,22 @@ eng::SoundClip BaseComplete() {
   return Finished(std::move(s), 0.85f);
 }
 
+eng::SoundClip RivalBaseComplete() {
+  std::vector<float> s;
+  // Far off and falling: three muted horn notes down a minor line, so a player hears at
+  // once that somebody else's base is full, and that it is not their own fanfare.
+  const float notes[] = {67.0f, 63.0f, 60.0f};
+  for (int i = 0; i < 3; ++i) {
+    const bool last = i == 2;
+    Tone note = Horn(0.14f * i, last ? 0.55f : 0.13f, notes[i], 0.3f);
+    note.cutoff = 600.0f;
+    note.endCutoff = last ? 500.0f : 1500.0f;
+    AddTone(s, note);
+  }
+  AddTone(s, Thump(0.28f, 0.35f, 110.0f, 70.0f, 0.2f, 0.12f, 0.5f));
+  return Finished(std::move(s), 0.75f);
+}
+
 eng::SoundClip RunnerKnockdown() {
   std::vector<float> s;
   AddTone(s, Thump(0.0f, 0.3f, 180.0f, 45.0f, 0.12f, 0.09f, 1.0f));

@@ -6,6 +6,7 @@ namespace game::effects {
 eng::SoundClip PartPickup();
 eng::SoundClip PartDeliver();
 eng::SoundClip BaseComplete();
+eng::SoundClip RivalBaseComplete();
 eng::SoundClip RunnerKnockdown();
 eng::SoundClip CarApproach();
 eng::SoundClip CarHit();

@@ -14,6 +14,7 @@ const std::vector<SoundRecipe>& AllSounds() {
       {sounds::kPartPickup, effects::PartPickup},
       {sounds::kPartDeliver, effects::PartDeliver},
       {sounds::kBaseComplete, effects::BaseComplete},
+      {sounds::kRivalBaseComplete, effects::RivalBaseComplete},
       {sounds::kRunnerKnockdown, effects::RunnerKnockdown},
       {sounds::kCarApproach, effects::CarApproach},
       {sounds::kCarHit, effects::CarHit},

@@ -9,13 +9,13 @@
 #include "tests/e2e/RunGame.h"
 
 // The sound choice as a player makes it, kept across launches of the built game in one data
-// folder. The HUD's sound button sits 48 px in and 300 px down from the top-left corner of the
-// 1080x1920 reference, 160 px square: on the default 540x960 window its middle is (64, 770)
+// folder. The HUD's sound button sits 48 px in and 278 px down from the top-left corner of the
+// 1080x1920 reference, 160 px square: on the default 540x960 window its middle is (64, 781)
 // from the lower-left.
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kTapSoundButton = "--tap 100:64,770";
+constexpr const char* kTapSoundButton = "--tap 100:64,781";
 
 using e2e::ReadFile;
 

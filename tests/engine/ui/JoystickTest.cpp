@@ -96,6 +96,37 @@ TEST_F(JoystickTest, AppearsWhereTheFingerGoesDownInsideItsArea) {
   EXPECT_EQ(joystick.Direction(), Vec2(0.0f));
 }
 
+// What a player sees, read from the UI's draw list: circles centred at a screen point.
+int CirclesDrawnAt(const UiBatch& batch, Vec2 at) {
+  int n = 0;
+  for (std::size_t q = 0; q < batch.quadCount(); ++q) {
+    Vec2 centre(0.0f);
+    for (int i = 0; i < 4; ++i) centre += batch.vertices()[q * 4 + i].position * 0.25f;
+    if (glm::length(centre - at) < 0.5f) ++n;
+  }
+  return n;
+}
+
+TEST_F(JoystickTest, IsDrawnUnderTheFingerOnlyWhileItIsHeld) {
+  background.AddComponent<Image>().SetCircle(true);
+  handle.AddComponent<Image>().SetCircle(true);
+  UiSystem& ui = UiSystem::Get();
+  Frame();
+  EXPECT_EQ(ui.BuildBatch().quadCount(), 0u) << "no finger, no stick";
+
+  const Vec2 start(150, 250);
+  Frame({InputEvent::PointerDown(start)});
+  EXPECT_EQ(CirclesDrawnAt(ui.BuildBatch(), start), 2) << "base and knob where the finger landed";
+  Frame({InputEvent::PointerMove(start + Vec2(200, 0))});
+  EXPECT_EQ(CirclesDrawnAt(ui.BuildBatch(), start), 1) << "the base stays";
+  EXPECT_EQ(CirclesDrawnAt(ui.BuildBatch(), start + Vec2(80, 0)), 1) << "the knob at the rim, toward the finger";
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(ui.BuildBatch().quadCount(), 2u) << "a finger held still keeps it shown";
+
+  Frame({InputEvent::PointerUp(start)});
+  EXPECT_EQ(ui.BuildBatch().quadCount(), 0u);
+}
+
 TEST_F(JoystickTest, HidingOrShowingLetsGoOfTheFinger) {
   Frame({InputEvent::PointerDown({200, 200})});
   Frame({InputEvent::PointerMove({280, 200})});

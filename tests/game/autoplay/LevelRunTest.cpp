@@ -11,6 +11,9 @@
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
@@ -31,6 +34,20 @@ int PlayerBaseParts() {
     if (base.GetTeamIndex() == 0) parts = base.GetCollectedPartsCount();
   });
   return parts;
+}
+
+// A quad of this frame's UI centred on the rect's pivot: the rect is on screen.
+bool DrawnAtPivot(const SceneObject& o) {
+  const auto layout = UiRect::LayoutOf(o.transform());
+  if (!layout || !o.activeInHierarchy()) return false;
+  const Vec2 at = layout->ToScreen(Vec2(0.0f));
+  const UiBatch& batch = UiSystem::Get().BuildBatch();
+  for (std::size_t q = 0; q < batch.quadCount(); ++q) {
+    Vec2 centre(0.0f);
+    for (int i = 0; i < 4; ++i) centre += batch.vertices()[q * 4 + i].position * 0.25f;
+    if (glm::length(centre - at) < 0.5f) return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -57,9 +74,22 @@ TEST(LevelRunTest, AStickRunOfLevelTwoEndsInTheBuildingPhaseWithFivePartsInThePl
       const GameController* gc = GameController::Instance();
       return gc && gc->CurrentGameState() == GameController::GameState::BuildingState;
     };
-    int frame = 0;
-    for (; frame < kFrameBudget && !building(); ++frame) engine.Frame(1.0f / 60.0f);
+    int frame = 0, heldFrames = 0, stickShown = 0;
+    for (; frame < kFrameBudget && !building(); ++frame) {
+      engine.Frame(1.0f / 60.0f);
+      // The player sees the stick the bot's finger holds: base and knob under the finger.
+      const Joystick* stick = Joystick::Find();
+      if (!stick || !stick->held() || frame % 20 != 0) continue;
+      ++heldFrames;
+      // The level's stick: its base is its one child, the knob the base's.
+      ASSERT_EQ(stick->transform().children().size(), 1u);
+      const Transform& base = *stick->transform().children()[0];
+      ASSERT_EQ(base.children().size(), 1u);
+      if (DrawnAtPivot(base.object()) && DrawnAtPivot(base.children()[0]->object())) ++stickShown;
+    }
     ASSERT_EQ(engine.scene().name(), "level02");
+    EXPECT_GT(heldFrames, 10);
+    EXPECT_EQ(stickShown, heldFrames) << "the floating stick is drawn whenever a finger holds it";
     ASSERT_TRUE(building()) << "still in phase " << GameController::PhaseName(static_cast<int>(
                                    GameController::Require().CurrentGameState()))
                             << " after " << frame << " frames, " << PlayerBaseParts() << " parts home";

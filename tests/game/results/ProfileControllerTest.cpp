@@ -239,6 +239,7 @@ TEST_F(ProfileTest, MoreRivalsThanEntriesShareThemAndAnEmptyPoolIsReportedNotWai
   }
 }
 
+// (Rivals well inside the screen: near an edge a tag slides in to stay whole, as below.)
 TEST_F(ProfileTest, TagsFloatTwoUnitsOverTheirRivalsHideOnOrBehindTheCameraAndStayWhenTheRivalIsGone) {
   Nicknames("Alpha\nBravo\n");
   ProfileController& profiles = MakeProfiles(2);
@@ -255,10 +256,10 @@ TEST_F(ProfileTest, TagsFloatTwoUnitsOverTheirRivalsHideOnOrBehindTheCameraAndSt
   };
   const Case cases[] = {
       {"in front", {1, 0, 5}, true},
-      {"in front, further off", {-3, 1, 12}, true},
+      {"in front, further off", {-1, 1, 12}, true},
       {"level with the camera", {4, 0, 0}, false},
       {"behind", {1, 0, -5}, false},
-      {"in front again", {2, 0, 8}, true},
+      {"in front again", {1, 0, 8}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -272,10 +273,10 @@ TEST_F(ProfileTest, TagsFloatTwoUnitsOverTheirRivalsHideOnOrBehindTheCameraAndSt
   }
   // A hidden rival is still followed; a destroyed one leaves its tag where it was.
   rival.object().SetActive(false);
-  rival.SetPosition({-2, 0, 6});
+  rival.SetPosition({-1, 0, 6});
   Frames(1);
   const Vec2 last = TagPivot(tag);
-  EXPECT_LT(glm::length(last - Vec2(camera->WorldToScreenPoint({-2, 2, 6}))), 0.01f);
+  EXPECT_LT(glm::length(last - Vec2(camera->WorldToScreenPoint({-1, 2, 6}))), 0.01f);
   Destroy(rival.object());
   Frames(3);
   EXPECT_EQ(TagPivot(tag), last);
@@ -325,4 +326,44 @@ TEST_F(ProfileTest, TheOpponentsPanelShowsTheFirstRivalOrInATutorialADrawnProfil
     EXPECT_EQ(slide.localPosition().x, 1000.0f);
     Destroy(profiles.object());
   }
+}
+
+// On a landscape desktop window: a tag over a rival near the screen's edge slides in to stay
+// whole and readable, and the battle panel waits past the edge, wherever that now is.
+TEST_F(ProfileTest, OnAWideScreenTagsStayWholeAndTheWaitingPanelStaysOutOfSight) {
+  engine.screen().width = 1280;
+  engine.screen().height = 720;
+  Nicknames("Alpha\n");
+  panel->transform().SetLocalPosition({-1000, 0, 0});  // where a scene parks it
+  ProfileController& profiles = MakeProfiles(1);
+  Transform& rival = Rival({0, 0, 5});
+  profiles.InitHUD(rival);
+  const Vec2 screen(1280, 720);
+  auto bounds = [](const Transform& t) {
+    Vec2 mn, mx;
+    UiRect::LayoutOf(t)->ScreenBounds(mn, mx);
+    return std::pair(mn, mx);
+  };
+  const Transform& tag = *profiles.EnemiesHUD()[0];
+  for (const Vec3& at : {Vec3(9, 0, 5), Vec3(-9, 0, 5), Vec3(0, 5, 5), Vec3(0, -6, 5), Vec3(60, 30, 5)}) {
+    rival.SetPosition(at);
+    Frames(1);
+    const auto [mn, mx] = bounds(tag);
+    EXPECT_GE(mn.x, -0.01f) << at.x << "," << at.y;
+    EXPECT_GE(mn.y, -0.01f) << at.x << "," << at.y;
+    EXPECT_LE(mx.x, screen.x + 0.01f) << at.x << "," << at.y;
+    EXPECT_LE(mx.y, screen.y + 0.01f) << at.x << "," << at.y;
+  }
+  auto outOfSight = [&] {
+    const auto [mn, mx] = bounds(panel->transform());
+    return mx.x <= 0.0f || mn.x >= screen.x;
+  };
+  EXPECT_TRUE(outOfSight()) << "waiting before the battle";
+  profiles.ShowBattleProfile(true);
+  EXPECT_TRUE(outOfSight()) << "the slide starts past the left edge";
+  Frames(16);
+  EXPECT_EQ(panel->transform().localPosition().x, 0.0f);
+  Frames(110);  // 2.1 s from the start
+  EXPECT_GT(panel->transform().localPosition().x, 0.0f);
+  EXPECT_TRUE(outOfSight()) << "gone past the right edge, in the same 2 s";
 }

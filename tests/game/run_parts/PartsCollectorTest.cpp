@@ -1,8 +1,16 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/run/PartsCollector.h"
+#include "game/sound/SoundNames.h"
 #include "tests/game/run_parts/PartsFixture.h"
 
 using namespace parts_test;
@@ -162,4 +170,47 @@ TEST_F(PartsCollectorTest, TheBarSwellsOnEachDeliveryAndSettlesBackToItsOwnSize)
   EXPECT_LT(largest, 0.8f * 1.2f) << "quick deliveries do not stack their pops";
   Seconds(0.5f);
   ExpectNear(bar->transform().localScale(), Vec3(0.8f), "the bar ends at its scene size");
+}
+
+// The bar reads as a count, and a full base is heard as whose it is: the fanfare is the
+// player's, a rival's full base sounds like bad news instead.
+TEST_F(PartsCollectorTest, TheBarCountsItsPartsAndOnlyThePlayersFullBasePlaysTheFanfare) {
+  struct Case {
+    int team;
+    const char* fifth;  // the sound of the fifth delivery
+  };
+  const Case cases[] = {{0, sounds::kBaseComplete}, {1, sounds::kRivalBaseComplete}};
+  const std::vector<std::string> counts = {"1/5", "2/5", "3/5", "4/5", "5/5", "5/5"};
+  const std::filesystem::path log = std::filesystem::temp_directory_path() / ("sr-base-sounds-" + std::to_string(::getpid()));
+  Audio& audio = Audio::Get();
+  for (const char* name : {sounds::kPartDeliver, sounds::kBaseComplete, sounds::kRivalBaseComplete})
+    audio.AddClip(name, SoundClip{std::vector<float>(8, 0.0f), false});
+  std::string error;
+  ASSERT_TRUE(audio.OpenLog(log.string(), error)) << error;
+  GameController& gc = MakeController(GS::RunningState);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("team " + std::to_string(c.team));
+    gc.SetGameState(GS::RunningState);
+    PartsCollector& base = MakeBase(c.team);
+    Text& count = root->AddComponent<Text>();
+    SetField(base, "_countText", Ref<Text>(&count));
+    engine.scene().Wake(*root);
+    Frames(1);
+    EXPECT_EQ(count.text(), "0/5");
+    for (std::size_t d = 0; d < counts.size(); ++d) {
+      Deliver(base, MakePart().transform());
+      EXPECT_EQ(count.text(), counts[d]) << "after delivery " << d + 1;
+    }
+  }
+  ASSERT_TRUE(audio.OpenLog((log.string() + ".next"), error)) << error;  // closes the first
+  std::ifstream in(log);
+  std::vector<std::string> heard;
+  for (std::string line; std::getline(in, line);) heard.push_back(line.substr(line.rfind(' ') + 1));
+  ASSERT_EQ(heard.size(), 2 * counts.size());
+  for (std::size_t t = 0; t < 2; ++t)
+    for (std::size_t d = 0; d < counts.size(); ++d)
+      EXPECT_EQ(heard[t * counts.size() + d], d == 4 ? cases[t].fifth : sounds::kPartDeliver)
+          << "team " << cases[t].team << ", delivery " << d + 1;
+  std::filesystem::remove(log);
+  std::filesystem::remove(log.string() + ".next");
 }

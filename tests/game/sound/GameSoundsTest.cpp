@@ -20,7 +20,8 @@ TEST(GameSounds, EveryNameIsRegisteredAndHeard) {
     const char* name;
     bool music;
   } cases[] = {
-      {kPartPickup, false},  {kPartDeliver, false}, {kBaseComplete, false}, {kRunnerKnockdown, false},
+      {kPartPickup, false},  {kPartDeliver, false}, {kBaseComplete, false}, {kRivalBaseComplete, false},
+      {kRunnerKnockdown, false},
       {kCarApproach, false}, {kCarHit, false},      {kBoardSnap, false},    {kBoardSlideBack, false},
       {kPunch, false},       {kPunchHit, false},    {kKnockout, false},     {kResultsGrow, false},
       {kButtonPress, false}, {kWinSting, false},    {kLoseSting, false},    {kMusicRun, true},
