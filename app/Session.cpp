@@ -63,6 +63,49 @@ class FirstFrames {
   std::string last_;
 };
 
+// For --timing: how long each drawn frame took, the game's frame and the finished picture
+// (a screenshot's saving left out: a player never waits for one). Every frame after the
+// first that misses two refreshes at 60 Hz is told as it happens, the slowest at the end.
+class FrameClock {
+ public:
+  static constexpr double kSlowMs = 33.0;
+
+  explicit FrameClock(bool on) : on_(on) {}
+  void Start() {
+    if (on_) start_ = std::chrono::steady_clock::now();
+  }
+  void Pause() {
+    if (on_) spent_ += std::chrono::steady_clock::now() - start_;
+  }
+  void Stop(eng::Engine& engine, int frame) {
+    if (!on_) return;
+    Pause();
+    const double ms = std::chrono::duration<double, std::milli>(spent_).count();
+    spent_ = {};
+    if (frame == 0) return;  // the boot's first: the context and everything else is made then
+    if (ms > kSlowMs)
+      std::fprintf(stderr, "timing: frame %d of %s took %.1f ms\n", frame, engine.scene().name().c_str(), ms);
+    if (ms > worstMs_) {
+      worstMs_ = ms;
+      worstFrame_ = frame;
+      worstScene_ = engine.scene().name();
+    }
+  }
+  void Report() const {
+    if (on_ && worstFrame_ > 0)
+      std::fprintf(stderr, "timing: slowest frame after the first took %.1f ms (frame %d of %s)\n", worstMs_, worstFrame_,
+                   worstScene_.c_str());
+  }
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::duration spent_{};
+  double worstMs_ = 0.0;
+  int worstFrame_ = 0;
+  std::string worstScene_;
+};
+
 void RegisterEverything() {
   game::RegisterAllComponents(eng::ComponentRegistry::Global());
 }
@@ -234,6 +277,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
   PhaseLog phases;
   LevelLimit limit(options.levels);
   FirstFrames firstFrames(options.timing);
+  FrameClock clock(options.timing);
   if (shots.enabled()) platform.SetScreenshotNamer([&shots] { return shots.Next("key"); });
   // Offscreen runs make pictures, not play: fixed frame time, no waiting for deadlines.
   const bool paced = !platform.offscreen();
@@ -254,17 +298,22 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
     // drawn in this one, so the picture shows it rather than what it replaced.
     const std::optional<std::string> changed = shots.enabled() ? shots.Changed(engine) : std::nullopt;
     TapsDue(options, frame);
+    clock.Start();
     engine.Frame(dt);
+    clock.Pause();
     if (LoadFailed(engine)) return 1;
     phases.AfterFrame(engine);
     ++frame;
     if (changed) platform.SaveScreenshot(*changed);
     if (shots.enabled() && frame == options.frames) platform.SaveScreenshot(shots.Next("end"));
+    clock.Start();
     if (options.timing) platform.FinishGpu();  // the picture is really drawn, not just queued
     platform.EndFrame();
+    clock.Stop(engine, frame - 1);
     firstFrames.AfterDrawn(engine);
     if (limit.Reached(engine)) break;
   }
+  clock.Report();
   if (tape) tape->EndOfRun(engine);
   if (shots.enabled() && frame != options.frames) {
     // Ended by a quit: draw the scene as it stands, without moving time, for the last picture.
