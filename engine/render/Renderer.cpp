@@ -151,7 +151,7 @@ bool Renderer::Impl::Init() {
   if (!particles.Create(error)) return false;
   glGenBuffers(1, &instanceVbo);
   glGenVertexArrays(1, &skyVao);
-  if (!shadowMap.Create(error)) return false;
+  if (!shadowMap.Create(engine.screen().width, engine.screen().height, error)) return false;
   epoch = NextEpoch();
   return true;
 }
@@ -219,6 +219,7 @@ Renderer::Impl::Frame Renderer::Impl::Prepare(const Camera& camera, const Render
   const Mat4 viewProj = f.projection * camera.ViewMatrix();
   Gather(camera, Frustum::From(viewProj));
 
+  shadowMap.SizeFor(engine.screen().width, engine.screen().height);
   f.shadows = s.shadows && shadowMap.Fit(camera, s, draws.items());
   if (!f.shadows)
     for (DrawItem& it : draws.items()) it.casts = false;
@@ -285,7 +286,7 @@ void Renderer::Impl::ShadowPass(const Frame& f) {
   stats.shadowPass = true;
   Apply({.depthTest = true, .depthFunc = GL_LESS, .depthWrite = true, .cull = true, .blend = false});
   glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
-  glViewport(0, 0, ShadowMap::kSize, ShadowMap::kSize);
+  glViewport(0, 0, shadowMap.width(), shadowMap.height());
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
