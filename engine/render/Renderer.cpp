@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/GlProgram.h"
+#include "engine/platform/GlTexture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Frustum.h"
@@ -94,6 +95,7 @@ struct Renderer::Impl {
 
   bool EnsureContext();
   bool Init();
+  void WarmUp();
   void Release();
 
   void Render();
@@ -153,7 +155,67 @@ bool Renderer::Impl::Init() {
   glGenVertexArrays(1, &skyVao);
   if (!shadowMap.Create(engine.screen().width, engine.screen().height, error)) return false;
   epoch = NextEpoch();
+  WarmUp();
   return true;
+}
+
+// A software rasteriser (llvmpipe, the machine's Mesa) compiles a program's code for the
+// state it is first drawn with: tens of milliseconds for each program and pass, paid in
+// whichever frame first shows a particle, a see-through mesh or a shadow, a level into
+// play. Drawn once here, in every state a pass draws with, into one pixel the frame's clear
+// then covers, they are all paid in the context's first frame instead.
+void Renderer::Impl::WarmUp() {
+  const int box = meshes.SlotFor(ShapeDesc{});
+  float instance[shaders::kInstanceFloats] = {};
+  for (int i = 0; i < 4; ++i) instance[i * 5] = 1.0f;  // an identity world matrix, white
+  for (int i = 16; i < shaders::kInstanceFloats; ++i) instance[i] = 1.0f;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof instance, instance, GL_STREAM_DRAW);
+  const std::vector<InstanceRun> one{InstanceRun{box, 0, 0, 1}};
+  // A picture texture of the kind TextureCache makes, for the textured programs.
+  GLuint picture = 0;
+  const std::vector<std::uint8_t> white(4 * 4, 255);
+  std::vector<std::uint8_t> levels;
+  glGenTextures(1, &picture);
+  glBindTexture(GL_TEXTURE_2D, picture);
+  UploadMipmappedRgba(2, 2, white.data(), levels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const std::vector<InstanceRun> textured{InstanceRun{box, picture, 0, 1}};
+  const MeshFrameUniforms uniforms;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
+  glViewport(0, 0, 1, 1);
+  Apply({.depthTest = true, .depthFunc = GL_LESS, .depthWrite = true, .cull = true, .blend = false});
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glUseProgram(shadowProgram);
+  DrawRuns(one, nullptr, nullptr);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, 1, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
+  for (const bool blend : {false, true}) {
+    Apply({.depthTest = true, .depthFunc = GL_LESS, .depthWrite = !blend, .cull = true, .blend = blend});
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const MeshProgram* variants : {&programs[0], &programs[2]}) {
+      DrawRuns(one, variants, &uniforms);
+      DrawRuns(textured, variants, &uniforms);
+    }
+  }
+  Apply({.depthTest = true, .depthFunc = GL_LEQUAL, .depthWrite = false, .cull = false, .blend = false});
+  glUseProgram(skyProgram);
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  Apply({.depthTest = true, .depthFunc = GL_LESS, .depthWrite = false, .cull = false, .blend = true});
+  particles.WarmUp();
+
+  glDeleteTextures(1, &picture);
+  LeaveStateForUi();
+  stats = RenderStats{};
 }
 
 void Renderer::Impl::Release() {
