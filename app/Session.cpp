@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -90,20 +92,36 @@ class FrameClock {
       worstFrame_ = frame;
       worstScene_ = engine.scene().name();
     }
+    ++counts_[std::min(static_cast<std::size_t>(ms / kBucketMs), kBuckets - 1)];
+    ++frames_;
   }
   void Report() const {
-    if (on_ && worstFrame_ > 0)
-      std::fprintf(stderr, "timing: slowest frame after the first took %.1f ms (frame %d of %s)\n", worstMs_, worstFrame_,
-                   worstScene_.c_str());
+    if (!on_ || frames_ == 0) return;
+    std::fprintf(stderr, "timing: %d frames after the first: median %.1f ms, 90th percentile %.1f ms, slowest %.1f ms (frame %d of %s)\n",
+                 frames_, Quantile(0.5), Quantile(0.9), worstMs_, worstFrame_, worstScene_.c_str());
   }
 
  private:
   bool on_;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::duration spent_{};
+  // The upper edge of the bucket the quantile falls in: a tenth of a millisecond apart, kept
+  // in fixed storage so that counting frames allocates nothing.
+  double Quantile(double q) const {
+    const int wanted = std::max(1, static_cast<int>(q * frames_ + 0.5));
+    int seen = 0;
+    for (std::size_t b = 0; b < kBuckets; ++b)
+      if ((seen += counts_[b]) >= wanted) return static_cast<double>(b + 1) * kBucketMs;
+    return worstMs_;
+  }
+
+  static constexpr double kBucketMs = 0.1;
+  static constexpr std::size_t kBuckets = 2000;  // the last one holds everything from 200 ms
   double worstMs_ = 0.0;
   int worstFrame_ = 0;
   std::string worstScene_;
+  std::array<int, kBuckets> counts_{};
+  int frames_ = 0;
 };
 
 void RegisterEverything() {

@@ -25,6 +25,9 @@ namespace eng {
 namespace {
 
 constexpr int kInstanceStride = shaders::kInstanceFloats * static_cast<int>(sizeof(float));
+// The shadow pass's depth offset, per unit of slope and constant. A software rasteriser
+// compiles its triangle setup for these very values, so the warm-up draws with them too.
+constexpr float kShadowOffsetSlope = 1.5f, kShadowOffsetUnits = 2.0f;
 
 std::uint32_t NextEpoch() {
   static std::uint32_t epoch = 0;
@@ -190,6 +193,7 @@ void Renderer::Impl::WarmUp() {
   glViewport(0, 0, 1, 1);
   Apply({.depthTest = true, .depthFunc = GL_LESS, .depthWrite = true, .cull = true, .blend = false});
   glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(kShadowOffsetSlope, kShadowOffsetUnits);
   glUseProgram(shadowProgram);
   DrawRuns(one, nullptr, nullptr);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -351,7 +355,7 @@ void Renderer::Impl::ShadowPass(const Frame& f) {
   glViewport(0, 0, shadowMap.width(), shadowMap.height());
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
+  glPolygonOffset(kShadowOffsetSlope, kShadowOffsetUnits);
   glUseProgram(shadowProgram);
   glUniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, &shadowMap.lightViewProj()[0][0]);
   DrawRuns(draws.casters(), nullptr, nullptr);
