@@ -58,8 +58,8 @@ class BotLevel {
     // level starts goes its whole way in the frames measured.
     eng::Audio& audio = engine.System<eng::Audio>();
     game::RegisterGameSounds(audio);
-    audio.FinishClips();  // made during the load, as in the game, not in a measured frame
     audio.UseCallerOutput();
+    audio.FinishClips();  // made during the load, as in the game, not in a measured frame
     Load(engine);
   }
   void Load(eng::Engine& engine) {

@@ -136,7 +136,7 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
     std::map<int, PhaseTally> tally;
     std::uint64_t steadyAllocs = 0, frames = 0, steadyFrames = 0;
     std::string events;
-    const eng::Scene* scene = &engine.scene();
+    const std::uint64_t loads = engine.scenesSet();
     int phase = bench::BotLevel::Phase();
     for (int frame = 0; frame < kWholeLevel; ++frame) {
       const std::uint64_t a0 = bench::HeapAllocations();
@@ -148,7 +148,7 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
       const std::uint64_t allocs = bench::HeapAllocations() - a0;
       const std::uint64_t made = eng::Object::MadeCount() - made0;
       const std::uint64_t started = engine.startsRun() - starts0;
-      const bool nextLevel = &engine.scene() != scene;
+      const bool nextLevel = engine.scenesSet() != loads;
       const int nowPhase = nextLevel ? phase : bench::BotLevel::Phase();
       const bool event = made > 0 || started > 0 || nowPhase != phase || nextLevel;
       PhaseTally& t = tally[phase];
@@ -176,7 +176,7 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
       phase = nowPhase;
       if (nextLevel) break;
     }
-    if (&engine.scene() == scene) state.SkipWithError("the level did not reach the next one");
+    if (engine.scenesSet() == loads) state.SkipWithError("the level did not reach the next one");
     state.counters["load_allocs"] = static_cast<double>(loadAllocs);
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["steady_allocs"] = static_cast<double>(steadyAllocs);

@@ -9,7 +9,10 @@ namespace eng {
 
 Audio::Audio(Engine& engine) : engine_(engine) {}
 
-Audio::~Audio() { CloseDevice(); }
+Audio::~Audio() {
+  stopMaking_ = true;  // what is still being made would never be heard
+  CloseDevice();
+}
 
 Audio& Audio::Get() { return Engine::Get().System<Audio>(); }
 
@@ -26,14 +29,63 @@ void Audio::AddClip(std::string name, SoundClip clip) {
   clips_.push_back(std::make_unique<Clip>(Clip{std::move(name), std::move(clip)}));
 }
 
-void Audio::AddClipsInBackground(std::function<NamedClips()> make) {
-  FinishClips();  // one batch at a time keeps the order clips are added in
-  making_ = std::async(std::launch::async, std::move(make));
+void Audio::AddClipsToMake(std::vector<ClipRecipe> recipes) {
+  for (ClipRecipe& r : recipes) {
+    if (Lookup(r.name)) {
+      Log::Error("sound '" + r.name + "' was added twice: each sound is added once, at start-up");
+      continue;
+    }
+    clips_.push_back(std::make_unique<Clip>(Clip{std::move(r.name), SoundClip{}, false}));
+    toMake_.emplace_back(clips_.back().get(), std::move(r.make));
+  }
+  StartMaking();
+}
+
+void Audio::StartMaking() {
+  if (output_ == Output::None) return;
+  FinishClips();  // one batch at a time
+  if (toMake_.empty()) return;
+  std::vector<std::function<SoundClip()>> makers;
+  makers.reserve(toMake_.size());
+  makingFor_.clear();
+  for (const auto& [clip, make] : toMake_) {
+    makingFor_.push_back(clip);
+    makers.push_back(make);
+  }
+  stopMaking_ = false;
+  making_ = std::async(std::launch::async, [makers = std::move(makers), stop = &stopMaking_] {
+    std::vector<SoundClip> made;
+    made.reserve(makers.size());
+    for (const auto& make : makers) {
+      if (stop->load(std::memory_order_relaxed)) break;
+      made.push_back(make());
+    }
+    return made;
+  });
 }
 
 void Audio::FinishClips() {
   if (!making_.valid()) return;
-  for (auto& [name, clip] : making_.get()) AddClip(std::move(name), std::move(clip));
+  std::vector<SoundClip> made = making_.get();
+  // Set before any command names them: the ring hands them to the mixer's thread in order.
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    makingFor_[i]->clip = std::move(made[i]);
+    makingFor_[i]->made = true;
+  }
+  // Music asked for before there was anything to hear it starts now.
+  if (const Clip* m = music_.empty() ? nullptr : Lookup(music_);
+      m && m->made && std::find(makingFor_.begin(), makingFor_.begin() + static_cast<std::ptrdiff_t>(made.size()), m) !=
+                          makingFor_.begin() + static_cast<std::ptrdiff_t>(made.size()))
+    Send({Command::Kind::Music, &m->clip, 1.0f, 0.0f});
+  // A batch stopped early (the card would not open) leaves the rest for a later output.
+  std::erase_if(toMake_, [](const auto& entry) { return entry.first->made; });
+  makingFor_.clear();
+}
+
+int Audio::madeClips() const {
+  int n = 0;
+  for (const auto& c : clips_) n += c->made ? 1 : 0;
+  return n;
 }
 
 void Audio::InputStage() {
@@ -48,10 +100,9 @@ const Audio::Clip* Audio::Lookup(std::string_view name) const {
 }
 
 const Audio::Clip* Audio::Find(std::string_view name) {
-  if (const Clip* c = Lookup(name)) return c;
-  if (making_.valid()) {
-    FinishClips();
-    if (const Clip* c = Lookup(name)) return c;
+  if (const Clip* c = Lookup(name)) {
+    if (!c->made && making_.valid()) FinishClips();
+    return c;
   }
   if (clips_.empty()) return nullptr;
   if (std::find(reported_.begin(), reported_.end(), name) == reported_.end()) {
@@ -76,7 +127,7 @@ void Audio::Play(std::string_view name, float volume, float pan) {
   const Clip* c = Find(name);
   if (!c) return;
   WriteLog("sound", c->name);
-  Send({Command::Kind::Effect, &c->clip, volume, pan});
+  if (c->made) Send({Command::Kind::Effect, &c->clip, volume, pan});
 }
 
 void Audio::PlayMusic(std::string_view name) {
@@ -84,7 +135,8 @@ void Audio::PlayMusic(std::string_view name) {
   if (!c || music_ == c->name) return;
   music_ = c->name;
   WriteLog("music", c->name);
-  Send({Command::Kind::Music, &c->clip, 1.0f, 0.0f});
+  // Unmade only without an output; the music asked for is still the one the game shows.
+  if (c->made) Send({Command::Kind::Music, &c->clip, 1.0f, 0.0f});
 }
 
 void Audio::StopMusic() {
@@ -108,6 +160,7 @@ void Audio::UseCallerOutput() {
   output_ = Output::Caller;
   mixer_.SetMuted(muted_);
   mixer_.SetMasterGain(masterGain_);
+  StartMaking();
 }
 
 void Audio::OpenDeviceInBackground() {
@@ -117,6 +170,7 @@ void Audio::OpenDeviceInBackground() {
   mixer_.SetMuted(muted_);
   mixer_.SetMasterGain(masterGain_);
   opening_ = Opening::Busy;
+  StartMaking();  // beside the driver search, which takes as long
   opener_ = std::thread([this] {
     device_.Open(&Audio::FillFromDevice, this, openError_);
     AudioDevice::ForgetThreadState();
@@ -139,6 +193,7 @@ void Audio::ReportOpening(bool wait) {
     Log::Info("sound: playing through " + device_.driver());
   } else {
     output_ = Output::None;
+    stopMaking_ = true;  // nobody will hear them
     Log::Info("sound: off (" + openError_ + "); the game runs silent");
   }
 }

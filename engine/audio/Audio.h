@@ -39,18 +39,23 @@ class Audio final : public EngineSystem {
 
   // A name taken twice is refused (logged): a voice may be playing the first clip.
   void AddClip(std::string name, SoundClip clip);
-  // Clips that take a while to make (synthesised ones) are made by `make` on a thread of
-  // its own, so the first frame need not wait for them. They are added at the first frame
-  // after they are ready, or at once when a sound is asked for before that.
-  using NamedClips = std::vector<std::pair<std::string, SoundClip>>;
-  void AddClipsInBackground(std::function<NamedClips()> make);
+  // A clip known by its name at once (the log, the check for unknown names) and made only
+  // once something can hear it: when an output is set up (a device being opened, a caller
+  // rendering), on a thread of its own so the first frame need not wait. A headless run
+  // never makes them. A made clip is added at the first frame after it is ready, or at once
+  // when its sound is asked for before that.
+  struct ClipRecipe {
+    std::string name;
+    std::function<SoundClip()> make;
+  };
+  void AddClipsToMake(std::vector<ClipRecipe> recipes);
   // Waits for clips still being made and adds them (a benchmark's load, say, so that no
   // measured frame takes them).
   void FinishClips();
-  bool HasClip(std::string_view name) {
-    FinishClips();
-    return Lookup(name) != nullptr;
-  }
+  // Known by that name, made or not.
+  bool HasClip(std::string_view name) const { return Lookup(name) != nullptr; }
+  // Clips whose samples are there to play.
+  int madeClips() const;
 
   void Play(std::string_view name, float volume = 1.0f, float pan = 0.0f);
   // Cross-fades to a loop; asking for the loop already playing changes nothing.
@@ -90,6 +95,7 @@ class Audio final : public EngineSystem {
   struct Clip {
     std::string name;
     SoundClip clip;
+    bool made = true;  // false until its recipe ran; only made clips go to the mixer
   };
   struct Command {
     enum class Kind : unsigned char { Effect, Music, Muted, Master } kind = Kind::Effect;
@@ -106,10 +112,14 @@ class Audio final : public EngineSystem {
   void WriteLog(std::string_view kind, std::string_view name);
   static void FillFromDevice(void* self, float* out, int frames);
   void ReportOpening(bool wait = false);
+  void StartMaking();
 
   Engine& engine_;
   std::vector<std::unique_ptr<Clip>> clips_;  // by pointer: voices hold the clips' addresses
-  std::future<NamedClips> making_;            // clips under way on their own thread
+  std::vector<std::pair<Clip*, std::function<SoundClip()>>> toMake_;  // not made yet
+  std::vector<Clip*> makingFor_;               // what making_ is under way for, in its order
+  std::atomic<bool> stopMaking_{false};        // before making_: its thread reads it to the end
+  std::future<std::vector<SoundClip>> making_;  // clips under way on their own thread
   std::vector<std::string> reported_;
   std::string_view music_;  // a name in clips_
   bool muted_ = false;

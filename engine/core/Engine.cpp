@@ -226,6 +226,7 @@ void Engine::SetScene(std::unique_ptr<Scene> scene) {
   inFrame_ = true;
   Unload(scene_);  // the old scene is gone completely before the new one wakes
   if (scene) scene_ = std::move(scene);
+  ++scenesSet_;
   scene_->Start();
   if (outer) {
     FlushDestroys();
@@ -268,6 +269,7 @@ bool Engine::ReplaceScene(int buildIndex) {
     Log::Error("cannot build scene " + std::to_string(buildIndex) + ": " + e.what());
     scene_ = std::make_unique<Scene>("empty", -1);
   }
+  ++scenesSet_;
   scene_->Start();
   if (outer) {
     FlushDestroys();

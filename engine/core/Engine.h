@@ -131,6 +131,9 @@ class Engine {
   // OnStart hooks run so far: a frame that ran some set things up (like one that made
   // objects), for allocation counts.
   std::uint64_t startsRun() const { return startsRun_; }
+  // Scenes set so far: tells a level's next load from the same level played again, whose
+  // scene may well be built where the last one stood in memory.
+  std::uint64_t scenesSet() const { return scenesSet_; }
 
  private:
   void UpdateClocks(float dt);
@@ -162,6 +165,7 @@ class Engine {
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> startBatch_;
   std::uint64_t startsRun_ = 0;
+  std::uint64_t scenesSet_ = 0;
   static constexpr std::size_t kDestroysPerFrame = 128;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<Ref<Object>> destroyBatch_;  // the one being destroyed, see FlushDestroys

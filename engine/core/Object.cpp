@@ -32,6 +32,9 @@ Object::Object() {
   } else {
     slot_ = static_cast<std::uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    // Every slot but the empty one can be free at once: with room for all of them, an
+    // object's end never allocates.
+    if (t.free.capacity() < t.slots.capacity()) t.free.reserve(t.slots.capacity());
   }
   Slot& s = t.slots[slot_];
   s.object = this;

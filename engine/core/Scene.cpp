@@ -84,6 +84,8 @@ void Scene::Own(std::unique_ptr<SceneObject> o) {
   // There are never more roots than objects: with this room, whatever is unparented during
   // play (a dropped part) becomes a root without growing the list.
   if (roots_.capacity() < objects_.capacity()) roots_.reserve(objects_.capacity());
+  // Likewise a teardown lists each object of the scene at most once.
+  if (destroyOrder_.capacity() < objects_.capacity()) destroyOrder_.reserve(objects_.capacity());
 }
 
 std::unique_ptr<SceneObject> Scene::Disown(SceneObject& o) {
@@ -132,7 +134,7 @@ void Scene::DestroyNow(SceneObject& root) {
   if (root.freeing_) return;  // an outer call is already taking this subtree down
   // One list for every call, kept between them; a hook that destroys more appends past this
   // call's part and takes its part off before this one goes on.
-  static std::vector<SceneObject*> orders;
+  std::vector<SceneObject*>& orders = destroyOrder_;
   const std::size_t first = orders.size();
   auto collect = [&](auto& self, SceneObject& o) -> void {
     o.destroyPending_ = true;

@@ -146,6 +146,7 @@ class Scene {
   LiveRegistry registry_;  // outlives the objects: they leave it as they go
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
+  std::vector<SceneObject*> destroyOrder_;  // DestroyNow's, kept so a destroy does not allocate
   struct ModuleEntry {
     std::type_index type;
     std::unique_ptr<SceneModule> module;

@@ -114,4 +114,20 @@ void ParticleDrawer::Draw(const Camera& camera, Engine& engine, RenderStats& sta
   }
 }
 
+void ParticleDrawer::WarmUp() {
+  const float particle[kParticleFloats] = {0.0f, 0.0f, 0.5f, 0.1f, 1.0f, 1.0f, 1.0f, 1.0f};
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof particle, particle, GL_STREAM_DRAW);
+  glUseProgram(program_);
+  glBindVertexArray(vao_);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleStride, nullptr);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(16));
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(32));
+  for (const bool additive : {true, false}) {
+    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+  }
+}
+
 }  // namespace eng

@@ -21,6 +21,9 @@ class ParticleDrawer {
   void Release();
 
   void Draw(const Camera& camera, Engine& engine, RenderStats& stats);
+  // One sprite in each blend mode, so the driver has compiled what a frame with
+  // particles needs before one shows (see Renderer's warm-up).
+  void WarmUp();
 
  private:
   unsigned program_ = 0, quadVbo_ = 0, particleVbo_ = 0, vao_ = 0;

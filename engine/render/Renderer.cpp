@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/GlProgram.h"
+#include "engine/platform/GlTexture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Frustum.h"
@@ -24,6 +25,9 @@ namespace eng {
 namespace {
 
 constexpr int kInstanceStride = shaders::kInstanceFloats * static_cast<int>(sizeof(float));
+// The shadow pass's depth offset, per unit of slope and constant. A software rasteriser
+// compiles its triangle setup for these very values, so the warm-up draws with them too.
+constexpr float kShadowOffsetSlope = 1.5f, kShadowOffsetUnits = 2.0f;
 
 std::uint32_t NextEpoch() {
   static std::uint32_t epoch = 0;
@@ -94,6 +98,7 @@ struct Renderer::Impl {
 
   bool EnsureContext();
   bool Init();
+  void WarmUp();
   void Release();
 
   void Render();
@@ -151,9 +156,70 @@ bool Renderer::Impl::Init() {
   if (!particles.Create(error)) return false;
   glGenBuffers(1, &instanceVbo);
   glGenVertexArrays(1, &skyVao);
-  if (!shadowMap.Create(error)) return false;
+  if (!shadowMap.Create(engine.screen().width, engine.screen().height, error)) return false;
   epoch = NextEpoch();
+  WarmUp();
   return true;
+}
+
+// A software rasteriser (llvmpipe, the machine's Mesa) compiles a program's code for the
+// state it is first drawn with: tens of milliseconds for each program and pass, paid in
+// whichever frame first shows a particle, a see-through mesh or a shadow, a level into
+// play. Drawn once here, in every state a pass draws with, into one pixel the frame's clear
+// then covers, they are all paid in the context's first frame instead.
+void Renderer::Impl::WarmUp() {
+  const int box = meshes.SlotFor(ShapeDesc{});
+  float instance[shaders::kInstanceFloats] = {};
+  for (int i = 0; i < 4; ++i) instance[i * 5] = 1.0f;  // an identity world matrix, white
+  for (int i = 16; i < shaders::kInstanceFloats; ++i) instance[i] = 1.0f;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof instance, instance, GL_STREAM_DRAW);
+  const std::vector<InstanceRun> one{InstanceRun{box, 0, 0, 1}};
+  // A picture texture of the kind TextureCache makes, for the textured programs.
+  GLuint picture = 0;
+  const std::vector<std::uint8_t> white(4 * 4, 255);
+  std::vector<std::uint8_t> levels;
+  glGenTextures(1, &picture);
+  glBindTexture(GL_TEXTURE_2D, picture);
+  UploadMipmappedRgba(2, 2, white.data(), levels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const std::vector<InstanceRun> textured{InstanceRun{box, picture, 0, 1}};
+  const MeshFrameUniforms uniforms;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
+  glViewport(0, 0, 1, 1);
+  Apply({.depthTest = true, .depthFunc = GL_LESS, .depthWrite = true, .cull = true, .blend = false});
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(kShadowOffsetSlope, kShadowOffsetUnits);
+  glUseProgram(shadowProgram);
+  DrawRuns(one, nullptr, nullptr);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, 1, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
+  for (const bool blend : {false, true}) {
+    Apply({.depthTest = true, .depthFunc = GL_LESS, .depthWrite = !blend, .cull = true, .blend = blend});
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const MeshProgram* variants : {&programs[0], &programs[2]}) {
+      DrawRuns(one, variants, &uniforms);
+      DrawRuns(textured, variants, &uniforms);
+    }
+  }
+  Apply({.depthTest = true, .depthFunc = GL_LEQUAL, .depthWrite = false, .cull = false, .blend = false});
+  glUseProgram(skyProgram);
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  Apply({.depthTest = true, .depthFunc = GL_LESS, .depthWrite = false, .cull = false, .blend = true});
+  particles.WarmUp();
+
+  glDeleteTextures(1, &picture);
+  LeaveStateForUi();
+  stats = RenderStats{};
 }
 
 void Renderer::Impl::Release() {
@@ -219,6 +285,7 @@ Renderer::Impl::Frame Renderer::Impl::Prepare(const Camera& camera, const Render
   const Mat4 viewProj = f.projection * camera.ViewMatrix();
   Gather(camera, Frustum::From(viewProj));
 
+  shadowMap.SizeFor(engine.screen().width, engine.screen().height);
   f.shadows = s.shadows && shadowMap.Fit(camera, s, draws.items());
   if (!f.shadows)
     for (DrawItem& it : draws.items()) it.casts = false;
@@ -285,10 +352,10 @@ void Renderer::Impl::ShadowPass(const Frame& f) {
   stats.shadowPass = true;
   Apply({.depthTest = true, .depthFunc = GL_LESS, .depthWrite = true, .cull = true, .blend = false});
   glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
-  glViewport(0, 0, ShadowMap::kSize, ShadowMap::kSize);
+  glViewport(0, 0, shadowMap.width(), shadowMap.height());
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
+  glPolygonOffset(kShadowOffsetSlope, kShadowOffsetUnits);
   glUseProgram(shadowProgram);
   glUniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, &shadowMap.lightViewProj()[0][0]);
   DrawRuns(draws.casters(), nullptr, nullptr);

@@ -102,7 +102,7 @@ bool ShadowMap::Fit(const Camera& camera, const RenderSettings& s, std::vector<D
   // Grown in whole units and moved in whole texels: the map does not shimmer as the
   // camera glides.
   const Vec2 size = glm::ceil(Vec2(hi - lo) + 0.5f);
-  const Vec2 texel = size / static_cast<float>(kSize);
+  const Vec2 texel = size / Vec2(static_cast<float>(width_), static_cast<float>(height_));
   const Vec2 centre = glm::floor(Vec2(lo + hi) * 0.5f / texel) * texel;
   const Vec2 bmin = centre - size * 0.5f, bmax = centre + size * 0.5f;
 
@@ -139,10 +139,29 @@ Vec2 ShadowMap::Bias(float worldBias) const {
   return Vec2(std::max(worldBias, 0.0f) / depthRange_, kSlopeBias * texel_ / depthRange_);
 }
 
-bool ShadowMap::Create(std::string& error) {
+namespace {
+int SideFor(int screenPixels) {
+  const int side = static_cast<int>(std::ceil(static_cast<float>(std::max(screenPixels, 1)) * ShadowMap::kTexelsPerPixel));
+  return std::clamp(side, ShadowMap::kMinSize, ShadowMap::kMaxSize);
+}
+}  // namespace
+
+void ShadowMap::SizeFor(int screenWidth, int screenHeight) {
+  const int w = SideFor(screenWidth), h = SideFor(screenHeight);
+  if (!texture_ || (w == width_ && h == height_)) return;
+  width_ = w;
+  height_ = h;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool ShadowMap::Create(int screenWidth, int screenHeight, std::string& error) {
+  width_ = SideFor(screenWidth);
+  height_ = SideFor(screenHeight);
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   // Compared and blended by the sampler: each lookup is already a 2x2 filter.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -170,6 +189,7 @@ void ShadowMap::Release() {
   glDeleteFramebuffers(1, &framebuffer_);
   glDeleteTextures(1, &texture_);
   framebuffer_ = texture_ = 0;
+  width_ = height_ = 0;
 }
 
 }  // namespace eng

@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/data/DataPaths.h"
+#include "engine/platform/GlTexture.h"
 #include "engine/render/Bitmap.h"
 
 namespace eng {
@@ -34,9 +36,8 @@ const PictureTexture* TextureCache::Get(const Picture& p) {
                      img.rgba.begin() + static_cast<std::ptrdiff_t>((img.height - 1 - y) * row));
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  std::vector<std::uint8_t> levels;
+  UploadMipmappedRgba(img.width, img.height, img.rgba.data(), levels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

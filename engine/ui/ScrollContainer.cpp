@@ -13,8 +13,35 @@ void ScrollContainer::Fields(FieldVisitor& v) {
   v.Field("_fitHeight", fitHeight_);
 }
 
+bool ScrollContainer::Unchanged() const {
+  const UiRect* self = self_.Get();
+  if (!laid_ || !self || self->size() != selfSize_ || self->pivot() != selfPivot_ || self->anchorMin() != selfAnchorMin_ ||
+      self->anchorMax() != selfAnchorMax_ || spacing_ != laidSpacing_ || padding_ != laidPadding_ || fitHeight_ != laidFitted_)
+    return false;
+  // A list that stretches with its parent follows the screen's size too: laid every frame.
+  if (self->anchorMin() != self->anchorMax()) return false;
+  const std::vector<Transform*>& children = transform().children();
+  if (children.size() != laidRows_.size()) return false;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const LaidRow& laid = laidRows_[i];
+    const Transform* child = children[i];
+    if (laid.row.Get() != child || child->object().activeSelf() != laid.active) return false;
+    if (!laid.active) continue;
+    const UiRect* r = laid.rect.Get();
+    if (!r) {
+      if (child->object().GetComponent<UiRect>()) return false;  // a rect added since
+      continue;
+    }
+    if (r->size() != laid.size || r->pivot() != laid.pivot || r->anchorMin() != selfPivot_ || r->anchorMax() != selfPivot_ ||
+        child->localPosition() != laid.at)
+      return false;
+  }
+  return true;
+}
+
 void ScrollContainer::Layout() {
   UiRect* self = GetComponent<UiRect>();
+  laid_ = false;
   if (!self) {
     if (!warned_) Log::Error("ScrollContainer '" + name() + "' needs a UiRect on its object to lay out rows");
     warned_ = true;
@@ -42,8 +69,12 @@ void ScrollContainer::Layout() {
 
   float top = (1.0f - pivot.y) * size.y - padding_;
   const float centreX = (0.5f - pivot.x) * size.x;
+  laidRows_.clear();  // keeps its room: a list of the same length lays out without allocating
   for (Transform* child : transform().children()) {
-    UiRect* r = child->object().activeSelf() ? child->object().GetComponent<UiRect>() : nullptr;
+    LaidRow& laid = laidRows_.emplace_back();
+    laid.row = *child;
+    laid.active = child->object().activeSelf();
+    UiRect* r = laid.active ? child->object().GetComponent<UiRect>() : nullptr;
     if (!r) continue;
     if (r->anchorMin() != pivot || r->anchorMax() != pivot) r->SetAnchor(pivot);
     const Vec2 rs = r->size();
@@ -51,7 +82,20 @@ void ScrollContainer::Layout() {
     const Vec3 want(centreX + (r->pivot().x - 0.5f) * rs.x, top - (1.0f - r->pivot().y) * rs.y, old.z);
     if (want != old) child->SetLocalPosition(want);
     top -= rs.y + spacing_;
+    laid.rect = *r;
+    laid.size = rs;
+    laid.pivot = r->pivot();
+    laid.at = want;
   }
+  self_ = *self;
+  selfSize_ = self->size();
+  selfPivot_ = pivot;
+  selfAnchorMin_ = self->anchorMin();
+  selfAnchorMax_ = self->anchorMax();
+  laidSpacing_ = spacing_;
+  laidPadding_ = padding_;
+  laidFitted_ = fitHeight_;
+  laid_ = true;
 }
 
 }  // namespace eng

@@ -1,7 +1,12 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/ui/UiRect.h"
 
 namespace eng {
 
@@ -11,7 +16,9 @@ namespace eng {
 // the container's origin: moving the container by minus a row's local y brings that row
 // to where the origin was (give the container a top pivot to scroll rows to its top).
 // Scrolling is the game's: it tweens the container's local y. Rows keep their own
-// scale (pulses); their positions are re-laid every frame after all per-frame work.
+// scale (pulses); after all per-frame work their positions are laid again whenever what
+// they follow changed (a row shown, hidden, added, resized or moved by hand, the spacing),
+// so a list that only scrolls or pulses costs one look at each row.
 class ScrollContainer final : public Behaviour {
  public:
   std::string TypeName() const override { return "ScrollContainer"; }
@@ -26,7 +33,9 @@ class ScrollContainer final : public Behaviour {
   void Layout();
   float contentHeight() const { return contentHeight_; }
 
-  void OnLateFrame() override { Layout(); }
+  void OnLateFrame() override {
+    if (!Unchanged()) Layout();
+  }
 
  protected:
   void OnEnable() override { Layout(); }
@@ -37,6 +46,22 @@ class ScrollContainer final : public Behaviour {
   bool fitHeight_ = true;
   float contentHeight_ = 0.0f;
   bool warned_ = false;
+
+  // What the last layout was made from and gave, to tell whether a frame needs another.
+  struct LaidRow {
+    Ref<Transform> row;
+    Ref<UiRect> rect;  // empty: the row was hidden or had no rect
+    bool active = false;
+    Vec2 size{0.0f}, pivot{0.0f};
+    Vec3 at{0.0f};
+  };
+  bool Unchanged() const;
+  Ref<UiRect> self_;
+  Vec2 selfSize_{0.0f}, selfPivot_{0.0f}, selfAnchorMin_{0.0f}, selfAnchorMax_{0.0f};
+  float laidSpacing_ = 0.0f, laidPadding_ = 0.0f;
+  bool laidFitted_ = false;
+  bool laid_ = false;
+  std::vector<LaidRow> laidRows_;
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/GlProgram.h"
+#include "engine/platform/GlTexture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/PictureLibrary.h"
 #include "engine/ui/UiBatch.h"
@@ -130,6 +131,7 @@ bool UiRenderer::Ready() {
     textures_.clear();
     vboBytes_ = iboQuads_ = 0;
     atlasVersion_ = ~0ull;
+    warmedUp_ = false;
     failed_ = false;
     context_ = current;
   }
@@ -216,9 +218,7 @@ unsigned UiRenderer::TextureFor(std::uint32_t key, PictureLibrary& pictures) {
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   SetSampling(true);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data->width, data->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadMipmappedRgba(data->width, data->height, scratch_.data(), levels_);
   t.revision = pictures.Revision(key);
   return t.id;
 }
@@ -256,6 +256,7 @@ void UiRenderer::Draw(const UiBatch& batch, PictureLibrary& pictures) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, AtlasTexture());
   glActiveTexture(GL_TEXTURE0);
+  if (!warmedUp_) WarmUp(bytes, batch);
   bool scissor = false;
   for (const UiDrawCommand& cmd : batch.commands()) {
     glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.texture, pictures));
@@ -281,6 +282,38 @@ void UiRenderer::Draw(const UiBatch& batch, PictureLibrary& pictures) {
   glUseProgram(0);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// A software rasteriser compiles the program's code for each kind of texture it first
+// samples with (the plain white, a mipmapped picture) and for the scissor: tens of
+// milliseconds, due in whichever frame first shows a picture or a clipped list, a level
+// into play. One invisible quad (no colour, no cover) drawn each way in the context's
+// first frame pays them there. The batch's vertices are put back after.
+void UiRenderer::WarmUp(std::size_t batchBytes, const UiBatch& batch) {
+  warmedUp_ = true;
+  UiVertex quad[4] = {};
+  for (UiVertex& v : quad) v.params = Vec4(0.0f, 0.0f, 1.0f, 0.0f);  // a pictured shape, colour 0
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
+  GLuint picture = 0;
+  const std::vector<std::uint8_t> white(4 * 4, 255);
+  glGenTextures(1, &picture);
+  glBindTexture(GL_TEXTURE_2D, picture);
+  SetSampling(true);
+  UploadMipmappedRgba(2, 2, white.data(), levels_);
+  for (const bool clipped : {false, true}) {
+    if (clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, 0, 1, 1);
+    }
+    for (const GLuint texture : {white_, picture}) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDeleteTextures(1, &picture);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(std::min(batchBytes, sizeof quad)), batch.vertices().data());
 }
 
 }  // namespace eng

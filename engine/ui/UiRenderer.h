@@ -31,6 +31,7 @@ class UiRenderer {
 
  private:
   bool Ready();
+  void WarmUp(std::size_t batchBytes, const UiBatch& batch);
   void Release();
   unsigned TextureFor(std::uint32_t key, PictureLibrary& pictures);
   unsigned AtlasTexture();
@@ -49,6 +50,8 @@ class UiRenderer {
   };
   std::vector<Texture> textures_;  // by picture key
   std::vector<std::uint8_t> scratch_;
+  std::vector<std::uint8_t> levels_;  // the smaller mipmap levels as they are made
+  bool warmedUp_ = false;  // for the current context
 };
 
 }  // namespace eng

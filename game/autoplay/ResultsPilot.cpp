@@ -21,7 +21,9 @@ bool ResultsPilot::Flies(GameController::GameState phase) const { return static_
 eng::Button* ResultsPilot::ReadyButton() {
   const LeaderboardController* board = LeaderboardController::Instance();
   if (!board) return nullptr;
-  eng::Button* button = board->object().GetComponentInChildren<eng::Button>();
+  // The board names its button: no search through the fifty rows every frame.
+  eng::SceneObject* object = board->continueButton();
+  eng::Button* button = object ? object->GetComponent<eng::Button>() : nullptr;
   if (!button || !button->IsLive() || !button->interactable()) return nullptr;
   if (board->transform().localScale().x < kGrownIn) return nullptr;
   return button;

@@ -33,6 +33,8 @@ class LeaderboardController : public Singleton<LeaderboardController> {
   // The row the scroll ends on for an outcome: past the list's end it is the last row (and
   // the list is reported too short); null for a list with no rows.
   eng::Transform* PlayerRow(bool isWin) const;
+  // The continue (or retry) button, null when the scene names none.
+  eng::SceneObject* continueButton() const { return _continueButton.Get(); }
 
   const std::int32_t playerRandomPlaceWin = 8;
   const std::int32_t playerRandomPlaceLose = 42;

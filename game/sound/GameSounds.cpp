@@ -1,5 +1,8 @@
 #include "game/sound/GameSounds.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/audio/Audio.h"
 #include "engine/ui/UiSystem.h"
 #include "game/sound/Recipes.h"
@@ -7,15 +10,14 @@
 
 namespace game {
 
-// Making them all takes a few tens of milliseconds (the music most): on their own thread,
-// they are ready long before the first sound, and the first frame does not wait.
+// Making them all takes a few tens of milliseconds (the music most): made on their own
+// thread once there is a card to hear them, and never in a headless run, whose sound log
+// needs only their names.
 void RegisterGameSounds(eng::Audio& audio) {
-  audio.AddClipsInBackground([] {
-    eng::Audio::NamedClips clips;
-    clips.reserve(AllSounds().size());
-    for (const SoundRecipe& r : AllSounds()) clips.emplace_back(r.name, r.make());
-    return clips;
-  });
+  std::vector<eng::Audio::ClipRecipe> recipes;
+  recipes.reserve(AllSounds().size());
+  for (const SoundRecipe& r : AllSounds()) recipes.push_back({r.name, r.make});
+  audio.AddClipsToMake(std::move(recipes));
 }
 
 void PlaySound(std::string_view name, float volume) {

@@ -7,8 +7,8 @@ class Audio;
 
 namespace game {
 
-// Starts making a clip for every name in SoundNames.h, in the background. Called once at
-// start-up, before the first scene.
+// Adds every name in SoundNames.h, each clip made in the background once an output can
+// play it. Called once at start-up, before the first scene.
 void RegisterGameSounds(eng::Audio& audio);
 
 // What a rival does in the run is heard, but as if across the field: the player's own

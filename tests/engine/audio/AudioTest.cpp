@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <atomic>
 #include <future>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,12 +76,10 @@ TEST(AudioInBackground, ASoundAskedForBeforeItsClipIsMadeWaitsForIt) {
   eng::LogCapture log;
   std::promise<void> go;
   std::shared_future<void> started = go.get_future().share();
-  audio.AddClipsInBackground([started] {
-    started.wait();  // still under way when Play comes
-    eng::Audio::NamedClips clips;
-    clips.emplace_back("late", Constant(0.5f, 10));
-    return clips;
-  });
+  audio.AddClipsToMake({{"late", [started] {
+                           started.wait();  // still under way when Play comes
+                           return Constant(0.5f, 10);
+                         }}});
   std::thread release([&go] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     go.set_value();
@@ -90,6 +90,40 @@ TEST(AudioInBackground, ASoundAskedForBeforeItsClipIsMadeWaitsForIt) {
   audio.Render(frame, 1);
   EXPECT_FLOAT_EQ(frame[0], 0.5f);
   EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+}
+
+// Without an output nothing could hear a clip: its name is known and logged as played, but
+// it is made only once an output comes, and then it plays.
+TEST(AudioInBackground, ClipsAreMadeOnlyOnceSomethingCanHearThem) {
+  const std::filesystem::path path =
+      std::filesystem::path(std::getenv("TEST_TMPDIR") ? std::getenv("TEST_TMPDIR") : "/tmp") / "audio-test-unmade.log";
+  eng::Engine engine;
+  eng::Audio& audio = eng::Audio::Get();
+  eng::LogCapture log;
+  std::string error;
+  ASSERT_TRUE(audio.OpenLog(path.string(), error)) << error;
+  auto makes = std::make_shared<std::atomic<int>>(0);
+  audio.AddClipsToMake({{"beep", [makes] { ++*makes; return Constant(0.25f, 10); }},
+                        {"tune", [makes] { ++*makes; return Constant(0.1f, 100, true); }}});
+  audio.Play("beep");
+  audio.PlayMusic("tune");
+  audio.FinishClips();
+  EXPECT_EQ(*makes, 0);
+  EXPECT_EQ(audio.madeClips(), 0);
+  EXPECT_TRUE(audio.HasClip("beep"));
+  EXPECT_EQ(audio.music(), "tune");
+  EXPECT_EQ(ReadAll(path), "frame 0 time 0.000 sound beep\nframe 0 time 0.000 music tune\n");
+
+  audio.UseCallerOutput();
+  audio.Play("beep");
+  float frame[2];
+  audio.Render(frame, 1);
+  EXPECT_EQ(*makes, 2);
+  EXPECT_NEAR(frame[0], 0.25f, 0.001f);  // the music asked for before starts, fading in
+  for (int i = 0; i < 48000; ++i) audio.Render(frame, 1);
+  EXPECT_FLOAT_EQ(frame[0], 0.1f);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+  std::filesystem::remove(path);
 }
 
 TEST(AudioWithoutClips, SaysNothingWhenNoSoundWasEverSetUp) {

@@ -162,6 +162,46 @@ TEST_F(UiLayoutTest, ScrollContainerStacksRowsAndScrollingBringsARowToTheOrigin)
   ExpectNear(UiRect::LayoutOf(rows[42]->transform())->ToScreen(Vec2(0.0f)), origin, "a pulse scales in place");
 }
 
+// The list is laid again at the end of a frame in which what its rows follow changed, and
+// only then: each change below shows at the next frame.
+TEST_F(UiLayoutTest, ScrollContainerLaysOutAgainWhenARowOrItsSettingsChange) {
+  SceneObject& list = MakeRect(canvas, "list", {1000, 0}, {0, -300}, {0.5f, 1}, {0.5f, 1});
+  auto& scroll = list.AddComponent<ScrollContainer>();
+  scroll.SetSpacing(10);
+  std::vector<SceneObject*> rows;
+  for (int i = 0; i < 4; ++i) rows.push_back(&MakeRect(list, "row", {900, 100}));
+  auto frame = [&] { engine.Frame(1.0f / 60.0f); };
+  auto y = [&](int i) { return rows[static_cast<std::size_t>(i)]->transform().localPosition().y; };
+  frame();
+  ASSERT_FLOAT_EQ(y(1), -50 - 110);
+
+  const std::uint64_t before = rows[2]->transform().version();
+  frame();
+  EXPECT_EQ(rows[2]->transform().version(), before) << "nothing changed, nothing is written";
+
+  rows[1]->transform().SetLocalPosition({300, 0, 0});
+  frame();
+  EXPECT_FLOAT_EQ(y(1), -50 - 110) << "a row moved by hand is put back";
+  EXPECT_FLOAT_EQ(rows[1]->transform().localPosition().x, 0);
+
+  rows[0]->GetComponent<UiRect>()->SetSize({900, 200});
+  frame();
+  EXPECT_FLOAT_EQ(y(1), -200 - 10 - 50) << "a taller first row pushes the next down";
+
+  rows[1]->SetActive(false);
+  frame();
+  EXPECT_FLOAT_EQ(y(2), -200 - 10 - 50) << "a hidden row gives its place to the next";
+
+  rows.push_back(&MakeRect(list, "added", {900, 100}));
+  frame();
+  EXPECT_FLOAT_EQ(y(4), -200 - 10 - 2 * 110 - 50) << "an added row goes at the end";
+
+  scroll.SetSpacing(0);
+  frame();
+  EXPECT_FLOAT_EQ(y(4), -200 - 2 * 100 - 50) << "the spacing changed";
+  EXPECT_FLOAT_EQ(list.GetComponent<UiRect>()->size().y, scroll.contentHeight());
+}
+
 TEST_F(UiLayoutTest, BatchFollowsHierarchyAndSortOrderAndSkipsWhatCannotShow) {
   auto colour = [](float r) { return Color(r, 0, 0, 1); };
   SceneObject& back = MakeRect(canvas, "back", {400, 400});
