@@ -15,6 +15,7 @@
 #include "bench/common/AllocCounter.h"
 #include "bench/common/BotLevel.h"
 #include "bench/common/Offscreen.h"
+#include "bench/common/Smoke.h"
 #include "engine/platform/Platform.h"
 
 namespace {
@@ -70,6 +71,6 @@ void BM_DrawnLevelMoments(benchmark::State& state) {
     state.counters["results_allocs"] = static_cast<double>(resultsAllocs);
   }
 }
-BENCHMARK(BM_DrawnLevelMoments)->DenseRange(1, 15)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DrawnLevelMoments)->DenseRange(1, bench::Sized(15, 1))->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
