@@ -70,10 +70,7 @@ void BattlePilot::Fly(JoystickFinger& finger) {
   const BattleUIController* health = BattleUIController::Instance();
   const bool careful = health && health->HP(0) <= kCarefulAt;
   if (careful && carefulSince_ < 0.0) carefulSince_ = now;
-  // The rival's arm 1 swings from its far shoulder and falls short of a robot at its chest:
-  // only the near arm's swing is worth stepping back from.
-  const bool nearArm = rival->ArmIndexer() % 2 == 0;
-  const bool guarding = careful && nearArm && rhythm_.Guarding(now) && now - carefulSince_ < kPatience;
+  const bool guarding = careful && rhythm_.Guarding(now) && now - carefulSince_ < kPatience;
 
   // The rival stands towards +x (the robots face each other along x; the stick's x is the
   // robot's x).

@@ -31,7 +31,7 @@ class RivalRhythm {
 
 // The battle: the stick walks the robot in and it trades blows, as most players do, while it
 // has hit points to spare; once down to its last few it turns careful, keeping at the rival's
-// chest while the rival's arms are busy coming home and backing off clear of the near fist
+// chest while the rival's arms are busy coming home and backing off clear of its fists
 // while a swing is on its way. Taps come as soon as the arm is home and the rival is in
 // reach. The one finger does both: it holds the stick, lifts for a frame and presses again,
 // and each press is a tap (and takes the stick again).

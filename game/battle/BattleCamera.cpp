@@ -1,6 +1,7 @@
 #include "game/battle/BattleCamera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,12 @@ eng::Vec3 BattleCamera::FlightEnd(const eng::Transform& robot) {
 
 eng::Vec3 BattleCamera::FollowTarget() const {
   return _robots.at(0)->position() + eng::Vec3(0.0f, 0.0f, -1.0f) + _additionalOffset;
+}
+
+float BattleCamera::FightFieldOfView(float aspect) {
+  if (!(aspect > 0.0f)) return kFightFov;
+  const float widest = 2.0f * glm::degrees(std::atan(std::tan(glm::radians(kFightWidestFov) * 0.5f) / aspect));
+  return std::min(kFightFov, widest);
 }
 
 void BattleCamera::OnStart() { StartRoutine(OpenerSequence()); }
@@ -70,8 +77,11 @@ void BattleCamera::Flight(std::size_t side, std::function<void()> then) {
 void BattleCamera::TakeFightPose() {
   _isBattle = true;
   eng::TweenRotation(transform(), eng::Euler(_targetCamRotation), kPoseTurn).SetEase(eng::Ease::OutCubic);
-  if (eng::Camera* camera = eng::Camera::Main())
-    eng::TweenFieldOfView(*camera, kFightFov, kFovTime).SetEase(eng::Ease::OutCubic);
+  _fovSettled = eng::Engine::Get().time().time + kFovTime;
+  if (eng::Camera* camera = eng::Camera::Main()) {
+    _fovAspect = camera->aspect();
+    eng::TweenFieldOfView(*camera, FightFieldOfView(_fovAspect), kFovTime).SetEase(eng::Ease::OutCubic);
+  }
 }
 
 // After every robot has moved this frame, so the camera never trails a frame behind.
@@ -81,6 +91,14 @@ void BattleCamera::OnLateFrame() {
   const eng::Vec3 at = self.position();
   const float share = std::clamp(kFollowRate * eng::Engine::Get().time().deltaTime, 0.0f, 1.0f);
   self.SetPosition(at + (FollowTarget() - at) * share);
+  // A window turned or resized during the fight keeps its framing once the zoom is over;
+  // the knock-out's own zoom comes after, in another phase.
+  eng::Camera* camera = eng::Camera::Main();
+  const GameController* game = GameController::Instance();
+  if (!camera || !game || game->CurrentGameState() != GameController::GameState::FightingState) return;
+  if (eng::Engine::Get().time().time < _fovSettled || camera->aspect() == _fovAspect) return;
+  _fovAspect = camera->aspect();
+  camera->SetFieldOfView(FightFieldOfView(_fovAspect));
 }
 
 }  // namespace game

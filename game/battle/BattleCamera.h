@@ -18,7 +18,10 @@ class BattleCamera : public eng::Behaviour {
   static constexpr float kSideOffset = 4.5f;
   static constexpr float kFrontOffset = 4.0f;
   static constexpr float kPoseTurn = 0.5f;
-  static constexpr float kFightFov = 100.0f;
+  static constexpr float kFightFov = 100.0f;  // vertical, framed for a portrait screen
+  // Horizontal degrees at most: a wide window keeps this much of the ring across it rather
+  // than the portrait height, which would spread it fish-eyed over 129 degrees at 16:9.
+  static constexpr float kFightWidestFov = 100.0f;
   static constexpr float kFovTime = 1.0f;
   static constexpr float kFollowRate = 5.0f;
 
@@ -30,6 +33,8 @@ class BattleCamera : public eng::Behaviour {
   static eng::Vec3 FlightEnd(const eng::Transform& robot);
   // Where the follow heads: the player's robot plus the editor's offset.
   eng::Vec3 FollowTarget() const;
+  // The fight view's vertical field of view on a screen `aspect` wide per unit of height.
+  static float FightFieldOfView(float aspect);
 
  protected:
   void OnStart() override;
@@ -45,6 +50,8 @@ class BattleCamera : public eng::Behaviour {
   eng::Vec3 _targetCamRotation{0.0f};
   std::vector<eng::Ref<eng::Transform>> _robots;
   bool _isBattle = false;
+  double _fovSettled = 0.0;  // game time the fight view's zoom is over; then it follows the window
+  float _fovAspect = 0.0f;    // the window's shape the fight view was last framed for
   // The head the current flight looks at; the second flight replaces the first's.
   eng::Ref<eng::Transform> _lookTarget;
 };

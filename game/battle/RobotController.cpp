@@ -233,12 +233,26 @@ void RobotController::Movement() {
 
 // ---- punches
 
+float RobotController::FarShoulderLead(int index) const {
+  if (!OpponentStanding()) return 0.0f;
+  const eng::Vec3 opponent = LookTarget->parent()->position();
+  const float mine = glm::distance(Joint(static_cast<std::size_t>(index)).position(), opponent);
+  const float other = glm::distance(Joint(static_cast<std::size_t>(1 - index)).position(), opponent);
+  return std::max(mine - other, 0.0f);
+}
+
 void RobotController::ArmPose(int index, float progress) {
   eng::Transform* arm = Held(Joint(static_cast<std::size_t>(index)));
   if (!arm) return;
   const float c = _armCurve.Evaluate(progress);
   if (index == 0) arm->SetLocalEulerAngles({0.0f, 90.0f - kSwingDegrees * c, -180.0f});
   else arm->SetLocalEulerAngles({0.0f, kSwingDegrees * c - 90.0f, 180.0f});
+  // The robots stand side by side, so one shoulder is a body's width further from the rival
+  // and an arm swung from there would end in front of its own chest. That arm thrusts out
+  // towards the rival (its joint's forward) by the shoulders' difference, all of it by the
+  // time the hit window opens, so both fists reach as far; at rest every arm sits on its joint.
+  const float thrust = std::min(progress / kHitWindow, 1.0f);
+  arm->SetLocalPosition(eng::Vec3(0.0f, 0.0f, FarShoulderLead(index) * thrust));
 }
 
 bool RobotController::SwingStep(int index, Swing& swing, float outRate, float backRate) {
@@ -252,7 +266,10 @@ bool RobotController::SwingStep(int index, Swing& swing, float outRate, float ba
     swing.out = false;
     CanAttack = false;
   }
-  if (swing.progress <= 0.0f) return false;
+  if (swing.progress <= 0.0f) {
+    ArmPose(index, 0.0f);  // home exactly: a far arm's thrust is taken back in full
+    return false;
+  }
   ArmPose(index, swing.progress);
   swing.progress -= backRate * PhysicsStep();
   return true;

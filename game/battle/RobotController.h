@@ -91,13 +91,16 @@ class RobotController : public eng::Behaviour {
   void Mount(std::size_t joint, const eng::TemplateRef& prefab, int meshIndex);
   void RestArms();
   void ArmPose(int index, float progress);
+  // How much further from the opponent's frame arm joint `index` stands than the other arm
+  // joint (0 for the nearer one, or with no opponent standing).
+  float FarShoulderLead(int index) const;
   // Where a punch stands: going out (the hit window opens past kHitWindow), then coming back.
   struct Swing {
     float progress = 0.0f;
     bool out = true;
   };
-  // One physics step of the punch with arm `index`; false once the arm is home, with nothing
-  // posed, so the routine waits a step exactly while this says true.
+  // One physics step of the punch with arm `index`; false once the arm is home (posed at
+  // rest), so the routine waits a step exactly while this says true.
   bool SwingStep(int index, Swing& swing, float outRate, float backRate);
   // Heard only while the fight is on: a swing after the knock-out is the winner's flourish.
   void PlayPunchSound(float volume) const;

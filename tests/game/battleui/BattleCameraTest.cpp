@@ -68,6 +68,28 @@ TEST_F(BattleUiTest, TheOpeningIntroducesThePlayerThenTheRivalAndThenTakesTheFig
   EXPECT_NEAR(std::abs(glm::dot(camera->transform().rotation(), Euler(10, 0, 0))), 1.0f, 1e-4f);
 }
 
+// The fight view is framed for a portrait screen; a landscape window keeps 100 degrees across
+// it instead of stretching the ring over 129, and a window turned during the fight follows.
+TEST_F(BattleUiTest, OnALandscapeWindowTheFightViewKeepsItsWidthAndFollowsATurnedWindow) {
+  engine.screen() = {1280, 720, 1.0f};
+  BuildLevel();
+  EnterBattle();
+  const auto horizontal = [&] {
+    return 2.0f * glm::degrees(std::atan(std::tan(glm::radians(camera->fieldOfView()) * 0.5f) * camera->aspect()));
+  };
+  const double start = engine.time().time;
+  while (engine.time().time - start < 6.0) engine.Frame(kFrame);
+  ASSERT_TRUE(battleCamera->IsBattle());
+  EXPECT_NEAR(horizontal(), 100.0f, 0.01f);
+  EXPECT_NEAR(camera->fieldOfView(), 67.6f, 0.1f);
+  engine.screen() = {540, 960, 1.0f};
+  engine.Frame(kFrame);
+  EXPECT_FLOAT_EQ(camera->fieldOfView(), 100.0f) << "portrait: the framing it was made for";
+  engine.screen() = {1920, 1080, 1.0f};
+  engine.Frame(kFrame);
+  EXPECT_NEAR(horizontal(), 100.0f, 0.01f);
+}
+
 // No rival was set up (or its draw found nothing): the opponent still gets a drawn
 // portrait and name, and the rival's colour.
 TEST_F(BattleUiTest, AnOpponentWithNoProfileIsAnnouncedWithADrawnOne) {

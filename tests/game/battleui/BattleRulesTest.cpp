@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "holds 1 bars, needs 2",
                  "_hpSliders"},
         RuleCase{"a rival of no health",
-                 {{kHud, "\"_maxHP\": [8, 5]", "\"_maxHP\": [8, 0]"}},
+                 {{kHud, "\"_maxHP\": [8, 10]", "\"_maxHP\": [8, 0]"}},
                  "is 0: a side needs at least 1 hit point",
                  "_maxHP"},
         RuleCase{"the player above full health",

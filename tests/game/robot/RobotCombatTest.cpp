@@ -18,22 +18,26 @@ class WindowProbe : public Behaviour {
 // once it was built), both arm joints level with the rival's centre.
 class RobotPunch : public RobotTest {
  protected:
-  void Face(float gap, int rivalHp = 3, float rivalMass = 1.0f) {
+  void Face(float gap, int rivalHp = 3, float rivalMass = 1.0f, bool sideOn = false) {
     MakeServices(3, rivalHp);
-    player = &MakeRobot({.player = true, .x = -3});
-    rival = &MakeRobot({.player = false, .x = 3, .mass = rivalMass});
+    player = &MakeRobot({.player = true, .x = -3, .sideOn = sideOn});
+    rival = &MakeRobot({.player = false, .x = 3, .mass = rivalMass, .sideOn = sideOn});
     Show(*player);
     Show(*rival);
     Frames(7);  // both built
     rival->SetEnabled(false);
     Seconds(RobotController::kStartDelay);  // the arms have long turned to the opponent
+    Place(gap);
+    probe = &engine.scene().CreateObject("Probe").AddComponent<WindowProbe>();
+    probe->robot = player;
+  }
+  // Both robots back `gap` apart and at rest, as a hit's knock-back leaves them elsewhere.
+  void Place(float gap) {
     for (RobotController* r : {player, rival}) {
       r->transform().SetPosition({r == player ? -gap / 2 : gap / 2, r->transform().position().y, 0});
       BodyOf(*r).SetVelocity(Vec3(0.0f));
     }
     Frames(2);
-    probe = &engine.scene().CreateObject("Probe").AddComponent<WindowProbe>();
-    probe->robot = player;
   }
   // One tap and the whole punch after it.
   void Punch() {
@@ -77,6 +81,22 @@ INSTANTIATE_TEST_SUITE_P(Gaps, RobotPunchWindow,
                                            WindowCase{"TouchingFromP048WhileShut", 1.2f, 0, 3},
                                            WindowCase{"OutOfReach", 2.4f, 0, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Side on, as the robot templates stand, arm 1's shoulder is the body's width further from
+// the rival than arm 0's; from a gap where the near fist lands, the far one lands too, and
+// each arm is back on its joint once its punch is over.
+TEST_F(RobotPunch, SideOnTheFarFistLandsFromWhereTheNearOneDoes) {
+  constexpr float kGap = 1.95f;
+  Face(kGap, 3, 1.0f, /*sideOn=*/true);
+  for (int arm : {0, 1}) {
+    SCOPED_TRACE(arm);
+    Punch();
+    EXPECT_EQ(Hp(1), 2 - arm) << "arm " << arm << " landed";
+    EXPECT_EQ(player->ArmIndexer(), arm + 1);
+    ExpectNear(PartOn(*player, arm)->localPosition(), Vec3(0.0f), "the arm is home");
+    Place(kGap);
+  }
+}
 
 // The fist arrives on the rival's body and, in the same physics step, on a plate the rival
 // wears over it: two pairs begin touching at once, and still the punch takes one hit point.

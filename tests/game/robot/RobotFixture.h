@@ -98,6 +98,9 @@ struct RobotSetup {
   float mass = 1.0f;
   float drag = 2.0f;
   std::vector<TemplateRef> pool;  // the rival's parts
+  // The shoulders along the battle axis, arm 0 on the side towards the opponent, as the robot
+  // templates stand them; else to either side in z, both as near.
+  bool sideOn = false;
 };
 
 class RobotTest : public ::testing::Test {
@@ -190,7 +193,10 @@ class RobotTest : public ::testing::Test {
     SceneObject& frame = engine.scene().CreateDormant("Frame", &root.transform());
     frame.transform().SetLocalRotation(glm::inverse(kPose));
     frame.AddComponent<MeshRenderer>();
-    const Vec3 offsets[] = {{0, 0, kShoulder}, {0, 0, -kShoulder}, {0, -0.6f, 0.25f}, {0, -0.6f, -0.25f}, {0, 1.1f, 0}};
+    const float towards = setup.player ? kShoulder : -kShoulder;
+    const Vec3 arm0 = setup.sideOn ? Vec3(towards, 0, 0) : Vec3(0, 0, kShoulder);
+    const Vec3 arm1 = setup.sideOn ? Vec3(-towards, 0, 0) : Vec3(0, 0, -kShoulder);
+    const Vec3 offsets[] = {arm0, arm1, {0, -0.6f, 0.25f}, {0, -0.6f, -0.25f}, {0, 1.1f, 0}};
     const char* names[] = {"arm0", "arm1", "leg0", "leg1", "head"};
     std::vector<Ref<Transform>> joints;
     for (int i = 0; i < 5; ++i) {
