@@ -177,6 +177,9 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
       if (nextLevel) break;
     }
     if (engine.scenesSet() == loads) state.SkipWithError("the level did not reach the next one");
+    // The test build's run of this benchmark is the check that a steady frame stays free of
+    // allocations: there an allocating one fails.
+    if (bench::Smoke() && steadyAllocs > 0) state.SkipWithError("a steady frame allocated (SR_ALLOC_TRACE=1 shows where)");
     state.counters["load_allocs"] = static_cast<double>(loadAllocs);
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["steady_allocs"] = static_cast<double>(steadyAllocs);

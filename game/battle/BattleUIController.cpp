@@ -61,7 +61,11 @@ int BattleUIController::RivalBonus(int level) {
 }
 
 void BattleUIController::OnFrame() {
-  if (!_rivalScaled && BattleBegun()) ScaleRivalOnce();
+  if (_rivalScaled || !BattleBegun()) return;
+  ScaleRivalOnce();
+  // The rival is announced seconds into the fight: its portrait's path gets room now, in the
+  // frame the battle is built, so the announcement itself allocates nothing.
+  if (eng::Image* image = _rivalPortrait.Get()) image->ReservePicture(kPortraitPathRoom);
 }
 
 void BattleUIController::ScaleRivalOnce() {

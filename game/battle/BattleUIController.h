@@ -30,6 +30,8 @@ class BattleUIController : public Singleton<BattleUIController> {
   static constexpr float kLandPunch = 1.18f;
   static constexpr float kLandPunchTime = 0.09f;
   static constexpr float kLoseTilt = -7.0f;  // degrees: a lost fight's banner lands askew
+  // Characters kept ahead for the rival's portrait path (the shipped ones take 33).
+  static constexpr std::size_t kPortraitPathRoom = 64;
 
   void Fields(eng::FieldVisitor& v) override;
 
