@@ -21,7 +21,7 @@ bool ResultsPilot::Flies(GameController::GameState phase) const { return static_
 eng::Button* ResultsPilot::ReadyButton() {
   const LeaderboardController* board = LeaderboardController::Instance();
   if (!board) return nullptr;
-  // The board names its button: no search through the fifty rows every frame.
+  // The board names its button: no search through the list of rows every frame.
   eng::SceneObject* object = board->continueButton();
   eng::Button* button = object ? object->GetComponent<eng::Button>() : nullptr;
   if (!button || !button->IsLive() || !button->interactable()) return nullptr;

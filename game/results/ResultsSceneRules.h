@@ -10,8 +10,9 @@ namespace game::results_rules {
 // What the results screen must be.
 void AddTo(eng::ComponentRegistry& registry);
 
-// At least this many rows: the player's rows are 8 and 42, and the list reads as a long one.
-inline constexpr std::size_t kMinRows = 50;
+// At least this many rows: the player's rows are 8 and 42, the list reads as a long one, and
+// after a loss, with row 42 scrolled to the top, rows still fill a tall phone's screen below it.
+inline constexpr std::size_t kMinRows = 56;
 
 // Live from load but shrunk to nothing, filled once from data before it grows in, with
 // enough rows and a button that loads the next level.
