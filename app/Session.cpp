@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/FrameClock.h"
 #include "app/Icon.h"
 #include "app/LevelLimit.h"
 #include "app/MomentWatch.h"
@@ -63,65 +62,6 @@ class FirstFrames {
  private:
   bool on_;
   std::string last_;
-};
-
-// For --timing: how long each drawn frame took, the game's frame and the finished picture
-// (a screenshot's saving left out: a player never waits for one). Every frame after the
-// first that misses two refreshes at 60 Hz is told as it happens, the slowest at the end.
-class FrameClock {
- public:
-  static constexpr double kSlowMs = 33.0;
-
-  explicit FrameClock(bool on) : on_(on) {}
-  void Start() {
-    if (on_) start_ = std::chrono::steady_clock::now();
-  }
-  void Pause() {
-    if (on_) spent_ += std::chrono::steady_clock::now() - start_;
-  }
-  void Stop(eng::Engine& engine, int frame) {
-    if (!on_) return;
-    Pause();
-    const double ms = std::chrono::duration<double, std::milli>(spent_).count();
-    spent_ = {};
-    if (frame == 0) return;  // the boot's first: the context and everything else is made then
-    if (ms > kSlowMs)
-      std::fprintf(stderr, "timing: frame %d of %s took %.1f ms\n", frame, engine.scene().name().c_str(), ms);
-    if (ms > worstMs_) {
-      worstMs_ = ms;
-      worstFrame_ = frame;
-      worstScene_ = engine.scene().name();
-    }
-    ++counts_[std::min(static_cast<std::size_t>(ms / kBucketMs), kBuckets - 1)];
-    ++frames_;
-  }
-  void Report() const {
-    if (!on_ || frames_ == 0) return;
-    std::fprintf(stderr, "timing: %d frames after the first: median %.1f ms, 90th percentile %.1f ms, slowest %.1f ms (frame %d of %s)\n",
-                 frames_, Quantile(0.5), Quantile(0.9), worstMs_, worstFrame_, worstScene_.c_str());
-  }
-
- private:
-  bool on_;
-  std::chrono::steady_clock::time_point start_;
-  std::chrono::steady_clock::duration spent_{};
-  // The upper edge of the bucket the quantile falls in: a tenth of a millisecond apart, kept
-  // in fixed storage so that counting frames allocates nothing.
-  double Quantile(double q) const {
-    const int wanted = std::max(1, static_cast<int>(q * frames_ + 0.5));
-    int seen = 0;
-    for (std::size_t b = 0; b < kBuckets; ++b)
-      if ((seen += counts_[b]) >= wanted) return static_cast<double>(b + 1) * kBucketMs;
-    return worstMs_;
-  }
-
-  static constexpr double kBucketMs = 0.1;
-  static constexpr std::size_t kBuckets = 2000;  // the last one holds everything from 200 ms
-  double worstMs_ = 0.0;
-  int worstFrame_ = 0;
-  std::string worstScene_;
-  std::array<int, kBuckets> counts_{};
-  int frames_ = 0;
 };
 
 void RegisterEverything() {

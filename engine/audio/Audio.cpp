@@ -69,14 +69,12 @@ void Audio::FinishClips() {
   std::vector<SoundClip> made = making_.get();
   // Set before any command names them: the ring hands them to the mixer's thread in order.
   for (std::size_t i = 0; i < made.size(); ++i) {
-    makingFor_[i]->clip = std::move(made[i]);
-    makingFor_[i]->made = true;
+    Clip& c = *makingFor_[i];
+    c.clip = std::move(made[i]);
+    c.made = true;
+    // Music asked for before there was anything to hear it starts now.
+    if (!music_.empty() && c.name == music_) Send({Command::Kind::Music, &c.clip, 1.0f, 0.0f});
   }
-  // Music asked for before there was anything to hear it starts now.
-  if (const Clip* m = music_.empty() ? nullptr : Lookup(music_);
-      m && m->made && std::find(makingFor_.begin(), makingFor_.begin() + static_cast<std::ptrdiff_t>(made.size()), m) !=
-                          makingFor_.begin() + static_cast<std::ptrdiff_t>(made.size()))
-    Send({Command::Kind::Music, &m->clip, 1.0f, 0.0f});
   // A batch stopped early (the card would not open) leaves the rest for a later output.
   std::erase_if(toMake_, [](const auto& entry) { return entry.first->made; });
   makingFor_.clear();

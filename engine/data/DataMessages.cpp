@@ -8,13 +8,7 @@
 
 namespace eng {
 
-std::string Quoted(std::string_view s) {
-  // Not `"'" + ...`: g++ 12 at -O2 warns of an overlapping copy in that insert (-Wrestrict).
-  std::string quoted(1, '\'');
-  quoted += PrintableText(s);
-  quoted += '\'';
-  return quoted;
-}
+std::string Quoted(std::string_view s) { return "'" + PrintableText(s) + "'"; }
 
 std::string AtPointer(std::string_view file, std::string_view pointer, std::string_view what) {
   std::string out(file);

@@ -12,6 +12,10 @@ namespace eng {
 // takes a fraction of one. `scratch` is reused storage for the smaller levels.
 void UploadMipmappedRgba(int width, int height, const std::uint8_t* rgba, std::vector<std::uint8_t>& scratch);
 
+// The bound 2D texture's sampler as pictures use it: linear, mipmapped or not, clamped at
+// the edges so that a picture's border never bleeds round to the other side.
+void SetPictureSampling(bool mipmaps);
+
 // The next level down: each texel the average of the (up to) 2x2 texels it covers.
 void HalveRgba(int width, int height, const std::uint8_t* rgba, std::uint8_t* out);
 

@@ -35,11 +35,7 @@ bool DriverNamedByUser() { return Set("SDL_VIDEODRIVER"); }
 // runs for ever with nothing to see; a wayland attempt without a compositor prints noise.
 std::string DisplayDrivers() {
   std::string list;
-  // Appended piece by piece: g++ 12 at -O2 reads `"," + std::string(...)` as an overlapping copy (-Wrestrict).
-  auto add = [&list](const char* driver) {
-    if (!list.empty()) list += ',';
-    list += driver;
-  };
+  auto add = [&list](const char* driver) { list += (list.empty() ? "" : ",") + std::string(driver); };
   if (Set("DISPLAY")) add("x11");
   if (Set("WAYLAND_DISPLAY")) add("wayland");
   std::error_code ec;

@@ -17,6 +17,19 @@ namespace {
 constexpr int kParticleFloats = 12;  // position, size, colour, angle, padding
 constexpr int kParticleStride = kParticleFloats * static_cast<int>(sizeof(float));
 
+void UseBlend(ParticleBlend blend) {
+  if (blend == ParticleBlend::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// The per-sprite attributes of the particles from `first` on in the bound buffer.
+void PointAttributesAt(std::size_t first) {
+  const std::size_t base = first * kParticleStride;
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(base));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(base + 16));
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(base + 32));
+}
+
 }  // namespace
 
 bool ParticleDrawer::Create(std::string& error) {
@@ -100,13 +113,9 @@ void ParticleDrawer::Draw(const Camera& camera, Engine& engine, RenderStats& sta
   glBindVertexArray(vao_);
   std::size_t first = 0;
   for (auto& [depth, e] : effects_) {
-    if (e->blend == ParticleBlend::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    UseBlend(e->blend);
     glUniform1i(sprite_, static_cast<int>(e->sprite));
-    const std::size_t base = first * kParticleStride;
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(base));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(base + 16));
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(base + 32));
+    PointAttributesAt(first);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(e->aliveCount()));
     ++stats.drawCalls;
     stats.particles += static_cast<int>(e->aliveCount());
@@ -120,12 +129,9 @@ void ParticleDrawer::WarmUp() {
   glBufferData(GL_ARRAY_BUFFER, sizeof particle, particle, GL_STREAM_DRAW);
   glUseProgram(program_);
   glBindVertexArray(vao_);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleStride, nullptr);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(16));
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(32));
-  for (const bool additive : {true, false}) {
-    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  PointAttributesAt(0);
+  for (const ParticleBlend blend : {ParticleBlend::Additive, ParticleBlend::Alpha}) {
+    UseBlend(blend);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
   }
 }

@@ -182,10 +182,7 @@ void Renderer::Impl::WarmUp() {
   glGenTextures(1, &picture);
   glBindTexture(GL_TEXTURE_2D, picture);
   UploadMipmappedRgba(2, 2, white.data(), levels);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  SetPictureSampling(true);
   const std::vector<InstanceRun> textured{InstanceRun{box, picture, 0, 1}};
   const MeshFrameUniforms uniforms;
 

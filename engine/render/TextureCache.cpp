@@ -38,10 +38,7 @@ const PictureTexture* TextureCache::Get(const Picture& p) {
   glBindTexture(GL_TEXTURE_2D, t.id);
   std::vector<std::uint8_t> levels;
   UploadMipmappedRgba(img.width, img.height, img.rgba.data(), levels);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  SetPictureSampling(true);
   glBindTexture(GL_TEXTURE_2D, 0);
   t.width = img.width;
   t.height = img.height;

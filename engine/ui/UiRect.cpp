@@ -86,6 +86,12 @@ bool UiRect::KeepWithin(const UiLayout& area) {
   return true;
 }
 
+bool UiRect::KeepWithinParent() {
+  const Transform* parent = transform().parent();
+  const auto area = parent ? LayoutOf(*parent) : std::nullopt;
+  return area && KeepWithin(*area);
+}
+
 bool UiRect::SetScreenPosition(Vec2 pixels) { return SetScreenPosition(Vec3(pixels, 1.0f)); }
 
 bool UiRect::SetScreenPosition(const Vec3& p) {

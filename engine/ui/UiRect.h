@@ -50,6 +50,9 @@ class UiRect final : public Component {
   // Slides the rect, by moving its pivot, so that its screen bounds lie inside the area's
   // (centred on it where it is the larger). False when it is not under a canvas.
   bool KeepWithin(const UiLayout& area);
+  // KeepWithin its parent's rect: a label over the world kept to the part of the screen
+  // its parent marks out. False with no parent rect under a canvas.
+  bool KeepWithinParent();
 
   // Extra scale about the pivot used only for drawing (button press feedback), so it
   // never fights the game's own scale tweens.

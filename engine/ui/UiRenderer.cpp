@@ -94,13 +94,6 @@ void main() {
 }
 )";
 
-void SetSampling(bool mipmaps) {
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 }  // namespace
 
 bool UiRenderer::ContextCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }
@@ -175,7 +168,7 @@ bool UiRenderer::Ready() {
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
-  SetSampling(false);
+  SetPictureSampling(false);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glBindTexture(GL_TEXTURE_2D, 0);
   return true;
@@ -187,7 +180,7 @@ unsigned UiRenderer::AtlasTexture() {
   if (!atlas_) {
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    SetSampling(false);
+    SetPictureSampling(false);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
   }
   if (atlasVersion_ != font.version()) {
@@ -217,7 +210,7 @@ unsigned UiRenderer::TextureFor(std::uint32_t key, PictureLibrary& pictures) {
   }
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
-  SetSampling(true);
+  SetPictureSampling(true);
   UploadMipmappedRgba(data->width, data->height, scratch_.data(), levels_);
   t.revision = pictures.Revision(key);
   return t.id;
@@ -298,7 +291,7 @@ void UiRenderer::WarmUp(std::size_t batchBytes, const UiBatch& batch) {
   const std::vector<std::uint8_t> white(4 * 4, 255);
   glGenTextures(1, &picture);
   glBindTexture(GL_TEXTURE_2D, picture);
-  SetSampling(true);
+  SetPictureSampling(true);
   UploadMipmappedRgba(2, 2, white.data(), levels_);
   for (const bool clipped : {false, true}) {
     if (clipped) {

@@ -75,9 +75,8 @@ void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c,
           std::string_view field, std::optional<std::size_t> item) {
   if (std::optional<std::string> from = s.TemplateSource(c)) {
     std::string name = c.type();
-    // Appended piece by piece: `"." + std::string(...)` trips g++ 12's -Wrestrict at -O2.
-    if (!field.empty()) (name += '.') += field;
-    if (item) ((name += '[') += std::to_string(*item)) += ']';
+    if (!field.empty()) name += "." + std::string(field);
+    if (item) name += "[" + std::to_string(*item) + "]";
     report.Error(s.PointerOf(c), name + " (from " + *from + "): " + what);
   } else if (field.empty()) {
     report.Error(s.PointerOf(c), what);

@@ -18,8 +18,7 @@ void LeaderbordItem::Fields(eng::FieldVisitor& v) {
 
 void LeaderbordItem::Init(const std::string& name, int place, const std::optional<eng::Picture>& portrait) {
   _name->SetText(name);
-  std::string placeText(1, '#');  // not `"#" + ...`, which trips g++ 12's -Wrestrict at -O2
-  _place->SetText(placeText += std::to_string(place));
+  _place->SetText("#" + std::to_string(place));
   if (portrait && !portrait->empty()) _portrait->SetPicture(*portrait);
   else _itemBack->SetColor(_playerItemColor);
 }

@@ -156,7 +156,7 @@ void ProfileController::OnLateFrame() {
     rect->SetScreenPosition(camera->WorldToScreenPoint(enemy->position() + eng::kUp * kTagLift));
     // The tags' parent is the part of the screen the HUD leaves them: a rival near an
     // edge or under the top bars keeps its tag whole and readable there.
-    if (const auto area = tag->parent() ? eng::UiRect::LayoutOf(*tag->parent()) : std::nullopt) rect->KeepWithin(*area);
+    rect->KeepWithinParent();
   }
 }
 

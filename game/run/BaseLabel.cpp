@@ -18,8 +18,7 @@ void BaseLabel::OnLateFrame() {
   eng::UiRect* rect = object().GetComponent<eng::UiRect>();
   if (!camera || !base || !rect) return;
   rect->SetScreenPosition(camera->WorldToScreenPoint(base->position() + eng::kUp * _lift));
-  if (const auto area = transform().parent() ? eng::UiRect::LayoutOf(*transform().parent()) : std::nullopt)
-    rect->KeepWithin(*area);
+  rect->KeepWithinParent();
 }
 
 }  // namespace game
