@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -10,12 +11,15 @@
 
 namespace eng {
 
-BuiltScene::BuiltScene(const CheckedScene& checked, Scene& scene, const BuiltObjects& built)
-    : checked_(checked), scene_(scene) {
-  objects_.reserve(built.objects.size());
-  for (SceneObject* o : built.objects) objects_.emplace_back(o);
-  components_.reserve(built.components.size());
-  for (Component* c : built.components) components_.emplace_back(c);
+BuiltHandles::BuiltHandles(const BuiltObjects& built) {
+  objects.reserve(built.objects.size());
+  for (SceneObject* o : built.objects) objects.emplace_back(o);
+  components.reserve(built.components.size());
+  for (Component* c : built.components) components.emplace_back(c);
+}
+
+BuiltScene::BuiltScene(const CheckedScene& checked, Scene& scene, BuiltHandles built)
+    : checked_(checked), scene_(scene), objects_(std::move(built.objects)), components_(std::move(built.components)) {
   // Looked up by address, so only what still lives is listed: a freed address may be reused.
   for (std::size_t i = 0; i < objects_.size(); ++i)
     if (SceneObject* o = objects_[i].Get()) nodeOf_.emplace(o, static_cast<int>(i));
@@ -82,8 +86,9 @@ void CheckBuiltScene(const CheckedScene& checked, const Blueprint& plan, const C
     report.Error("", std::string("the scene could not be built to check it: ") + e.what());
     return;
   }
+  BuiltHandles handles(built);
   engine.SetScene(std::move(owned));
-  const BuiltScene view(checked, scene, built);
+  const BuiltScene view(checked, scene, std::move(handles));
   for (const BuiltSceneRule* rule : due) {
     try {
       rule->check(view, report);

@@ -3,7 +3,9 @@
 // be reachable over the navmesh its floors and walls bake. --validate runs them after a scene
 // passes the data rules; each scene that holds the component a rule names is built headless
 // in an engine of its own: objects made and woken (their creation hooks run), navmesh baked,
-// no frame run. Loading a scene to play does not run them: it would build every level twice,
+// no frame run. Waking runs creation hooks, and the destroys they ask for (a duplicate
+// service removing itself) are carried out as the wake ends, so what was built is held by
+// handles taken before the scene woke, never by pointers. Loading a scene to play does not run them: it would build every level twice,
 // and what they find cannot change without the files changing, which --validate sees.
 // Registered in one line beside the components:
 //   registry.AddBuiltSceneRule("GameController", EveryPlaceIsReachable);
@@ -30,9 +32,16 @@ class ComponentRegistry;
 class Scene;
 class SceneObject;
 
+// Handles to what one build made, per node and per component, taken while all of it lives.
+struct BuiltHandles {
+  explicit BuiltHandles(const BuiltObjects& built);
+  std::vector<Ref<SceneObject>> objects;
+  std::vector<Ref<Component>> components;
+};
+
 class BuiltScene {
  public:
-  BuiltScene(const CheckedScene& checked, Scene& scene, const BuiltObjects& built);
+  BuiltScene(const CheckedScene& checked, Scene& scene, BuiltHandles built);
 
   const CheckedScene& checked() const { return checked_; }
   Scene& scene() const { return scene_; }

@@ -8,6 +8,7 @@
 #include "engine/data/DataPaths.h"
 #include "engine/data/DataTemplate.h"
 #include "engine/data/FileChecker.h"
+#include "engine/data/OnePerScene.h"
 #include "engine/data/RequiredReferences.h"
 #include "engine/data/SceneRules.h"
 
@@ -39,6 +40,7 @@ std::optional<SceneRecipe> DataLoader::CheckScene(const Json& doc, const std::st
   const CheckedScene scene(shownName, checker.plan(), checker.scope(), checker.sources(), &types_, root_);
   SceneReport report(shownName, errors);
   CheckRequiredReferences(scene, types_, report);
+  CheckOnePerScene(scene, registry_, report);
   for (const SceneRule& rule : registry_.sceneRules()) {
     try {
       rule(scene, report);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -33,11 +34,18 @@ class ComponentRegistry {
   }
   const std::vector<BuiltSceneRule>& builtSceneRules() const { return builtSceneRules_; }
 
+  // A type declaring `static constexpr bool kOnePerScene = true;` (a scene-wide service) may
+  // appear once in a scene: loading and --validate refuse a second copy (OnePerScene.h).
   template <class T>
   void Register(const std::string& name) {
     factories_[name] = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     names_[std::type_index(typeid(T))] = name;
+    if constexpr (requires { T::kOnePerScene; }) {
+      if (T::kOnePerScene) onePerScene_.insert(name);
+    }
   }
+  // The registered names of the types a scene may hold once, sorted.
+  const std::set<std::string>& OnePerSceneTypes() const { return onePerScene_; }
   // An action by name on a component type: {"target": id, "action": "LoadLevel"}.
   template <class T>
   void RegisterAction(const std::string& name, void (T::*method)()) {
@@ -100,6 +108,7 @@ class ComponentRegistry {
   };
   std::map<std::string, Factory> factories_;
   std::map<std::type_index, std::string> names_;
+  std::set<std::string> onePerScene_;
   std::map<std::string, std::vector<ActionEntry>> actions_;
   std::vector<SceneRule> sceneRules_;
   std::vector<BuiltSceneRule> builtSceneRules_;

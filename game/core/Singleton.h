@@ -22,6 +22,9 @@ class MissingService : public std::runtime_error {
 template <class T>
 class Singleton : public eng::Behaviour {
  public:
+  // A level holds one: loading and --validate refuse a second copy.
+  static constexpr bool kOnePerScene = true;
+
   // The registered service, or null when the loaded scenes hold no active one.
   static T* Instance() {
     if (!instance_) instance_ = Search();

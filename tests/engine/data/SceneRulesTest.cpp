@@ -263,4 +263,36 @@ TEST_F(SceneRulesTest, ABuiltSceneRuleRunsInValidateOnTheWokenScenesThatNeedIt) 
   EXPECT_EQ(running.scene().objectCount(), 0u);
 }
 
+// A second copy of a one-per-scene service is refused wherever it comes from, and the message
+// names where both copies are.
+TEST_F(SceneRulesTest, ASceneHoldsOneCopyOfAOnePerSceneService) {
+  Write("templates/services.json", R"({"name": "S", "components": [{"type": "Service"}]})");
+  EXPECT_EQ(Load(R"({"objects": [{"template": "templates/services.json"}, {"name": "b", "components": [{"type": "Marker"}]}]})"),
+            std::vector<std::string>{});
+  EXPECT_EQ(Load(R"({"objects": [{"template": "templates/services.json"}, {"name": "b", "components": [{"type": "Service"}]},
+                                 {"name": "c", "components": [{"type": "Marker"}, {"type": "Service"}]}]})"),
+            (std::vector<std::string>{
+                "scenes/level03.json: /objects/1/components/0: a second Service: a scene holds one Service, and the "
+                "first is at /objects/0 (from templates/services.json: /components/0); remove one of them",
+                "scenes/level03.json: /objects/2/components/1: a second Service: a scene holds one Service, and the "
+                "first is at /objects/0 (from templates/services.json: /components/0); remove one of them",
+            }));
+}
+
+// What a creation hook destroys while the scene wakes reads as gone to a built-scene rule; it
+// is never reached through a pointer to freed memory.
+TEST_F(SceneRulesTest, ABuiltSceneRuleSeesWhatACreationHookDestroyedAsGone) {
+  std::vector<std::string> seen;
+  registry.AddBuiltSceneRule("", [&seen](const BuiltScene& scene, SceneReport&) {
+    for (std::size_t i = 0; i < scene.checked().components().size(); ++i)
+      seen.push_back(scene.ComponentAt(i) ? scene.ComponentAt(i)->TypeName() : "gone");
+    seen.push_back(std::to_string(scene.All<Behaviour>().size()) + " behaviours");
+  });
+  Write("build.json", R"({"scenes": ["scenes/level03.json"]})");
+  Write("scenes/level03.json", R"({"objects": [{"name": "a", "components": [{"type": "SelfRemover"}, {"type": "Door"}]},
+                                              {"name": "b", "components": [{"type": "SelfRemover"}]}]})");
+  EXPECT_EQ(ValidateData(root, {}, registry), std::vector<std::string>{});
+  EXPECT_EQ(seen, (std::vector<std::string>{"gone", "datatest::Door", "gone", "1 behaviours"}));
+}
+
 }  // namespace

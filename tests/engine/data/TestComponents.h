@@ -119,7 +119,21 @@ class Watcher : public Component {
   }
 };
 
+// A scene-wide service: a scene may hold one.
+class Service : public Behaviour {
+ public:
+  static constexpr bool kOnePerScene = true;
+};
+
+// Removes itself as it wakes, as a service's spare copy does at run time.
+class SelfRemover : public Behaviour {
+ protected:
+  void OnCreate() override { eng::Destroy(*this); }
+};
+
 inline void RegisterTestComponents(ComponentRegistry& r) {
+  r.Register<Service>("Service");
+  r.Register<SelfRemover>("SelfRemover");
   r.Register<Watcher>("Watcher");
   r.Register<Probe>("Probe");
   r.Register<Holder>("Holder");
