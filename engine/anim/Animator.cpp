@@ -108,7 +108,7 @@ void Animator::OnDisable() {
 
 void Animator::Fields(FieldVisitor& v) {
   v.Field("_rig", rig_);
-  v.Field("_speed", speed_);
+  v.Field("_speed", speed_, {0.0, 100.0});
   v.Field("_unscaledTime", unscaledTime_);
 }
 

@@ -32,6 +32,7 @@ Engine::~Engine() {
   Unload(scene_);
   Unload(persistent_);
   systems_.clear();
+  Log::FlushRepeats();
   g_current = previous_;
 }
 
@@ -77,6 +78,7 @@ void Engine::ForEachLiveBehaviour(F&& f) {
 
 void Engine::Frame(float dt) {
   ++framesRun_;
+  Log::FrameStarted();
   if (paused_) return PausedFrame(dt);
   inFrame_ = true;
   UpdateClocks(dt);
@@ -128,6 +130,7 @@ void Engine::FinishFrame() {
     FlushDestroys();
   }
   inFrame_ = false;
+  Log::FrameEnded();
 }
 
 void Engine::UpdateClocks(float dt) {

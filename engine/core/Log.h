@@ -24,6 +24,17 @@ void Write(LogLevel level, std::string_view text);
 // Silences stderr (tests, --quiet); sinks still receive lines.
 void SetEcho(bool echo);
 
+// A warning or error that repeats while frames run (a hook failing every frame) is written
+// once; its repeats are counted and told in one line, "<text> (repeated 3599 times)", when it
+// has not come back for a second of frames, or every ten seconds while it goes on. The frame
+// loop marks its frames; lines outside them are never held back.
+void FrameStarted();
+void FrameEnded();
+// Tells the counts still held back (the loop is ending).
+void FlushRepeats();
+inline constexpr int kRepeatQuietFrames = 60;
+inline constexpr int kRepeatSummaryFrames = 600;
+
 using SinkId = int;
 SinkId AddSink(std::function<void(const LogLine&)> sink);
 void RemoveSink(SinkId id);

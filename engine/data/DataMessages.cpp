@@ -26,6 +26,7 @@ std::string RangeText(const FieldRange& r) {
     return os.str();
   };
   const bool low = std::isfinite(r.min), high = std::isfinite(r.max);
+  if (r.whole && low && high) return " (whole) from " + show(r.min) + " to " + show(r.max);
   if (low && high) return " from " + show(r.min) + " to " + show(r.max);
   if (low) return " of at least " + show(r.min);
   if (high) return " of at most " + show(r.max);

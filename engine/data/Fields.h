@@ -7,6 +7,7 @@
 // A required reference left empty (absent or null) refuses the scene at load and in
 // --validate; filling it in a template or by an override is enough.
 #include <cstddef>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -55,8 +56,11 @@ struct EnumName {
 struct FieldRange {
   double min = -std::numeric_limits<double>::infinity();
   double max = std::numeric_limits<double>::infinity();
+  bool whole = false;  // a float that names something counted (a layer): whole numbers only
   // A float is compared as a float, so a bound and a value written alike agree.
-  bool Holds(float x) const { return x >= static_cast<float>(min) && x <= static_cast<float>(max); }
+  bool Holds(float x) const {
+    return x >= static_cast<float>(min) && x <= static_cast<float>(max) && (!whole || x == std::floor(x));
+  }
   bool Holds(int x) const { return x >= min && x <= max; }
 };
 
@@ -69,6 +73,11 @@ inline constexpr RequiredField Required{};
 // zero (a radius, a cell) starts at 0.001.
 inline constexpr FieldRange kLengthRange{0.0, 10000.0};
 inline constexpr FieldRange kPositiveLengthRange{0.001, 10000.0};
+// A physics layer, as numbers in a vector (a pair of layers).
+inline constexpr FieldRange kLayerRange{0.0, 31.0, true};
+// A speed in units a second: the fastest thing in a level crosses it in a fraction of a
+// second at 1000; past that a step of physics or navigation jumps walls.
+inline constexpr FieldRange kSpeedRange{0.0, 1000.0};
 
 // One field, type-erased.
 struct FieldInfo {
@@ -166,6 +175,10 @@ FieldInfo DescribeField(T& value) {
   return f;
 }
 
+template <class T>
+inline constexpr bool kTakesRange = std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
+                                    std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>;
+
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;
@@ -174,13 +187,21 @@ class FieldVisitor {
   template <class T>
   void Field(const char* name, T& value) { Visit(name, DescribeField(value)); }
   // A number or vector field whose numbers all lie from range.min to range.max.
+  // A list of them takes the range for every item.
   template <class T>
   void Field(const char* name, T& value, FieldRange range) {
-    static_assert(std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
-                      std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>,
-                  "a range is for a number or vector field");
     FieldInfo f = DescribeField(value);
-    f.range = range;
+    if constexpr (detail::IsVector<T>::value) {
+      static_assert(kTakesRange<typename T::value_type>, "a range is for a number or vector field, or a list of them");
+      f.element = [&value, range](std::size_t i) {
+        FieldInfo e = DescribeField(value[i]);
+        e.range = range;
+        return e;
+      };
+    } else {
+      static_assert(kTakesRange<T>, "a range is for a number or vector field, or a list of them");
+      f.range = range;
+    }
     Visit(name, f);
   }
   // A reference (object, transform, component, template) that a scene must fill.

@@ -18,13 +18,13 @@ NavAgent::~NavAgent() {
 }
 
 void NavAgent::Fields(FieldVisitor& v) {
-  v.Field("_speed", speed_);
-  v.Field("_acceleration", acceleration_);
-  v.Field("_angularSpeed", angularSpeed_);
+  v.Field("_speed", speed_, kSpeedRange);
+  v.Field("_acceleration", acceleration_, {0.0, 10000.0});
+  v.Field("_angularSpeed", angularSpeed_, {0.0, 100000.0});  // degrees a second
   v.Field("_radius", radius_, kPositiveLengthRange);
   v.Field("_height", height_, kPositiveLengthRange);
   v.Field("_stoppingDistance", stoppingDistance_, kLengthRange);
-  v.Field("_baseOffset", baseOffset_);
+  v.Field("_baseOffset", baseOffset_, {-100.0, 100.0});
   v.Field("_avoidance", avoidance_);
   v.Field("_updateRotation", updateRotation_);
 }

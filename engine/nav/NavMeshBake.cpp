@@ -36,12 +36,11 @@ struct ContourDeleter { void operator()(rcContourSet* p) const { rcFreeContourSe
 struct PolyMeshDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
 struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
 
-// Past this many cells a bake takes seconds and hundreds of megabytes: coarsen instead.
-constexpr long kMaxCells = 2048L * 2048L;
-// Past this many cells a side at the asked cell size the floors are a mistake in the level,
-// not a big level (a big one is coarsened below): far beyond it Recast's int grid overflows
-// (a crash) or its rasteriser runs for ever.
-constexpr int kMaxGridSide = 65536;
+// A level's floors at its own cell size: the arena takes 44 x 96 cells at the default 0.25. A
+// bake's cost grows with its cells and, past this many, takes a good part of a second in an
+// optimised build (a 10000-unit floor took 43 s to bake coarsened to 2048 x 2048); a grid
+// beyond it is a mistake in the level, refused with the objects that reach that far.
+constexpr double kMaxCells = 1024.0 * 1024.0;
 // Span heights are 13-bit: keep the vertical range inside that.
 constexpr float kMaxSpanCells = 8000.0f;
 
@@ -217,15 +216,16 @@ NavBakeResult BakeNavMesh(const NavBakeInput& input) {
   {
     // Counted in doubles, before Recast counts it in ints.
     const double spanX = static_cast<double>(bmax.x) - bmin.x, spanZ = static_cast<double>(bmax.z) - bmin.z;
-    const double cellsX = spanX / s.cellSize + 0.5, cellsZ = spanZ / s.cellSize + 0.5;
-    if (!(cellsX <= kMaxGridSide && cellsZ <= kMaxGridSide)) {
+    const double cellsX = std::ceil(spanX / s.cellSize), cellsZ = std::ceil(spanZ / s.cellSize);
+    if (!(cellsX * cellsZ <= kMaxCells)) {
       std::vector<std::string> names;
       for (std::size_t w : reaching)
         if (std::find(names.begin(), names.end(), input.walkables[w].name) == names.end()) names.push_back(input.walkables[w].name);
       char line[240];
       std::snprintf(line, sizeof line,
-                    "the walkable boxes span %g x %g units, %.3g x %.3g cells of _cellSize %g, more than %d x %d; ", spanX,
-                    spanZ, cellsX, cellsZ, static_cast<double>(s.cellSize), kMaxGridSide, kMaxGridSide);
+                    "the walkable boxes span %g x %g units, %.3g x %.3g cells of _cellSize %g, more than the %.0f cells "
+                    "(1024 x 1024) a navmesh may take; ",
+                    spanX, spanZ, cellsX, cellsZ, static_cast<double>(s.cellSize), kMaxCells);
       return refuse(line + QuotedList(names) + (names.size() == 1 ? " reaches" : " reach") +
                     " that far: make the floors smaller or raise _cellSize");
     }
@@ -244,12 +244,6 @@ NavBakeResult BakeNavMesh(const NavBakeInput& input) {
   bmin.y = (std::floor(bmin.y / ch) - 1.0f) * ch + ch * 1e-3f;
   int w = 0, h = 0;
   rcCalcGridSize(&bmin.x, &bmax.x, cs, &w, &h);
-  if (static_cast<long>(w) * h > kMaxCells) {
-    cs *= std::sqrt(static_cast<float>(static_cast<double>(w) * h / kMaxCells)) * 1.01f;
-    rcCalcGridSize(&bmin.x, &bmax.x, cs, &w, &h);
-    if (!result.warning.empty()) result.warning += "; ";
-    result.warning += "floors too large for _cellSize " + std::to_string(s.cellSize) + "; baking with " + std::to_string(cs);
-  }
   result.cellsX = w;
   result.cellsZ = h;
   result.cellSize = cs;

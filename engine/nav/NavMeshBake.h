@@ -26,7 +26,7 @@ struct NavBakeResult {
   dtNavMesh* mesh = nullptr;  // the caller frees it with dtFreeNavMesh; null on failure
   int polygons = 0;
   int cellsX = 0, cellsZ = 0;
-  float cellSize = 0.0f;  // as used (raised when the area is too large for the asked size)
+  float cellSize = 0.0f;  // as used
   Vec3 boundsMin{0.0f}, boundsMax{0.0f};
   std::string error;       // why there is no mesh
   bool badInput = false;   // the boxes themselves cannot be baked: an error to fix, not a warning

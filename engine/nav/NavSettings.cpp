@@ -31,12 +31,15 @@ NavBakeSettings NavBakeSettings::Sanitized(std::string& problems) const {
 }
 
 void NavSettings::Fields(FieldVisitor& v) {
-  v.Field("_agentRadius", settings_.agentRadius, kPositiveLengthRange);
-  v.Field("_agentHeight", settings_.agentHeight, kPositiveLengthRange);
-  v.Field("_maxClimb", settings_.maxClimb, kLengthRange);
+  // An agent wider than 20 units or taller than 50 finds no room on a level's floors.
+  v.Field("_agentRadius", settings_.agentRadius, {0.01, 10.0});
+  v.Field("_agentHeight", settings_.agentHeight, {0.1, 50.0});
+  v.Field("_maxClimb", settings_.maxClimb, {0.0, 50.0});
   v.Field("_maxSlope", settings_.maxSlope, {0.0, 90.0});
-  v.Field("_cellSize", settings_.cellSize, {0.01, 100.0});
-  v.Field("_cellHeight", settings_.cellHeight, {0.01, 100.0});
+  // A cell wider than an agent loses the gaps agents fit through, and a coarse grid bakes huge
+  // polygons whose detail mesh takes seconds.
+  v.Field("_cellSize", settings_.cellSize, {0.01, 1.0});
+  v.Field("_cellHeight", settings_.cellHeight, {0.01, 1.0});
 }
 
 void NavSettings::SetSettings(const NavBakeSettings& s) {

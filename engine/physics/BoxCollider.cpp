@@ -18,7 +18,7 @@ ShapeDef BoxCollider::shapeDef() const {
 
 void BoxCollider::Fields(FieldVisitor& v) {
   Collider::Fields(v);
-  v.Field("_size", size_, kLengthRange);
+  v.Field("_size", size_, kPositiveLengthRange);
 }
 
 }  // namespace eng

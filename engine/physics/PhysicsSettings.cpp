@@ -11,8 +11,9 @@
 namespace eng {
 
 void PhysicsSettings::Fields(FieldVisitor& v) {
-  v.Field("_gravity", gravity);
-  v.Field("_ignoredLayerPairs", ignoredLayerPairs);
+  // Ten times the earth's pull at most: past it a falling part passes the floor within a step.
+  v.Field("_gravity", gravity, {-100.0, 100.0});
+  v.Field("_ignoredLayerPairs", ignoredLayerPairs, kLayerRange);
 }
 
 void PhysicsSettings::Apply() {

@@ -157,11 +157,11 @@ void RigidBody::WakeUp() {
 }
 
 void RigidBody::Fields(FieldVisitor& v) {
-  v.Field("_mass", mass_);
+  v.Field("_mass", mass_, {0.001, 1e6});
   v.Field("_kinematic", kinematic_);
   v.Field("_useGravity", useGravity_);
-  v.Field("_drag", drag_);
-  v.Field("_angularDrag", angularDrag_);
+  v.Field("_drag", drag_, {0.0, 1000.0});
+  v.Field("_angularDrag", angularDrag_, {0.0, 1000.0});
   v.Field("_friction", friction_, FieldRange{0.0, 10.0});
   v.Field("_freezePositionX", freezePosition_[0]);
   v.Field("_freezePositionY", freezePosition_[1]);

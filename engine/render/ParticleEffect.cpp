@@ -21,22 +21,22 @@ std::uint32_t NextSeed() {
 void ParticleEffect::Fields(FieldVisitor& v) {
   v.Field("_playOnAwake", playOnAwake);
   v.Field("_loop", loop);
-  v.Field("_duration", duration);
+  v.Field("_duration", duration, {0.0, 3600.0});  // seconds
   v.Field("_rate", rate, {0, 100000});  // per second
   v.Field("_burst", burst, {0, 10000});
   v.Field("_maxParticles", maxParticles, {0, 10000});
-  v.Field("_lifetime", lifetime);
-  v.Field("_speed", speed);
+  v.Field("_lifetime", lifetime, {0.0, 600.0});
+  v.Field("_speed", speed, {-1000.0, 1000.0});
   v.Field("_size", size, kLengthRange);
   v.Field("_sizeOverLife", sizeOverLife);
   v.Color("_colorStart", colorStart);
   v.Color("_colorEnd", colorEnd);
   v.Colors("_palette", palette);
-  v.Field("_gravity", gravity);
-  v.Field("_drag", drag);
-  v.Field("_spin", spin);
+  v.Field("_gravity", gravity, {-100.0, 100.0});
+  v.Field("_drag", drag, {0.0, 1000.0});
+  v.Field("_spin", spin, {-100000.0, 100000.0});
   v.Field("_radius", radius, kLengthRange);
-  v.Field("_angle", angle);
+  v.Field("_angle", angle, {0.0, 180.0});
   v.Enum("_space", space, {{"World", 0}, {"Local", 1}});
   v.Enum("_shape", shape, {{"Sphere", 0}, {"Hemisphere", 1}, {"Cone", 2}});
   v.Enum("_sprite", sprite, {{"Soft", 0}, {"Disc", 1}, {"Square", 2}});

@@ -10,7 +10,7 @@ namespace eng {
 void Button::Fields(FieldVisitor& v) {
   v.Field("_onClick", onClick_);
   v.Field("_interactable", interactable_);
-  v.Field("_pressScale", pressScale_);
+  v.Field("_pressScale", pressScale_, {0.1, 10.0});
 }
 
 void Button::SetPressed(bool pressed) {

@@ -7,7 +7,7 @@ namespace eng {
 void Image::Fields(FieldVisitor& v) {
   v.Field("_picture", picture_);
   v.Color("_color", color_);
-  v.Field("_fillAmount", fillAmount_);
+  v.Field("_fillAmount", fillAmount_, {0.0, 1.0});
   v.Enum("_fillMethod", fillMethod_, {{"Horizontal", 0}, {"Vertical", 1}, {"Radial", 2}});
   v.Field("_cornerRadius", cornerRadius_, kLengthRange);
   v.Field("_circle", circle_);

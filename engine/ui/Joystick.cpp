@@ -25,8 +25,10 @@ std::uint8_t HeldKeys(const Input* input) {
 }  // namespace
 
 void Joystick::Fields(FieldVisitor& v) {
-  v.Field("_radius", radius_, {1.0, 10000.0});
-  v.Field("_deadZone", deadZone_, {0.0, 1.0});
+  // Reference units: a thumb must reach the rim on the narrowest screen (540 across), and a
+  // dead zone past 0.9 of the radius leaves the stick no travel.
+  v.Field("_radius", radius_, {10.0, 500.0});
+  v.Field("_deadZone", deadZone_, {0.0, 0.9});
   v.Field("_background", background_);
   v.Field("_handle", handle_);
   v.Field("_hideWhenReleased", hideWhenReleased_);

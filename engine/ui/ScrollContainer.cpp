@@ -8,8 +8,8 @@
 namespace eng {
 
 void ScrollContainer::Fields(FieldVisitor& v) {
-  v.Field("_spacing", spacing_);
-  v.Field("_padding", padding_);
+  v.Field("_spacing", spacing_, kLengthRange);
+  v.Field("_padding", padding_, kLengthRange);
   v.Field("_fitHeight", fitHeight_);
 }
 

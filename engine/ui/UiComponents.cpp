@@ -1,5 +1,8 @@
 #include "engine/ui/UiComponents.h"
 
+#include <cstdio>
+#include <optional>
+
 #include "engine/data/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +15,31 @@
 
 namespace eng {
 
+namespace {
+
+// A press lands on the stick only inside its object's rect, and the stick is drawn round the
+// finger: a rect under a canvas, at least the stick's radius each way, or the level cannot be
+// steered.
+void JoysticksCanBePressed(const BuiltScene& scene, SceneReport& report) {
+  for (const Joystick* j : scene.All<Joystick>()) {
+    const std::optional<UiLayout> l = UiRect::LayoutOf(j->transform());
+    if (!l) {
+      report.Error(scene.PointerOf(*j), "the Joystick is not below a Canvas: no press reaches it; place it in the HUD's canvas");
+      continue;
+    }
+    const Vec2 size = l->size();
+    if (size.x >= j->radius() && size.y >= j->radius()) continue;
+    char numbers[120];
+    std::snprintf(numbers, sizeof numbers, "%g x %g reference units, less than its _radius %g", static_cast<double>(size.x),
+                  static_cast<double>(size.y), static_cast<double>(j->radius()));
+    report.Error(scene.PointerOf(*j), std::string("the Joystick's area is ") + numbers +
+                                          " each way: a press has no room; give its UiRect a size (or anchors) that "
+                                          "covers where the thumb goes");
+  }
+}
+
+}  // namespace
+
 void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Canvas>("Canvas");
   registry.Register<UiRect>("UiRect");
@@ -22,6 +50,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Joystick>("Joystick");
   registry.Register<RunOnCreate>("RunOnCreate");
   registry.RegisterAction<Button>("Press", &Button::Press);
+  registry.AddBuiltSceneRule("Joystick", JoysticksCanBePressed);
 }
 
 }  // namespace eng

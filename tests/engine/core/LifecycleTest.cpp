@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -193,4 +195,39 @@ TEST_F(LifecycleTest, ErrorInAHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(log.ContainsSubstring("Faulty.OnFrame on 'bad': missing reference to SceneObject"));
   auto calls = Take();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "good:frame"), calls.end());
+}
+
+// A hook that fails every frame is told once, then counted: every ten seconds of frames while
+// it goes on and once when it stops, so a bad level never floods the log. A failure that comes
+// back later is told afresh.
+TEST_F(LifecycleTest, AnErrorRepeatedEveryFrameIsLoggedOnceWithACount) {
+  class Failing : public Behaviour {
+   public:
+    bool failing = true;
+    void OnFrame() override {
+      if (failing) throw std::runtime_error("no wheels");
+    }
+  };
+  LogCapture log;
+  Failing& f = engine.scene().CreateObject("cart").AddComponent<Failing>();
+  engine.scene().CreateObject("other").AddComponent<Recorder>();
+  const std::string line = f.TypeName() + ".OnFrame on 'cart': no wheels";
+  auto lines = [&] {
+    std::vector<std::string> out;
+    for (const LogLine& l : log.lines())
+      if (l.level == LogLevel::Error) out.push_back(l.text);
+    return out;
+  };
+  for (int i = 0; i < 1000; ++i) engine.Frame(0.01f);
+  f.failing = false;
+  for (int i = 0; i < Log::kRepeatQuietFrames; ++i) engine.Frame(0.01f);
+  EXPECT_EQ(lines(), (std::vector<std::string>{line, line + " (repeated 600 times)", line + " (repeated 399 times)"}));
+  const auto calls = Take();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "other:frame"), 1000 + Log::kRepeatQuietFrames);
+
+  f.failing = true;
+  engine.Frame(0.01f);
+  engine.Frame(0.01f);
+  EXPECT_EQ(lines().size(), 4u);
+  EXPECT_EQ(lines().back(), line);
 }

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"ObstacleOfNegativeSize", R"({"type": "NavObstacle", "_size": [1, -2, 1]})",
                  "_size/1: expects a number from 0 to 10000, got the number -2"},
         SizeCase{"NoCellSize", R"({"type": "NavSettings", "_cellSize": 0})",
-                 "_cellSize: expects a number from 0.01 to 100, got the number 0"},
+                 "_cellSize: expects a number from 0.01 to 1, got the number 0"},
         SizeCase{"AgentWithoutRadius", R"({"type": "NavAgent", "_radius": 0})",
                  "_radius: expects a number from 0.001 to 10000, got the number 0"}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });

@@ -171,7 +171,8 @@ TEST_F(NavMeshTest, WithoutWalkablesThereIsNoMeshAndOneWarning) {
 }
 
 // Recast's grid is ints over the floors' extent: a floor far too large for the cell size
-// would crash or hang it. Such a bake is refused with an error that names what reaches so far.
+// would crash or hang it, and a large one takes seconds. Past a million cells at the asked cell
+// size the bake is refused with an error that names what reaches so far.
 TEST_F(NavMeshTest, FloorsTooLargeForTheCellSizeAreRefusedNamingTheBoxes) {
   struct Case {
     const char* what;
@@ -183,6 +184,7 @@ TEST_F(NavMeshTest, FloorsTooLargeForTheCellSizeAreRefusedNamingTheBoxes) {
   const Case cases[] = {
       {"a floor 1e20 wide", {1e20f, 0.4f, 1e20f}, {}, "'HugeFloor' reaches", "raise _cellSize"},
       {"a floor 1e10 wide", {1e10f, 0.4f, 1e10f}, {}, "'HugeFloor' reaches", "raise _cellSize"},
+      {"a floor 1000 a side", {1000.0f, 0.4f, 1000.0f}, {}, "'HugeFloor' reaches", "(1024 x 1024)"},
       {"a floor of infinite size", {INFINITY, 0.4f, 20.0f}, {}, "'HugeFloor'", "not finite"},
       {"two floors a world apart", {20.0f, 0.2f, 20.0f}, {2e6f, 0.0f, 0.0f}, "'HugeFloor' and 'FarFloor' reach", "raise _cellSize"},
   };
@@ -209,7 +211,7 @@ TEST_F(NavMeshTest, FloorsTooLargeForTheCellSizeAreRefusedNamingTheBoxes) {
     engine.Destroy(floor);
     if (far) engine.Destroy(*far);
   }
-  // Long is not absurd: a floor thousands of cells across still bakes (coarsened if need be).
+  // Long is not absurd: a floor thousands of cells long still bakes.
   Floor({0.0f, -0.1f, 0.0f}, {1100.0f, 0.2f, 4.0f});
   EXPECT_TRUE(world().Refresh()) << world().lastBake().error;
 }

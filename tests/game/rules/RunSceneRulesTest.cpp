@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"templates/traffic.json", "", R"({"name": "Traffic", "components": [{"type": "CarSpawner", "_spawnPoints": ["a", "b"],
                      "_carPrefab": "templates/car.json"}], "children": [{"name": "A", "id": "a", "transform": {"rotation": [0, 90, 0]}},
                      {"name": "B", "id": "b", "transform": {"rotation": [0, 0, 0]}}]})"}},
-                 {kScene + ": /objects/5: CarSpawner._spawnPoints[1] (from templates/traffic.json: /components/0): car lane 'B' "
+                 {kScene + ": /objects/6/components/0: a second CarSpawner: a scene holds one CarSpawner, and the first is at "
+                           "/objects/5 (from templates/traffic.json: /components/0)",
+                  kScene + ": /objects/5: CarSpawner._spawnPoints[1] (from templates/traffic.json: /components/0): car lane 'B' "
                            "heads 90 degrees off the x axis"}},
         RuleCase{"ACarLaneAFewDegreesOffXIsFine", {{kScene, "[0, -90, 0]", "[0, -94, 0]"}}, {}},
         RuleCase{"APartWithoutItsLayerAndTrigger",
