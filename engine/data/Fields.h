@@ -173,14 +173,24 @@ class FieldVisitor {
 
   template <class T>
   void Field(const char* name, T& value) { Visit(name, DescribeField(value)); }
-  // A number or vector field whose numbers all lie from range.min to range.max.
+  // A number or vector field whose numbers all lie from range.min to range.max; for a list
+  // of numbers, each entry.
   template <class T>
   void Field(const char* name, T& value, FieldRange range) {
     static_assert(std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
-                      std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>,
-                  "a range is for a number or vector field");
+                      std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> || std::is_same_v<T, std::vector<int>> ||
+                      std::is_same_v<T, std::vector<float>>,
+                  "a range is for a number or vector field, or a list of numbers");
     FieldInfo f = DescribeField(value);
-    f.range = range;
+    if constexpr (detail::IsVector<T>::value) {
+      f.element = [&value, range](std::size_t i) {
+        FieldInfo e = DescribeField(value[i]);
+        e.range = range;
+        return e;
+      };
+    } else {
+      f.range = range;
+    }
     Visit(name, f);
   }
   // A reference (object, transform, component, template) that a scene must fill.
