@@ -43,7 +43,7 @@ class StoredLevelLimitsTest : public ::testing::Test {
     fs::remove_all(dir);
   }
   // A level scene's set-up over `global` and `current` as a launch finds them on disk.
-  LevelManager& StartLevelOver(int global, int current) {
+  LevelManager& StartLevelOver(const std::string& global, int current) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "progress.json") << "{\"GLOBAL_LEVEL\": " << global << ", \"CURRENT_LEVEL\": " << current << "}";
@@ -65,20 +65,21 @@ class StoredLevelLimitsTest : public ::testing::Test {
 TEST_F(StoredLevelLimitsTest, StoredLevelsAtTheLimitsReadWinAndLoseWithinTheRange) {
   struct Case {
     const char* what;
-    int stored;
+    const char* stored;  // as progress.json holds it
     int reads;            // GLOBAL_LEVEL once the level's set-up ran
     int winStores;        // GLOBAL_LEVEL after a win (CURRENT_LEVEL 7 goes to 8)
     int rivalHitPoints;   // the shipped rival of 10 grown at that level
     const char* told;     // what the set-up says about the stored value, if anything
   };
   const Case cases[] = {
-      {"the first level", 1, 1, 2, 12, nullptr},
-      {"the top of the range", kTop, kTop, kTop, 999, nullptr},
-      {"one past the top", kTop + 1, kTop, kTop, 999, "the level number 1000000 is past the last one, 999999"},
-      {"the largest integer", INT_MAX, kTop, kTop, 999, "the level number 2147483647 is past the last one"},
-      {"a win at the largest integer wrapped by an earlier version", INT_MIN, kTop, kTop, 999,
+      {"the first level", "1", 1, 2, 12, nullptr},
+      {"the top of the range", "999999", kTop, kTop, 999, nullptr},
+      {"one past the top", "1000000", kTop, kTop, 999, "the level number 1000000 is past the last one, 999999"},
+      {"the largest integer", "2147483647", kTop, kTop, 999, "the level number 2147483647 is past the last one"},
+      {"past 32 bits", "5000000000", kTop, kTop, 999, "5000000000 is past the largest 32-bit integer"},
+      {"a win at the largest integer wrapped by an earlier version", "-2147483648", kTop, kTop, 999,
        "is a win at the top that an earlier version wrapped around"},
-      {"a negative level: the file is set aside, play starts over", -3, 1, 2, 12,
+      {"a negative level: the file is set aside, play starts over", "-3", 1, 2, 12,
        "/GLOBAL_LEVEL: expects a level of 1 to 999999, got the number -3"},
   };
   for (const Case& c : cases) {
@@ -104,6 +105,25 @@ TEST_F(StoredLevelLimitsTest, StoredLevelsAtTheLimitsReadWinAndLoseWithinTheRang
     const ProgressStore next(dir);
     EXPECT_EQ(next.GetInt(LevelManager::GLOBAL_LEVEL), c.winStores);
     EXPECT_EQ(next.GetInt(LevelManager::CURRENT_LEVEL), currentRead + 1);
+  }
+}
+
+// The scene to play next at and past its limits: the boot's choice, and what a win stores.
+TEST_F(StoredLevelLimitsTest, StoredScenesAtTheLimitsLoadALevelAndWinOnToOne) {
+  struct Case {
+    int stored;
+    int boots;      // the scene the boot loads
+    int winStores;  // CURRENT_LEVEL after that scene's set-up and a win
+  };
+  const Case cases[] = {{1, 1, 2}, {15, 15, 2}, {16, 1, 2}, {INT_MAX, 1, 2}, {0, 1, 2}, {-1, 1, 2}, {INT_MIN, 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    LevelManager& lm = StartLevelOver("3", c.stored);
+    // The set-up stores the scene playing (here none, so level 1) in place of one out of range.
+    EXPECT_EQ(LevelManager::StoredLevelScene(), c.boots);
+    lm.OnWin();
+    EXPECT_EQ(Current(), c.winStores);
+    EXPECT_EQ(LevelManager::OutOfRange(LevelManager::CURRENT_LEVEL, Current()), std::nullopt);
   }
 }
 
