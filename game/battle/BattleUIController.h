@@ -47,8 +47,8 @@ class BattleUIController : public Singleton<BattleUIController> {
   // One side's hit points now (0 for a side the display does not keep).
   int HP(int side) const { return side >= 0 && static_cast<std::size_t>(side) < _hp.size() ? _hp[static_cast<std::size_t>(side)] : 0; }
 
-  // A side's hit points as a level sets them. Every hit takes one, one lands about every half
-  // second, so 99 a side is well over a minute of trading blows.
+  // A side's hit points as a level sets them. Every hit takes one and one lands about every
+  // half second, so 99 a side is most of a minute of trading blows.
   static constexpr int kMaxLevelHitPoints = 99;
   static constexpr eng::FieldRange kMaxHitPointRange{1, kMaxLevelHitPoints};
   static constexpr eng::FieldRange kHitPointRange{0, kMaxLevelHitPoints};
