@@ -297,10 +297,12 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
 
 // A level started by hand is the one the stored progress names next, so its win goes on to
 // the level after it and a loss retries it, as in a game played there from the boot scene.
-// A fresh install is taken as one played through to that level.
+// A fresh install is taken as one played through to that level. A scene past the levels (a
+// longer build list in --assets) is played without being stored: the game would refuse it.
 void StartProgressAt(int level) {
+  if (game::LevelManager::OutOfRange(game::LevelManager::CURRENT_LEVEL, level)) return;
   eng::ProgressStore& store = eng::Progress();
-  if (store.HasKey(game::LevelManager::GLOBAL_LEVEL) && store.GetInt(game::LevelManager::GLOBAL_LEVEL) > 0)
+  if (game::LevelManager::PlayedLevel() > 0)
     store.SetInt(game::LevelManager::CURRENT_LEVEL, level);
   else
     store.SetInts({{game::LevelManager::GLOBAL_LEVEL, level}, {game::LevelManager::CURRENT_LEVEL, level}});

@@ -19,12 +19,20 @@ constexpr KeyValueFileKind kProgressKind{ProgressStore::kFileName, &kProgressFil
 ProgressStore::ProgressStore() : file_(kProgressKind) {}
 
 ProgressStore::ProgressStore(fs::path dir) : file_(kProgressKind, dir) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
   const bool good = file_.Load([this](const std::string& key, const Json& value) -> std::optional<std::string> {
-    const bool fits = value.is_number_unsigned()
-                          ? value.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max())
-                          : value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
-                                value.get<long long>() <= std::numeric_limits<int>::max();
-    if (!fits) return "a 32-bit integer";
+    if (!value.is_number_integer()) return "a 32-bit integer";
+    // A count that outgrew 32 bits is read as the largest one rather than throwing the whole
+    // file away; the key's owner decides what that means. Below the smallest is damage.
+    const bool tooLarge = value.is_number_unsigned() ? value.get<unsigned long long>() > static_cast<unsigned long long>(kLargest)
+                                                     : value.get<long long>() > kLargest;
+    if (tooLarge) {
+      Log::Warning((file() ? file()->string() : std::string(kFileName)) + ": " + JsonPointerKey("", key) + ": " + value.dump() +
+                   " is past the largest 32-bit integer: read as " + std::to_string(kLargest));
+      values_[key] = kLargest;
+      return std::nullopt;
+    }
+    if (value.get<long long>() < std::numeric_limits<int>::min()) return "a 32-bit integer";
     values_[key] = value.get<int>();
     return std::nullopt;
   });

@@ -32,6 +32,7 @@ class ProgressStore {
   // read as empty. A file that cannot be read, or is no regular file (a folder, a pipe), is
   // reported and left alone: the store then starts empty and never writes over it (the
   // first change says so once). Temporary files of saves whose process is gone are cleared.
+  // A whole number past the largest int is read as the largest (logged).
   explicit ProgressStore(std::filesystem::path dir);
 
   bool HasKey(std::string_view key) const;

@@ -103,11 +103,6 @@ void HealthDisplayIsWhole(const CheckedScene& s, SceneReport& report) {
     if (maxHP.size() != 2)
       Tell(report, s, *c, "holds " + std::to_string(maxHP.size()) + " numbers, needs 2: the player's, then the rival's",
            "_maxHP");
-    for (std::size_t i = 0; i < maxHP.size(); ++i)
-      if (maxHP[i].integer < 1)
-        Tell(report, s, *c,
-             "is " + std::to_string(maxHP[i].integer) + ": a side needs at least 1 hit point (the bar divides by it)",
-             "_maxHP", i);
     if (hp.size() != 2)
       Tell(report, s, *c, "holds " + std::to_string(hp.size()) + " numbers, needs 2: the player's, then the rival's",
            "_hp");

@@ -1,12 +1,13 @@
 #include "game/battle/BattleUIController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
-#include "engine/data/ProgressStore.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -31,8 +32,8 @@ bool BattleBegun() {
 void BattleUIController::Fields(eng::FieldVisitor& v) {
   v.Field("_hpPanel", _hpPanel);
   v.Field("_hpSliders", _hpSliders);
-  v.Field("_maxHP", _maxHP);
-  v.Field("_hp", _hp);
+  v.Field("_maxHP", _maxHP, kMaxHitPointRange);
+  v.Field("_hp", _hp, kHitPointRange);
   v.Field("_koImage", _koImage);
   v.Field("_koLoseColor", eng::ColorField{_koLoseColor});
   v.Field("_koCaption", _koCaption);
@@ -57,7 +58,16 @@ int BattleUIController::RivalBonus(int level) {
   const float rest = exact - below;
   float rounded = below;
   if (rest > 0.5f || (rest == 0.5f && std::fmod(below, 2.0f) != 0.0f)) rounded = below + 1.0f;
+  // INT_MAX x 1.5 has no int; converting it would be undefined.
+  constexpr float kIntLimit = 2147483648.0f;
+  if (rounded >= kIntLimit) return std::numeric_limits<int>::max();
+  if (rounded < -kIntLimit) return std::numeric_limits<int>::min();
   return static_cast<int>(rounded);
+}
+
+int BattleUIController::RivalHitPoints(int base, int level) {
+  const long long grown = static_cast<long long>(base) + RivalBonus(level);
+  return static_cast<int>(std::clamp<long long>(grown, 1, kMaxRivalHitPoints));
 }
 
 void BattleUIController::OnFrame() {
@@ -72,7 +82,7 @@ void BattleUIController::ScaleRivalOnce() {
   if (_rivalScaled) return;
   _rivalScaled = true;
   if (_maxHP.size() < kSides || _hp.size() < kSides) return;
-  _maxHP[1] += RivalBonus(eng::Progress().GetInt(LevelManager::GLOBAL_LEVEL));
+  _maxHP[1] = RivalHitPoints(_maxHP[1], LevelManager::PlayedLevel());
   _hp[1] = _maxHP[1];
   // A player set to start below full health sees it on its bar from the first frame.
   if (!_hpSliders.empty() && _hpSliders[0] && _maxHP[0] > 0)
@@ -90,7 +100,8 @@ void BattleUIController::OnDamage(int index, int damage) {
   // A hit in the very frame the battle began comes after the rival's growth, never before.
   ScaleRivalOnce();
   const std::size_t v = static_cast<std::size_t>(1 - index);
-  _hp[v] -= damage;
+  _hp[v] = static_cast<int>(std::clamp<long long>(static_cast<long long>(_hp[v]) - damage,
+                                                    std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   if (v < _hpSliders.size() && _hpSliders[v])
     eng::TweenFillAmount(*_hpSliders[v], (1.0f / static_cast<float>(_maxHP[v])) * static_cast<float>(_hp[v]), kFillTime)
         .SetEase(eng::Ease::Linear);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/Fields.h"
 #include "engine/math/Math.h"
 #include "game/core/Singleton.h"
 
@@ -46,8 +47,21 @@ class BattleUIController : public Singleton<BattleUIController> {
   // One side's hit points now (0 for a side the display does not keep).
   int HP(int side) const { return side >= 0 && static_cast<std::size_t>(side) < _hp.size() ? _hp[static_cast<std::size_t>(side)] : 0; }
 
-  // Extra rival hit points at a level: L x 1.5 in single precision, ties to the even integer.
+  // A side's hit points as a level sets them. Every hit takes one and one lands about every
+  // half second, so 99 a side is most of a minute of trading blows.
+  static constexpr int kMaxLevelHitPoints = 99;
+  static constexpr eng::FieldRange kMaxHitPointRange{1, kMaxLevelHitPoints};
+  static constexpr eng::FieldRange kHitPointRange{0, kMaxLevelHitPoints};
+  // The rival grows with the level number past what a level sets, up to this: reached near
+  // level 660, long after a player's few hit points stop outlasting it, and still a fight
+  // that ends.
+  static constexpr int kMaxRivalHitPoints = 999;
+
+  // Extra rival hit points at a level: L x 1.5 in single precision, ties to the even integer
+  // (saturated for a level no count of wins reaches).
   static int RivalBonus(int level);
+  // The rival's hit points at a level: `base` plus the bonus, 1 to kMaxRivalHitPoints.
+  static int RivalHitPoints(int base, int level);
   const std::vector<int>& MaxHP() const { return _maxHP; }
   bool IsAnyoneDead() const { return _isAnyoneDead; }
 

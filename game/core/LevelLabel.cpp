@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/data/Fields.h"
-#include "engine/data/ProgressStore.h"
 #include "game/core/LevelManager.h"
 
 namespace game {
@@ -14,14 +13,13 @@ void LevelLabel::Fields(eng::FieldVisitor& v) {
 }
 
 std::string LevelLabel::LabelFor(const std::string& prefix, int storedLevel) {
-  return prefix + std::to_string(std::max(storedLevel, LevelManager::kFirstLevel));
+  return prefix + std::to_string(std::clamp(storedLevel, LevelManager::kFirstLevel, LevelManager::kLastLevelNumber));
 }
 
 // On every showing rather than once: the label may be shown before LevelManager has stored the
 // first level on a fresh install, and the number must be the stored one whenever it is seen.
 void LevelLabel::OnEnable() {
-  const eng::ProgressStore& store = eng::Progress();
-  _text->SetText(LabelFor(_prefix, store.GetInt(LevelManager::GLOBAL_LEVEL)));
+  _text->SetText(LabelFor(_prefix, LevelManager::PlayedLevel()));
 }
 
 }  // namespace game

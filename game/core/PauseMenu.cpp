@@ -18,7 +18,8 @@ void PauseMenu::Fields(eng::FieldVisitor& v) {
   v.Field("_popInSeconds", _popInSeconds, {0.0, 5.0});
   v.Field("_hudSoundButton", _hudSoundButton);
   v.Field("_resultsCorner", _resultsCorner, {0.0, 1.0});
-  v.Field("_resultsOffset", _resultsOffset);
+  // Past the reference canvas's long side the button is off every screen, whichever corner.
+  v.Field("_resultsOffset", _resultsOffset, {-1920.0, 1920.0});
 }
 
 void PauseMenu::MoveSoundButtonForResults() {

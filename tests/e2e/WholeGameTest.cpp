@@ -143,7 +143,7 @@ TEST_F(WholeGameTest, ACorruptProgressFileStartsTheGameAfreshSaysSoAndKeepsTheBa
       {R"({"GLOBAL_LEVEL": "four", "CURRENT_LEVEL": 4})", "/GLOBAL_LEVEL: expects a 32-bit integer", "level01"},
       // The number the boot reads is good, so that scene opens; its level number is not,
       // and the level starts the progress over.
-      {R"({"GLOBAL_LEVEL": 0, "CURRENT_LEVEL": 7})", "/GLOBAL_LEVEL: expects a level of 1 or more, got the number 0", "level07"},
+      {R"({"GLOBAL_LEVEL": 0, "CURRENT_LEVEL": 7})", "/GLOBAL_LEVEL: expects a level of 1 to 999999, got the number 0", "level07"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);

@@ -80,7 +80,20 @@ TEST_P(CorruptProgressTest, IsReportedKeptAsideAndReadAsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Files, CorruptProgressTest,
                          ::testing::Values("", "{\"A\": 1", "not json at all", "[1, 2]", "{\"A\": \"one\"}", "{\"A\": 1.5}",
-                                           "{\"A\": 3000000000}", "{\"A\": {\"B\": 1}}"));
+                                           "{\"A\": -3000000000}", "{\"A\": {\"B\": 1}}"));
+
+// A count past 32 bits is no damage to the rest of the file: it reads as the largest int.
+TEST_F(ProgressStoreTest, AWholeNumberPastTheLargestIntReadsAsTheLargestAndKeepsTheFile) {
+  for (const char* big : {"2147483648", "3000000000", "18446744073709551615"}) {
+    WriteFile(File(), std::string("{\"A\": ") + big + ", \"B\": 4}");
+    LogCapture log;
+    const ProgressStore store(dir);
+    EXPECT_EQ(store.GetInt("A"), 2147483647) << big;
+    EXPECT_EQ(store.GetInt("B"), 4);
+    EXPECT_TRUE(log.ContainsSubstring(std::string("/A: ") + big + " is past the largest 32-bit integer: read as 2147483647"));
+    EXPECT_FALSE(fs::exists(dir / "progress.json.corrupt"));
+  }
+}
 
 TEST_F(ProgressStoreTest, EachCorruptFileIsKeptBesideTheEarlierOnes) {
   const std::vector<std::string> names = {"progress.json.corrupt", "progress.json.corrupt.1", "progress.json.corrupt.2"};

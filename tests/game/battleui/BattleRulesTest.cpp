@@ -107,8 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "_hpSliders"},
         RuleCase{"a rival of no health",
                  {{kHud, "\"_maxHP\": [8, 10]", "\"_maxHP\": [8, 0]"}},
-                 "is 0: a side needs at least 1 hit point",
-                 "_maxHP"},
+                 "expects a whole number from 1 to 99, got the number 0",
+                 "templates/ui/battle_hud.json: /components/1/_maxHP/1",
+                 3},  // and the two files that place the template
         RuleCase{"the player above full health",
                  {{kHud, "\"_hp\": [8, 0]", "\"_hp\": [9, 0]"}},
                  "is 9, above _maxHP[0] 8",

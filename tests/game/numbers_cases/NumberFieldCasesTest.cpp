@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/data/Registry.h"
+#include "game/AllComponents.h"
+#include "tests/common/PlayToEnd.h"
+
+using namespace brokencopy;
+
+namespace {
+const char* const kHud = "templates/ui/battle_hud.json";
+const char* const kPause = "templates/ui/pause.json";
+const char* const kHitPoints = "\"_maxHP\": [8, 10], \"_hp\": [8, 0]";
+const char* const kOffset = "\"_resultsOffset\": [48, 70]";
+
+// Level two's own battle, leaving the other levels as shipped.
+Edit LevelTwoHitPoints(const std::string& maxHP, const std::string& hp) {
+  const std::string anchor = "\"id\": \"run\",\n      \"objects\": {\n";
+  return {"scenes/level02.json", anchor,
+          anchor + "        \"battleHud\": {\"components\": [{\"type\": \"BattleUIController\", \"_maxHP\": " + maxHP +
+              ", \"_hp\": " + hp + "}]},\n"};
+}
+
+struct NumberCase {
+  std::string name;
+  std::vector<Edit> edits;
+  // The first message, from its start (file, path, what it expects); empty: the copy is
+  // accepted and must play to its end.
+  std::string refused;
+};
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+
+class NumberFieldCasesTest : public ::testing::TestWithParam<NumberCase> {};
+}  // namespace
+
+// The hit points of the battle and the pause menu's numbers, each broken the way a slip of the
+// keyboard would: refused with file and path, or played by the bot to the level's end.
+TEST_P(NumberFieldCasesTest, IsRefusedWithFileAndPathOrPlaysToItsEnd) {
+  eng::Log::SetEcho(false);
+  game::RegisterAllComponents(eng::ComponentRegistry::Global());
+  BrokenCopy copy = BrokenCopy::OfShippedAssets();
+  ASSERT_NO_FATAL_FAILURE(copy.Apply(GetParam().edits));
+  const std::vector<std::string> messages = copy.Validate(eng::ComponentRegistry::Global(), "scenes/level02.json");
+  if (GetParam().refused.empty()) {
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ExpectRefusedOrPlaysToEnd(copy, "scenes/level02.json", 2);
+    return;
+  }
+  ASSERT_FALSE(messages.empty()) << "accepted";
+  EXPECT_EQ(messages.front().rfind(GetParam().refused, 0), 0u) << messages.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberFieldCasesTest,
+    ::testing::Values(
+        NumberCase{"a rival of the largest integer",
+                   {{kHud, kHitPoints, "\"_maxHP\": [8, 2147483647], \"_hp\": [8, 0]"}},
+                   "templates/ui/battle_hud.json: /components/1/_maxHP/1: expects a whole number from 1 to 99, got the "
+                   "number 2147483647"},
+        NumberCase{"a player past the hit points a fight takes",
+                   {{kHud, kHitPoints, "\"_maxHP\": [100, 10], \"_hp\": [8, 0]"}},
+                   "templates/ui/battle_hud.json: /components/1/_maxHP/0: expects a whole number from 1 to 99"},
+        NumberCase{"a rival below nothing",
+                   {{kHud, kHitPoints, "\"_maxHP\": [8, -1], \"_hp\": [8, 0]"}},
+                   "templates/ui/battle_hud.json: /components/1/_maxHP/1: expects a whole number from 1 to 99"},
+        NumberCase{"the rival's starting hit points below nothing",
+                   {{kHud, kHitPoints, "\"_maxHP\": [8, 10], \"_hp\": [8, -1]"}},
+                   "templates/ui/battle_hud.json: /components/1/_hp/1: expects a whole number from 0 to 99"},
+        NumberCase{"the player's starting hit points of the largest integer",
+                   {{kHud, kHitPoints, "\"_maxHP\": [8, 10], \"_hp\": [2147483647, 0]"}},
+                   "templates/ui/battle_hud.json: /components/1/_hp/0: expects a whole number from 0 to 99"},
+        NumberCase{"hit points written as a fraction",
+                   {{kHud, kHitPoints, "\"_maxHP\": [8.5, 10], \"_hp\": [8, 0]"}},
+                   "templates/ui/battle_hud.json: /components/1/_maxHP/0: expects a whole number from 1 to 99"},
+        NumberCase{"the most hit points a side may have", {LevelTwoHitPoints("[99, 99]", "[99, 0]")}, ""},
+        NumberCase{"one hit point a side", {LevelTwoHitPoints("[1, 1]", "[1, 0]")}, ""},
+        NumberCase{"the sound button flung off the results",
+                   {{kPause, kOffset, "\"_resultsOffset\": [1e30, 70]"}},
+                   "templates/ui/pause.json: /components/1/_resultsOffset/0: expects a number from -1920 to 1920"},
+        NumberCase{"the sound button at the far edge of the reference canvas",
+                   {{kPause, kOffset, "\"_resultsOffset\": [-1920, 1920]"}}, ""},
+        NumberCase{"the results corner off the screen",
+                   {{kPause, "\"_resultsCorner\": [0, 0]", "\"_resultsCorner\": [2, 0]"}},
+                   "templates/ui/pause.json: /components/1/_resultsCorner/0: expects a number from 0 to 1"},
+        NumberCase{"a pop-in that never ends",
+                   {{kPause, kOffset, "\"_resultsOffset\": [48, 70], \"_popInSeconds\": 1e30"}},
+                   "templates/ui/pause.json: /components/1/_popInSeconds: expects a number from 0 to 5"}),
+    [](const ::testing::TestParamInfo<NumberCase>& info) {
+      std::string name = info.param.name;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
