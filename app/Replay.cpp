@@ -11,9 +11,29 @@
 #include "engine/input/ReplayReader.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
+#include "game/core/LevelManager.h"
 
 namespace app {
 namespace {
+// A level a minute without a pause for almost two years: far past any player, and far below
+// where the rival's health, which grows with the level, would overflow.
+constexpr int kLastStoredLevel = 1'000'000;
+
+// The range of each stored number the game keeps, as a replay's start may hold them.
+bool StoredRange(std::string_view key, int& min, int& max) {
+  if (key == game::LevelManager::GLOBAL_LEVEL) {
+    min = 1;
+    max = kLastStoredLevel;
+    return true;
+  }
+  if (key == game::LevelManager::CURRENT_LEVEL) {
+    min = game::LevelManager::kFirstLevel;
+    max = game::LevelManager::kLastLevel;
+    return true;
+  }
+  return false;
+}
+
 bool SameScreen(const eng::Screen& a, const eng::Screen& b) {
   return a.width == b.width && a.height == b.height && a.pixelRatio == b.pixelRatio;
 }
@@ -31,11 +51,11 @@ std::uint64_t GameStateHash(eng::Engine& engine) {
   return hash.value();
 }
 
-std::unique_ptr<ReplayTape> ReplayTape::Record(const std::string& file, eng::ReplayStart start, std::string& error) {
+std::unique_ptr<ReplayTape> ReplayTape::Record(std::FILE* file, const std::string& path, eng::ReplayStart start) {
   std::unique_ptr<ReplayTape> tape(new ReplayTape);
-  tape->file_ = file;
+  tape->file_ = path;
   tape->start_ = std::move(start);
-  if (!tape->writer_.Open(file, error)) return nullptr;
+  tape->writer_.Adopt(file, path);
   return tape;
 }
 
@@ -47,7 +67,10 @@ std::unique_ptr<ReplayTape> ReplayTape::Play(eng::Replay replay) {
 }
 
 std::optional<eng::Replay> ReplayTape::Read(const std::string& file, std::string& error) {
-  return eng::ReadReplay(file, SR_GAME_VERSION, error);
+  eng::ReplayRules rules;
+  rules.lastScene = game::LevelManager::kLastLevel;  // 0 is the boot scene
+  rules.storedRange = &StoredRange;
+  return eng::ReadReplay(file, SR_GAME_VERSION, error, rules);
 }
 
 Options ReplayTape::OptionsFor(const eng::Replay& replay, const Options& shown) {

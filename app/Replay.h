@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +24,8 @@ std::uint64_t GameStateHash(eng::Engine& engine);
 // feeds back, and the state hash it ends on.
 class ReplayTape {
  public:
-  // --record: creates the file now, before any play. Null with `error` when it cannot.
-  static std::unique_ptr<ReplayTape> Record(const std::string& file, eng::ReplayStart start, std::string& error);
+  // --record: writes into `file`, opened for it (see eng::OutputFile), from the start given.
+  static std::unique_ptr<ReplayTape> Record(std::FILE* file, const std::string& path, eng::ReplayStart start);
   // --replay: a recording read in full.
   static std::unique_ptr<ReplayTape> Play(eng::Replay replay);
 
@@ -35,6 +36,8 @@ class ReplayTape {
   static Options OptionsFor(const eng::Replay& replay, const Options& shown);
 
   bool replaying() const { return replay_.has_value(); }
+  // A recording's first write that did not reach the file, as "<path>: <why>"; else empty.
+  const std::string& writeFailure() const { return writer_.failure(); }
   // Right before the first scene loads: input is recorded or fed from here on, and a
   // replay sets the recorded screen.
   void Begin(eng::Engine& engine);

@@ -147,7 +147,7 @@ TEST_F(ReplayTest, RecordingWhereNothingCanBeWrittenOrTogetherWithAReplayIsRefus
     std::string says;
   } cases[] = {
       {"--headless --frames 10 --record " + (dir / "no" / "such" / "folder" / "x.replay").string(), 1,
-       "cannot write the recording"},
+       "x.replay: cannot be written: No such file or directory"},
       {"--headless --record " + (dir / "a").string() + " --replay " + (dir / "b").string(), 2, "--record and --replay together"},
       {"--headless --replay " + (dir / "b").string() + " --seed 3", 2, "--seed with --replay"},
   };
