@@ -442,8 +442,17 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, const 
   eng::Random::Seed(seed);
   RegisterEverything();
 
+  // The first scenes are read now, not only once loaded: data that cannot be loaded refuses
+  // the run before it writes anything (a --scene the build list lacks, a damaged level).
+  const eng::SceneProvider scenes = eng::MakeSceneProvider(assets);
+  for (const int index : {0, options.scene}) {
+    if (!scenes(index, error)) {
+      std::fprintf(stderr, "scrap-rumble: a scene could not be loaded: %s\n", error.c_str());
+      return 1;
+    }
+  }
   eng::Engine engine;
-  engine.SetSceneProvider(eng::MakeSceneProvider(assets));
+  engine.SetSceneProvider(scenes);
   if (options.autoplay) game::Autoplay::Begin(engine);
   eng::Audio& audio = engine.System<eng::Audio>();
   game::RegisterGameSounds(audio);

@@ -249,7 +249,10 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
     error = shown + ": cannot be read: " + std::strerror(errno);
     return std::nullopt;
   }
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(in, &std::fclose);
+  struct Close {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  const std::unique_ptr<std::FILE, Close> closer(in);
   Parser p(shown, in);
   if (!p.NextLine()) {
     error = p.failed() ? p.failure() : shown + ": empty, not a replay (was the recording run stopped before it began?)";

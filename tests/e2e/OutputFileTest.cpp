@@ -85,6 +85,9 @@ TEST_F(OutputFileTest, ARefusedRunLeavesProgressSettingsAndOutputFilesAsTheyWere
   std::ofstream(dir / "not-a-folder") << "x";
   std::ofstream(dir / "damaged.replay") << "scrap-rumble replay\nformat 1\ngame 1.0.0\nseed seven\n";
   const fs::path oldLog = dir / "old.log";
+  const fs::path assets = dir / "assets";
+  fs::copy(SR_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+  std::ofstream(assets / "scenes" / "boot.json") << R"({"objects": [{"name": "x", "components": [{"type": "Nope"}]}]})";
   const struct {
     const char* name;
     std::string refusing;
@@ -96,6 +99,7 @@ TEST_F(OutputFileTest, ARefusedRunLeavesProgressSettingsAndOutputFilesAsTheyWere
       {"no display", "--sound-log " + oldLog.string(), "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"},
       {"a damaged replay", "--headless --replay " + (dir / "damaged.replay").string()},
       {"a scene past the last", "--headless --scene 99"},
+      {"a scene that cannot be loaded", "--headless --assets " + assets.string() + " --sound-log " + oldLog.string()},
   };
   for (const auto& refusal : refusals) {
     for (const char* writing : {"--reset-progress", "--scene 4", "--mute"}) {
