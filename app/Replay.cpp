@@ -19,8 +19,12 @@ namespace {
 // where the rival's health, which grows with the level, would overflow.
 constexpr int kLastStoredLevel = 1'000'000;
 
-// The range of each stored number the game keeps, as a replay's start may hold them.
-bool StoredRange(std::string_view key, int& min, int& max) {
+bool SameScreen(const eng::Screen& a, const eng::Screen& b) {
+  return a.width == b.width && a.height == b.height && a.pixelRatio == b.pixelRatio;
+}
+}  // namespace
+
+bool StoredNumberRange(std::string_view key, int& min, int& max) {
   if (key == game::LevelManager::GLOBAL_LEVEL) {
     min = 1;
     max = kLastStoredLevel;
@@ -33,11 +37,6 @@ bool StoredRange(std::string_view key, int& min, int& max) {
   }
   return false;
 }
-
-bool SameScreen(const eng::Screen& a, const eng::Screen& b) {
-  return a.width == b.width && a.height == b.height && a.pixelRatio == b.pixelRatio;
-}
-}  // namespace
 
 std::uint64_t GameStateHash(eng::Engine& engine) {
   eng::StateHash hash;
@@ -69,7 +68,7 @@ std::unique_ptr<ReplayTape> ReplayTape::Play(eng::Replay replay) {
 std::optional<eng::Replay> ReplayTape::Read(const std::string& file, std::string& error) {
   eng::ReplayRules rules;
   rules.lastScene = game::LevelManager::kLastLevel;  // 0 is the boot scene
-  rules.storedRange = &StoredRange;
+  rules.storedRange = &StoredNumberRange;
   return eng::ReadReplay(file, SR_GAME_VERSION, error, rules);
 }
 

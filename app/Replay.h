@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/input/Replay.h"
 #include "engine/input/ReplayWriter.h"
@@ -19,6 +20,9 @@ struct Options;
 // The number a run ends on: the engine's scenes (every object's name, active flag and
 // transform) and frame count, the game's phase and the stored progress.
 std::uint64_t GameStateHash(eng::Engine& engine);
+
+// The range of a stored number the game keeps (true), or false for a key without one.
+bool StoredNumberRange(std::string_view key, int& min, int& max);
 
 // What --record or --replay adds to a run: the frame times and input it writes down or
 // feeds back, and the state hash it ends on.

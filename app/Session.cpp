@@ -255,7 +255,11 @@ class Launch {
       start.scene = options_.scene;
       start.levelLimit = options_.levels;
       start.frameLimit = options_.frames;
-      for (const auto& [key, value] : eng::Progress().values()) start.stored[key] = value;
+      // A stored number out of its range is left out: the game reads one as missing (and a
+      // replay would refuse it), so the recording plays from the same start either way.
+      int min = 0, max = 0;
+      for (const auto& [key, value] : eng::Progress().values())
+        if (!StoredNumberRange(key, min, max) || (value >= min && value <= max)) start.stored[key] = value;
       for (const auto& [key, value] : eng::Settings().values()) start.settings[key] = value;
       tape_ = ReplayTape::Record(file, options_.recordFile, std::move(start));
     }

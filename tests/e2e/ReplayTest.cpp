@@ -202,6 +202,19 @@ TEST_F(ReplayTest, CrlfLineEndsAndAByteOrderMarkReadAndOverriddenFlagsAreSaid) {
   EXPECT_FALSE(LastLineHash(headless.output).empty()) << "not played headless:\n" << headless.output;
 }
 
+// The game reads a stored number out of its range as missing; a replay refuses one, so the
+// recording must not write it down.
+TEST_F(ReplayTest, ARunFromStoredNumbersOutOfRangeRecordsAReplayThatPlays) {
+  std::ofstream(data / "progress.json") << "{\"GLOBAL_LEVEL\": 0, \"CURRENT_LEVEL\": 40}";
+  const fs::path file = dir / "low.replay";
+  const Outcome rec = Exec("--headless --seed 2 --frames 200 --data-dir " + data.string() + " --record " + file.string());
+  ASSERT_EQ(rec.exitCode, 0) << rec.output;
+  EXPECT_EQ(ReadFile(file).find("stored "), std::string::npos) << ReadFile(file);
+  const Outcome r = Exec("--replay " + file.string() + " --headless");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(LastLineHash(r.output), LastLineHash(rec.output)) << r.output;
+}
+
 TEST_F(ReplayTest, RecordingWhereNothingCanBeWrittenOrTogetherWithAReplayIsRefused) {
   const struct {
     std::string args;
