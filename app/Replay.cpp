@@ -52,7 +52,6 @@ std::uint64_t GameStateHash(eng::Engine& engine) {
 
 std::unique_ptr<ReplayTape> ReplayTape::Record(std::FILE* file, const std::string& path, eng::ReplayStart start) {
   std::unique_ptr<ReplayTape> tape(new ReplayTape);
-  tape->file_ = path;
   tape->start_ = std::move(start);
   tape->writer_.Adopt(file, path);
   return tape;

@@ -57,7 +57,6 @@ class ReplayTape {
   ReplayTape() = default;
   void Start(eng::Engine& engine);
 
-  std::string file_;
   eng::ReplayStart start_;
   eng::ReplayWriter writer_;
   bool started_ = false;

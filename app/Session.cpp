@@ -238,7 +238,7 @@ class Launch {
     std::string error;
     if (soundLog_.open()) {
       std::FILE* file = soundLog_.Take(error);
-      if (!file) return Refused("--sound-log " + error);
+      if (!file) return !Tell("--sound-log " + error);
       engine.System<eng::Audio>().log().Adopt(file, options_.soundLog);
     }
     if (!replay_) {
@@ -248,7 +248,7 @@ class Launch {
     }
     if (record_.open()) {
       std::FILE* file = record_.Take(error);
-      if (!file) return Refused("--record " + error);
+      if (!file) return !Tell("--record " + error);
       eng::ReplayStart start;
       start.gameVersion = SR_GAME_VERSION;
       start.seed = seed;
@@ -274,13 +274,13 @@ class Launch {
   bool OutputFailed(eng::Engine& engine) const {
     const std::string& log = engine.System<eng::Audio>().log().failure();
     if (!log.empty()) {
-      Refused("stopped, the sound log could not be written: " + log);
+      Tell("stopped, the sound log could not be written: " + log);
       std::string same;  // the failure just told
       engine.System<eng::Audio>().log().Close(same);
       return true;
     }
     if (tape_ && !tape_->writeFailure().empty())
-      return Refused("stopped, the recording could not be written: " + tape_->writeFailure());
+      return Tell("stopped, the recording could not be written: " + tape_->writeFailure());
     return false;
   }
 
@@ -289,14 +289,15 @@ class Launch {
     std::string error;
     eng::SoundLog& log = engine.System<eng::Audio>().log();
     if (log.open() && !log.Close(error)) {
-      Refused("the sound log could not be written in full: " + error);
+      Tell("the sound log could not be written in full: " + error);
       code = code == 0 ? 1 : code;
     }
     return tape_ ? tape_->Report(code) : code;
   }
 
  private:
-  static bool Refused(const std::string& error) {
+  // Prints the line; true, for the callers that stop on it.
+  static bool Tell(const std::string& error) {
     std::fprintf(stderr, "scrap-rumble: %s\n", error.c_str());
     return true;
   }
@@ -338,6 +339,14 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
   po.fitToDisplay = !options.windowSizeAsked;
   po.offscreen = options.offscreen;
   if (!options.screenshotDir.empty()) po.screenshotDir = options.screenshotDir;
+  // A recorded screen no window can have: only a headless replay, which needs none, plays it.
+  if (replaying && (po.width > eng::Platform::kMaxSide || po.height > eng::Platform::kMaxSide)) {
+    std::fprintf(stderr,
+                 "scrap-rumble: --replay %s: its recorded screen of %dx%d is larger than a window or picture can be (%d "
+                 "pixels a side); --headless plays it without pictures\n",
+                 options.replayFile.c_str(), po.width, po.height, eng::Platform::kMaxSide);
+    return 1;
+  }
   eng::Platform platform;
   std::string error;
   if (!platform.Open(po, error)) {

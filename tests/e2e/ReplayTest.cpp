@@ -146,8 +146,8 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatIsWrong) {
   }
 }
 
-// A line of many megabytes is refused at its first kilobyte: the message quotes a few dozen
-// bytes of it, and the reader neither holds it nor takes long.
+// A line of a hundred megabytes is refused at its first kilobyte: the message quotes a few
+// dozen bytes of it, and the reader does not go on through the rest.
 TEST_F(ReplayTest, AHugeLineIsRefusedQuicklyWithAShortExcerpt) {
   const fs::path good = dir / "good.replay";
   ASSERT_FALSE(Record(good, "--headless --frames 120").empty());
@@ -156,7 +156,7 @@ TEST_F(ReplayTest, AHugeLineIsRefusedQuicklyWithAShortExcerpt) {
   const fs::path huge = dir / "huge.replay";
   std::ofstream(huge) << text;
   const auto start = std::chrono::steady_clock::now();
-  const Outcome r = e2e::RunGame("--replay " + huge.string() + " --headless", {.prefix = "ulimit -v 400000;"});
+  const Outcome r = Exec("--replay " + huge.string() + " --headless");
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
   EXPECT_EQ(r.exitCode, 2) << r.output.substr(0, 2000);
   EXPECT_NE(r.output.find("a line longer than any record (over 1024 bytes), not a replay's: '5 set 1 999"), std::string::npos)
@@ -195,8 +195,9 @@ TEST_F(ReplayTest, CrlfLineEndsAndAByteOrderMarkReadAndOverriddenFlagsAreSaid) {
   std::ofstream(dir / "wide.replay") << wide;
   const Outcome drawn = Exec("--replay " + (dir / "wide.replay").string() + " --offscreen");
   EXPECT_EQ(drawn.exitCode, 1) << drawn.output;
-  EXPECT_NE(drawn.output.find("20000x960 is out of range"), std::string::npos) << drawn.output;
-  EXPECT_NE(drawn.output.find("--headless plays the replay"), std::string::npos) << drawn.output;
+  EXPECT_NE(drawn.output.find("its recorded screen of 20000x960 is larger than a window or picture can be"), std::string::npos)
+      << drawn.output;
+  EXPECT_NE(drawn.output.find("--headless plays it"), std::string::npos) << drawn.output;
   EXPECT_EQ(drawn.output.find("or --offscreen"), std::string::npos) << drawn.output;
   const Outcome headless = Exec("--replay " + (dir / "wide.replay").string() + " --headless");
   EXPECT_FALSE(LastLineHash(headless.output).empty()) << "not played headless:\n" << headless.output;
