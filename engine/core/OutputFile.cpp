@@ -26,7 +26,7 @@ void OutputFile::Abandon() {
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
-  if (made_) ::unlink(path_.c_str());
+  if (made_) ::unlink(madePath_.c_str());
 }
 
 bool OutputFile::Open(const std::filesystem::path& path, std::string& error) {
@@ -61,6 +61,11 @@ bool OutputFile::Open(const std::filesystem::path& path, std::string& error) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
   made_ = !existed;
+  // Through a link to nowhere the file made is the link's target: that is what goes again
+  // if the run is refused, and the link stays.
+  std::error_code ec;
+  if (made_) madePath_ = std::filesystem::canonical(path, ec);
+  if (ec) made_ = false;
   return true;
 }
 

@@ -30,6 +30,7 @@ class OutputFile {
   int fd_ = -1;
   bool made_ = false;  // created by Open: removed again if never taken
   std::filesystem::path path_;
+  std::filesystem::path madePath_;
 };
 
 }  // namespace eng
