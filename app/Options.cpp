@@ -35,7 +35,7 @@ std::string Usage() {
          "  --screenshot DIR      save a picture at each phase change, 5 s into each phase and at the end\n"
          "  --sound-log FILE      write every sound started (frame, game time, name) to FILE\n"
          "  --record FILE         write the run's seed, start and input to FILE, to replay it exactly\n"
-         "  --replay FILE         play a recording back (stored progress is left untouched)\n"
+         "  --replay FILE         play a recording back as recorded (progress, settings, screen; the files are left untouched)\n"
          "  --reset-progress      forget the stored level numbers before starting\n"
          "  --autoplay            a bot plays, steering through the on-screen joystick\n"
          "  --timing              log the time from start to each scene's first drawn frame\n"
@@ -44,7 +44,13 @@ std::string Usage() {
          "  --key FRAME:KEY       press and let go of a key (Escape, Back, ...) as frame FRAME begins\n"
          "  --validate [PATH...]  check data files (default: all of the assets) and exit\n"
          "  --version             print the game's version and exit\n"
-         "  --help                show this text\n";
+         "  --help                show this text\n"
+         "The FILE of --record and --sound-log is a regular file or a new one (not a folder, pipe or device);\n"
+         "a write to it that fails (a full disk) stops the run at once.\n"
+         "exit status:\n"
+         "  0  the run ended as asked (a replay: on the recorded state)\n"
+         "  1  the run failed: a file or folder it cannot use, no window, a write that failed, a replay that went another way\n"
+         "  2  a bad command line, or a replay file that cannot be played (damaged, cut short, foreign or from another version)\n";
 }
 
 std::string VersionLine() { return std::string("scrap-rumble ") + SR_GAME_VERSION; }

@@ -11,6 +11,7 @@
 #include "engine/input/ReplayReader.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
+#include "game/core/LevelManager.h"
 
 namespace app {
 namespace {
@@ -18,6 +19,14 @@ bool SameScreen(const eng::Screen& a, const eng::Screen& b) {
   return a.width == b.width && a.height == b.height && a.pixelRatio == b.pixelRatio;
 }
 }  // namespace
+
+bool StoredNumberRange(std::string_view key, int& min, int& max) {
+  const auto range = game::LevelManager::RangeOf(key);
+  if (!range) return false;
+  min = range->min;
+  max = range->max;
+  return true;
+}
 
 std::uint64_t GameStateHash(eng::Engine& engine) {
   eng::StateHash hash;
@@ -31,11 +40,10 @@ std::uint64_t GameStateHash(eng::Engine& engine) {
   return hash.value();
 }
 
-std::unique_ptr<ReplayTape> ReplayTape::Record(const std::string& file, eng::ReplayStart start, std::string& error) {
+std::unique_ptr<ReplayTape> ReplayTape::Record(std::FILE* file, const std::string& path, eng::ReplayStart start) {
   std::unique_ptr<ReplayTape> tape(new ReplayTape);
-  tape->file_ = file;
   tape->start_ = std::move(start);
-  if (!tape->writer_.Open(file, error)) return nullptr;
+  tape->writer_.Adopt(file, path);
   return tape;
 }
 
@@ -47,7 +55,10 @@ std::unique_ptr<ReplayTape> ReplayTape::Play(eng::Replay replay) {
 }
 
 std::optional<eng::Replay> ReplayTape::Read(const std::string& file, std::string& error) {
-  return eng::ReadReplay(file, SR_GAME_VERSION, error);
+  eng::ReplayRules rules;
+  rules.lastScene = game::LevelManager::kLastLevel;  // 0 is the boot scene
+  rules.storedRange = &StoredNumberRange;
+  return eng::ReadReplay(file, SR_GAME_VERSION, error, rules);
 }
 
 Options ReplayTape::OptionsFor(const eng::Replay& replay, const Options& shown) {

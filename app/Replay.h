@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/input/Replay.h"
 #include "engine/input/ReplayWriter.h"
@@ -19,12 +21,15 @@ struct Options;
 // transform) and frame count, the game's phase and the stored progress.
 std::uint64_t GameStateHash(eng::Engine& engine);
 
+// The range of a stored number the game keeps (true), or false for a key without one.
+bool StoredNumberRange(std::string_view key, int& min, int& max);
+
 // What --record or --replay adds to a run: the frame times and input it writes down or
 // feeds back, and the state hash it ends on.
 class ReplayTape {
  public:
-  // --record: creates the file now, before any play. Null with `error` when it cannot.
-  static std::unique_ptr<ReplayTape> Record(const std::string& file, eng::ReplayStart start, std::string& error);
+  // --record: writes into `file`, opened for it (see eng::OutputFile), from the start given.
+  static std::unique_ptr<ReplayTape> Record(std::FILE* file, const std::string& path, eng::ReplayStart start);
   // --replay: a recording read in full.
   static std::unique_ptr<ReplayTape> Play(eng::Replay replay);
 
@@ -35,6 +40,8 @@ class ReplayTape {
   static Options OptionsFor(const eng::Replay& replay, const Options& shown);
 
   bool replaying() const { return replay_.has_value(); }
+  // A recording's first write that did not reach the file, as "<path>: <why>"; else empty.
+  const std::string& writeFailure() const { return writer_.failure(); }
   // Right before the first scene loads: input is recorded or fed from here on, and a
   // replay sets the recorded screen.
   void Begin(eng::Engine& engine);
@@ -50,7 +57,6 @@ class ReplayTape {
   ReplayTape() = default;
   void Start(eng::Engine& engine);
 
-  std::string file_;
   eng::ReplayStart start_;
   eng::ReplayWriter writer_;
   bool started_ = false;

@@ -19,6 +19,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataValidator.h"
@@ -180,13 +181,145 @@ void TapsDue(const Options& options, int frame) {
   }
 }
 
-int RunHeadless(eng::Engine& engine, const Options& options, ReplayTape* tape) {
+// A level started by hand is the one the stored progress names next, so its win goes on to
+// the level after it and a loss retries it, as in a game played there from the boot scene.
+// A fresh install is taken as one played through to that level. A scene past the levels (a
+// longer build list in --assets) is played without being stored: the game would refuse it.
+void StartProgressAt(int level) {
+  if (game::LevelManager::OutOfRange(game::LevelManager::CURRENT_LEVEL, level)) return;
+  eng::ProgressStore& store = eng::Progress();
+  if (game::LevelManager::PlayedLevel() > 0)
+    store.SetInt(game::LevelManager::CURRENT_LEVEL, level);
+  else
+    store.SetInts({{game::LevelManager::GLOBAL_LEVEL, level}, {game::LevelManager::CURRENT_LEVEL, level}});
+}
+
+// What a run writes on the player's say: the files are claimed before the run and written
+// from its first frame on.
+class Launch {
+ public:
+  Launch(const Options& options, const eng::Replay* replay) : options_(options), replay_(replay) {}
+
+  // Every check that can refuse the run and writes nothing the player keeps: the picture
+  // folder, the data folder, the output files (claimed, not yet emptied). False with `error`.
+  bool Check(std::string& error) {
+    if (!options_.screenshotDir.empty() && !PrepareFolderForPictures(options_.screenshotDir, error)) return false;
+    if (!replay_) {
+      dataDir_ = eng::ResolveDataDir(options_.dataDir, error);
+      if (!dataDir_) return false;
+    }
+    if (!options_.recordFile.empty() && !record_.Open(options_.recordFile, error)) {
+      error = "--record " + error;
+      return false;
+    }
+    if (!options_.soundLog.empty() && !soundLog_.Open(options_.soundLog, error)) {
+      error = "--sound-log " + error;
+      return false;
+    }
+    return true;
+  }
+
+  // The progress the run plays from, read now; nothing is written to it yet.
+  void UseProgress() {
+    if (replay_) {
+      // Played from the recorded progress in memory: a replay never touches the player's files.
+      eng::SetDataDirectory(std::nullopt);
+      eng::Progress().DeleteAll();
+      for (const auto& [key, value] : replay_->start.stored) eng::Progress().SetInt(key, value);
+      // The settings show on screen (the speaker button), so they start as recorded too.
+      for (const auto& [key, value] : replay_->start.settings) eng::Settings().SetBool(key, value);
+      tape_ = ReplayTape::Play(*replay_);
+    } else {
+      eng::SetDataDirectory(*dataDir_);
+    }
+  }
+
+  // Right before the first scene loads, once nothing else can refuse the run (the window is
+  // open): the options that write are applied and the output files start.
+  bool Begin(eng::Engine& engine, std::uint64_t seed) {
+    std::string error;
+    if (soundLog_.open()) {
+      std::FILE* file = soundLog_.Take(error);
+      if (!file) return !Tell("--sound-log " + error);
+      engine.System<eng::Audio>().log().Adopt(file, options_.soundLog);
+    }
+    if (!replay_) {
+      if (options_.resetProgress) eng::Progress().DeleteAll();
+      if (options_.mute) game::SetSoundOn(false);
+      if (options_.scene >= game::LevelManager::kFirstLevel) StartProgressAt(options_.scene);
+    }
+    if (record_.open()) {
+      std::FILE* file = record_.Take(error);
+      if (!file) return !Tell("--record " + error);
+      eng::ReplayStart start;
+      start.gameVersion = SR_GAME_VERSION;
+      start.seed = seed;
+      start.scene = options_.scene;
+      start.levelLimit = options_.levels;
+      start.frameLimit = options_.frames;
+      // A stored number out of its range is left out: the game reads one as missing (and a
+      // replay would refuse it), so the recording plays from the same start either way.
+      int min = 0, max = 0;
+      for (const auto& [key, value] : eng::Progress().values())
+        if (!StoredNumberRange(key, min, max) || (value >= min && value <= max)) start.stored[key] = value;
+      for (const auto& [key, value] : eng::Settings().values()) start.settings[key] = value;
+      tape_ = ReplayTape::Record(file, options_.recordFile, std::move(start));
+    }
+    if (tape_) tape_->Begin(engine);
+    return true;
+  }
+
+  ReplayTape* tape() const { return tape_.get(); }
+
+  // After each frame: a recording or sound log the disk stopped taking ends the run at once,
+  // since what it was started for is lost from here on.
+  bool OutputFailed(eng::Engine& engine) const {
+    const std::string& log = engine.System<eng::Audio>().log().failure();
+    if (!log.empty()) {
+      Tell("stopped, the sound log could not be written: " + log);
+      std::string same;  // the failure just told
+      engine.System<eng::Audio>().log().Close(same);
+      return true;
+    }
+    if (tape_ && !tape_->writeFailure().empty())
+      return Tell("stopped, the recording could not be written: " + tape_->writeFailure());
+    return false;
+  }
+
+  // The end of a run: the sound log's last lines reach the disk, or the run fails.
+  int Finish(eng::Engine& engine, int code) {
+    std::string error;
+    eng::SoundLog& log = engine.System<eng::Audio>().log();
+    if (log.open() && !log.Close(error)) {
+      Tell("the sound log could not be written in full: " + error);
+      code = code == 0 ? 1 : code;
+    }
+    return tape_ ? tape_->Report(code) : code;
+  }
+
+ private:
+  // Prints the line; true, for the callers that stop on it.
+  static bool Tell(const std::string& error) {
+    std::fprintf(stderr, "scrap-rumble: %s\n", error.c_str());
+    return true;
+  }
+
+  const Options& options_;
+  const eng::Replay* replay_;
+  std::optional<std::filesystem::path> dataDir_;
+  eng::OutputFile record_;
+  eng::OutputFile soundLog_;
+  std::unique_ptr<ReplayTape> tape_;
+};
+
+int RunHeadless(eng::Engine& engine, const Options& options, const Launch& launch) {
+  ReplayTape* tape = launch.tape();
   PhaseLog phases;
   LevelLimit limit(options.levels);
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     TapsDue(options, frame);
     engine.Frame(tape ? tape->BeforeFrame(engine, kHeadlessFrameTime) : kHeadlessFrameTime);
-    if (LoadFailed(engine)) return 1;
+    if (LoadFailed(engine) || launch.OutputFailed(engine)) return 1;
     phases.AfterFrame(engine);
     if (engine.quitRequested() || limit.Reached(engine)) break;
   }
@@ -200,7 +333,7 @@ bool LoadFirstScene(eng::Engine& engine, int scene) {
   return engine.LoadScene(scene);
 }
 
-int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, ReplayTape* tape) {
+int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, std::uint64_t seed, bool replaying) {
   eng::PlatformOptions po;
   po.width = options.windowWidth;
   po.height = options.windowHeight;
@@ -208,13 +341,24 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
   po.fitToDisplay = !options.windowSizeAsked;
   po.offscreen = options.offscreen;
   if (!options.screenshotDir.empty()) po.screenshotDir = options.screenshotDir;
+  // A recorded screen no window can have: only a headless replay, which needs none, plays it.
+  if (replaying && (po.width > eng::Platform::kMaxSide || po.height > eng::Platform::kMaxSide)) {
+    std::fprintf(stderr,
+                 "scrap-rumble: --replay %s: its recorded screen of %dx%d is larger than a window or picture can be (%d "
+                 "pixels a side); --headless plays it without pictures\n",
+                 options.replayFile.c_str(), po.width, po.height, eng::Platform::kMaxSide);
+    return 1;
+  }
   eng::Platform platform;
   std::string error;
   if (!platform.Open(po, error)) {
-    std::fprintf(stderr,
-                 "scrap-rumble: cannot open the window: %s; without a display run with --headless (no pictures) or "
-                 "--offscreen (pictures through Mesa)\n",
-                 error.c_str());
+    // Say what does work: --offscreen is no way out when it failed itself.
+    const char* instead = options.offscreen ? (replaying ? "; --headless plays the replay without pictures"
+                                                         : "; --headless runs without pictures")
+                                            : "; without a display run with --headless (no pictures) or --offscreen "
+                                              "(pictures through Mesa)";
+    std::fprintf(stderr, "scrap-rumble: cannot open the %s: %s%s\n", options.offscreen ? "offscreen picture" : "window",
+                 error.c_str(), instead);
     return 1;
   }
   eng::Log::Info("game data: " + eng::AssetsRoot().string());
@@ -234,10 +378,11 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
     ~CloseSound() { audio.CloseDevice(); }
   } closeSound{audio};
   // A replay's input is all in its file: the live mouse and keys must not join in.
-  if (!tape || !tape->replaying()) platform.SetEventHandler([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
-  if (tape) tape->Begin(engine);
+  if (!replaying) platform.SetEventHandler([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
+  if (!launch.Begin(engine, seed)) return 1;
+  ReplayTape* tape = launch.tape();
   // Only now: a canvas made before the renderer would draw under the 3D pass.
-  if (!LoadFirstScene(engine, firstScene)) return 1;
+  if (!LoadFirstScene(engine, options.scene)) return 1;
 
   PhaseCamera shots(options.screenshotDir);
   PhaseLog phases;
@@ -267,7 +412,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
     clock.Start();
     engine.Frame(dt);
     clock.Pause();
-    if (LoadFailed(engine)) return 1;
+    if (LoadFailed(engine) || launch.OutputFailed(engine)) return 1;
     phases.AfterFrame(engine);
     ++frame;
     if (changed) platform.SaveScreenshot(*changed);
@@ -295,92 +440,65 @@ int RunWithPicture(eng::Engine& engine, const Options& options, int firstScene, 
   return 0;
 }
 
-// A level started by hand is the one the stored progress names next, so its win goes on to
-// the level after it and a loss retries it, as in a game played there from the boot scene.
-// A fresh install is taken as one played through to that level. A scene past the levels (a
-// longer build list in --assets) is played without being stored: the game would refuse it.
-void StartProgressAt(int level) {
-  if (game::LevelManager::OutOfRange(game::LevelManager::CURRENT_LEVEL, level)) return;
-  eng::ProgressStore& store = eng::Progress();
-  if (game::LevelManager::PlayedLevel() > 0)
-    store.SetInt(game::LevelManager::CURRENT_LEVEL, level);
-  else
-    store.SetInts({{game::LevelManager::GLOBAL_LEVEL, level}, {game::LevelManager::CURRENT_LEVEL, level}});
-}
-}  // namespace
-
-namespace {
 int PlayWith(const std::filesystem::path& assets, const Options& options, const eng::Replay* replay) {
+  // Everything that can refuse the run is asked before anything is written: a refused run
+  // leaves the player's progress, settings and files as they were.
+  Launch launch(options, replay);
   std::string error;
-  if (!options.screenshotDir.empty() && !PrepareFolderForPictures(options.screenshotDir, error)) {
+  if (!launch.Check(error)) {
     std::fprintf(stderr, "scrap-rumble: %s\n", error.c_str());
     return 1;
   }
   eng::SetAssetsRoot(assets);
-  if (replay) {
-    // Played from the recorded progress in memory: a replay never touches the player's files.
-    eng::SetDataDirectory(std::nullopt);
-    eng::Progress().DeleteAll();
-    for (const auto& [key, value] : replay->start.stored) eng::Progress().SetInt(key, value);
-    // The settings show on screen (the speaker button), so they start as recorded too.
-    for (const auto& [key, value] : replay->start.settings) eng::Settings().SetBool(key, value);
-  } else {
-    const auto dataDir = eng::ResolveDataDir(options.dataDir, error);
-    if (!dataDir) {
-      std::fprintf(stderr, "scrap-rumble: %s\n", error.c_str());
-      return 1;
-    }
-    eng::SetDataDirectory(*dataDir);
-    if (options.resetProgress) eng::Progress().DeleteAll();
-    if (options.mute) game::SetSoundOn(false);
-    if (options.scene >= game::LevelManager::kFirstLevel) StartProgressAt(options.scene);
-  }
+  launch.UseProgress();
   // Drawn here when not given, so a recording can name the seed the game played with.
   const std::uint64_t seed =
       options.seed ? *options.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   eng::Random::Seed(seed);
-  std::unique_ptr<ReplayTape> tape;
-  if (replay) tape = ReplayTape::Play(*replay);
-  if (!options.recordFile.empty()) {
-    eng::ReplayStart start;
-    start.gameVersion = SR_GAME_VERSION;
-    start.seed = seed;
-    start.scene = options.scene;
-    start.levelLimit = options.levels;
-    start.frameLimit = options.frames;
-    for (const auto& [key, value] : eng::Progress().values()) start.stored[key] = value;
-    for (const auto& [key, value] : eng::Settings().values()) start.settings[key] = value;
-    tape = ReplayTape::Record(options.recordFile, std::move(start), error);
-    if (!tape) {
-      std::fprintf(stderr, "scrap-rumble: --record %s\n", error.c_str());
+  RegisterEverything();
+
+  // The first scenes are read now, not only once loaded: data that cannot be loaded refuses
+  // the run before it writes anything (a --scene the build list lacks, a damaged level).
+  const eng::SceneProvider scenes = eng::MakeSceneProvider(assets);
+  for (const int index : {0, options.scene}) {
+    if (!scenes(index, error)) {
+      std::fprintf(stderr, "scrap-rumble: a scene could not be loaded: %s\n", error.c_str());
       return 1;
     }
   }
-  RegisterEverything();
-
   eng::Engine engine;
-  engine.SetSceneProvider(eng::MakeSceneProvider(assets));
+  engine.SetSceneProvider(scenes);
   if (options.autoplay) game::Autoplay::Begin(engine);
   eng::Audio& audio = engine.System<eng::Audio>();
   game::RegisterGameSounds(audio);
   game::ApplySoundChoice(game::SoundOn());
-  if (!options.soundLog.empty() && !audio.OpenLog(options.soundLog, error)) {
-    std::fprintf(stderr, "scrap-rumble: --sound-log: %s\n", error.c_str());
-    return 1;
-  }
   int code = 0;
   if (!options.headless) {
-    code = RunWithPicture(engine, options, options.scene, tape.get());
+    code = RunWithPicture(engine, options, launch, seed, replay != nullptr);
   } else {
     eng::Log::Info("game data: " + assets.string());
     eng::Log::Info("sound: headless, no sound device opened; sounds are only logged");
     game::InstallButtonSound();
-    if (tape) tape->Begin(engine);
-    if (!LoadFirstScene(engine, options.scene)) return 1;
-    code = RunHeadless(engine, options, tape.get());
-    if (tape) tape->EndOfRun(engine);
+    if (!launch.Begin(engine, seed) || !LoadFirstScene(engine, options.scene)) return 1;
+    code = RunHeadless(engine, options, launch);
+    // Stopped by an error, the run has no end state to write down or compare.
+    if (launch.tape() && code == 0) launch.tape()->EndOfRun(engine);
   }
-  return tape ? tape->Report(code) : code;
+  return launch.Finish(engine, code);
+}
+
+// Said once at the start, so a flag the recording decides instead is never dropped unseen.
+void SayWhatTheReplayOverrides(const Options& o) {
+  std::string overrides, ignores;
+  auto add = [](std::string& to, const char* what) { to += (to.empty() ? "" : ", ") + std::string(what); };
+  if (o.mute) add(overrides, "--mute (the sound is on or off as recorded)");
+  if (o.windowSizeAsked) add(overrides, "--window (the recorded screen size is used)");
+  if (!o.dataDir.empty()) add(ignores, "--data-dir (the recorded progress is played in memory; no file is read or written)");
+  if (overrides.empty() && ignores.empty()) return;
+  std::string said = "scrap-rumble: --replay plays the recording as it was made: it";
+  if (!overrides.empty()) said += " overrides " + overrides;
+  if (!ignores.empty()) said += std::string(overrides.empty() ? "" : " and") + " ignores " + ignores;
+  std::fprintf(stderr, "%s\n", said.c_str());
 }
 }  // namespace
 
@@ -392,6 +510,7 @@ int Play(const std::filesystem::path& assets, const Options& options) {
     std::fprintf(stderr, "scrap-rumble: --replay %s\n", error.c_str());
     return 2;
   }
+  SayWhatTheReplayOverrides(options);
   return PlayWith(assets, ReplayTape::OptionsFor(*replay, options), &*replay);
 }
 

@@ -90,6 +90,8 @@ class Audio final : public EngineSystem {
   // Every sound and music change from now on, a line each; false (error set) when the
   // file cannot be written.
   bool OpenLog(const std::string& path, std::string& error) { return log_.Open(path, error); }
+  // The log itself: to hand it a stream opened elsewhere, ask whether a line was lost, close it.
+  SoundLog& log() { return log_; }
 
  private:
   struct Clip {

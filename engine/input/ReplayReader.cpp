@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -39,32 +41,90 @@ bool Parse(std::string_view w, N& out) {
   return ec == std::errc() && p == end;
 }
 
-// Reads line by line, each failure naming the file and line.
+// The longest record the writer makes is under 200 bytes; a longer line is not a replay's,
+// and is refused as soon as it is this long, without reading the rest of it.
+constexpr std::size_t kMaxLine = 1024;
+// How much of a damaged line a message quotes.
+constexpr std::size_t kQuoted = 60;
+
+// A line as a message shows it: cut short, with anything unprintable escaped, so a stray
+// binary or huge file gives a message of one short line.
+std::string Excerpt(std::string_view line, bool cut = false) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size() && i < kQuoted; ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c == '\\' || c == '\'') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  if (cut || line.size() > kQuoted) out += "...";
+  return out;
+}
+
+// Reads the file a line at a time, each failure naming the file and line. A file edited
+// elsewhere reads the same: a UTF-8 byte-order mark and CRLF line ends are taken off.
 class Parser {
  public:
-  Parser(const std::filesystem::path& file, std::string text) : file_(file.string()), text_(std::move(text)) {}
+  Parser(std::string shown, std::FILE* in) : file_(std::move(shown)), in_(in) { line_.reserve(kMaxLine); }
 
+  // False at the end of the file, or on a line too long to be a record (then failed()).
   bool NextLine() {
-    if (pos_ >= text_.size()) return false;
-    const std::size_t nl = text_.find('\n', pos_);
-    const std::size_t end = nl == std::string::npos ? text_.size() : nl;
-    line_ = std::string_view(text_).substr(pos_, end - pos_);
-    pos_ = nl == std::string::npos ? text_.size() : nl + 1;
+    if (!failure_.empty()) return false;
+    line_.clear();
+    bool any = false;
+    int c = 0;
+    while ((c = std::getc(in_)) != EOF && c != '\n') {
+      any = true;
+      if (line_.size() == kMaxLine) {
+        ++number_;
+        failure_ = Where() + "a line longer than any record (over " + std::to_string(kMaxLine) +
+                   " bytes), not a replay's: '" + Excerpt(line_, true) + "'";
+        return false;
+      }
+      line_ += static_cast<char>(c);
+    }
+    if (c == EOF) {
+      if (std::ferror(in_)) {
+        failure_ = file_ + ": cannot be read";
+        return false;
+      }
+      if (!any) return false;
+      // The writer ends every line: a last line without its end is a write cut off mid-way,
+      // to be read as the file cut short, not as a damaged record. A file of one line is
+      // read as it is, to say what it is not.
+      if (number_ > 0) {
+        cutMidLine_ = true;
+        return false;
+      }
+    }
     ++number_;
+    if (number_ == 1 && line_.rfind(kUtf8Mark, 0) == 0) line_.erase(0, kUtf8Mark.size());
+    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
     words_ = Words(line_);
     return true;
   }
   const std::vector<std::string_view>& words() const { return words_; }
   std::string_view line() const { return line_; }
   int number() const { return number_; }
+  bool cutMidLine() const { return cutMidLine_; }
+  // Reading itself failed (a line far too long, a read error): nothing else is to be said.
+  bool failed() const { return !failure_.empty(); }
+  const std::string& failure() const { return failure_; }
 
   bool Fail(std::string& error, const std::string& what) const {
-    error = file_ + ":" + std::to_string(number_) + ": " + what;
+    error = failed() ? failure_ : Where() + what;
     return false;
   }
   // "expects <form>, got '<line>'"
   bool Expected(std::string& error, const std::string& form) const {
-    return Fail(error, "expects '" + form + "', got '" + std::string(line_) + "'");
+    return Fail(error, "expects '" + form + "', got '" + Excerpt(line_) + "'");
   }
   // A header line `<key> <one number>`.
   template <class N>
@@ -75,12 +135,16 @@ class Parser {
   }
 
  private:
+  static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  std::string Where() const { return file_ + ":" + std::to_string(number_) + ": "; }
+
   std::string file_;
-  std::string text_;
-  std::size_t pos_ = 0;
-  std::string_view line_;
+  std::FILE* in_;
+  std::string line_;
   std::vector<std::string_view> words_;
   int number_ = 0;
+  bool cutMidLine_ = false;
+  std::string failure_;
 };
 
 template <std::size_t N>
@@ -133,7 +197,7 @@ constexpr const char* kInputForms =
     "<frame> focuslost, <frame> stick <x> <y>, <frame> screen <width> <height> <pixel ratio>, dt <frames> <seconds> "
     "or end <frames> <hash>";
 
-bool ReadStart(Parser& p, std::string_view gameVersion, ReplayStart& s, std::string& error) {
+bool ReadStart(Parser& p, std::string_view gameVersion, const ReplayRules& rules, ReplayStart& s, std::string& error) {
   int format = 0;
   if (!p.Header("format", format, error)) return false;
   if (format != fmt::kVersion)
@@ -145,9 +209,14 @@ bool ReadStart(Parser& p, std::string_view gameVersion, ReplayStart& s, std::str
   if (s.gameVersion != gameVersion)
     return p.Fail(error, "recorded by scrap-rumble " + s.gameVersion + ", this is " + std::string(gameVersion) +
                              ": a replay plays back only in the version that recorded it");
-  if (!p.Header("seed", s.seed, error) || !p.Header("scene", s.scene, error) || !p.Header("levels", s.levelLimit, error) ||
-      !p.Header("frames", s.frameLimit, error))
-    return false;
+  if (!p.Header("seed", s.seed, error) || !p.Header("scene", s.scene, error)) return false;
+  if (s.scene < 0 || s.scene > rules.lastScene)
+    return p.Fail(error, "scene " + std::to_string(s.scene) + " is not in this game (its build indices are 0 to " +
+                             std::to_string(rules.lastScene) + ")");
+  if (!p.Header("levels", s.levelLimit, error)) return false;
+  if (s.levelLimit < 0) return p.Expected(error, "levels <number from 0>");
+  if (!p.Header("frames", s.frameLimit, error)) return false;
+  if (s.frameLimit < -1) return p.Expected(error, "frames <number from -1>");
   if (!p.NextLine()) return p.Fail(error, "cut short in the start, before 'screen'");
   if (p.words().empty() || p.words()[0] != "screen" || !ReadScreen(p.words(), 1, s.screen))
     return p.Expected(error, "screen <width> <height> <pixel ratio>");
@@ -155,7 +224,8 @@ bool ReadStart(Parser& p, std::string_view gameVersion, ReplayStart& s, std::str
 }
 }  // namespace
 
-std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_view gameVersion, std::string& error) {
+std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_view gameVersion, std::string& error,
+                                 const ReplayRules& rules) {
   std::error_code ec;
   const std::string shown = file.string();
   if (!std::filesystem::exists(file, ec)) {
@@ -170,31 +240,34 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
     error = shown + ": not a replay file (far too big for one)";
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (!in && !in.eof()) {
-    error = shown + ": cannot be read";
-    return std::nullopt;
-  }
-  std::string text = ss.str();
-  if (text.empty()) {
+  if (std::filesystem::file_size(file, ec) == 0) {
     error = shown + ": empty, not a replay (was the recording run stopped before it began?)";
     return std::nullopt;
   }
-  // The writer ends every line: a last line without its end is a write cut off mid-way, to be
-  // read as the file cut short, not as a damaged record.
-  const std::size_t lastEnd = text.rfind('\n');
-  const bool cutMidLine = text.back() != '\n' && lastEnd != std::string::npos;
-  if (cutMidLine) text.erase(lastEnd + 1);
-  Parser p(file, std::move(text));
-  p.NextLine();
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) {
+    error = shown + ": cannot be read: " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct Close {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  const std::unique_ptr<std::FILE, Close> closer(in);
+  Parser p(shown, in);
+  if (!p.NextLine()) {
+    error = p.failed() ? p.failure() : shown + ": empty, not a replay (was the recording run stopped before it began?)";
+    return std::nullopt;
+  }
   if (p.line() != fmt::kMagic) {
-    error = shown + ":1: not a replay file (its first line is not '" + std::string(fmt::kMagic) + "')";
+    const std::string_view l = p.line();
+    const bool utf16 = l.size() >= 2 && ((l[0] == '\xFF' && l[1] == '\xFE') || (l[0] == '\xFE' && l[1] == '\xFF'));
+    error = shown + ":1: not a replay file " +
+            (utf16 ? std::string("(it is saved as UTF-16 text; a replay is read as UTF-8 or plain ASCII: save it so)")
+                   : "(its first line is not '" + std::string(fmt::kMagic) + "')");
     return std::nullopt;
   }
   Replay r;
-  if (!ReadStart(p, gameVersion, r.start, error)) return std::nullopt;
+  if (!ReadStart(p, gameVersion, rules, r.start, error)) return std::nullopt;
 
   bool ended = false;
   std::int64_t lastInputFrame = 0;
@@ -202,7 +275,7 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
   auto timed = [&timedFrames] { return timedFrames; };
   auto cutShort = [&] {
     error = shown + ": cut short after frame " + std::to_string(std::max(timed(), lastInputFrame)) +
-            (cutMidLine ? " (its last line is cut off: the recording run did not finish)"
+            (p.cutMidLine() ? " (its last line is cut off: the recording run did not finish)"
                         : " (no end record: the recording run did not finish)");
     return std::nullopt;
   };
@@ -221,6 +294,14 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
       int value = 0;
       if (!r.frameTimes.empty() || !r.inputs.empty() || w.size() != 3 || !Parse(w[2], value)) {
         p.Expected(error, "stored <key> <whole number>, before the first frame");
+        return std::nullopt;
+      }
+      // The game plays from these as from its own progress file: a number it would never
+      // store is refused, not played into an overflow.
+      int min = 0, max = 0;
+      if (rules.storedRange && rules.storedRange(w[1], min, max) && (value < min || value > max)) {
+        p.Fail(error, "stored " + std::string(w[1]) + " " + std::to_string(value) + " is out of the game's range (" +
+                          std::to_string(min) + " to " + std::to_string(max) + ")");
         return std::nullopt;
       }
       r.start.stored[std::string(w[1])] = value;
@@ -261,7 +342,7 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
     } else {
       std::int64_t frame = 0;
       if (!Parse(w[0], frame) || frame < 1 || w.size() < 2) {
-        p.Fail(error, "unknown record '" + std::string(p.line()) + "': expects " + kInputForms);
+        p.Fail(error, "unknown record '" + Excerpt(p.line()) + "': expects " + kInputForms);
         return std::nullopt;
       }
       if (frame < lastInputFrame) {
@@ -279,13 +360,17 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
       } else {
         ReplayInput input{frame, {}};
         if (!Lookup(fmt::kKindWords, w[1], kind) || !ReadInput(w, static_cast<InputRecord::Kind>(kind), input.record)) {
-          p.Fail(error, "unknown or damaged record '" + std::string(p.line()) + "': expects " + kInputForms);
+          p.Fail(error, "unknown or damaged record '" + Excerpt(p.line()) + "': expects " + kInputForms);
           return std::nullopt;
         }
         r.inputs.push_back(input);
       }
       lastInputFrame = frame;
     }
+  }
+  if (p.failed()) {
+    error = p.failure();
+    return std::nullopt;
   }
   if (!ended) return cutShort();
   return r;

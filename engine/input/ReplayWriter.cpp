@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/core/OutputFile.h"
+
 namespace eng {
 namespace {
 namespace fmt = replay_format;
@@ -49,13 +51,21 @@ ReplayWriter::~ReplayWriter() {
 }
 
 bool ReplayWriter::Open(const std::filesystem::path& file, std::string& error) {
-  path_ = file;
-  file_ = std::fopen(file.c_str(), "w");
-  if (!file_) {
-    error = "cannot write the recording " + file.string() + ": " + std::strerror(errno);
+  OutputFile out;
+  std::FILE* f = out.Open(file, error) ? out.Take(error) : nullptr;
+  if (!f) {
+    error = "cannot write the recording " + error;
     return false;
   }
+  Adopt(f, file);
   return true;
+}
+
+void ReplayWriter::Adopt(std::FILE* file, const std::filesystem::path& path) {
+  if (file_) std::fclose(file_);
+  file_ = file;
+  path_ = path;
+  failure_.clear();
 }
 
 void ReplayWriter::WriteStart(const ReplayStart& start) {
@@ -78,7 +88,9 @@ void ReplayWriter::WriteStart(const ReplayStart& start) {
 }
 
 void ReplayWriter::Line(const char* text, std::size_t size) {
-  if (file_) std::fwrite(text, 1, size, file_);
+  if (!file_ || !failure_.empty()) return;
+  // Kept from the first failure on: the lines after it would only fail the same way.
+  if (std::fwrite(text, 1, size, file_) != size || std::ferror(file_)) failure_ = path_.string() + ": " + std::strerror(errno);
 }
 
 void ReplayWriter::FrameTime(float dt) {
@@ -145,10 +157,12 @@ bool ReplayWriter::Finish(std::int64_t frames, std::uint64_t stateHash, std::str
   const char* line = b.Word("end").Number(frames).Word(hash).End(n);
   Line(line, n);
   const bool failed = std::ferror(file_) != 0;
+  const int writeErrno = errno;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
-  if (failed || !closed) {
-    error = "the recording " + path_.string() + " could not be written in full: " + std::strerror(errno);
+  if (failure_.empty() && (failed || !closed)) failure_ = path_.string() + ": " + std::strerror(failed ? writeErrno : errno);
+  if (!failure_.empty()) {
+    error = "the recording " + failure_ + " (it could not be written in full)";
     return false;
   }
   return true;

@@ -20,8 +20,10 @@ class ReplayWriter final : public InputRecorder {
   ReplayWriter& operator=(const ReplayWriter&) = delete;
 
   // Creates (or replaces) the file, so a folder that takes no writes is known before play.
-  // False with `error` naming the file.
+  // False with `error` naming the file; a folder, a pipe or a device is refused.
   bool Open(const std::filesystem::path& file, std::string& error);
+  // Writes to a stream already opened for it (see OutputFile), closing it when done.
+  void Adopt(std::FILE* file, const std::filesystem::path& path);
   bool open() const { return file_ != nullptr; }
   // What the run starts from; once, before the first frame's records.
   void WriteStart(const ReplayStart& start);
@@ -33,6 +35,8 @@ class ReplayWriter final : public InputRecorder {
   // Writes the end record and closes the file. False with `error` when anything written
   // since Open did not reach the disk.
   bool Finish(std::int64_t frames, std::uint64_t stateHash, std::string& error);
+  // Set once a chunk did not reach the file (a full disk), as "<path>: <why>".
+  const std::string& failure() const { return failure_; }
 
  private:
   void FlushFrameTimes();
@@ -40,6 +44,7 @@ class ReplayWriter final : public InputRecorder {
 
   std::FILE* file_ = nullptr;
   std::filesystem::path path_;
+  std::string failure_;
   float runTime_ = 0.0f;
   std::int64_t runLength_ = 0;
 };

@@ -57,9 +57,9 @@ bool Platform::Open(const PlatformOptions& options, std::string& error) {
     error = "the window is already open";
     return false;
   }
-  if (options.width <= 0 || options.height <= 0 || options.width > 16384 || options.height > 16384) {
+  if (options.width <= 0 || options.height <= 0 || options.width > kMaxSide || options.height > kMaxSide) {
     error = "window size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-            " is out of range (1 to 16384 each way)";
+            " is out of range (1 to " + std::to_string(kMaxSide) + " each way)";
     return false;
   }
   options_ = options;

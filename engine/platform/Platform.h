@@ -43,6 +43,9 @@ struct PlatformOptions {
 // The engine's screen (Engine::Current()->screen()) follows the drawable size.
 class Platform {
  public:
+  // The largest window or picture side Open takes, in pixels.
+  static constexpr int kMaxSide = 16384;
+
   Platform() = default;
   ~Platform();
   Platform(const Platform&) = delete;

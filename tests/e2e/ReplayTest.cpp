@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -126,6 +127,11 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatIsWrong) {
       {"wrong-count", replaced("end 120 ", "end 121 "), 2, ": the end record says 121 frames, but the file times 120"},
       {"after-end", text + "5 keydown W\n", 2, ": a line after the end record"},
       {"bad-setting", replaced("stored ", "setting sound maybe\nstored "), 2, "expects 'setting <key> true|false, before the first frame'"},
+      {"no-such-scene", replaced("scene 2\n", "scene 99\n"), 2, "no-such-scene.replay:5: scene 99 is not in this game (its build indices are 0 to 15)"},
+      {"stored-past-range", replaced("stored GLOBAL_LEVEL 2\n", "stored GLOBAL_LEVEL 2147483647\n"), 2,
+       ":10: stored GLOBAL_LEVEL 2147483647 is out of the game's range (1 to "},
+      {"binary", replaced(" set 1 ", std::string(" set 1 \x01\xff'\\ ")), 2, "unknown or damaged record '3 set 1 \\x01\\xff\\'\\\\ "},
+      {"utf16", std::string("\xff\xfes\0c\0r\0"), 2, "utf16.replay:1: not a replay file (it is saved as UTF-16 text"},
       {"other-hash", otherHash, 1, "the replay went another way: it ended after 120 frames"},
   };
   for (const auto& c : cases) {
@@ -140,6 +146,76 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatIsWrong) {
   }
 }
 
+// A line of a hundred megabytes is refused at its first kilobyte: the message quotes a few
+// dozen bytes of it, and the reader does not go on through the rest.
+TEST_F(ReplayTest, AHugeLineIsRefusedQuicklyWithAShortExcerpt) {
+  const fs::path good = dir / "good.replay";
+  ASSERT_FALSE(Record(good, "--headless --frames 120").empty());
+  std::string text = ReadFile(good);
+  text.insert(text.find("dt "), "5 set 1 " + std::string(100'000'000, '9') + "\n");
+  const fs::path huge = dir / "huge.replay";
+  std::ofstream(huge) << text;
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome r = Exec("--replay " + huge.string() + " --headless");
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+  EXPECT_EQ(r.exitCode, 2) << r.output.substr(0, 2000);
+  EXPECT_NE(r.output.find("a line longer than any record (over 1024 bytes), not a replay's: '5 set 1 999"), std::string::npos)
+      << r.output.substr(0, 2000);
+  EXPECT_LT(r.output.size(), 400u);
+}
+
+// A file edited on another system is the same replay; flags the recording decides instead
+// are named once at the start rather than dropped unseen.
+TEST_F(ReplayTest, CrlfLineEndsAndAByteOrderMarkReadAndOverriddenFlagsAreSaid) {
+  const fs::path good = dir / "good.replay";
+  const std::string hash = Record(good, "--headless --frames 120");
+  ASSERT_FALSE(hash.empty());
+  std::string crlf;
+  for (const char c : ReadFile(good)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const struct {
+    const char* name;
+    std::string content;
+  } forms[] = {{"crlf", crlf}, {"bom", "\xEF\xBB\xBF" + crlf}};
+  for (const auto& f : forms) {
+    const fs::path file = dir / (std::string(f.name) + ".replay");
+    std::ofstream(file, std::ios::binary) << f.content;
+    const Outcome r = Exec("--replay " + file.string() + " --headless --mute --data-dir " + data.string());
+    EXPECT_EQ(r.exitCode, 0) << f.name << "\n" << r.output;
+    EXPECT_EQ(LastLineHash(r.output), hash) << f.name;
+    const std::string said = "--replay plays the recording as it was made: it overrides --mute";
+    const std::size_t at = r.output.find(said);
+    EXPECT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(said, at + 1), std::string::npos) << "said more than once:\n" << r.output;
+    EXPECT_NE(r.output.find("ignores --data-dir"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(data / "settings.json")) << f.name << ": --mute was applied";
+  }
+  // A screen no window can have: offscreen, the way out is --headless, not --offscreen again.
+  std::string wide = ReadFile(good);
+  wide.replace(wide.find("screen 540 960 1"), 16, "screen 20000 960 1");
+  std::ofstream(dir / "wide.replay") << wide;
+  const Outcome drawn = Exec("--replay " + (dir / "wide.replay").string() + " --offscreen");
+  EXPECT_EQ(drawn.exitCode, 1) << drawn.output;
+  EXPECT_NE(drawn.output.find("its recorded screen of 20000x960 is larger than a window or picture can be"), std::string::npos)
+      << drawn.output;
+  EXPECT_NE(drawn.output.find("--headless plays it"), std::string::npos) << drawn.output;
+  EXPECT_EQ(drawn.output.find("or --offscreen"), std::string::npos) << drawn.output;
+  const Outcome headless = Exec("--replay " + (dir / "wide.replay").string() + " --headless");
+  EXPECT_FALSE(LastLineHash(headless.output).empty()) << "not played headless:\n" << headless.output;
+}
+
+// The game reads a stored number out of its range as missing; a replay refuses one, so the
+// recording must not write it down.
+TEST_F(ReplayTest, ARunFromStoredNumbersOutOfRangeRecordsAReplayThatPlays) {
+  std::ofstream(data / "progress.json") << "{\"GLOBAL_LEVEL\": 0, \"CURRENT_LEVEL\": 40}";
+  const fs::path file = dir / "low.replay";
+  const Outcome rec = Exec("--headless --seed 2 --frames 200 --data-dir " + data.string() + " --record " + file.string());
+  ASSERT_EQ(rec.exitCode, 0) << rec.output;
+  EXPECT_EQ(ReadFile(file).find("stored "), std::string::npos) << ReadFile(file);
+  const Outcome r = Exec("--replay " + file.string() + " --headless");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(LastLineHash(r.output), LastLineHash(rec.output)) << r.output;
+}
+
 TEST_F(ReplayTest, RecordingWhereNothingCanBeWrittenOrTogetherWithAReplayIsRefused) {
   const struct {
     std::string args;
@@ -147,7 +223,7 @@ TEST_F(ReplayTest, RecordingWhereNothingCanBeWrittenOrTogetherWithAReplayIsRefus
     std::string says;
   } cases[] = {
       {"--headless --frames 10 --record " + (dir / "no" / "such" / "folder" / "x.replay").string(), 1,
-       "cannot write the recording"},
+       "x.replay: cannot be written: No such file or directory"},
       {"--headless --record " + (dir / "a").string() + " --replay " + (dir / "b").string(), 2, "--record and --replay together"},
       {"--headless --replay " + (dir / "b").string() + " --seed 3", 2, "--seed with --replay"},
   };
