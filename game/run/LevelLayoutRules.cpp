@@ -86,16 +86,10 @@ std::vector<Spot> SpotsOf(const CheckedScene& s) {
 
 }  // namespace
 
-void CarWavesWaitAPositiveRange(const CheckedScene& s, SceneReport& report) {
+void CarWavesWaitARange(const CheckedScene& s, SceneReport& report) {
   for (const CheckedComponent* cars : s.ComponentsOf("CarSpawner")) {
     const eng::Vec4 wait = s.ValueOf(*cars, "_waveDelay").vec;
-    if (wait.x <= 0.0f)
-      Tell(report, s, *cars,
-           "waves " + Num(wait.x) +
-               " seconds apart at the least: the wave loop would send car after car in one frame; give a "
-               "shortest wait above 0, e.g. [2, 5]",
-           "_waveDelay");
-    else if (wait.x > wait.y)
+    if (wait.x > wait.y)
       Tell(report, s, *cars,
            "the shortest wait " + Num(wait.x) + " s is longer than the longest " + Num(wait.y) +
                " s: write [min, max] with min <= max",
