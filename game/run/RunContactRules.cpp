@@ -56,7 +56,9 @@ std::optional<Box> ColliderBox(const CheckedScene& s, const CheckedComponent& c)
     half = eng::Vec3(s.ValueOf(c, "_radius").number);
   } else if (c.type() == "CapsuleCollider") {
     const float r = s.ValueOf(c, "_radius").number;
-    half = {r, std::max(0.5f * s.ValueOf(c, "_height").number, r), r};
+    half = eng::Vec3(r);
+    const int axis = std::clamp(s.ValueOf(c, "_direction").integer, 0, 2);  // X, Y, Z
+    half[axis] = std::max(0.5f * s.ValueOf(c, "_height").number, r);
   } else {
     return std::nullopt;
   }

@@ -27,9 +27,9 @@ inline constexpr float kPickupMaxOffset = 1.0f;
 // standing in it, who delivers only on stepping in, may never step out.
 inline constexpr float kBaseMinWidth = 0.5f;
 inline constexpr float kBaseMaxWidth = 6.0f;
-// A car's trigger, across and along: a road vehicle; one wider reaches off its lane and
-// knocks runners over all across the field every wave.
-inline constexpr float kCarMaxWidth = 4.0f;
+// A car's trigger, across and along: a road vehicle. At 4 units, with waves a second apart on
+// two lanes, the cars knock a runner over faster than it can cross.
+inline constexpr float kCarMaxWidth = 3.0f;
 // The heights a runner standing on the floor fills: a trigger must reach into them.
 inline constexpr float kStandingLow = 0.1f;
 inline constexpr float kStandingHigh = 1.5f;
