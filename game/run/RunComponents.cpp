@@ -59,6 +59,7 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
   r.AddSceneRule(contact_rules::RunnersTouchPartsAndBases);
   r.AddSceneRule(level_rules::CarWavesWaitARange);
   r.AddSceneRule(level_rules::ObstaclesLeaveTheRunClear);
+  r.AddSceneRule(level_rules::RunCameraFramesTheRunner);
   r.AddSceneRule(tutorial_rules::TutorialRunCanEnd);
   r.AddSceneRule(tutorial_rules::TutorialPointersGoWithTheirController);
   r.AddSceneRule(tutorial_rules::TutorialOnlyInTheTutorialLevel);

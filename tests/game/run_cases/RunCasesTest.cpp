@@ -137,6 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"TheTutorialRunnerOnThePartsLayer", {TutorialRunner(R"("layer": 6)")}, kTutorial, 1,
                 kTutorial + ": /objects/0: PhysicsSettings._ignoredLayerPairs[0] (from templates/level.json: "
                             "/children/0/components/1): [6, 6] lets the runner 'Player' (layer 6) pass through the parts"},
+        // The run camera.
+        RunCase{"ARunCameraInsideTheRunner", {{kLevel, R"("_camOffset": [0, 17.25, -9.25])", R"("_camOffset": [0, 0, 0])"}},
+                kLevel2, 2, kLevel2 + ": /objects/0: RunningCamera._camOffset (from templates/level.json: "},
+        RunCase{"ARunCameraLookingAtTheSky", {{kLevel, R"(-9.25], "_rotation": [50, 0, 0])", R"(-9.25], "_rotation": [-50, 0, 0])"}},
+                kLevel2, 2, kLevel2 + ": /objects/0: RunningCamera._rotation (from templates/level.json: "},
         // At the edges of what is allowed: each plays to its end.
         RunCase{"TheSlowestPlayer", {{kPlayer, R"("_maxSpeed": 5.5)", R"("_maxSpeed": 1)"}}, kLevel2, 2, ""},
         RunCase{"TheFastestPlayer", {{kPlayer, R"("_maxSpeed": 5.5)", R"("_maxSpeed": 20)"}}, kLevel2, 2, ""},
