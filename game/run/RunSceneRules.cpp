@@ -383,6 +383,11 @@ void CheckRunner(const RunnerReport& r, int root) {
     else if (!box->MeetsAStandingRunner())
       r.At(*solid, "a runner's collider spans heights " + Num(box->lo.y) + " to " + Num(box->hi.y) +
                        ": it must stand on the floor, where parts and bases are met; bring its _center down");
+    else if (const eng::Vec3 at = PositionOf(t, root);
+             at.x < box->lo.x || at.x > box->hi.x || at.z < box->lo.z || at.z > box->hi.z)
+      r.At(*solid, "a runner's collider lies beside the runner, off its feet at " + Ground(at) +
+                       ": runners steer their feet onto parts and bases, which the collider would then miss; "
+                       "centre its _center on the runner (x and z 0)");
   }
   for (int o : Subtree(t, root))
     if (o != root)
@@ -560,6 +565,15 @@ void FieldAndBasesAreReachable(const eng::BuiltScene& scene, SceneReport& report
                      ": no runner can fetch it; change _positionScale or the arena",
                  "_positionScale");
       }
+    // A rival that starts off the navmesh, or shut in, never runs: it runs only where the mesh
+    // takes it.
+    for (std::size_t k = 1; k < gc->EnemySpawnPoints.size(); ++k)
+      if (const eng::Transform* point = gc->EnemySpawnPoints[k].Get())
+        if (std::string why = unreachable(point->position()); !why.empty())
+          tell(*gc,
+               "the spawn point '" + point->object().name() + "' of rival " + std::to_string(k) + " at " +
+                   Ground(point->position()) + " " + why + ": that rival could never run; move it onto the field",
+               "EnemySpawnPoints", k);
     for (PartsCollector* base : scene.All<PartsCollector>())
       if (std::string why = unreachable(base->transform().position()); !why.empty())
         tell(*base, "the base of team " + std::to_string(base->GetTeamIndex()) + " at " +

@@ -256,9 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReachRuleTest,
     ::testing::Values(
         RuleCase{"TheGoodLevel", {}, {}},
+        // The rival's spawn point at (-6, 6) is shut in with its base.
         RuleCase{"AWalledInBase",
                  {{kScene, R"({"name": "Walls", "id": "walls"})", WalledIn(-8, 8)}},
-                 {kScene + ": /objects/7/components/0: the base of team 1 at (x -8, z 8) cannot be reached over the navmesh"}},
+                 {kGame + "/EnemySpawnPoints/1: the spawn point 'S1' of rival 1 at (x -6, z 6) cannot be reached over the navmesh",
+                  kScene + ": /objects/7/components/0: the base of team 1 at (x -8, z 8) cannot be reached over the navmesh"}},
         RuleCase{"AGridPastTheFloor",
                  {{kScene, "[1.5, 1.5]", "[3.5, 1.5]"}},
                  {kScene + ": /objects/4/children/0/components/0/_positionScale: field part 1 at (x -14, z 0) lies off the navmesh",
