@@ -15,7 +15,9 @@ namespace game {
 void CarSpawner::Fields(eng::FieldVisitor& v) {
   v.Field("_spawnPoints", _spawnPoints);
   v.Field("_carPrefab", _carPrefab, eng::Required);
-  v.Field("_waveDelay", _waveDelay, eng::FieldRange{0.0, 600.0});
+  // A car takes 0.7 s to pass a point at 4 units a second: waves less than a second apart
+  // close a lane into a wall of cars the runner cannot cross.
+  v.Field("_waveDelay", _waveDelay, eng::FieldRange{kShortestWait, 600.0});
 }
 
 void CarSpawner::InitSpawner() { StartRoutine(SpawnCycle()); }

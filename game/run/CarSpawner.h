@@ -15,6 +15,7 @@ class CarSpawner : public Singleton<CarSpawner> {
   // The wave delay a level gets when it sets none: a uniform draw from 2 to 5 s.
   static constexpr float kMinWait = 2.0f;
   static constexpr float kMaxWait = 5.0f;
+  static constexpr float kShortestWait = 1.0f;  // what any level may ask for
   static constexpr float kSpawnChance = 0.5f;  // a point gets a car when a draw exceeds this
 
   void Fields(eng::FieldVisitor& v) override;

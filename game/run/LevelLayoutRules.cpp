@@ -1,5 +1,6 @@
 #include "game/run/LevelLayoutRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -86,20 +87,42 @@ std::vector<Spot> SpotsOf(const CheckedScene& s) {
 
 }  // namespace
 
-void CarWavesWaitAPositiveRange(const CheckedScene& s, SceneReport& report) {
+void CarWavesWaitARange(const CheckedScene& s, SceneReport& report) {
   for (const CheckedComponent* cars : s.ComponentsOf("CarSpawner")) {
     const eng::Vec4 wait = s.ValueOf(*cars, "_waveDelay").vec;
-    if (wait.x <= 0.0f)
-      Tell(report, s, *cars,
-           "waves " + Num(wait.x) +
-               " seconds apart at the least: the wave loop would send car after car in one frame; give a "
-               "shortest wait above 0, e.g. [2, 5]",
-           "_waveDelay");
-    else if (wait.x > wait.y)
+    if (wait.x > wait.y)
       Tell(report, s, *cars,
            "the shortest wait " + Num(wait.x) + " s is longer than the longest " + Num(wait.y) +
                " s: write [min, max] with min <= max",
            "_waveDelay");
+  }
+}
+
+void RunCameraFramesTheRunner(const CheckedScene& s, SceneReport& report) {
+  for (const CheckedComponent* cam : s.ComponentsOf("RunningCamera")) {
+    const eng::Vec3 offset(s.ValueOf(*cam, "_camOffset").vec);
+    const float distance = glm::length(offset);
+    if (distance < kCameraMinDistance || distance > kCameraMaxDistance) {
+      Tell(report, s, *cam,
+           "the camera sits " + Num(distance) + " units from the runner: from " + Num(kCameraMinDistance) + " to " +
+               Num(kCameraMaxDistance) +
+               " it sees the runner, closer it is inside it, farther the runner is lost in the distance; e.g. "
+               "[0, 17, -9]",
+           "_camOffset");
+      continue;
+    }
+    // Half the view's height, the narrower way on a portrait screen; 60 degrees without a Camera.
+    float fov = 60.0f;
+    for (const CheckedComponent* c : On(s, cam->object))
+      if (c->type() == "Camera") fov = s.ValueOf(*c, "_fieldOfView").number;
+    const eng::Vec3 ahead = eng::Euler(eng::Vec3(s.ValueOf(*cam, "_rotation").vec)) * eng::kForward;
+    const float off = glm::degrees(std::acos(std::clamp(glm::dot(ahead, -offset / distance), -1.0f, 1.0f)));
+    if (off > 0.5f * fov)
+      Tell(report, s, *cam,
+           "the camera looks " + Num(off) + " degrees away from the runner, past the edge of its " + Num(fov) +
+               " degree view: the player would steer a runner they cannot see; turn _rotation toward it (with "
+               "_camOffset [0, 17, -9], [50, 0, 0])",
+           "_rotation");
   }
 }
 

@@ -16,8 +16,14 @@ inline constexpr float kSpawnClearance = 0.0f;
 // How far it keeps from a base's centre: the pad the runner delivers on is this wide each way.
 inline constexpr float kBaseClearance = 1.2f;
 
-// A CarSpawner's _waveDelay is a range [min, max] of seconds with 0 < min <= max.
-void CarWavesWaitAPositiveRange(const eng::CheckedScene& scene, eng::SceneReport& report);
+// A CarSpawner's _waveDelay is a range [min, max] of seconds with min <= max (its field's
+// range keeps both at a second or more).
+void CarWavesWaitARange(const eng::CheckedScene& scene, eng::SceneReport& report);
+// The run camera sits where it sees the player's runner: neither inside it nor past the fog,
+// and turned so the runner is in its view.
+inline constexpr float kCameraMinDistance = 2.0f;
+inline constexpr float kCameraMaxDistance = 60.0f;
+void RunCameraFramesTheRunner(const eng::CheckedScene& scene, eng::SceneReport& report);
 // No obstacle (NavObstacle) covers a field part's position, a base or a runner's spawn point.
 void ObstaclesLeaveTheRunClear(const eng::CheckedScene& scene, eng::SceneReport& report);
 

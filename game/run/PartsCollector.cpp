@@ -34,7 +34,9 @@ bool IsTutorial() {
 }  // namespace
 
 void PartsCollector::Fields(eng::FieldVisitor& v) {
-  v.Field("_spaceBetweenParts", _spaceBetweenParts);
+  // Five parts this far apart span 4.8 units: the row stays on the base's board, where the
+  // construction camera frames it and the player picks its parts up.
+  v.Field("_spaceBetweenParts", _spaceBetweenParts, eng::FieldRange{0.0, 1.2});
   v.Field("_teamIndex", _teamIndex, eng::FieldRange{0, 31});
   v.Field("_blastParticles", _blastParticles);
   v.Field("_progressImage", _progressImage, eng::Required);

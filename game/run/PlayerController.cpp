@@ -19,8 +19,12 @@ namespace game {
 using State = GameController::GameState;
 
 void PlayerController::Fields(eng::FieldVisitor& v) {
-  v.Field("_maxSpeed", _maxSpeed, eng::FieldRange{0.0, 100.0});
-  v.Field("_teamIndex", _teamIndex, eng::FieldRange{0, 31});
+  // Slower than a unit a second the runner crawls while rivals take the field; faster than
+  // 20 it crosses a part's pickup within one physics step and the stick is too twitchy to aim.
+  v.Field("_maxSpeed", _maxSpeed, eng::FieldRange{1.0, 20.0});
+  // The player's team is 0 and no other: only base 0 ends the run, and only with the player's
+  // deliveries.
+  v.Field("_teamIndex", _teamIndex, eng::FieldRange{0, 0});
 }
 
 void PlayerController::Init() {

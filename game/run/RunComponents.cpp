@@ -16,6 +16,7 @@
 #include "game/run/PartsCollector.h"
 #include "game/run/PartsSpawner.h"
 #include "game/run/PlayerController.h"
+#include "game/run/RunContactRules.h"
 #include "game/run/RunSceneRules.h"
 #include "game/run/RunningCamera.h"
 #include "game/run/TutorialController.h"
@@ -54,8 +55,11 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
   r.AddSceneRule(run_rules::CarTemplateIsATriggerOverModels);
   r.AddSceneRule(run_rules::ProfilePoolsCoverTheRivals);
   r.AddSceneRule(run_rules::BuildingKeepsThePartsSpawner);
-  r.AddSceneRule(level_rules::CarWavesWaitAPositiveRange);
+  r.AddSceneRule(contact_rules::BasesTakeDeliveries);
+  r.AddSceneRule(contact_rules::RunnersTouchPartsAndBases);
+  r.AddSceneRule(level_rules::CarWavesWaitARange);
   r.AddSceneRule(level_rules::ObstaclesLeaveTheRunClear);
+  r.AddSceneRule(level_rules::RunCameraFramesTheRunner);
   r.AddSceneRule(tutorial_rules::TutorialRunCanEnd);
   r.AddSceneRule(tutorial_rules::TutorialPointersGoWithTheirController);
   r.AddSceneRule(tutorial_rules::TutorialOnlyInTheTutorialLevel);

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/BuiltScene.h"
 #include "engine/data/SceneRules.h"
 #include "engine/data/TextResource.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -24,9 +26,11 @@
 #include "game/run/CarComponent.h"
 #include "game/run/EnemyComponent.h"
 #include "game/run/PartComponent.h"
+#include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PartsSpawner.h"
 #include "game/run/PlayerController.h"
+#include "game/run/RunContactRules.h"
 #include "game/run/RunnerRules.h"
 
 namespace game::run_rules {
@@ -250,7 +254,19 @@ void CheckPartTemplate(const CheckedScene& t, const PartKind& kind, SceneReport&
 
   bool trigger = false, capsule = false;
   for (const CheckedComponent* c : On(t, 0)) {
-    if (c->type() == "SphereCollider" && IsTrigger(t, *c) && c->plan->enabled) trigger = true;
+    if (c->type() == "SphereCollider" && IsTrigger(t, *c) && c->plan->enabled && !trigger) {
+      trigger = true;
+      const float radius = t.ValueOf(*c, "_radius").number;
+      const eng::Vec3 centre(t.ValueOf(*c, "_center").vec);
+      const float off = std::max({std::abs(centre.x), std::abs(centre.y), std::abs(centre.z)});
+      if (radius > contact_rules::kPickupMaxRadius || off > contact_rules::kPickupMaxOffset)
+        error(t.PointerOf(*c),
+              "the pickup reaches " + Num(radius) + " units round a point " + Num(off) +
+                  " off the part: it is at most " + Num(contact_rules::kPickupMaxRadius) + " round a point at most " +
+                  Num(contact_rules::kPickupMaxOffset) +
+                  " off, or a runner stands in it from its spawn point on, or never meets it, and a part is "
+                  "picked up only on stepping in; shrink its _radius or bring its _center in");
+    }
     if (c->type() != "CapsuleCollider") continue;
     capsule = true;
     if (c->plan->enabled)
@@ -310,42 +326,102 @@ void PartTemplatesFitTheRunAndTheBattle(const CheckedScene& s, SceneReport& repo
     for (const CheckedScene& t : TemplatesOf(s, "PartsSpawner", kind.field)) CheckPartTemplate(t, kind, report);
 }
 
+namespace {
+
+// Where a runner's problems are told: in its template's own file, or in the scene that holds it
+// (the tutorial's).
+struct RunnerReport {
+  const CheckedScene& s;
+  SceneReport& report;
+  bool inTemplate;
+  void At(int object, const std::string& what) const {
+    if (inTemplate) report.ErrorIn(s.file(), s.PointerOf(object), what + " (a runner in _objectsToSpawn)");
+    else report.Error(s.PointerOf(object), what);
+  }
+  void At(const CheckedComponent& c, const std::string& what, std::string_view field = {}) const {
+    if (!inTemplate) return Tell(report, s, c, what, field);
+    report.ErrorIn(s.file(), field.empty() ? s.PointerOf(c) : s.FieldPointer(c, field),
+                   what + " (a runner in _objectsToSpawn)");
+  }
+};
+
+template <class T>
+const CheckedComponent* FirstBelow(const CheckedScene& s, int root) {
+  for (int o : Subtree(s, root))
+    if (const CheckedComponent* c = FirstOn<T>(s, o)) return c;
+  return nullptr;
+}
+
+void CheckRunner(const RunnerReport& r, int root) {
+  const CheckedScene& t = r.s;
+  const CheckedComponent* body = FirstOn<eng::RigidBody>(t, root);
+  if (!body || !body->plan->enabled)
+    r.At(root,
+         "a runner needs a RigidBody on its root, kinematic (\"_kinematic\": true): its contacts and trigger "
+         "entries come through it");
+  else if (!t.ValueOf(*body, "_kinematic").boolean)
+    r.At(*body,
+         "a runner's RigidBody must be kinematic (\"_kinematic\": true): the runner moves on the navmesh, not by "
+         "physics");
+  const CheckedComponent* solid = nullptr;
+  for (const CheckedComponent* c : On(t, root))
+    if (!solid && IsCollider(t, *c) && c->plan->enabled && !IsTrigger(t, *c)) solid = c;
+  if (!solid)
+    r.At(root,
+         "a runner needs a solid collider on its root (not a trigger): runners knock each other down when they "
+         "touch");
+  else if (const std::optional<contact_rules::Box> box = contact_rules::ColliderBox(t, *solid)) {
+    const eng::Vec3 size = box->size();
+    const float across = std::max(size.x, size.z);
+    if (across > 2.0f * contact_rules::kRunnerMaxRadius || size.y > contact_rules::kRunnerMaxHeight)
+      r.At(*solid,
+           "a runner's collider is " + Num(across) + " units across and " + Num(size.y) +
+               " tall: a runner is at most " + Num(2.0f * contact_rules::kRunnerMaxRadius) + " across (a _radius of " +
+               Num(contact_rules::kRunnerMaxRadius) + ") and " + Num(contact_rules::kRunnerMaxHeight) +
+               " tall, or it stands in several part pickups or a base at once and never steps out of them; "
+               "shrink its _radius or _height");
+    else if (!box->MeetsAStandingRunner())
+      r.At(*solid, "a runner's collider spans heights " + Num(box->lo.y) + " to " + Num(box->hi.y) +
+                       ": it must stand on the floor, where parts and bases are met; bring its _center down");
+    else if (const eng::Vec3 at = PositionOf(t, root);
+             at.x < box->lo.x || at.x > box->hi.x || at.z < box->lo.z || at.z > box->hi.z)
+      r.At(*solid, "a runner's collider lies beside the runner, off its feet at " + Ground(at) +
+                       ": runners steer their feet onto parts and bases, which the collider would then miss; "
+                       "centre its _center on the runner (x and z 0)");
+  }
+  for (int o : Subtree(t, root))
+    if (o != root)
+      for (const CheckedComponent* c : On(t, o))
+        if (IsCollider(t, *c))
+          r.At(*c, "a " + c->type() +
+                       " below the runner's root: a knock finds the runner on the object "
+                       "its collider sits on, which here is not the runner; put the collider on the root");
+  if (!FirstOn<eng::NavAgent>(t, root))
+    r.At(root, "a runner needs a NavAgent on its root: it runs on the navmesh through it");
+  // The model brings these; a runner without it cannot hold a part, nor be animated.
+  if (!FirstBelow<PartContainerComponent>(t, root))
+    r.At(root,
+         "a runner needs a PartContainerComponent on it or below it (the model's hand brings one): without it "
+         "the runner can pick nothing up");
+  if (!FirstBelow<eng::Animator>(t, root))
+    r.At(root, "a runner needs an Animator on it or below it (its model, e.g. templates/runner_model.json)");
+}
+
+}  // namespace
+
 void RunnerTemplatesTakeKnocks(const CheckedScene& s, SceneReport& report) {
   std::set<std::string> seen;
   for (const Roster& r : Rosters(s)) {
-    if (r.tutorial) continue;  // the tutorial creates no runner from a template
+    if (r.tutorial) {
+      // The tutorial plays the runner its scene holds.
+      for (const CheckedComponent& c : s.components())
+        if (Is<PlayerController>(s, c)) CheckRunner({s, report, false}, c.object);
+      continue;
+    }
     for (const FieldValue& entry : r.runners) {
       std::optional<CheckedScene> plan = s.TemplatePlan(entry);
       if (!plan || !seen.insert(plan->file()).second) continue;
-      const CheckedScene& t = *plan;
-      const std::string root = t.PointerOf(0);
-      auto error = [&](const std::string& at, const std::string& what) {
-        report.ErrorIn(t.file(), at, what + " (a runner in _objectsToSpawn)");
-      };
-      const CheckedComponent* body = FirstOn<eng::RigidBody>(t, 0);
-      if (!body || !body->plan->enabled)
-        error(root,
-              "a runner needs a RigidBody on its root, kinematic (\"_kinematic\": true): its contacts and trigger "
-              "entries come through it");
-      else if (!t.ValueOf(*body, "_kinematic").boolean)
-        error(t.PointerOf(*body),
-              "a runner's RigidBody must be kinematic (\"_kinematic\": true): the runner moves on the navmesh, not by "
-              "physics");
-      bool solid = false;
-      for (const CheckedComponent* c : On(t, 0))
-        solid = solid || (IsCollider(t, *c) && c->plan->enabled && !IsTrigger(t, *c));
-      if (!solid)
-        error(root,
-              "a runner needs a solid collider on its root (not a trigger): runners knock each other down when they "
-              "touch");
-      for (int o : Subtree(t, 0))
-        if (o != 0)
-          for (const CheckedComponent* c : On(t, o))
-            if (IsCollider(t, *c))
-              error(t.PointerOf(*c),
-                    "a " + c->type() +
-                        " below the runner's root: a knock finds the runner on the object "
-                        "its collider sits on, which here is not the runner; put the collider on the root");
+      CheckRunner({*plan, report, true}, 0);
     }
   }
 }
@@ -358,11 +434,22 @@ void CarTemplateIsATriggerOverModels(const CheckedScene& s, SceneReport& report)
     };
     if (!FirstOn<CarComponent>(t, 0))
       error(root, "a car needs a CarComponent on its root: it drives the car and knocks runners over");
-    bool trigger = false;
+    const CheckedComponent* trigger = nullptr;
     for (const CheckedComponent* c : On(t, 0))
-      trigger = trigger || (IsCollider(t, *c) && c->plan->enabled && IsTrigger(t, *c));
+      if (!trigger && IsCollider(t, *c) && c->plan->enabled && IsTrigger(t, *c)) trigger = c;
     if (!trigger)
       error(root, "a car needs a trigger collider on its root (\"_isTrigger\": true): runners are hit by entering it");
+    else if (const std::optional<contact_rules::Box> box = contact_rules::ColliderBox(t, *trigger)) {
+      const eng::Vec3 size = box->size();
+      if (std::max(size.x, size.z) > contact_rules::kCarMaxWidth)
+        error(t.PointerOf(*trigger), "the car's trigger is " + Num(size.x) + " wide and " + Num(size.z) +
+                                         " long: a car is at most " + Num(contact_rules::kCarMaxWidth) +
+                                         " units either way, or it knocks runners over off its lane, all across "
+                                         "the field, every wave; size the trigger to the car");
+      else if (!box->MeetsAStandingRunner())
+        error(t.PointerOf(*trigger), "the car's trigger spans heights " + Num(box->lo.y) + " to " + Num(box->hi.y) +
+                                         ": it must meet runners on the floor; bring its _center down");
+    }
     if (t.ChildrenOf(0).empty())
       error(root, "a car needs its models as children: each car shows one of them, picked at random");
     for (int o : Subtree(t, 0))
@@ -478,6 +565,15 @@ void FieldAndBasesAreReachable(const eng::BuiltScene& scene, SceneReport& report
                      ": no runner can fetch it; change _positionScale or the arena",
                  "_positionScale");
       }
+    // A rival that starts off the navmesh, or shut in, never runs: it runs only where the mesh
+    // takes it.
+    for (std::size_t k = 1; k < gc->EnemySpawnPoints.size(); ++k)
+      if (const eng::Transform* point = gc->EnemySpawnPoints[k].Get())
+        if (std::string why = unreachable(point->position()); !why.empty())
+          tell(*gc,
+               "the spawn point '" + point->object().name() + "' of rival " + std::to_string(k) + " at " +
+                   Ground(point->position()) + " " + why + ": that rival could never run; move it onto the field",
+               "EnemySpawnPoints", k);
     for (PartsCollector* base : scene.All<PartsCollector>())
       if (std::string why = unreachable(base->transform().position()); !why.empty())
         tell(*base, "the base of team " + std::to_string(base->GetTeamIndex()) + " at " +

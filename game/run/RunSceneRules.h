@@ -33,7 +33,8 @@ void FieldGridKeepsClearOfSpawnPoints(const eng::CheckedScene& scene, eng::Scene
 void CarLanesRunAlongX(const eng::CheckedScene& scene, eng::SceneReport& report);
 // The spawner's head, arm and leg templates are built to be picked up, carried and fought with.
 void PartTemplatesFitTheRunAndTheBattle(const eng::CheckedScene& scene, eng::SceneReport& report);
-// Runner templates carry their colliders and a kinematic body on the root.
+// Runner templates (and the tutorial's runner in its scene) carry a kinematic body, a NavAgent
+// and one solid collider of a runner's size on the root, and their model's Animator and hand.
 void RunnerTemplatesTakeKnocks(const eng::CheckedScene& scene, eng::SceneReport& report);
 // The car template is a trigger on its root over models only.
 void CarTemplateIsATriggerOverModels(const eng::CheckedScene& scene, eng::SceneReport& report);
@@ -41,8 +42,8 @@ void CarTemplateIsATriggerOverModels(const eng::CheckedScene& scene, eng::SceneR
 void ProfilePoolsCoverTheRivals(const eng::CheckedScene& scene, eng::SceneReport& report);
 // Building never hides the PartsSpawner: the board asks it for the part templates.
 void BuildingKeepsThePartsSpawner(const eng::CheckedScene& scene, eng::SceneReport& report);
-// On the built level: every field grid position and every base can be reached over the
-// navmesh from the player's spawn point.
+// On the built level: every field grid position, every base and every rival's spawn point can
+// be reached over the navmesh from the player's spawn point.
 void FieldAndBasesAreReachable(const eng::BuiltScene& scene, eng::SceneReport& report);
 
 }  // namespace game::run_rules

@@ -17,6 +17,7 @@ namespace {
 // the last at (4.3, -8.6), a field grid of spacing [1.1, 1.4].
 const std::string kScene = "scenes/level04.json";
 const std::string kTraffic = kScene + ": /objects/0/objects/traffic/components/0/_waveDelay: ";
+const std::string kTrafficWait = kScene + ": /objects/0/objects/traffic/components/0/_waveDelay/0: ";
 const std::string kBlock = kScene +
                            ": /objects/0/children/1/children/4: NavObstacle (from templates/obstacles/block.json: "
                            "/components/1): the obstacle 'Block' covers ";
@@ -50,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LevelLayoutRulesTest,
     ::testing::Values(
         LayoutCase{"TheShippedLevel", "", "", {}},
-        LayoutCase{"WavesWithNoWait", "[3.5, 6]", "[0, 6]", {kTraffic + "waves 0 seconds apart at the least"}},
-        LayoutCase{"WavesWaitingLessThanNothing", "[3.5, 6]", "[-1, 6]", {kScene + ": /objects/0/objects/traffic/components/0/_waveDelay/0: expects a number from 0 to 600"}},
+        LayoutCase{"WavesWithNoWait", "[3.5, 6]", "[0, 6]", {kTrafficWait + "expects a number from 1 to 600, got the number 0"}},
+        LayoutCase{"WavesWaitingLessThanNothing", "[3.5, 6]", "[-1, 6]", {kTrafficWait + "expects a number from 1 to 600"}},
         LayoutCase{"WavesWithMinAboveMax", "[3.5, 6]", "[6, 3.5]",
                    {kTraffic + "the shortest wait 6 s is longer than the longest 3.5 s"}},
         LayoutCase{"WavesAtOneFixedWaitAreFine", "[3.5, 6]", "[4, 4]", {}},

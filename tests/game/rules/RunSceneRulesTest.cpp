@@ -28,7 +28,9 @@ std::string Part(const std::string& name, const std::string& kind) {
 
 std::string Runner(const std::string& name, const std::string& type) {
   return R"({"name": ")" + name + R"(", "layer": 1, "components": [{"type": ")" + type + R"("},
-    {"type": "RigidBody", "_kinematic": true}, {"type": "CapsuleCollider"}], "children": [{"name": "Model"}]})";
+    {"type": "RigidBody", "_kinematic": true}, {"type": "CapsuleCollider"}, {"type": "NavAgent"}],
+  "children": [{"name": "Model", "components": [{"type": "Animator"}],
+    "children": [{"name": "Hand", "id": "hand", "components": [{"type": "PartContainerComponent", "_hand": "hand"}]}]}]})";
 }
 
 const char* const kLevel = R"({"objects": [
@@ -48,9 +50,12 @@ const char* const kLevel = R"({"objects": [
    "children": [
     {"name": "LaneA", "id": "laneA", "transform": {"position": [-11, 0, 3], "rotation": [0, 90, 0]}},
     {"name": "LaneB", "id": "laneB", "transform": {"position": [11, 0, -2], "rotation": [0, -90, 0]}}]},
-  {"name": "Base0", "transform": {"position": [0, 0, -10]}, "components": [{"type": "PartsCollector", "_teamIndex": 0, "_progressImage": "bar"}]},
-  {"name": "Base1", "transform": {"position": [-8, 0, 8]}, "components": [{"type": "PartsCollector", "_teamIndex": 1, "_progressImage": "bar"}]},
-  {"name": "Base2", "transform": {"position": [8, 0, 8]}, "components": [{"type": "PartsCollector", "_teamIndex": 2, "_progressImage": "bar"}]},
+  {"name": "Base0", "transform": {"position": [0, 0, -10]}, "layer": 8, "components": [{"type": "PartsCollector", "_teamIndex": 0, "_progressImage": "bar"},
+    {"type": "BoxCollider", "_isTrigger": true}]},
+  {"name": "Base1", "transform": {"position": [-8, 0, 8]}, "layer": 8, "components": [{"type": "PartsCollector", "_teamIndex": 1, "_progressImage": "bar"},
+    {"type": "BoxCollider", "_isTrigger": true}]},
+  {"name": "Base2", "transform": {"position": [8, 0, 8]}, "layer": 8, "components": [{"type": "PartsCollector", "_teamIndex": 2, "_progressImage": "bar"},
+    {"type": "BoxCollider", "_isTrigger": true}]},
   {"name": "UI", "id": "ui", "components": [{"type": "Canvas"}], "children": [
     {"name": "Bar", "id": "bar", "components": [{"type": "UiRect"}, {"type": "Image"}]}]},
   {"name": "Profiles", "components": [{"type": "ProfileController", "_portraits": ["pictures/p1.png", "pictures/p2.png"],
@@ -134,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {kGame + "/_objectsToSpawn/2: 'templates/tag.json' has no EnemyComponent on its root",
                   kGame + "/EnemySpawnPoints: holds 3 spawn points, the level needs exactly 2",
                   "templates/tag.json: /: a runner needs a RigidBody on its root",
-                  "templates/tag.json: /: a runner needs a solid collider on its root"}},
+                  "templates/tag.json: /: a runner needs a solid collider on its root",
+                  "templates/tag.json: /: a runner needs a NavAgent on its root",
+                  "templates/tag.json: /: a runner needs a PartContainerComponent on it or below it",
+                  "templates/tag.json: /: a runner needs an Animator on it or below it"}},
         RuleCase{"TwoBasesForOneTeamAndNoneForAnother",
                  {{kScene, R"("_teamIndex": 2)", R"("_teamIndex": 1)"}},
                  {kScene + ": /objects/8/components/0/_teamIndex: a second base for team 1 (the first is at /objects/7/components/0)",
@@ -180,11 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "templates/leg.json: /children/2: the last child is the highlight"}},
         RuleCase{"RunnersWithLooseBodiesAndColliders",
                  {{"templates/player.json", R"("_kinematic": true)", R"("_kinematic": false)"},
-                  {"templates/rival.json", R"({"type": "CapsuleCollider"}], "children": [{"name": "Model"}])",
-                   R"({"type": "SphereCollider", "_isTrigger": true}], "children": [{"name": "Model", "components": [{"type": "CapsuleCollider"}]}])"}},
+                  {"templates/rival.json", R"({"type": "CapsuleCollider"}, {"type": "NavAgent"}])",
+                   R"({"type": "SphereCollider", "_isTrigger": true}, {"type": "NavAgent"}])"},
+                  {"templates/rival.json", R"([{"type": "Animator"}])", R"([{"type": "Animator"}, {"type": "CapsuleCollider"}])"}},
                  {"templates/player.json: /components/1: a runner's RigidBody must be kinematic",
                   "templates/rival.json: /: a runner needs a solid collider on its root",
-                  "templates/rival.json: /children/0/components/0: a CapsuleCollider below the runner's root"}},
+                  "templates/rival.json: /children/0/components/1: a CapsuleCollider below the runner's root"}},
         RuleCase{"ACarWithoutItsTriggerAndWithPartsBelow",
                  {{"templates/car.json", R"("_isTrigger": true)", R"("_isTrigger": false)"},
                   {"templates/car.json", R"("components": [{"type": "MeshRenderer"}])",
@@ -249,9 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReachRuleTest,
     ::testing::Values(
         RuleCase{"TheGoodLevel", {}, {}},
+        // The rival's spawn point at (-6, 6) is shut in with its base.
         RuleCase{"AWalledInBase",
                  {{kScene, R"({"name": "Walls", "id": "walls"})", WalledIn(-8, 8)}},
-                 {kScene + ": /objects/7/components/0: the base of team 1 at (x -8, z 8) cannot be reached over the navmesh"}},
+                 {kGame + "/EnemySpawnPoints/1: the spawn point 'S1' of rival 1 at (x -6, z 6) cannot be reached over the navmesh",
+                  kScene + ": /objects/7/components/0: the base of team 1 at (x -8, z 8) cannot be reached over the navmesh"}},
         RuleCase{"AGridPastTheFloor",
                  {{kScene, "[1.5, 1.5]", "[3.5, 1.5]"}},
                  {kScene + ": /objects/4/children/0/components/0/_positionScale: field part 1 at (x -14, z 0) lies off the navmesh",
