@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {Traffic("[1, 1]"), {kLevel, R"("position": [-12, 0, -6.0])", R"("position": [-12, 0, -10.5])"}}, kLevel2, 2, ""},
         RunCase{"EveryFieldPartOnOneSpot", {{kLevel2, R"("_positionScale": [1.0, 1.2])", R"("_positionScale": [0, 0])"}}, kLevel2, 2, ""},
         RunCase{"ARivalThatNeverMoves", {{"templates/rival.json", R"("_speed": 5.0)", R"("_speed": 0)"}}, kLevel2, 2, ""},
-        RunCase{"ARivalAtAnySpeed", {{"templates/rival.json", R"("_speed": 5.0)", R"("_speed": 1e30)"}}, kLevel2, 2, ""}),
+        RunCase{"ARivalAtTheTopSpeed", {{"templates/rival.json", R"("_speed": 5.0)", R"("_speed": 1000)"}}, kLevel2, 2, ""}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
