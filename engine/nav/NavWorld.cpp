@@ -31,6 +31,7 @@ constexpr int kMaxPath = NavWorld::kMaxPathCorners;
 constexpr int kMaxCorners = 32;
 constexpr float kMovedEpsilon = 1e-3f;  // the object was moved by someone else when off by more
 constexpr int kQueryNodes = 2048;
+constexpr float kFarReach = 10000.0f;  // how far off the mesh a nearest-point query starts from
 constexpr unsigned char kAvoidanceQuality = 1;
 constexpr float kAvoidanceOffNearGoal = 1.5f;  // path length left below which an agent stops avoiding
 
@@ -135,7 +136,10 @@ struct NavWorld::Impl {
     ref = 0;
     Vec3 nearest = q;
     if (dtStatusFailed(query->findNearestPoly(&q.x, &half.x, &filter, &ref, &nearest.x)) || !ref) return false;
-    if (q != p) query->closestPointOnPoly(ref, &p.x, &nearest.x, nullptr);
+    // From the point itself, so the nearest point is the true one, but kept within reach of
+    // the mesh: Detour's arithmetic on a point 1e30 away reads outside its polygon.
+    const Vec3 from = glm::clamp(p, bmin - Vec3(kFarReach), bmax + Vec3(kFarReach));
+    if (q != p) query->closestPointOnPoly(ref, &from.x, &nearest.x, nullptr);
     out = nearest;
     return true;
   }

@@ -112,6 +112,8 @@ TEST_F(NavAgentTest, WarpLandsOnTheNearestMeshPoint) {
       {"below the floor", {-3.0f, -30.0f, 6.0f}, {-3.0f, 0.0f, 6.0f}, 0.01f},
       // The mesh edge along the box is simplified to within a third of a cell of a straight line.
       {"inside the box", {0.5f, 0.0f, 0.0f}, {2.5f, 0.0f, 0.0f}, 0.25f},
+      // Finite, but Detour's own arithmetic read outside the polygon from there.
+      {"far past any level", {0.0f, 0.0f, 1e30f}, {0.0f, 0.0f, 9.5f}, 0.1f},
   };
   NavAgent& a = Agent({-6.0f, 0.0f, -6.0f});
   for (const WarpCase& c : cases) {
