@@ -69,6 +69,9 @@ inline constexpr RequiredField Required{};
 // zero (a radius, a cell) starts at 0.001.
 inline constexpr FieldRange kLengthRange{0.0, 10000.0};
 inline constexpr FieldRange kPositiveLengthRange{0.001, 10000.0};
+// A place relative to an object (its position in its parent, a collider's centre), as far
+// either way.
+inline constexpr FieldRange kOffsetRange{-10000.0, 10000.0};
 
 // One field, type-erased.
 struct FieldInfo {

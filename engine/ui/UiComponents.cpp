@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollContainer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSceneRules.h"
 
 namespace eng {
 
@@ -22,6 +23,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Joystick>("Joystick");
   registry.Register<RunOnCreate>("RunOnCreate");
   registry.RegisterAction<Button>("Press", &Button::Press);
+  registry.AddSceneRule(OnlyPanelsStartFlat);
 }
 
 }  // namespace eng
