@@ -1,5 +1,6 @@
 #include "engine/ui/UiSceneRules.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
