@@ -275,6 +275,8 @@ int main(int argc, char** argv) {
       ++id;
     }
   }
-  std::fprintf(stderr, "make_mutants: %zu copies of %zu files in %s\n", id, files.size(), out.string().c_str());
+  const auto changed = static_cast<std::size_t>(std::count_if(quota.begin(), quota.end(), [](std::size_t q) { return q > 0; }));
+  std::fprintf(stderr, "make_mutants: %zu copies, of %zu of the %zu data files, in %s\n", id, changed, files.size(),
+               out.string().c_str());
   return 0;
 }
