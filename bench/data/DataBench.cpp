@@ -29,9 +29,11 @@ class Crate : public Component {
 
 // An assets folder whose one scene places a template of `children` objects under one root,
 // a second that writes as many objects itself, every tenth with a component, and a third
-// (not in the build list) with one object of as many components.
+// (not in the build list) with as many components on objects as full as they may be.
 fs::path WideAssets(int children) {
-  const fs::path root = fs::temp_directory_path() / ("sr-bench-data-" + std::to_string(children));
+  // Kept between runs; the name changes with what the files hold (since objects were capped at
+  // 32 components), so an older run's folder is never read for this one's.
+  const fs::path root = fs::temp_directory_path() / ("sr-bench-data-capped-" + std::to_string(children));
   if (fs::exists(root / "build.json")) return root;
   fs::create_directories(root / "templates");
   fs::create_directories(root / "scenes");
@@ -47,10 +49,16 @@ fs::path WideAssets(int children) {
     own += i % 10 ? R"({"name":"c"})" : R"({"name":"c","components":[{"type":"Crate","_weight":2}]})";
   }
   std::ofstream(root / "scenes/written.json") << R"({"objects": [{"name": "Root", "children": [)" << own << "]}]}";
-  std::string components;
-  components.reserve(static_cast<std::size_t>(children) * 32);
-  for (int i = 0; i < children; ++i) components += (i ? "," : "") + std::string(R"({"type":"Crate","_weight":3})");
-  std::ofstream(root / "scenes/crowded.json") << R"({"objects": [{"name": "Pile", "components": [)" << components << "]}]}";
+  // Objects as full of components as an object may be (32), as many as make N components.
+  std::string piles;
+  piles.reserve(static_cast<std::size_t>(children) * 32);
+  for (int i = 0; i < children; ++i) {
+    if (i % 32 == 0) piles += (i ? "]}," : "") + std::string(R"({"name":"Pile","components":[)");
+    else piles += ',';
+    piles += R"({"type":"Crate","_weight":3})";
+  }
+  if (children > 0) piles += "]}";
+  std::ofstream(root / "scenes/crowded.json") << R"({"objects": [)" << piles << "]}";
   std::ofstream(root / "build.json") << R"({"scenes": ["scenes/placed.json", "scenes/written.json"]})";
   return root;
 }
@@ -67,7 +75,7 @@ const ComponentRegistry& Registry() {
 
 // What loading a level costs the data layer: the scene read and checked, its recipe ready to
 // build (building and taking down the objects is the scene's own work). "written" holds N
-// children under one object, "crowded" one object with N components.
+// children under one object, "crowded" N components on objects of 32 each.
 void BM_LoadScene(benchmark::State& state, const char* scene) {
   Log::SetEcho(false);
   const fs::path root = WideAssets(static_cast<int>(state.range(0)));
@@ -83,7 +91,7 @@ void BM_LoadScene(benchmark::State& state, const char* scene) {
 // Warmed up, so that the largest step is not also the one paying for fresh memory.
 BENCHMARK_CAPTURE(BM_LoadScene, WithChildren, "scenes/written.json")
     ->Arg(10000)->Arg(100000)->Arg(bench::Sized(1000000, 20000))->MinWarmUpTime(bench::Sized(1.0, 0.0))->MinTime(bench::Sized(2.0, 0.001))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, ObjectWithComponents, "scenes/crowded.json")
+BENCHMARK_CAPTURE(BM_LoadScene, FullObjects, "scenes/crowded.json")
     ->Arg(10000)->Arg(100000)->Arg(bench::Sized(1000000, 20000))->MinWarmUpTime(bench::Sized(1.0, 0.0))->MinTime(bench::Sized(2.0, 0.001))->Unit(benchmark::kMillisecond);
 
 // What --validate costs: the build list, both scenes and the template, with a fresh loader.

@@ -78,6 +78,9 @@ inline constexpr FieldRange kLayerRange{0.0, 31.0, true};
 // A speed in units a second: the fastest thing in a level crosses it in a fraction of a
 // second at 1000; past that a step of physics or navigation jumps walls.
 inline constexpr FieldRange kSpeedRange{0.0, 1000.0};
+// A place relative to an object (its position in its parent, a collider's centre), as far
+// either way.
+inline constexpr FieldRange kOffsetRange{-10000.0, 10000.0};
 
 // One field, type-erased.
 struct FieldInfo {

@@ -7,6 +7,7 @@
 
 #include "engine/data/DataLoader.h"
 #include "engine/data/FieldKinds.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Suggest.h"
 #include "engine/data/TemplateCache.h"
 #include "engine/data/TypeCatalog.h"
@@ -19,6 +20,18 @@ namespace {
 // Reading, building and taking down an object tree recurse once per level, so a deeper
 // tree is refused rather than left to run out of stack.
 constexpr int kMaxLevels = 256;
+
+// A component finds its neighbours by looking through its object's list every frame, so the
+// cost of an object grows with the square of its components; no object needs more than a
+// handful.
+constexpr std::size_t kMaxComponents = 32;
+
+// What a level can use of a transform. Past the engine's lengths (kOffsetRange) physics and
+// drawing lose their precision, and a part or a robot's limb set that far off is never
+// reached; a turn of more than one revolution either way is a typing slip; a scale past 100
+// swallows the level, and 0 (a panel that grows in) is the least.
+constexpr FieldRange kRotationRange{-360.0, 360.0};
+constexpr FieldRange kScaleRange{0.0, 100.0};
 
 // How many levels of objects a plan has (a lone root is one).
 int Levels(const Blueprint& plan) {
@@ -240,25 +253,46 @@ void FileChecker::ReadTransform(const Json& t, const std::string& ptr, NodePlan&
     return;
   }
   CheckKeys(t, ptr, {"position", "rotation", "scale"}, "a transform");
+  // Each number within its range, or one error for each that is not.
+  auto within = [&](const std::vector<float>& v, const Json& list, const std::string& p, const FieldRange& range,
+                    const char* why) {
+    bool good = true;
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (!range.Holds(v[i])) {
+        Error(list.is_array() ? JsonPointerIndex(p, i) : p,
+              "expects a number" + RangeText(range) + ", got " + DescribeJson(list.is_array() ? list[i] : list) + ": " + why);
+        good = false;
+      }
+    return good;
+  };
   if (auto it = t.find("position"); it != t.end()) {
     const std::string p = JsonPointerKey(ptr, "position");
     bool reported = false;
-    if (auto v = Numbers(*it, p, 3, 3, reported)) n.position = Vec3((*v)[0], (*v)[1], (*v)[2]);
-    else if (!reported) Error(p, "expects a list of 3 numbers [x, y, z], got " + DescribeJson(*it));
+    if (auto v = Numbers(*it, p, 3, 3, reported)) {
+      if (within(*v, *it, p, kOffsetRange, "a level lies within 10000 units of its origin; move the object in"))
+        n.position = Vec3((*v)[0], (*v)[1], (*v)[2]);
+    } else if (!reported) {
+      Error(p, "expects a list of 3 numbers [x, y, z], got " + DescribeJson(*it));
+    }
   }
   if (auto it = t.find("rotation"); it != t.end()) {
     const std::string p = JsonPointerKey(ptr, "rotation");
     bool reported = false;
-    if (auto v = Numbers(*it, p, 3, 3, reported)) n.rotation = Euler((*v)[0], (*v)[1], (*v)[2]);
-    else if (!reported) Error(p, "expects Euler angles in degrees [x, y, z], got " + DescribeJson(*it));
+    if (auto v = Numbers(*it, p, 3, 3, reported)) {
+      if (within(*v, *it, p, kRotationRange, "write the turn in degrees, at most one revolution either way"))
+        n.rotation = Euler((*v)[0], (*v)[1], (*v)[2]);
+    } else if (!reported) {
+      Error(p, "expects Euler angles in degrees [x, y, z], got " + DescribeJson(*it));
+    }
   }
   if (auto it = t.find("scale"); it != t.end()) {
     const std::string p = JsonPointerKey(ptr, "scale");
+    const char* why = "1 is the model's own size";
     bool reported = false;
     if (it->is_number()) {
-      if (auto one = Number(*it, p, reported)) n.scale = Vec3(*one);
+      if (auto one = Number(*it, p, reported); one && within({*one}, *it, p, kScaleRange, why)) n.scale = Vec3(*one);
     } else if (auto v = Numbers(*it, p, 3, 3, reported)) {
-      n.scale = Vec3((*v)[0], (*v)[1], (*v)[2]);
+      if (within(*v, *it, p, kScaleRange, why)) n.scale = Vec3((*v)[0], (*v)[1], (*v)[2]);
     } else if (!reported) {
       Error(p, "expects a list of 3 numbers [x, y, z] (or one number for all three), got " + DescribeJson(*it));
     }
@@ -305,6 +339,11 @@ void FileChecker::ReadChildren(const Json& j, const std::string& ptr, int index,
 void FileChecker::QueueComponents(const Json& list, const std::string& ptr, int node, const std::string* changed) {
   if (!list.is_array()) {
     Error(ptr, "expects a list of components [{\"type\": \"Name\", ...}], got " + DescribeJson(list));
+    return;
+  }
+  if (list.size() > kMaxComponents) {
+    Error(ptr, "holds " + std::to_string(list.size()) + " components, an object takes at most " +
+                   std::to_string(kMaxComponents) + ": put the rest on child objects");
     return;
   }
   auto& comps = plan_.nodes[static_cast<std::size_t>(node)].components;

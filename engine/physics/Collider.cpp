@@ -35,7 +35,7 @@ RigidBody* Collider::attachedBody() const {
 }
 
 void Collider::Fields(FieldVisitor& v) {
-  v.Field("_center", center_, {-10000.0, 10000.0});
+  v.Field("_center", center_, kOffsetRange);
   v.Field("_isTrigger", isTrigger_);
 }
 

@@ -10,7 +10,7 @@ void MeshRenderer::Fields(FieldVisitor& v) {
   v.Field("_bevel", shape_.bevel, kLengthRange);
   v.Field("_top", shape_.top);
   v.Field("_segments", shape_.segments, {0, 256});
-  v.Field("_offset", offset_);
+  v.Field("_offset", offset_, kOffsetRange);
   v.Field("_rotation", rotation_);
   v.Color("_color", color_);
   v.Field("_picture", picture_);

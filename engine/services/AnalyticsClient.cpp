@@ -98,7 +98,7 @@ ConfigValues ReadConfig(const fs::path& configFile, const std::string& shown, Co
     return c;
   }
   if (!doc->is_object()) {
-    problems.errors.push_back(shown + ": expects a JSON object of analytics settings");
+    problems.errors.push_back(shown + ": /: expects a JSON object of analytics settings, got " + DescribeJson(*doc));
     return c;
   }
   for (auto& [key, value] : doc->items()) {

@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollContainer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSceneRules.h"
 
 namespace eng {
 
@@ -51,6 +52,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<RunOnCreate>("RunOnCreate");
   registry.RegisterAction<Button>("Press", &Button::Press);
   registry.AddBuiltSceneRule("Joystick", JoysticksCanBePressed);
+  registry.AddSceneRule(OnlyPanelsStartFlat);
 }
 
 }  // namespace eng

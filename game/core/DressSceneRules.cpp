@@ -19,38 +19,6 @@ namespace {
 
 using namespace game::scene_reading;
 
-struct Box {
-  eng::Vec3 min{1e30f};
-  eng::Vec3 max{-1e30f};
-  void Add(const eng::Vec3& p) {
-    min = glm::min(min, p);
-    max = glm::max(max, p);
-  }
-};
-
-// The world box around a local box (centre, half size, turned by `turn`) under `world`.
-Box Around(const eng::Mat4& world, const eng::Vec3& centre, const eng::Vec3& half, const eng::Quat& turn) {
-  Box b;
-  for (int i = 0; i < 8; ++i) {
-    const eng::Vec3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
-    b.Add(eng::Vec3(world * eng::Vec4(centre + turn * corner, 1.0f)));
-  }
-  return b;
-}
-
-// A hair of overlap is a prop set flush against the floor's edge, not one on it.
-constexpr float kTouch = 0.01f;
-
-bool Overlap(const Box& a, const Box& b) {
-  for (int i = 0; i < 3; ++i)
-    if (a.max[i] <= b.min[i] + kTouch || b.max[i] <= a.min[i] + kTouch) return false;
-  return true;
-}
-
-std::string Span(const Box& b) {
-  return "x " + Num(b.min.x) + " to " + Num(b.max.x) + ", z " + Num(b.min.z) + " to " + Num(b.max.z);
-}
-
 // Shown whenever the dress is: the stage it dresses shows it only in its phase.
 bool ShownWithDress(const CheckedScene& s, int object, int dress) {
   for (int o = object; o >= 0 && o != dress; o = s.objects()[static_cast<std::size_t>(o)].parent)
@@ -79,10 +47,10 @@ void OneDressBelow(const CheckedScene& s, SceneReport& report, const CheckedComp
 
 // Where the dress must not stand: the floor's box, from its top to kClearHeight above it.
 // Below the top is fine: a ground or a mat under the floor is hidden by it or frames it.
-bool ClearVolume(const CheckedScene& s, int floor, Box& out) {
+bool ClearVolume(const CheckedScene& s, int floor, WorldBox& out) {
   const CheckedComponent* box = FirstOn(s, floor, "BoxCollider");
   if (!box) return false;
-  const Box b = Around(s.WorldMatrix(floor), eng::Vec3(s.ValueOf(*box, "_center").vec),
+  const WorldBox b = Around(s.WorldMatrix(floor), eng::Vec3(s.ValueOf(*box, "_center").vec),
                        eng::Vec3(s.ValueOf(*box, "_size").vec) * 0.5f, eng::Quat(1, 0, 0, 0));
   out.min = {b.min.x, b.max.y, b.min.z};
   out.max = {b.max.x, b.max.y + StageDress::kClearHeight, b.max.z};
@@ -92,7 +60,7 @@ bool ClearVolume(const CheckedScene& s, int floor, Box& out) {
 void KeepsItsFloorClear(const CheckedScene& s, SceneReport& report, const CheckedComponent& dress) {
   const FieldValue floorRef = s.ValueOf(dress, "_keepClear");
   if (floorRef.node < 0) return;  // the required-field check says so
-  Box clear;
+  WorldBox clear;
   if (!ClearVolume(s, floorRef.node, clear)) {
     Tell(report, s, dress,
          "names " + QuotedName(s, floorRef.node) +
@@ -104,7 +72,7 @@ void KeepsItsFloorClear(const CheckedScene& s, SceneReport& report, const Checke
   for (int o : Subtree(s, dress.object))
     for (const CheckedComponent* c : On(s, o)) {
       if (!Is<eng::MeshRenderer>(s, *c)) continue;
-      const Box b = Around(s.WorldMatrix(o), eng::Vec3(s.ValueOf(*c, "_offset").vec),
+      const WorldBox b = Around(s.WorldMatrix(o), eng::Vec3(s.ValueOf(*c, "_offset").vec),
                            eng::Vec3(s.ValueOf(*c, "_size").vec) * 0.5f, s.ValueOf(*c, "_rotation").rotation);
       if (Overlap(b, clear))
         Tell(report, s, *c,

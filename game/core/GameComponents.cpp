@@ -5,6 +5,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelLabel.h"
 #include "game/core/LevelManager.h"
+#include "game/core/LevelSceneRules.h"
 #include "game/core/Loader.h"
 #include "game/core/PauseMenu.h"
 #include "game/core/PauseSceneRules.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.RegisterAction<PauseMenu>("Quit", &PauseMenu::Quit);
   pause_rules::AddTo(r);
   dress_rules::AddTo(r);
+  whole_level_rules::AddTo(r);
 }
 
 }  // namespace game

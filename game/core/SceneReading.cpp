@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "engine/data/BuildList.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace game::scene_reading {
 
@@ -95,6 +98,49 @@ std::string Num(float v) {
 }
 
 std::string Ground(const eng::Vec3& p) { return "(x " + Num(p.x) + ", z " + Num(p.z) + ")"; }
+
+void WorldBox::Add(const eng::Vec3& p) {
+  min = glm::min(min, p);
+  max = glm::max(max, p);
+}
+
+WorldBox Around(const eng::Mat4& world, const eng::Vec3& centre, const eng::Vec3& half, const eng::Quat& turn) {
+  WorldBox b;
+  for (int i = 0; i < 8; ++i) {
+    const eng::Vec3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+    b.Add(eng::Vec3(world * eng::Vec4(centre + turn * corner, 1.0f)));
+  }
+  return b;
+}
+
+bool ColliderBox(const CheckedScene& s, const CheckedComponent& c, WorldBox& out) {
+  eng::Vec3 half;
+  if (Is<eng::BoxCollider>(s, c)) {
+    half = eng::Vec3(s.ValueOf(c, "_size").vec) * 0.5f;
+  } else if (Is<eng::SphereCollider>(s, c)) {
+    half = eng::Vec3(s.ValueOf(c, "_radius").number);
+  } else if (Is<eng::CapsuleCollider>(s, c)) {
+    // Along whichever axis it lies: a box round the capsule turned any way.
+    half = eng::Vec3(std::max(s.ValueOf(c, "_radius").number, 0.5f * s.ValueOf(c, "_height").number));
+  } else {
+    return false;
+  }
+  out = Around(s.WorldMatrix(c.object), eng::Vec3(s.ValueOf(c, "_center").vec), half, eng::Quat(1, 0, 0, 0));
+  return true;
+}
+
+// A hair of overlap is a thing set flush against another's edge, not one standing in it.
+constexpr float kTouch = 0.01f;
+
+bool Overlap(const WorldBox& a, const WorldBox& b) {
+  for (int i = 0; i < 3; ++i)
+    if (a.max[i] <= b.min[i] + kTouch || b.max[i] <= a.min[i] + kTouch) return false;
+  return true;
+}
+
+std::string Span(const WorldBox& b) {
+  return "x " + Num(b.min.x) + " to " + Num(b.max.x) + ", z " + Num(b.min.z) + " to " + Num(b.max.z);
+}
 
 std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);

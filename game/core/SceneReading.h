@@ -69,6 +69,21 @@ std::string Ground(const eng::Vec3& p);
 // A count with its noun: "1 part", "3 parts".
 std::string Plural(std::size_t n, const char* one, const char* many);
 
+// A box in the world, axis-aligned, as rules compare what stands where.
+struct WorldBox {
+  eng::Vec3 min{1e30f};
+  eng::Vec3 max{-1e30f};
+  void Add(const eng::Vec3& p);
+};
+// The world box around a local box (centre, half size, turned by `turn`) under `world`.
+WorldBox Around(const eng::Mat4& world, const eng::Vec3& centre, const eng::Vec3& half, const eng::Quat& turn);
+// Around a collider (box, sphere or capsule) where the data puts it; false for another kind.
+bool ColliderBox(const CheckedScene& s, const CheckedComponent& c, WorldBox& out);
+// They share more than a hair: boxes set flush against each other do not overlap.
+bool Overlap(const WorldBox& a, const WorldBox& b);
+// "x -8 to 8, z 196.5 to 203.5", as a message names a box seen from above.
+std::string Span(const WorldBox& b);
+
 // Reports a problem of a component, or of one of its fields or list items. One the file
 // writes is named by its own path; one a template brings, by where the template is placed,
 // with the component, field and list item spelled out, since that path alone names none.

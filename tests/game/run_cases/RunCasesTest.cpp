@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kLevel2, 2, kPlayer + ": /components/2: a runner's collider spans heights 29.1 to 30.9"},
         RunCase{"ARunnerColliderBesideItsFeet", {{kPlayer, R"("_center": [0, 0.9, 0])", R"("_center": [-1, 0.9, 0])"}},
                 kLevel2, 2, kPlayer + ": /components/2: a runner's collider lies beside the runner"},
-        RunCase{"ARivalStartingFarOffTheField", {{kLevel, R"("position": [-3.5, 0, 6.6])", R"("position": [-3.5, 0, 1e30])"}},
+        RunCase{"ARivalStartingFarOffTheField", {{kLevel, R"("position": [-3.5, 0, 6.6])", R"("position": [-3.5, 0, 9000])"}},
                 kLevel2, 2, kLevel2 + ": /objects/0: GameController.EnemySpawnPoints[1] (from templates/level.json: /components/0): "
                                       "the spawn point 'Spawn1' of rival 1"},
         // The home base: a trigger on its layer, a pad's size, over its spot, at a runner's height.
