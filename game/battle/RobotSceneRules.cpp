@@ -1,5 +1,7 @@
 #include "game/battle/RobotSceneRules.h"
 
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,8 +89,6 @@ void CheckPool(const CheckedScene& s, const CheckedComponent& robot, SceneReport
 void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
   for (const CheckedComponent* r : Robots(s)) {
     const CheckedComponent& robot = *r;
-    if (!(s.ValueOf(robot, "_maxSpeed").number > 0.0f))
-      Tell(report, s, robot, "must be above 0: it scales the robot's push and its gait", "_maxSpeed");
     if (s.ValueOf(robot, "_armCurve").keys.empty())
       Tell(report, s, robot, "has no keys: a punch swings the arm by this curve; give it keys from 0 to about 1",
            "_armCurve");
@@ -129,11 +129,39 @@ void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
   }
 }
 
+// The robots stand on the ring, walk in and are thrown back by gravity and their own pushes
+// (a robot's push is 20 at the most, its pull down 15): a pull the pushes cannot stand up to
+// pins them, one sideways slides them off, and one of 1e30 throws them out of the world.
+constexpr float kLeastGravity = 1.0f, kMostGravity = 50.0f, kMostSideways = 1.0f;
+
+// Any size of number, short: 1e+30 rather than thirty-one digits.
+std::string Short(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+void GravityHoldsTheRobotsOnTheRing(const CheckedScene& s, SceneReport& report) {
+  if (Robots(s).empty()) return;
+  for (const CheckedComponent* c : s.ComponentsOf("PhysicsSettings")) {
+    const eng::Vec3 g = s.ValueOf(*c, "_gravity").vec;
+    if (!(g.y >= -kMostGravity && g.y <= -kLeastGravity) || !(std::abs(g.x) <= kMostSideways) ||
+        !(std::abs(g.z) <= kMostSideways))
+      Tell(report, s, *c,
+           "is (" + Short(g.x) + ", " + Short(g.y) + ", " + Short(g.z) + "): the battle's robots need a pull down from " +
+               Num(kLeastGravity) + " to " + Num(kMostGravity) + " (y from -" + Num(kMostGravity) + " to -" +
+               Num(kLeastGravity) + ") and at most " + Num(kMostSideways) +
+               " sideways (x, z), or they float, slide off or are pinned to the ring; earth's is [0, -9.81, 0]",
+           "_gravity");
+  }
+}
+
 }  // namespace
 
 void AddTo(eng::ComponentRegistry& registry) {
   registry.AddSceneRule(BothRobotsWakeWithTheBattle);
   registry.AddSceneRule(EachRobotCanFight);
+  registry.AddSceneRule(GravityHoldsTheRobotsOnTheRing);
 }
 
 }  // namespace game::robot_rules

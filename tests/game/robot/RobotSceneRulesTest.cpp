@@ -133,13 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
     "children": [{"name": "Frame", "children": [
       {"name": "A0", "id": "RA0"})"}},
                  {kRival + ": the robot's root needs a RigidBody", kRival + ": the robot's root needs a solid collider of its own"}},
-        RuleCase{"NoSpeedAndNoPunch",
-                 {{R"("IsPlayer": true)", R"("IsPlayer": true, "_maxSpeed": 0)"},
-                  {R"("_parts": [],
+        RuleCase{"NoSpeed",
+                 {{R"("IsPlayer": true)", R"("IsPlayer": true, "_maxSpeed": 0)"}},
+                 {kPlayer + "/_maxSpeed: expects a number from 1 to 50, got the number 0"}},
+        RuleCase{"NoPunch",
+                 {{R"("_parts": [],
        "_armCurve": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]})",
                    R"("_parts": [],
        "_armCurve": []})"}},
-                 {kPlayer + "/_maxSpeed: must be above 0", kPlayer + "/_armCurve: has no keys"}}),
+                 {kPlayer + "/_armCurve: has no keys"}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
