@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/data/SceneRules.h"
+#include "engine/math/Curve.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/battle/RobotController.h"
@@ -85,13 +86,32 @@ void CheckPool(const CheckedScene& s, const CheckedComponent& robot, SceneReport
   }
 }
 
+// How far a punch's arm curve swings at its end (1: the full 120 degrees). Less than this and the
+// fist stops short of the rival in the hit window; more than twice round makes no punch.
+constexpr float kLeastReach = 0.75f, kMostReach = 2.0f;
+
+// Any size of number, short: 1e+30 rather than thirty-one digits.
+std::string Short(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
 // What one robot needs to build itself, stand on the floor and fight.
 void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
   for (const CheckedComponent* r : Robots(s)) {
     const CheckedComponent& robot = *r;
-    if (s.ValueOf(robot, "_armCurve").keys.empty())
+    const std::vector<eng::Keyframe> keys = s.ValueOf(robot, "_armCurve").keys;
+    if (keys.empty()) {
       Tell(report, s, robot, "has no keys: a punch swings the arm by this curve; give it keys from 0 to about 1",
            "_armCurve");
+    } else if (const float reach = eng::Curve(keys).Evaluate(1.0f); !(reach >= kLeastReach && reach <= kMostReach)) {
+      Tell(report, s, robot,
+           "reaches " + Short(reach) + " at the swing's end (time 1), times 120 degrees: the fist meets the rival only "
+               "late in the swing, so it must reach from " + Short(kLeastReach) + " to " + Short(kMostReach) +
+               " there (the robots use 1), or no punch lands and the fight never ends",
+           "_armCurve");
+    }
     const std::vector<FieldValue> joints = s.ValueOf(robot, "_joints").list;
     if (joints.size() != kJoints)
       Tell(report, s, robot,
@@ -133,13 +153,6 @@ void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
 // (a robot's push is 20 at the most, its pull down 15): a pull the pushes cannot stand up to
 // pins them, one sideways slides them off, and one of 1e30 throws them out of the world.
 constexpr float kLeastGravity = 1.0f, kMostGravity = 50.0f, kMostSideways = 1.0f;
-
-// Any size of number, short: 1e+30 rather than thirty-one digits.
-std::string Short(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  return buf;
-}
 
 void GravityHoldsTheRobotsOnTheRing(const CheckedScene& s, SceneReport& report) {
   if (Robots(s).empty()) return;
