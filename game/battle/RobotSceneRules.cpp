@@ -1,5 +1,6 @@
 #include "game/battle/RobotSceneRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -97,6 +98,39 @@ std::string Short(float v) {
   return buf;
 }
 
+// What the robot's root body may be for the fists to land, measured with the shipped frame and
+// parts: a heavier or stiffer body barely walks in, a wider one holds the rival's fist off its
+// body, and a shorter one stands so low that the fists pass over it.
+struct BodyBound {
+  const char* type;
+  const char* field;
+  float least, most;
+  const char* why;
+};
+constexpr BodyBound kBodyBounds[] = {
+    {"RigidBody", "_mass", 0.5f, 20.0f, "the pushes that walk it in and knock it back are made for a mass of about 2"},
+    {"RigidBody", "_drag", 0.0f, 15.0f, "more holds it still against its own push"},
+    {"CapsuleCollider", "_radius", 0.5f, 0.9f, "a wider body keeps the rival's fist off it"},
+    {"CapsuleCollider", "_height", 2.4f, 8.0f, "a shorter one stands so low that the fists pass over it"},
+    {"SphereCollider", "_radius", 0.5f, 0.9f, "a wider body keeps the rival's fist off it"},
+};
+
+void BodyLetsTheFistsLand(const CheckedScene& s, const CheckedComponent& robot, SceneReport& report) {
+  for (const CheckedComponent* c : On(s, robot.object)) {
+    // A trigger holds nothing off: only the body and its solid collider meet the fists.
+    if (!c->plan->enabled || (Is<eng::Collider>(s, *c) && s.ValueOf(*c, "_isTrigger").boolean)) continue;
+    for (const BodyBound& b : kBodyBounds) {
+      if (c->type() != b.type) continue;
+      const float value = s.ValueOf(*c, b.field).number;
+      if (!(value >= b.least && value <= b.most))
+        Tell(report, s, *c,
+             "is " + Short(value) + " on " + Side(s, robot) + ": a fighting robot's is from " + Short(b.least) + " to " +
+                 Short(b.most) + " (" + b.why + "), or no punch lands and the fight never ends",
+             b.field);
+    }
+  }
+}
+
 // What one robot needs to build itself, stand on the floor and fight.
 void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
   for (const CheckedComponent* r : Robots(s)) {
@@ -104,6 +138,12 @@ void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
     const std::vector<eng::Keyframe> keys = s.ValueOf(robot, "_armCurve").keys;
     if (keys.empty()) {
       Tell(report, s, robot, "has no keys: a punch swings the arm by this curve; give it keys from 0 to about 1",
+           "_armCurve");
+    } else if (std::any_of(keys.begin(), keys.end(),
+                           [](const eng::Keyframe& k) { return !(std::abs(k.value) <= kMostReach); })) {
+      Tell(report, s, robot,
+           "has a key past " + Short(kMostReach) + " either way: the arm swings by the curve times 120 degrees, and more "
+           "than two thirds of a turn each way is no punch; keep the keys from about 0 to 1",
            "_armCurve");
     } else if (const float reach = eng::Curve(keys).Evaluate(1.0f); !(reach >= kLeastReach && reach <= kMostReach)) {
       Tell(report, s, robot,
@@ -126,6 +166,13 @@ void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
              "joint " + std::string(kJointNames[i]) + " '" + NameOf(s, j) +
                  "' has children: the robot's part becomes its first child, so it starts empty",
              "_joints", i);
+      } else if (std::find_if(joints.begin(), joints.begin() + static_cast<std::ptrdiff_t>(i),
+                              [j](const FieldValue& earlier) { return earlier.node == j; }) !=
+                 joints.begin() + static_cast<std::ptrdiff_t>(i)) {
+        Tell(report, s, robot,
+             "joint " + std::string(kJointNames[i]) + " '" + NameOf(s, j) +
+                 "' is listed twice: each joint holds one part, and a robot short of one cannot punch with it",
+             "_joints", i);
       } else if (!Within(s, j, robot.object)) {
         Tell(report, s, robot,
              "joint " + std::string(kJointNames[i]) + " '" + NameOf(s, j) +
@@ -145,6 +192,7 @@ void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
       Tell(report, s, robot,
            "the robot's root needs a solid collider of its own: the parts take theirs with them when it falls apart, "
            "and without one the bare root would drop through the floor");
+    BodyLetsTheFistsLand(s, robot, report);
     if (!s.ValueOf(robot, "IsPlayer").boolean) CheckPool(s, robot, report);
   }
 }

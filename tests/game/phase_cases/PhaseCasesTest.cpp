@@ -44,6 +44,7 @@ Edit PlayerSpeed(const std::string& value) {
 
 const std::string kL2Gravity = "scenes/level02.json: /objects/0/objects/worldSettings: PhysicsSettings._gravity";
 const std::string kL2BoardCamera = "scenes/level02.json: /objects/0: ConstructorCamera._offsetFromConstructor";
+const std::string kL2PlayerRobot = "scenes/level02.json: /objects/0: ";
 const std::string kL2BattleCamera = "scenes/level02.json: /objects/0: BattleCamera._robots";
 // The engine's own range on gravity, where it has one, tells of it first in the template.
 const std::string kGravityRange = "templates/level.json: /children/0/components/1/_gravity";
@@ -66,6 +67,26 @@ const std::vector<PhaseCase>& Cases() {
        kLevel2, 2, {"scenes/level02.json: /objects/0/objects/rivalRobot/components/0/_armCurve: reaches 0.5 "}},
       {"a punch that swings the least it may", {{"templates/robot.json", "\"value\": 1, \"in\": 2.4}", "\"value\": 0.75, \"in\": 2.4}"}},
        kLevel2, 2, {}},
+      {"a punch curve's key at 1e30", {{"templates/robot.json", "\"value\": 0.18,", "\"value\": 1e30,"}}, kLevel2, 2,
+       {"scenes/level02.json: /objects/0: RobotController._armCurve (from templates/level.json: /children/8/children/1/components/0): has a key past 2"}},
+      {"a robot with a joint listed twice",
+       {{"templates/robot.json", "[\"arm0\", \"arm1\", \"leg0\"", "[\"arm0\", \"arm0\", \"leg0\""}}, kLevel2, 2,
+       {"scenes/level02.json: /objects/0: RobotController._joints[1] (from templates/level.json: /children/8/children/1/components/0): joint arm1 'Arm0Joint' is listed twice"}},
+      {"a robot of mass 1e30", {{"templates/robot.json", "\"_mass\": 2,", "\"_mass\": 1e30,"}}, kLevel2, 2,
+       {kL2PlayerRobot + "RigidBody._mass", "templates/robot.json: /components/0/_mass"}},
+      {"a robot of drag 1e30", {{"templates/robot.json", "\"_drag\": 3,", "\"_drag\": 1e30,"}}, kLevel2, 2,
+       {kL2PlayerRobot + "RigidBody._drag", "templates/robot.json: /components/0/_drag"}},
+      {"a robot 10000 wide", {{"templates/robot.json", "\"_radius\": 0.9", "\"_radius\": 10000"}}, kLevel2, 2,
+       {kL2PlayerRobot + "CapsuleCollider._radius", "templates/robot.json: /components/1/_radius"}},
+      {"a robot 10000 tall", {{"templates/robot.json", "\"_height\": 2.6", "\"_height\": 10000"}}, kLevel2, 2,
+       {kL2PlayerRobot + "CapsuleCollider._height", "templates/robot.json: /components/1/_height"}},
+      {"a robot 2 tall", {{"templates/robot.json", "\"_height\": 2.6", "\"_height\": 2"}}, kLevel2, 2,
+       {kL2PlayerRobot + "CapsuleCollider._height"}},
+      {"a robot at the heaviest and stiffest it may be",
+       {{"templates/robot.json", "\"_mass\": 2,", "\"_mass\": 20,"}, {"templates/robot.json", "\"_drag\": 3,", "\"_drag\": 15,"}},
+       kLevel2, 2, {}},
+      {"a robot at the narrowest and tallest it may be",
+       {{"templates/robot.json", "\"_radius\": 0.9, \"_height\": 2.6", "\"_radius\": 0.5, \"_height\": 8"}}, kLevel2, 2, {}},
       {"gravity of 1e30", {Gravity("[0, -1e30, 0]")}, kLevel2, 2, {kL2Gravity, kGravityRange}},
       {"gravity upwards", {Gravity("[0, 9.81, 0]")}, kLevel2, 2, {kL2Gravity, kGravityRange}},
       {"gravity sideways", {Gravity("[20, -9.81, 0]")}, kLevel2, 2, {kL2Gravity, kGravityRange}},
