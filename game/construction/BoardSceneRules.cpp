@@ -133,12 +133,13 @@ void BoardWorksFromItsCamera(const eng::BuiltScene& scene, SceneReport& report) 
     }
     if (!unseen.empty()) {
       const eng::Vec3 offset = eye - board->transform().position();
+      using scene_reading::Num;  // not this file's two-decimal one: "(0, 4.5, -1)"
       const std::string what =
-                   "from (" + scene_reading::Num(offset.x) + ", " + scene_reading::Num(offset.y) + ", " + scene_reading::Num(offset.z) +
-                       ") off the board, turned by _rotation, the construction camera does not show " + unseen +
-                       " on a portrait screen (" + scene_reading::Num(ConstructorCamera::kFieldOfView) +
-                       " degrees high): the player could not drag a part there; move the camera back and up from the "
-                       "board, looking down at it (the levels use [0, 4.5, -1] and [60.5, 0, 0])";
+          "from (" + Num(offset.x) + ", " + Num(offset.y) + ", " + Num(offset.z) +
+          ") off the board, turned by _rotation, the construction camera does not show " + unseen +
+          " on a portrait screen (" + Num(ConstructorCamera::kFieldOfView) +
+          " degrees high): the player could not drag a part there; move the camera back and up from the board, "
+          "looking down at it (the levels use [0, 4.5, -1] and [60.5, 0, 0])";
       if (const eng::CheckedComponent* data = scene.CheckedOf(camera))
         Tell(report, scene.checked(), *data, what, "_offsetFromConstructor");
       else
