@@ -11,6 +11,8 @@ namespace {
 
 using namespace game::scene_reading;
 
+constexpr float kLeastButton = 40.0f;
+
 bool Binds(const CheckedScene& s, const FieldValue& action, const char* type, const char* name, int object = -1) {
   const CheckedComponent* target = ComponentAt(s, action);
   return target && target->type() == type && action.text == name && (object < 0 || target->object == object);
@@ -59,6 +61,18 @@ void ButtonLoadsTheNextLevel(const CheckedScene& s, SceneReport& report, const C
   if (!press) {
     Tell(report, s, c, QuotedName(s, button.node) + " has no Button to press", "_continueButton");
     return;
+  }
+  if (!press->plan->enabled)
+    Tell(report, s, *press, "starts disabled: the results' only way on would take no tap; leave it enabled");
+  // A rect of fixed size (its anchors together) smaller than a fingertip cannot be hit.
+  if (const CheckedComponent* rect = FirstOn(s, button.node, "UiRect");
+      rect && s.ValueOf(*rect, "_anchorMin").vec == s.ValueOf(*rect, "_anchorMax").vec) {
+    const eng::Vec3 size = s.ValueOf(*rect, "_size").vec;
+    if (!(size.x >= kLeastButton && size.y >= kLeastButton))
+      Tell(report, s, *rect,
+           "is " + Num(size.x) + " by " + Num(size.y) + " on the results' button " + QuotedName(s, button.node) +
+               ": a fingertip needs at least " + Num(kLeastButton) + " by " + Num(kLeastButton) + " (reference units)",
+           "_size");
   }
   for (const FieldValue& a : s.ValueOf(*press, "_onClick").list)
     if (Binds(s, a, "LevelManager", "LoadLevel")) return;

@@ -112,6 +112,12 @@ const std::vector<PhaseCase>& Cases() {
        kLevel2, 2, {"scenes/level02.json: /objects/0: required, empty: _portrait of LeaderbordItem"}},
       {"results without a header", {{"templates/ui/results.json", "\"_headerText\": \"header\"", "\"_headerText\": null"}},
        kLevel2, 2, {"scenes/level02.json: /objects/0: required, empty: _headerText of LeaderboardController"}},
+      {"results button switched off",
+       {{"templates/ui/results.json", "{\"type\": \"Button\", \"_onClick\"", "{\"type\": \"Button\", \"enabled\": false, \"_onClick\""}},
+       kLevel2, 2, {"scenes/level02.json: /objects/0: Button (from "}},
+      {"results button of no size",
+       {{"templates/ui/results.json", "\"_pivot\": [0.5, 0.5], \"_size\": [640, 180]}", "\"_pivot\": [0.5, 0.5], \"_size\": [0, 0]}"}},
+       kLevel2, 2, {"scenes/level02.json: /objects/0: UiRect._size (from templates/ui/results.json: /children/2/components/0): is 0 by 0"}},
       // The boot scene opens the stored level, and only it does.
       {"boot scene listed again as level 2", {{"build.json", "\"scenes/level02.json\"", "\"scenes/boot.json\""}}, kLevel2,
        2, {"build.json: /scenes/2: 'scenes/boot.json' is the boot scene (entry 0) again"}},
