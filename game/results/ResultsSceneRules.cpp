@@ -1,9 +1,17 @@
 #include "game/results/ResultsSceneRules.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/BuiltScene.h"
 #include "engine/data/SceneRules.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiRect.h"
+#include "game/core/HudLayout.h"
+#include "game/results/LeaderboardController.h"
 #include "game/core/SceneReading.h"
 
 namespace game::results_rules {
@@ -98,6 +106,43 @@ void ResultsScreenIsReady(const CheckedScene& s, SceneReport& report) {
   }
 }
 
-void AddTo(eng::ComponentRegistry& r) { r.AddSceneRule(ResultsScreenIsReady); }
+void ContinueButtonIsOnTheScreen(const eng::BuiltScene& scene, SceneReport& report) {
+  eng::Engine& engine = eng::Engine::Get();
+  const eng::Screen saved = engine.screen();
+  for (LeaderboardController* board : scene.All<LeaderboardController>()) {
+    const eng::SceneObject* button = board->continueButton();
+    if (!button) continue;  // the data rules said so
+    // Laid out as it stands once grown in.
+    eng::Transform& grows = board->transform();
+    const eng::Vec3 scale = grows.localScale();
+    grows.SetLocalScale(eng::Vec3(1.0f));
+    for (const auto& size : HudLayout::kScreens) {
+      engine.screen().width = size[0];
+      engine.screen().height = size[1];
+      const std::optional<eng::UiLayout> layout = eng::UiRect::LayoutOf(button->transform());
+      if (!layout) break;  // not on a canvas: the button has no rect to tap
+      HudPanel rect;
+      rect.object = button;
+      layout->ScreenBounds(rect.min, rect.max);
+      const eng::Vec2 screen(static_cast<float>(size[0]), static_cast<float>(size[1]));
+      if (!HudLayout::OnScreen(rect, screen)) {
+        const std::string what = "at " + std::to_string(size[0]) + "x" + std::to_string(size[1]) + " the button '" +
+                                 button->name() + "' reaches past the screen's edge (" + Num(rect.min.x) + ", " +
+                                 Num(rect.min.y) + " to " + Num(rect.max.x) + ", " + Num(rect.max.y) +
+                                 "): the player could not tap on; anchor it to the bottom edge, inside the screen";
+        if (const CheckedComponent* data = scene.CheckedOf(*board)) Tell(report, scene.checked(), *data, what, "_continueButton");
+        else report.Error(scene.PointerOf(*board), what);
+        break;
+      }
+    }
+    grows.SetLocalScale(scale);
+  }
+  engine.screen() = saved;
+}
+
+void AddTo(eng::ComponentRegistry& r) {
+  r.AddSceneRule(ResultsScreenIsReady);
+  r.AddBuiltSceneRule("LeaderboardController", ContinueButtonIsOnTheScreen);
+}
 
 }  // namespace game::results_rules

@@ -118,6 +118,9 @@ const std::vector<PhaseCase>& Cases() {
       {"results button of no size",
        {{"templates/ui/results.json", "\"_pivot\": [0.5, 0.5], \"_size\": [640, 180]}", "\"_pivot\": [0.5, 0.5], \"_size\": [0, 0]}"}},
        kLevel2, 2, {"scenes/level02.json: /objects/0: UiRect._size (from templates/ui/results.json: /children/2/components/0): is 0 by 0"}},
+      {"results button far below the screen",
+       {{"templates/ui/results.json", "\"transform\": {\"position\": [0, 150, 0]},", "\"transform\": {\"position\": [0, -5000, 0]},"}},
+       kLevel2, 2, {"scenes/level02.json: /objects/0: LeaderboardController._continueButton (from templates/ui/results.json: /components/2): at 540x960 the button 'ContinueButton' reaches past"}},
       // The boot scene opens the stored level, and only it does.
       {"boot scene listed again as level 2", {{"build.json", "\"scenes/level02.json\"", "\"scenes/boot.json\""}}, kLevel2,
        2, {"build.json: /scenes/2: 'scenes/boot.json' is the boot scene (entry 0) again"}},
