@@ -30,10 +30,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
-#include "engine/services/AnalyticsClient.h"
 #include "engine/ui/UiSystem.h"
 #include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/core/BuildListRules.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "game/sound/GameSounds.h"
@@ -73,16 +73,8 @@ void RegisterEverything() {
 int Validate(const std::filesystem::path& assets, const std::vector<std::string>& paths) {
   RegisterEverything();
   eng::Log::SetEcho(false);
-  eng::GameDataChecks checks;
-  checks.otherFiles.push_back({eng::AnalyticsClient::kConfigFile, &eng::AnalyticsClient::CheckConfig});
-  // The engine reads any build list; the game needs its boot scene and every level in it.
-  checks.buildList = [](const std::vector<std::string>& scenes, std::vector<std::string>& errors) {
-    constexpr std::size_t kScenes = game::LevelManager::kLastLevel + 1;
-    if (scenes.size() != kScenes)
-      errors.push_back("build.json: /scenes: expects " + std::to_string(kScenes) + " scenes (the boot scene, then levels 1 to " +
-                       std::to_string(game::LevelManager::kLastLevel) + "), got " + std::to_string(scenes.size()));
-  };
-  const std::vector<std::string> errors = eng::ValidateData(assets, paths, eng::ComponentRegistry::Global(), checks);
+  const std::vector<std::string> errors =
+      eng::ValidateData(assets, paths, eng::ComponentRegistry::Global(), game::build_rules::DataChecks());
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (!errors.empty()) {
     std::fprintf(stderr, "%zu problem%s found\n", errors.size(), errors.size() == 1 ? "" : "s");

@@ -16,8 +16,9 @@
 namespace game {
 
 void BattleCamera::Fields(eng::FieldVisitor& v) {
-  v.Field("_additionalOffset", _additionalOffset);
-  v.Field("_targetCamRotation", _targetCamRotation);
+  // The fight is framed from a few units off the player's robot; 50 leaves both robots specks.
+  v.Field("_additionalOffset", _additionalOffset, eng::FieldRange{-50.0, 50.0});
+  v.Field("_targetCamRotation", _targetCamRotation, eng::FieldRange{-360.0, 360.0});
   v.Field("_robots", _robots);
 }
 

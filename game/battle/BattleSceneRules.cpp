@@ -62,6 +62,37 @@ void PhaseCamerasSitOnTheMainCamera(const CheckedScene& s, SceneReport& report) 
            "starts enabled: its opening would play at load; write \"enabled\": false (the battle switches it on)");
 }
 
+void BattleCameraFliesPastBothRobots(const CheckedScene& s, SceneReport& report) {
+  for (const CheckedComponent* c : s.ComponentsOf("BattleCamera")) {
+    const std::vector<FieldValue> robots = s.ValueOf(*c, "_robots").list;
+    const std::string want = "list the player's robot, then the rival's (objects with a RobotController): the "
+                             "opening flies past each and the fight view follows the first";
+    if (robots.size() != 2) {
+      Tell(report, s, *c, "holds " + std::to_string(robots.size()) + " robots, needs 2: " + want, "_robots");
+      continue;
+    }
+    for (std::size_t i = 0; i < robots.size(); ++i) {
+      const int o = robots[i].node;
+      const CheckedComponent* robot = o < 0 ? nullptr : FirstOn(s, o, "RobotController");
+      const bool player = i == 0;
+      if (!robot || s.ValueOf(*robot, "IsPlayer").boolean != player)
+        Tell(report, s, *c,
+             std::string("entry ") + std::to_string(i) + " is " + (player ? "the player's" : "the rival's") +
+                 " robot (a RobotController with IsPlayer " + (player ? "true" : "false") + "), found " +
+                 (o < 0 ? std::string("an empty entry") : QuotedName(s, o)) + ": " + want,
+             "_robots", i);
+    }
+    // Each flight slides in the profile of the robot it passes.
+    for (const CheckedComponent* profiles : s.ComponentsOf("ProfileController"))
+      for (const char* field : {"_battleProfilePanel", "_battleProfilePortrait", "_battleProfileText"})
+        if (s.ValueOf(*profiles, field).node < 0)
+          Tell(report, s, *profiles,
+               "empty: the battle camera's opening slides in the panel with each robot's portrait and name; fill "
+               "_battleProfilePanel, _battleProfilePortrait and _battleProfileText",
+               field);
+  }
+}
+
 void ServicesAreLiveFromLoad(const CheckedScene& s, SceneReport& report) {
   if (s.ComponentsOf("GameController").empty()) return;
   for (const char* type : kServices)
@@ -119,6 +150,7 @@ void HealthDisplayIsWhole(const CheckedScene& s, SceneReport& report) {
 
 void AddTo(eng::ComponentRegistry& r) {
   r.AddSceneRule(PhaseCamerasSitOnTheMainCamera);
+  r.AddSceneRule(BattleCameraFliesPastBothRobots);
   r.AddSceneRule(ServicesAreLiveFromLoad);
   r.AddSceneRule(HealthDisplayIsWhole);
 }

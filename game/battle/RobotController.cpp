@@ -53,7 +53,9 @@ bool InitAs(eng::SceneObject& part, int meshIndex) {
 }  // namespace
 
 void RobotController::Fields(eng::FieldVisitor& v) {
-  v.Field("_maxSpeed", _maxSpeed);
+  // The shipped robots walk at 4 to 20. Two robots slower than 1 take minutes to meet; far past
+  // 50 a push throws a robot out of the ring and no punch lands.
+  v.Field("_maxSpeed", _maxSpeed, eng::FieldRange{1.0, 50.0});
   v.Field("_joints", _joints);
   v.Field("_parts", _parts);
   v.Field("_armCurve", _armCurve);

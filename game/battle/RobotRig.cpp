@@ -15,6 +15,11 @@ RobotRig::RobotRig()
     // Out fast, a moment at full reach, back slower.
     : punchCurve_({{0.0f, 0.0f, 0.0f, 4.0f}, {0.3f, 1.0f, 0.0f, 0.0f}, {0.45f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}) {}
 
+namespace {
+// Euler angles of a pose, in degrees: a turn and a half either way is more than any pose needs.
+constexpr eng::FieldRange kDegrees{-540.0, 540.0};
+}  // namespace
+
 void RobotRig::Fields(eng::FieldVisitor& v) {
   v.Field("_body", bodyName_);
   v.Field("_head", headName_);
@@ -25,12 +30,12 @@ void RobotRig::Fields(eng::FieldVisitor& v) {
   v.Field("_punchRightTrigger", punchRightTrigger_);
   v.Field("_hitTrigger", hitTrigger_);
   v.Field("_punchCurve", punchCurve_);
-  v.Field("_punchDuration", punchDuration_);
-  v.Field("_leftPunch", leftPunch_);
-  v.Field("_rightPunch", rightPunch_);
-  v.Field("_hitBody", hitBody_);
-  v.Field("_hitHead", hitHead_);
-  v.Field("_hitDuration", hitDuration_);
+  v.Field("_punchDuration", punchDuration_, eng::FieldRange{0.01, 10.0});
+  v.Field("_leftPunch", leftPunch_, kDegrees);
+  v.Field("_rightPunch", rightPunch_, kDegrees);
+  v.Field("_hitBody", hitBody_, kDegrees);
+  v.Field("_hitHead", hitHead_, kDegrees);
+  v.Field("_hitDuration", hitDuration_, eng::FieldRange{0.01, 10.0});
 }
 
 void RobotRig::DeclareBones() {

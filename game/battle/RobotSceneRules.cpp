@@ -1,10 +1,14 @@
 #include "game/battle/RobotSceneRules.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/data/SceneRules.h"
+#include "engine/math/Curve.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/battle/RobotController.h"
@@ -83,15 +87,71 @@ void CheckPool(const CheckedScene& s, const CheckedComponent& robot, SceneReport
   }
 }
 
+// How far a punch's arm curve swings at its end (1: the full 120 degrees). Less than this and the
+// fist stops short of the rival in the hit window; more than twice round makes no punch.
+constexpr float kLeastReach = 0.75f, kMostReach = 2.0f;
+
+// Any size of number, short: 1e+30 rather than thirty-one digits.
+std::string Short(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+// What the robot's root body may be for the fists to land, measured with the shipped frame and
+// parts: a heavier or stiffer body barely walks in, a wider one holds the rival's fist off its
+// body, and a shorter one stands so low that the fists pass over it.
+struct BodyBound {
+  const char* type;
+  const char* field;
+  float least, most;
+  const char* why;
+};
+constexpr BodyBound kBodyBounds[] = {
+    {"RigidBody", "_mass", 0.5f, 20.0f, "the pushes that walk it in and knock it back are made for a mass of about 2"},
+    {"RigidBody", "_drag", 0.0f, 15.0f, "more holds it still against its own push"},
+    {"CapsuleCollider", "_radius", 0.5f, 0.9f, "a wider body keeps the rival's fist off it"},
+    {"CapsuleCollider", "_height", 2.4f, 8.0f, "a shorter one stands so low that the fists pass over it"},
+    {"SphereCollider", "_radius", 0.5f, 0.9f, "a wider body keeps the rival's fist off it"},
+};
+
+void BodyLetsTheFistsLand(const CheckedScene& s, const CheckedComponent& robot, SceneReport& report) {
+  for (const CheckedComponent* c : On(s, robot.object)) {
+    // A trigger holds nothing off: only the body and its solid collider meet the fists.
+    if (!c->plan->enabled || (Is<eng::Collider>(s, *c) && s.ValueOf(*c, "_isTrigger").boolean)) continue;
+    for (const BodyBound& b : kBodyBounds) {
+      if (c->type() != b.type) continue;
+      const float value = s.ValueOf(*c, b.field).number;
+      if (!(value >= b.least && value <= b.most))
+        Tell(report, s, *c,
+             "is " + Short(value) + " on " + Side(s, robot) + ": a fighting robot's is from " + Short(b.least) + " to " +
+                 Short(b.most) + " (" + b.why + "), or no punch lands and the fight never ends",
+             b.field);
+    }
+  }
+}
+
 // What one robot needs to build itself, stand on the floor and fight.
 void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
   for (const CheckedComponent* r : Robots(s)) {
     const CheckedComponent& robot = *r;
-    if (!(s.ValueOf(robot, "_maxSpeed").number > 0.0f))
-      Tell(report, s, robot, "must be above 0: it scales the robot's push and its gait", "_maxSpeed");
-    if (s.ValueOf(robot, "_armCurve").keys.empty())
+    const std::vector<eng::Keyframe> keys = s.ValueOf(robot, "_armCurve").keys;
+    if (keys.empty()) {
       Tell(report, s, robot, "has no keys: a punch swings the arm by this curve; give it keys from 0 to about 1",
            "_armCurve");
+    } else if (std::any_of(keys.begin(), keys.end(),
+                           [](const eng::Keyframe& k) { return !(std::abs(k.value) <= kMostReach); })) {
+      Tell(report, s, robot,
+           "has a key past " + Short(kMostReach) + " either way: the arm swings by the curve times 120 degrees, and more "
+           "than two thirds of a turn each way is no punch; keep the keys from about 0 to 1",
+           "_armCurve");
+    } else if (const float reach = eng::Curve(keys).Evaluate(1.0f); !(reach >= kLeastReach && reach <= kMostReach)) {
+      Tell(report, s, robot,
+           "reaches " + Short(reach) + " at the swing's end (time 1), times 120 degrees: the fist meets the rival only "
+               "late in the swing, so it must reach from " + Short(kLeastReach) + " to " + Short(kMostReach) +
+               " there (the robots use 1), or no punch lands and the fight never ends",
+           "_armCurve");
+    }
     const std::vector<FieldValue> joints = s.ValueOf(robot, "_joints").list;
     if (joints.size() != kJoints)
       Tell(report, s, robot,
@@ -105,6 +165,13 @@ void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
         Tell(report, s, robot,
              "joint " + std::string(kJointNames[i]) + " '" + NameOf(s, j) +
                  "' has children: the robot's part becomes its first child, so it starts empty",
+             "_joints", i);
+      } else if (std::find_if(joints.begin(), joints.begin() + static_cast<std::ptrdiff_t>(i),
+                              [j](const FieldValue& earlier) { return earlier.node == j; }) !=
+                 joints.begin() + static_cast<std::ptrdiff_t>(i)) {
+        Tell(report, s, robot,
+             "joint " + std::string(kJointNames[i]) + " '" + NameOf(s, j) +
+                 "' is listed twice: each joint holds one part, and a robot short of one cannot punch with it",
              "_joints", i);
       } else if (!Within(s, j, robot.object)) {
         Tell(report, s, robot,
@@ -125,7 +192,28 @@ void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
       Tell(report, s, robot,
            "the robot's root needs a solid collider of its own: the parts take theirs with them when it falls apart, "
            "and without one the bare root would drop through the floor");
+    BodyLetsTheFistsLand(s, robot, report);
     if (!s.ValueOf(robot, "IsPlayer").boolean) CheckPool(s, robot, report);
+  }
+}
+
+// The robots stand on the ring, walk in and are thrown back by gravity and their own pushes
+// (a robot's push is 20 at the most, its pull down 15): a pull the pushes cannot stand up to
+// pins them, one sideways slides them off, and one of 1e30 throws them out of the world.
+constexpr float kLeastGravity = 1.0f, kMostGravity = 50.0f, kMostSideways = 1.0f;
+
+void GravityHoldsTheRobotsOnTheRing(const CheckedScene& s, SceneReport& report) {
+  if (Robots(s).empty()) return;
+  for (const CheckedComponent* c : s.ComponentsOf("PhysicsSettings")) {
+    const eng::Vec3 g = s.ValueOf(*c, "_gravity").vec;
+    if (!(g.y >= -kMostGravity && g.y <= -kLeastGravity) || !(std::abs(g.x) <= kMostSideways) ||
+        !(std::abs(g.z) <= kMostSideways))
+      Tell(report, s, *c,
+           "is (" + Short(g.x) + ", " + Short(g.y) + ", " + Short(g.z) + "): the battle's robots need a pull down from " +
+               Num(kLeastGravity) + " to " + Num(kMostGravity) + " (y from -" + Num(kMostGravity) + " to -" +
+               Num(kLeastGravity) + ") and at most " + Num(kMostSideways) +
+               " sideways (x, z), or they float, slide off or are pinned to the ring; earth's is [0, -9.81, 0]",
+           "_gravity");
   }
 }
 
@@ -134,6 +222,7 @@ void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
 void AddTo(eng::ComponentRegistry& registry) {
   registry.AddSceneRule(BothRobotsWakeWithTheBattle);
   registry.AddSceneRule(EachRobotCanFight);
+  registry.AddSceneRule(GravityHoldsTheRobotsOnTheRing);
 }
 
 }  // namespace game::robot_rules

@@ -1,5 +1,6 @@
 #include "game/construction/BoardSceneRules.h"
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/data/BuiltScene.h"
 #include "engine/data/SceneRules.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "game/construction/ConstructorCamera.h"
 #include "game/construction/ConstructorManager.h"
 #include "game/core/Layers.h"
@@ -35,6 +37,19 @@ std::optional<eng::Vec3> BuildingPosition(const CheckedScene& s, const CheckedCo
   const std::vector<const CheckedComponent*> cameras = s.ComponentsOf("ConstructorCamera");
   if (cameras.empty()) return std::nullopt;
   return PositionOf(s, board.object) + eng::Vec3(s.ValueOf(*cameras.front(), "_offsetFromConstructor").vec);
+}
+
+// The narrowest screen a level is laid out for (9:16, a portrait phone): a wider one sees more
+// across at the same height.
+constexpr float kNarrowestAspect = 9.0f / 16.0f;
+
+// The point is on the screen the construction camera shows from its building pose, in front
+// of its near plane, where a finger can press or let go over it.
+bool InView(const ConstructorCamera& camera, const eng::Vec3& eye, float nearClip, const eng::Vec3& point) {
+  const eng::Vec3 v = glm::inverse(camera.BuildingRotation()) * (point - eye);  // +z ahead
+  if (!(v.z > nearClip)) return false;
+  const float t = std::tan(glm::radians(ConstructorCamera::kFieldOfView) * 0.5f);
+  return std::abs(v.y) <= t * v.z && std::abs(v.x) <= t * kNarrowestAspect * v.z;
 }
 
 }  // namespace
@@ -96,8 +111,41 @@ void BoardWorksFromItsCamera(const eng::BuiltScene& scene, SceneReport& report) 
   std::vector<ConstructorCamera*> cameras = scene.All<ConstructorCamera>();
   if (cameras.empty()) return;  // the data rules said so
   eng::PhysicsWorld& physics = eng::PhysicsWorld::Of(scene.scene());
+  const ConstructorCamera& camera = *cameras.front();
+  const eng::Camera* lens = camera.GetComponent<eng::Camera>();
+  const float nearClip = lens ? lens->nearClip() : 0.0f;
+  PartsSpawner* spawner = scene.All<PartsSpawner>().empty() ? nullptr : scene.All<PartsSpawner>().front();
   for (ConstructorManager* board : scene.All<ConstructorManager>()) {
-    const eng::Vec3 eye = cameras.front()->BuildingPosition(board->transform().position());
+    const eng::Vec3 eye = camera.BuildingPosition(board->transform().position());
+    // First what the screen shows: a joint or a delivered part off it cannot be dragged at all.
+    std::string unseen;
+    for (const eng::Ref<eng::Transform>& joint : board->Joints())
+      if (joint && !InView(camera, eye, nearClip, joint->position()))
+        unseen += (unseen.empty() ? "joint '" : ", joint '") + joint->object().name() + "'";
+    const PartsCollector* row = board->GetComponent<PartsCollector>();
+    const eng::CheckedComponent* rowData = row ? scene.CheckedOf(*row) : nullptr;
+    if (rowData) {
+      const float spacing = scene.checked().ValueOf(*rowData, "_spaceBetweenParts").number;
+      for (int i = 0; i < PartsCollector::kPartsToWin; ++i)
+        if (!InView(camera, eye, nearClip,
+                    board->transform().TransformPoint(PartsCollector::SlotPosition(i, PartsCollector::kPartsToWin, spacing))))
+          unseen += (unseen.empty() ? "place " : ", place ") + std::to_string(i + 1) + " of the base's row";
+    }
+    if (!unseen.empty()) {
+      const eng::Vec3 offset = eye - board->transform().position();
+      using scene_reading::Num;  // not this file's two-decimal one: "(0, 4.5, -1)"
+      const std::string what =
+          "from (" + Num(offset.x) + ", " + Num(offset.y) + ", " + Num(offset.z) +
+          ") off the board, turned by _rotation, the construction camera does not show " + unseen +
+          " on a portrait screen (" + Num(ConstructorCamera::kFieldOfView) +
+          " degrees high): the player could not drag a part there; move the camera back and up from the board, "
+          "looking down at it (the levels use [0, 4.5, -1] and [60.5, 0, 0])";
+      if (const eng::CheckedComponent* data = scene.CheckedOf(camera))
+        Tell(report, scene.checked(), *data, what, "_offsetFromConstructor");
+      else
+        report.Error(scene.PointerOf(camera), what);
+      continue;
+    }
     auto cast = [&](const eng::Vec3& at, int layer, eng::RaycastHit& hit) {
       return physics.Raycast(eng::Ray{eye, at - eye}, ConstructorManager::kRayLength, eng::LayerBit(layer), hit, true);
     };
@@ -121,11 +169,8 @@ void BoardWorksFromItsCamera(const eng::BuiltScene& scene, SceneReport& report) 
     }
 
     // The parts a run delivers lie in the base's row; each kind in each slot must be pickable.
-    PartsCollector* base = board->GetComponent<PartsCollector>();
-    PartsSpawner* spawner = scene.All<PartsSpawner>().empty() ? nullptr : scene.All<PartsSpawner>().front();
-    const eng::CheckedComponent* baseData = base ? scene.CheckedOf(*base) : nullptr;
-    if (!spawner || !baseData) continue;
-    const float spacing = scene.checked().ValueOf(*baseData, "_spaceBetweenParts").number;
+    if (!spawner || !rowData) continue;
+    const float spacing = scene.checked().ValueOf(*rowData, "_spaceBetweenParts").number;
     const std::pair<const char*, eng::TemplateRef> kinds[] = {
         {"head", spawner->GetHeadPrefab()}, {"arm", spawner->GetArmPrefab()}, {"leg", spawner->GetLegPrefab()}};
     for (const auto& [kind, prefab] : kinds) {

@@ -19,8 +19,9 @@ void BoardSitsOnThePlayersBase(const eng::CheckedScene& scene, eng::SceneReport&
 // _joints: the board object's children 0-4 in order, childless, each with its own marker,
 // each within reach of the construction camera's rays.
 void JointsAreTheBoardsFirstChildren(const eng::CheckedScene& scene, eng::SceneReport& report);
-// On the built level, seen from the construction camera: a release over each joint meets the
-// drag surface within snapping reach of it, and the pick ray sees each delivered part.
+// On the built level, seen from the construction camera: every joint and every place of the
+// base's row is on a portrait screen, a release over each joint meets the drag surface within
+// snapping reach of it, and the pick ray sees each delivered part.
 void BoardWorksFromItsCamera(const eng::BuiltScene& scene, eng::SceneReport& report);
 
 }  // namespace game::board_rules

@@ -2,12 +2,15 @@
 
 #include "engine/data/Fields.h"
 #include "engine/render/Camera.h"
+#include "game/construction/ConstructorManager.h"
 
 namespace game {
 
 void ConstructorCamera::Fields(eng::FieldVisitor& v) {
-  v.Field("_offsetFromConstructor", _offsetFromConstructor);
-  v.Field("_rotation", _rotation);
+  // The board's rays reach kRayLength from the camera: from further off no drag would work.
+  v.Field("_offsetFromConstructor", _offsetFromConstructor,
+          eng::FieldRange{-ConstructorManager::kRayLength, ConstructorManager::kRayLength});
+  v.Field("_rotation", _rotation, eng::FieldRange{-360.0, 360.0});
 }
 
 void ConstructorCamera::MoveCameraToConstructor(const eng::Vec3& constructorPosition) {

@@ -1,6 +1,7 @@
 #include "game/core/GameComponents.h"
 
 #include "game/core/Analytics.h"
+#include "game/core/BuildListRules.h"
 #include "game/core/DressSceneRules.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelLabel.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.RegisterAction<PauseMenu>("Resume", &PauseMenu::Resume);
   r.RegisterAction<PauseMenu>("ToggleSound", &PauseMenu::ToggleSound);
   r.RegisterAction<PauseMenu>("Quit", &PauseMenu::Quit);
+  build_rules::AddTo(r);
   pause_rules::AddTo(r);
   dress_rules::AddTo(r);
   whole_level_rules::AddTo(r);

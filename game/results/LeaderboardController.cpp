@@ -26,9 +26,9 @@ eng::Text* FirstText(const eng::SceneObject& o) { return o.GetComponentInChildre
 }  // namespace
 
 void LeaderboardController::Fields(eng::FieldVisitor& v) {
-  v.Field("_scrollContainer", _scrollContainer);
-  v.Field("_headerText", _headerText);
-  v.Field("_continueButton", _continueButton);
+  v.Field("_scrollContainer", _scrollContainer, eng::Required);
+  v.Field("_headerText", _headerText, eng::Required);
+  v.Field("_continueButton", _continueButton, eng::Required);
 }
 
 void LeaderboardController::ShowLeaderboard() {

@@ -9,10 +9,11 @@
 namespace game {
 
 void LeaderbordItem::Fields(eng::FieldVisitor& v) {
-  v.Field("_name", _name);
-  v.Field("_place", _place);
-  v.Field("_portrait", _portrait);
-  v.Field("_itemBack", _itemBack);
+  // Every row is filled in on creation: a missing label or picture would throw each time.
+  v.Field("_name", _name, eng::Required);
+  v.Field("_place", _place, eng::Required);
+  v.Field("_portrait", _portrait, eng::Required);
+  v.Field("_itemBack", _itemBack, eng::Required);
   v.Color("_playerItemColor", _playerItemColor);
 }
 

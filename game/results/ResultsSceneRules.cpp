@@ -1,15 +1,25 @@
 #include "game/results/ResultsSceneRules.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/BuiltScene.h"
 #include "engine/data/SceneRules.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiRect.h"
+#include "game/core/HudLayout.h"
+#include "game/results/LeaderboardController.h"
 #include "game/core/SceneReading.h"
 
 namespace game::results_rules {
 namespace {
 
 using namespace game::scene_reading;
+
+constexpr float kLeastButton = 40.0f;
 
 bool Binds(const CheckedScene& s, const FieldValue& action, const char* type, const char* name, int object = -1) {
   const CheckedComponent* target = ComponentAt(s, action);
@@ -60,6 +70,18 @@ void ButtonLoadsTheNextLevel(const CheckedScene& s, SceneReport& report, const C
     Tell(report, s, c, QuotedName(s, button.node) + " has no Button to press", "_continueButton");
     return;
   }
+  if (!press->plan->enabled)
+    Tell(report, s, *press, "starts disabled: the results' only way on would take no tap; leave it enabled");
+  // A rect of fixed size (its anchors together) smaller than a fingertip cannot be hit.
+  if (const CheckedComponent* rect = FirstOn(s, button.node, "UiRect");
+      rect && s.ValueOf(*rect, "_anchorMin").vec == s.ValueOf(*rect, "_anchorMax").vec) {
+    const eng::Vec3 size = s.ValueOf(*rect, "_size").vec;
+    if (!(size.x >= kLeastButton && size.y >= kLeastButton))
+      Tell(report, s, *rect,
+           "is " + Num(size.x) + " by " + Num(size.y) + " on the results' button " + QuotedName(s, button.node) +
+               ": a fingertip needs at least " + Num(kLeastButton) + " by " + Num(kLeastButton) + " (reference units)",
+           "_size");
+  }
   for (const FieldValue& a : s.ValueOf(*press, "_onClick").list)
     if (Binds(s, a, "LevelManager", "LoadLevel")) return;
   Tell(report, s, *press,
@@ -84,6 +106,43 @@ void ResultsScreenIsReady(const CheckedScene& s, SceneReport& report) {
   }
 }
 
-void AddTo(eng::ComponentRegistry& r) { r.AddSceneRule(ResultsScreenIsReady); }
+void ContinueButtonIsOnTheScreen(const eng::BuiltScene& scene, SceneReport& report) {
+  eng::Engine& engine = eng::Engine::Get();
+  const eng::Screen saved = engine.screen();
+  for (LeaderboardController* board : scene.All<LeaderboardController>()) {
+    const eng::SceneObject* button = board->continueButton();
+    if (!button) continue;  // the data rules said so
+    // Laid out as it stands once grown in.
+    eng::Transform& grows = board->transform();
+    const eng::Vec3 scale = grows.localScale();
+    grows.SetLocalScale(eng::Vec3(1.0f));
+    for (const auto& size : HudLayout::kScreens) {
+      engine.screen().width = size[0];
+      engine.screen().height = size[1];
+      const std::optional<eng::UiLayout> layout = eng::UiRect::LayoutOf(button->transform());
+      if (!layout) break;  // not on a canvas: the button has no rect to tap
+      HudPanel rect;
+      rect.object = button;
+      layout->ScreenBounds(rect.min, rect.max);
+      const eng::Vec2 screen(static_cast<float>(size[0]), static_cast<float>(size[1]));
+      if (!HudLayout::OnScreen(rect, screen)) {
+        const std::string what = "at " + std::to_string(size[0]) + "x" + std::to_string(size[1]) + " the button '" +
+                                 button->name() + "' reaches past the screen's edge (" + Num(rect.min.x) + ", " +
+                                 Num(rect.min.y) + " to " + Num(rect.max.x) + ", " + Num(rect.max.y) +
+                                 "): the player could not tap on; anchor it to the bottom edge, inside the screen";
+        if (const CheckedComponent* data = scene.CheckedOf(*board)) Tell(report, scene.checked(), *data, what, "_continueButton");
+        else report.Error(scene.PointerOf(*board), what);
+        break;
+      }
+    }
+    grows.SetLocalScale(scale);
+  }
+  engine.screen() = saved;
+}
+
+void AddTo(eng::ComponentRegistry& r) {
+  r.AddSceneRule(ResultsScreenIsReady);
+  r.AddBuiltSceneRule("LeaderboardController", ContinueButtonIsOnTheScreen);
+}
 
 }  // namespace game::results_rules

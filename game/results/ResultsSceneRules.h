@@ -2,6 +2,7 @@
 #include "engine/data/Registry.h"
 
 namespace eng {
+class BuiltScene;
 class CheckedScene;
 class SceneReport;
 }  // namespace eng
@@ -17,4 +18,7 @@ inline constexpr std::size_t kMinRows = 56;
 // Live from load but shrunk to nothing, filled once from data before it grows in, with
 // enough rows and a button that loads the next level.
 void ResultsScreenIsReady(const eng::CheckedScene& s, eng::SceneReport& report);
+// On the built level, grown in, at every screen shape the HUD is made for: the button the
+// results go on by lies whole on the screen.
+void ContinueButtonIsOnTheScreen(const eng::BuiltScene& scene, eng::SceneReport& report);
 }  // namespace game::results_rules

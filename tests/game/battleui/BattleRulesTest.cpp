@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "GameController._cameraComponents[0]"},
         RuleCase{"battle camera off the main camera",
                  {{kLevel, "{\"name\": \"RingDoor\", \"components\": [{\"type\": \"RingDoorController\"}]}",
-                   "{\"name\": \"RingDoor\", \"components\": [{\"type\": \"RingDoorController\"}, {\"type\": \"BattleCamera\", \"enabled\": false}]}"}},
+                   "{\"name\": \"RingDoor\", \"components\": [{\"type\": \"RingDoorController\"}, {\"type\": \"BattleCamera\", \"enabled\": false, \"_robots\": [\"playerRobot\", \"rivalRobot\"]}]}"}},
                  "BattleCamera sits on 'RingDoor', not on the main camera",
                  "scenes/level02.json"},
         RuleCase{"battle camera on at load",

@@ -28,7 +28,7 @@ std::string Robot(const std::string& name, bool player) {
          R"(H"],
        "_parts": )" + (player ? "[]" : R"(["templates/arm.json", "templates/head.json"])") + R"(,
        "_armCurve": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]},
-      {"type": "RigidBody"}, {"type": "CapsuleCollider"}],
+      {"type": "RigidBody"}, {"type": "CapsuleCollider", "_height": 2.6}],
     "children": [{"name": "Frame", "children": [
       {"name": "A0", "id": ")" + name + R"(A0"}, {"name": "A1", "id": ")" + name + R"(A1"},
       {"name": "L0", "id": ")" + name + R"(L0"}, {"name": "L1", "id": ")" + name + R"(L1"},
@@ -126,20 +126,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {{R"(["RA0", "RA1")", R"(["PA0", "RA1")"}},
                  {kRival + "/_joints/0: joint arm0 'A0' is not below the robot"}},
         RuleCase{"ABareRootWithoutItsBodyOrCollider",
-                 {{R"({"type": "RigidBody"}, {"type": "CapsuleCollider"}],
+                 {{R"({"type": "RigidBody"}, {"type": "CapsuleCollider", "_height": 2.6}],
     "children": [{"name": "Frame", "children": [
       {"name": "A0", "id": "RA0"})",
                    R"({"type": "CapsuleCollider", "_isTrigger": true}],
     "children": [{"name": "Frame", "children": [
       {"name": "A0", "id": "RA0"})"}},
                  {kRival + ": the robot's root needs a RigidBody", kRival + ": the robot's root needs a solid collider of its own"}},
-        RuleCase{"NoSpeedAndNoPunch",
-                 {{R"("IsPlayer": true)", R"("IsPlayer": true, "_maxSpeed": 0)"},
-                  {R"("_parts": [],
+        RuleCase{"NoSpeed",
+                 {{R"("IsPlayer": true)", R"("IsPlayer": true, "_maxSpeed": 0)"}},
+                 {kPlayer + "/_maxSpeed: expects a number from 1 to 50, got the number 0"}},
+        RuleCase{"NoPunch",
+                 {{R"("_parts": [],
        "_armCurve": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]})",
                    R"("_parts": [],
        "_armCurve": []})"}},
-                 {kPlayer + "/_maxSpeed: must be above 0", kPlayer + "/_armCurve: has no keys"}}),
+                 {kPlayer + "/_armCurve: has no keys"}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
