@@ -17,6 +17,7 @@
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/core/BuildListRules.h"
 #include "game/core/GameController.h"
 #include "tests/common/BrokenCopy.h"
 
@@ -90,11 +91,13 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
 }
 
 // What the game owes a player for any data it accepts: a copy --validate refuses is fine; a
-// copy it accepts must play to its end, without an error a frame on the way.
+// copy it accepts must play to its end, without an error a frame on the way. The whole copy
+// is checked, as --validate does: an edit to a template is judged in every level using it.
 inline void ExpectRefusedOrPlaysToEnd(const BrokenCopy& copy, const std::string& scene, int level,
                                       int frameBudget = 60 * 60 * 5) {
   game::RegisterAllComponents(eng::ComponentRegistry::Global());
-  const std::vector<std::string> refused = copy.Validate(eng::ComponentRegistry::Global(), scene);
+  const std::vector<std::string> refused =
+      eng::ValidateData(copy.root(), {}, eng::ComponentRegistry::Global(), game::build_rules::DataChecks());
   if (!refused.empty()) return;
   const Played played = PlayToEnd(copy.root(), level, frameBudget);
   EXPECT_TRUE(played.ended) << scene << " passes --validate but does not end: after " << played.frames
