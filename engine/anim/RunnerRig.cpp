@@ -36,7 +36,7 @@ void RunnerRig::Fields(FieldVisitor& v) {
   v.Field("_speedParameter", speedParameter_);
   v.Field("_fallTrigger", fallTrigger_);
   v.Field("_pickUpTrigger", pickUpTrigger_);
-  v.Field("_carryLayer", carryLayer_);
+  v.Field("_carryLayer", carryLayer_, {1, Animator::kMaxLayers - 1});  // layer 0 is the base pose
   v.Field("_strideAngle", strideAngle_);
   v.Field("_armSwingAngle", armSwingAngle_);
   v.Field("_cycleRate", cycleRate_);
