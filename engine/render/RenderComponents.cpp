@@ -31,6 +31,20 @@ void TheSunPointsSomewhere(const CheckedScene& scene, SceneReport& report) {
     }
 }
 
+// The far plane is pushed past the near one in play, so a camera with them the wrong way round
+// sees a sliver of a millimetre: nothing.
+void CamerasSeeSomething(const CheckedScene& scene, SceneReport& report) {
+  for (const CheckedScene& s : scene.WithTemplates())
+    for (const CheckedComponent* c : s.ComponentsOf("Camera")) {
+      const float nearClip = s.ValueOf(*c, "_nearClip").number, farClip = s.ValueOf(*c, "_farClip").number;
+      if (farClip > nearClip) continue;
+      char got[96];
+      std::snprintf(got, sizeof got, "is %g, not beyond _nearClip %g", static_cast<double>(farClip),
+                    static_cast<double>(nearClip));
+      report.ErrorAt(s, *c, "_farClip", std::string(got) + ": the camera would see nothing; set it past the farthest thing it shows");
+    }
+}
+
 }  // namespace
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
@@ -39,6 +53,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<ParticleEffect>("ParticleEffect");
   registry.Register<RenderSettings>("RenderSettings");
   registry.AddSceneRule(TheSunPointsSomewhere);
+  registry.AddSceneRule(CamerasSeeSomething);
 }
 
 }  // namespace eng

@@ -21,6 +21,8 @@ const std::string kRig = R"({"type": "RunnerRig", )";
 const std::string kRows =
     R"({"type": "UiRect", "_anchorMin": [0.5, 1], "_anchorMax": [0.5, 1], "_pivot": [0.5, 1], "_size": [840, 0]},
             {"type": "ScrollContainer")";
+const std::string kCamera = "templates/level.json";
+const std::string kMainCamera = R"({"type": "Camera", "_fieldOfView": 60, "_farClip": 150, "_isMain": true})";
 const std::string kBody = R"({"type": "RigidBody", "_kinematic": true, "_useGravity": false})";
 
 struct Case {
@@ -37,6 +39,12 @@ const Case kCases[] = {
     {"a theme's sun direction of 1e-30",
      {{"templates/themes/morning.json", R"("_sunDirection": [0.6, -0.7, 0.5])", R"("_sunDirection": [1e-30, 0, 0])"}},
      "scenes/level02.json: /objects/0/children/0: RenderSettings._sunDirection (from templates/themes/morning.json: /components/0): is [1e-30, 0, 0]"},
+    {"a camera's near plane 5 units out",
+     {{kCamera, kMainCamera, R"({"type": "Camera", "_fieldOfView": 60, "_nearClip": 5, "_farClip": 150, "_isMain": true})"}},
+     "templates/level.json: /children/9/components/3/_nearClip: expects a number from 0.001 to 1"},
+    {"a camera's far plane before its near one",
+     {{kCamera, kMainCamera, R"({"type": "Camera", "_fieldOfView": 60, "_nearClip": 0.5, "_farClip": 0.2, "_isMain": true})"}},
+     "scenes/level02.json: /objects/0: Camera._farClip (from templates/level.json: "},
     {"an animator without its rig",
      {{kModel, R"(, {"type": "RunnerRig", "_carryArmAngle": 165, "_carryArmsIn": 10, "_carryElbowBend": 15, "_turnSpeed": 720})", ""}},
      "templates/player.json: /children/0: Animator (from templates/runner_model.json: /components/0): the Animator has no rig"},
