@@ -190,7 +190,7 @@ void StartProgressAt(int level) {
 // from its first frame on.
 class Launch {
  public:
-  Launch(const Options& options, const eng::Replay* replay) : options_(options), replay_(replay) {}
+  Launch(const Options& options, eng::Replay* replay) : options_(options), replay_(replay) {}
 
   // Every check that can refuse the run and writes nothing the player keeps: the picture
   // folder, the data folder, the output files (claimed, not yet emptied). False with `error`.
@@ -220,7 +220,7 @@ class Launch {
       for (const auto& [key, value] : replay_->start.stored) eng::Progress().SetInt(key, value);
       // The settings show on screen (the speaker button), so they start as recorded too.
       for (const auto& [key, value] : replay_->start.settings) eng::Settings().SetBool(key, value);
-      tape_ = ReplayTape::Play(*replay_);
+      tape_ = ReplayTape::Play(std::move(*replay_));  // a long recording is held once, not twice
     } else {
       eng::SetDataDirectory(*dataDir_);
     }
@@ -297,7 +297,7 @@ class Launch {
   }
 
   const Options& options_;
-  const eng::Replay* replay_;
+  eng::Replay* replay_;  // moved into the tape as the run starts
   std::optional<std::filesystem::path> dataDir_;
   eng::OutputFile record_;
   eng::OutputFile soundLog_;
@@ -432,7 +432,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
   return 0;
 }
 
-int PlayWith(const std::filesystem::path& assets, const Options& options, const eng::Replay* replay) {
+int PlayWith(const std::filesystem::path& assets, const Options& options, eng::Replay* replay) {
   // Everything that can refuse the run is asked before anything is written: a refused run
   // leaves the player's progress, settings and files as they were.
   Launch launch(options, replay);
@@ -497,7 +497,7 @@ void SayWhatTheReplayOverrides(const Options& o) {
 int Play(const std::filesystem::path& assets, const Options& options) {
   if (options.replayFile.empty()) return PlayWith(assets, options, nullptr);
   std::string error;
-  const std::optional<eng::Replay> replay = ReplayTape::Read(options.replayFile, error);
+  std::optional<eng::Replay> replay = ReplayTape::Read(options.replayFile, error);
   if (!replay) {
     std::fprintf(stderr, "scrap-rumble: --replay %s\n", error.c_str());
     return 2;

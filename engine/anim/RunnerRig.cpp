@@ -21,6 +21,16 @@ const Curve kLiftShape({{0.0f, 0.0f, 0.0f, 1.2f}, {0.35f, 0.5f, 1.6f, 1.6f}, {0.
                         {1.0f, 1.0f, 0.0f, 0.0f}});  // arms come up past the carry height, then settle on it
 }  // namespace
 
+namespace {
+// What a runner's body can show: a joint turns at most half a turn either way, a body about two
+// units tall bobs and drops by less than its height, twenty strides or breaths a second are a
+// blur already, and a tumble or pick-up longer than ten seconds strands the runner.
+constexpr FieldRange kJointAngle{-180.0, 180.0};
+constexpr FieldRange kRate{0.0, 20.0};
+constexpr FieldRange kBodyLength{-2.0, 2.0};
+constexpr FieldRange kMotionTime{0.0, 10.0};
+}  // namespace
+
 void RunnerRig::Fields(FieldVisitor& v) {
   v.Field("_hips", hipsName_);
   v.Field("_spine", spineName_);
@@ -36,25 +46,25 @@ void RunnerRig::Fields(FieldVisitor& v) {
   v.Field("_speedParameter", speedParameter_);
   v.Field("_fallTrigger", fallTrigger_);
   v.Field("_pickUpTrigger", pickUpTrigger_);
-  v.Field("_carryLayer", carryLayer_);
-  v.Field("_strideAngle", strideAngle_);
-  v.Field("_armSwingAngle", armSwingAngle_);
-  v.Field("_cycleRate", cycleRate_);
-  v.Field("_kneeBend", kneeBend_);
-  v.Field("_elbowBend", elbowBend_);
-  v.Field("_leanAngle", leanAngle_);
-  v.Field("_twistAngle", twistAngle_);
-  v.Field("_bobHeight", bobHeight_);
-  v.Field("_breathRate", breathRate_);
-  v.Field("_breathAngle", breathAngle_);
-  v.Field("_carryArmAngle", carryArmAngle_);
-  v.Field("_carryArmsIn", carryArmsIn_);
-  v.Field("_carryElbowBend", carryElbowBend_);
-  v.Field("_pickUpBend", pickUpBend_);
-  v.Field("_pickUpDuration", pickUpDuration_);
-  v.Field("_fallDuration", fallDuration_);
-  v.Field("_fallAngle", fallAngle_);
-  v.Field("_fallDrop", fallDrop_);
+  v.Field("_carryLayer", carryLayer_, {1, Animator::kMaxLayers - 1});  // layer 0 is the base pose
+  v.Field("_strideAngle", strideAngle_, kJointAngle);
+  v.Field("_armSwingAngle", armSwingAngle_, kJointAngle);
+  v.Field("_cycleRate", cycleRate_, kRate);
+  v.Field("_kneeBend", kneeBend_, kJointAngle);
+  v.Field("_elbowBend", elbowBend_, kJointAngle);
+  v.Field("_leanAngle", leanAngle_, kJointAngle);
+  v.Field("_twistAngle", twistAngle_, kJointAngle);
+  v.Field("_bobHeight", bobHeight_, kBodyLength);
+  v.Field("_breathRate", breathRate_, kRate);
+  v.Field("_breathAngle", breathAngle_, kJointAngle);
+  v.Field("_carryArmAngle", carryArmAngle_, kJointAngle);
+  v.Field("_carryArmsIn", carryArmsIn_, kJointAngle);
+  v.Field("_carryElbowBend", carryElbowBend_, kJointAngle);
+  v.Field("_pickUpBend", pickUpBend_, kJointAngle);
+  v.Field("_pickUpDuration", pickUpDuration_, kMotionTime);
+  v.Field("_fallDuration", fallDuration_, kMotionTime);
+  v.Field("_fallAngle", fallAngle_, kJointAngle);
+  v.Field("_fallDrop", fallDrop_, kBodyLength);
   v.Field("_turnSpeed", turnSpeed_, FieldRange{0.0, 100000.0});
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "engine/anim/Rig.h"
@@ -23,6 +24,9 @@ class RunnerRig final : public Rig {
     Hips, Spine, Head, LeftArm, RightArm, LeftLeg, RightLeg,
     LeftForearm, RightForearm, LeftShin, RightShin, BoneCount
   };
+  // The fields naming the bones it expects (Hips to RightLeg), for --validate to find them.
+  static constexpr std::array<const char*, LeftForearm> kExpectedBoneFields = {
+      "_hips", "_spine", "_head", "_leftArm", "_rightArm", "_leftLeg", "_rightLeg"};
 
   // Where the motions are: run phase in turns (0..1), tumble and pick-up progress in
   // seconds since their trigger (negative when not playing).

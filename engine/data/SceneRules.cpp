@@ -1,5 +1,8 @@
 #include "engine/data/SceneRules.h"
 
+#include <deque>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 
 #include "engine/data/DataMessages.h"
@@ -114,6 +117,23 @@ std::optional<CheckedScene> CheckedScene::TemplatePlan(const FieldValue& templat
   return CheckedScene(t->path(), t->blueprint(), t->ids(), t->sources(), types_, assetsRoot_);
 }
 
+std::vector<CheckedScene> CheckedScene::WithTemplates() const {
+  std::deque<CheckedScene> out{*this};  // grows while read: a deque keeps what it holds in place
+  std::set<std::string, std::less<>> seen{file_};
+  auto add = [&](const FieldValue& v) {
+    if (v.kind != FieldKind::Template) return;
+    if (std::optional<CheckedScene> t = TemplatePlan(v); t && seen.insert(t->file()).second) out.push_back(std::move(*t));
+  };
+  // Each template's own template fields are read in turn.
+  for (std::size_t i = 0; i < out.size(); ++i)
+    for (const CheckedComponent& c : out[i].components())
+      for (const auto& [name, value] : c.plan->fields) {
+        add(value);
+        for (const FieldValue& item : value.list) add(item);
+      }
+  return {std::make_move_iterator(out.begin()), std::make_move_iterator(out.end())};
+}
+
 void SceneReport::Error(std::string_view pointer, std::string_view what) {
   errors_.push_back(AtPointer(file_, pointer, what));
   ++count_;
@@ -122,6 +142,21 @@ void SceneReport::Error(std::string_view pointer, std::string_view what) {
 void SceneReport::ErrorIn(std::string_view file, std::string_view pointer, std::string_view what) {
   errors_.push_back(AtPointer(file, pointer, what));
   ++count_;
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void SceneReport::ErrorAt(const CheckedScene& plan, const CheckedComponent& c, std::string_view field,
+                          std::string_view what) {
+  if (std::optional<std::string> from = plan.TemplateSource(c)) {
+    std::string name = c.type();
+    if (!field.empty()) name += "." + std::string(field);
+    ErrorIn(plan.file(), plan.PointerOf(c), name + " (from " + *from + "): " + std::string(what));
+  } else {
+    ErrorIn(plan.file(), field.empty() ? plan.PointerOf(c) : plan.FieldPointer(c, field), what);
+  }
 }
 
 }  // namespace eng

@@ -80,6 +80,10 @@ class CheckedScene {
   // components and JSON paths are that file's, for rules that hold a template to what the
   // field needs (report in it with SceneReport::ErrorIn). Empty for an empty field.
   std::optional<CheckedScene> TemplatePlan(const FieldValue& templateField) const;
+  // This scene first, then every template its template fields name, and those theirs, each
+  // once: a rule about objects holds wherever they come from, spawned in play or placed.
+  // Report what is found in one with SceneReport::ErrorIn(plan.file(), ...).
+  std::vector<CheckedScene> WithTemplates() const;
 
  private:
   std::string file_;
@@ -101,6 +105,10 @@ class SceneReport {
   // A problem of another file the scene uses (a template it names): "that-file: pointer: what".
   // It counts against this scene all the same.
   void ErrorIn(std::string_view file, std::string_view pointer, std::string_view what);
+  // A problem of one component (or one of its fields, when `field` is given) of `plan`, which
+  // is this scene or one of its templates: at the entry that file writes for it, naming the
+  // template the component comes from when the file has no entry of its own for it.
+  void ErrorAt(const CheckedScene& plan, const CheckedComponent& c, std::string_view field, std::string_view what);
   const std::string& file() const { return file_; }
   int count() const { return count_; }
 

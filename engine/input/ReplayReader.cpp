@@ -18,7 +18,6 @@ namespace fmt = replay_format;
 constexpr std::uintmax_t kMaxBytes = 512ull * 1024 * 1024;
 // --frames counts in an int; over a year at 60 frames a second.
 constexpr std::int64_t kMaxFrames = INT32_MAX;
-
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
@@ -271,6 +270,7 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
 
   bool ended = false;
   std::int64_t lastInputFrame = 0;
+  std::size_t recordsThisFrame = 0;
   std::int64_t timedFrames = 0;
   auto timed = [&timedFrames] { return timedFrames; };
   auto cutShort = [&] {
@@ -304,10 +304,18 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
                           std::to_string(min) + " to " + std::to_string(max) + ")");
         return std::nullopt;
       }
+      if (r.start.stored.size() >= rules.maxStartValues && !r.start.stored.contains(w[1])) {
+        p.Fail(error, "more than " + std::to_string(rules.maxStartValues) + " stored numbers, more than the game keeps");
+        return std::nullopt;
+      }
       r.start.stored[std::string(w[1])] = value;
     } else if (w[0] == "setting") {
       if (!r.frameTimes.empty() || !r.inputs.empty() || w.size() != 3 || (w[2] != "true" && w[2] != "false")) {
         p.Expected(error, "setting <key> true|false, before the first frame");
+        return std::nullopt;
+      }
+      if (r.start.settings.size() >= rules.maxStartValues && !r.start.settings.contains(w[1])) {
+        p.Fail(error, "more than " + std::to_string(rules.maxStartValues) + " settings, more than the game keeps");
         return std::nullopt;
       }
       r.start.settings[std::string(w[1])] = w[2] == "true";
@@ -320,6 +328,11 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
       }
       if (count > kMaxFrames - timedFrames) {
         p.Fail(error, "more than " + std::to_string(kMaxFrames) + " frames, more than any run plays");
+        return std::nullopt;
+      }
+      if (r.frameTimes.size() == rules.maxTimedRuns) {
+        p.Fail(error, "more than " + std::to_string(rules.maxTimedRuns) +
+                          " 'dt' lines, more than a day of play at 60 frames a second writes");
         return std::nullopt;
       }
       timedFrames += count;
@@ -347,6 +360,17 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
       }
       if (frame < lastInputFrame) {
         p.Fail(error, "frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastInputFrame));
+        return std::nullopt;
+      }
+      recordsThisFrame = frame == lastInputFrame ? recordsThisFrame + 1 : 1;
+      if (recordsThisFrame > rules.maxRecordsPerFrame) {
+        p.Fail(error, "more than " + std::to_string(rules.maxRecordsPerFrame) + " records on frame " + std::to_string(frame) +
+                          ", more than a frame of play takes");
+        return std::nullopt;
+      }
+      if (r.inputs.size() + r.screens.size() == rules.maxRecords) {
+        p.Fail(error, "more than " + std::to_string(rules.maxRecords) + " input and screen records, more than " +
+                          "a day of play makes");
         return std::nullopt;
       }
       std::size_t kind = 0;

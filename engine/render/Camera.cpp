@@ -14,7 +14,9 @@ constexpr float kMinClip = 1e-3f;
 
 void Camera::Fields(FieldVisitor& v) {
   v.Field("_fieldOfView", fieldOfView_, {kMinFieldOfView, kMaxFieldOfView});
-  v.Field("_nearClip", near_, {kMinClip});
+  // The pick ray starts at the near plane: one past a metre starts it beyond what the phase
+  // cameras frame up close (the board), and the level can no longer be built.
+  v.Field("_nearClip", near_, {kMinClip, 1.0});
   v.Field("_farClip", far_, {kMinClip});
   v.Field("_isMain", isMain_);
   v.Enum("_clearMode", clear_, {{"Sky", 0}, {"Color", 1}});

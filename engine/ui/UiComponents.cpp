@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/data/Registry.h"
+#include "engine/data/SceneRules.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -39,6 +40,20 @@ void JoysticksCanBePressed(const BuiltScene& scene, SceneReport& report) {
   }
 }
 
+// Rows are laid out inside the container's own rect: without one they pile up where they were
+// made.
+void ScrollContainersHaveARect(const CheckedScene& scene, SceneReport& report) {
+  for (const CheckedScene& s : scene.WithTemplates())
+    for (const CheckedComponent* c : s.ComponentsOf("ScrollContainer")) {
+      bool rect = false;
+      for (const CheckedComponent& other : s.components())
+        rect = rect || (other.object == c->object && dynamic_cast<const UiRect*>(s.Prototype(other)));
+      if (!rect)
+        report.ErrorAt(s, *c, "",
+                       "the ScrollContainer has no UiRect on its object to lay its rows out in: add one");
+    }
+}
+
 }  // namespace
 
 void RegisterUiComponents(ComponentRegistry& registry) {
@@ -53,6 +68,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.RegisterAction<Button>("Press", &Button::Press);
   registry.AddBuiltSceneRule("Joystick", JoysticksCanBePressed);
   registry.AddSceneRule(OnlyPanelsStartFlat);
+  registry.AddSceneRule(ScrollContainersHaveARect);
 }
 
 }  // namespace eng

@@ -214,3 +214,54 @@ TEST(InputReplay, TheFileKeepsEveryValueExactly) {
   EXPECT_NE(error.find("its last line is cut off"), std::string::npos) << error;
   fs::remove(file);
 }
+
+// What a replay holds in memory is bounded by what a run makes, however small its lines:
+// past each bound the file is refused at the line that crosses it, saying which bound.
+TEST(InputReplay, AFileHoldingMoreThanARunMakesIsRefusedAtTheLineThatCrossesIt) {
+  const fs::path file = fs::temp_directory_path() / ("sr-replay-big-" + std::to_string(::getpid()) + ".txt");
+  const std::string head = "scrap-rumble replay\nformat 1\ngame 1\nseed 1\nscene 0\nlevels 0\nframes -1\nscreen 9 9 1\n";
+  ReplayRules rules;  // small bounds, so the files stay small
+  rules.maxRecordsPerFrame = 5;
+  rules.maxRecords = 12;
+  rules.maxTimedRuns = 7;
+  rules.maxStartValues = 3;
+  using Line = std::string (*)(std::size_t);
+  struct Case {
+    const char* name;
+    Line line;  // body line i
+    std::size_t bound;
+    bool timesItself;  // its lines are the frame times: the end follows them directly
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"records on one frame", [](std::size_t) { return std::string("1 focuslost\n"); }, 5, false,
+       "more than 5 records on frame 1"},
+      {"stored numbers", [](std::size_t i) { return "stored k" + std::to_string(i) + " 1\n"; }, 3, false,
+       "more than 3 stored numbers"},
+      {"stored number written again", [](std::size_t i) { return "stored k" + std::to_string(i % 3) + " 1\n"; }, 9,
+       false, nullptr},
+      {"settings", [](std::size_t i) { return "setting k" + std::to_string(i) + " true\n"; }, 3, false,
+       "more than 3 settings"},
+      {"records in all", [](std::size_t i) { return std::to_string(1 + i / 5) + (i % 2 ? " stick 0 1\n" : " screen 9 9 1\n"); },
+       12, false, "more than 12 input and screen records"},
+      {"frame time lines", [](std::size_t) { return std::string("dt 1 0\n"); }, 7, true, "more than 7 'dt' lines"},
+  };
+  std::string error;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::size_t count : {c.bound, c.bound + 1}) {
+      std::string text = head;
+      for (std::size_t i = 0; i < count; ++i) text += c.line(i);
+      text += c.timesItself ? "end " + std::to_string(count) + " 0000000000000000\n" : "dt 9 0.5\nend 9 0000000000000000\n";
+      std::ofstream(file, std::ios::trunc | std::ios::binary) << text;
+      const bool read = ReadReplay(file, "1", error, rules).has_value();
+      if (count == c.bound || !c.says) {
+        EXPECT_TRUE(read) << error;
+      } else {
+        EXPECT_FALSE(read);
+        EXPECT_EQ(error.rfind(file.string() + ":" + std::to_string(8 + count) + ": " + c.says, 0), 0u) << error;
+      }
+    }
+  }
+  fs::remove(file);
+}

@@ -131,8 +131,8 @@ TEST(Camera, AShakeMovesTheViewButNotTheTransformAndEnds) {
   EXPECT_EQ(c.WorldToScreenPoint(world), still);
 }
 
-// A lens the projection cannot use is refused where it is written; one the clamps can
-// still mend (a far plane before the near one) loads and is mended.
+// A lens the projection cannot use is refused where it is written, and so is one that would
+// see nothing (a far plane at or before the near one); code setting such planes is mended.
 TEST(Camera, DataOutsideWhatTheLensTakesIsRefusedAtItsPlace) {
   ComponentRegistry registry;
   RegisterRenderComponents(registry);
@@ -144,22 +144,23 @@ TEST(Camera, DataOutsideWhatTheLensTakesIsRefusedAtItsPlace) {
   EXPECT_EQ(errors, (std::vector<std::string>{
                         "scenes/bad.json: /objects/0/components/0/_farClip: expects a number of at least 0.001, got the number -5",
                         "scenes/bad.json: /objects/0/components/0/_fieldOfView: expects a number from 1 to 179, got the number 0",
-                        "scenes/bad.json: /objects/0/components/0/_nearClip: expects a number of at least 0.001, got the number -1",
+                        "scenes/bad.json: /objects/0/components/0/_nearClip: expects a number from 0.001 to 1, got the number -1",
                     }));
 
   errors.clear();
-  auto recipe = loader.LoadSceneText(R"({"objects": [{"name": "Eye", "components": [
-      {"type": "Camera", "_fieldOfView": 179, "_nearClip": 5, "_farClip": 1}]}]})",
-                                     "scenes/odd.json", errors);
-  ASSERT_TRUE(recipe) << errors.front();
+  EXPECT_FALSE(loader.LoadSceneText(R"({"objects": [{"name": "Eye", "components": [
+      {"type": "Camera", "_fieldOfView": 179, "_nearClip": 0.5, "_farClip": 0.5}]}]})",
+                                    "scenes/odd.json", errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("scenes/odd.json: /objects/0/components/0/_farClip: is 0.5, not beyond _nearClip 0.5", 0), 0u)
+      << errors[0];
+
   Engine engine;
   auto scene = std::make_unique<Scene>("odd");
-  recipe->build(*scene);
-  engine.SetScene(std::move(scene));
-  const Camera* c = engine.scene().FindObject("Eye")->GetComponent<Camera>();
-  EXPECT_EQ(c->fieldOfView(), 179.0f);
-  EXPECT_EQ(c->nearClip(), 5.0f);
-  EXPECT_GT(c->farClip(), c->nearClip());
+  Camera& c = scene->CreateObject("Eye").AddComponent<Camera>();
+  c.SetClipPlanes(5.0f, 1.0f);
+  EXPECT_EQ(c.nearClip(), 5.0f);
+  EXPECT_GT(c.farClip(), c.nearClip());
 }
 
 }  // namespace

@@ -29,8 +29,10 @@ std::string Part(const std::string& name, const std::string& kind) {
 std::string Runner(const std::string& name, const std::string& type) {
   return R"({"name": ")" + name + R"(", "layer": 1, "components": [{"type": ")" + type + R"("},
     {"type": "RigidBody", "_kinematic": true}, {"type": "CapsuleCollider"}, {"type": "NavAgent"}],
-  "children": [{"name": "Model", "components": [{"type": "Animator"}],
-    "children": [{"name": "Hand", "id": "hand", "components": [{"type": "PartContainerComponent", "_hand": "hand"}]}]}]})";
+  "children": [{"name": "Model", "components": [{"type": "Animator"}, {"type": "RunnerRig"}],
+    "children": [{"name": "Hand", "id": "hand", "components": [{"type": "PartContainerComponent", "_hand": "hand"}]},
+      {"name": "Hips"}, {"name": "Spine"}, {"name": "Head"}, {"name": "LeftArm"}, {"name": "RightArm"},
+      {"name": "LeftLeg"}, {"name": "RightLeg"}]}]})";
 }
 
 const char* const kLevel = R"({"objects": [
@@ -190,10 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"templates/player.json", R"("_kinematic": true)", R"("_kinematic": false)"},
                   {"templates/rival.json", R"({"type": "CapsuleCollider"}, {"type": "NavAgent"}])",
                    R"({"type": "SphereCollider", "_isTrigger": true}, {"type": "NavAgent"}])"},
-                  {"templates/rival.json", R"([{"type": "Animator"}])", R"([{"type": "Animator"}, {"type": "CapsuleCollider"}])"}},
+                  {"templates/rival.json", R"({"type": "RunnerRig"}])", R"({"type": "RunnerRig"}, {"type": "CapsuleCollider"}])"}},
                  {"templates/player.json: /components/1: a runner's RigidBody must be kinematic",
                   "templates/rival.json: /: a runner needs a solid collider on its root",
-                  "templates/rival.json: /children/0/components/1: a CapsuleCollider below the runner's root"}},
+                  "templates/rival.json: /children/0/components/2: a CapsuleCollider below the runner's root"}},
         RuleCase{"ACarWithoutItsTriggerAndWithPartsBelow",
                  {{"templates/car.json", R"("_isTrigger": true)", R"("_isTrigger": false)"},
                   {"templates/car.json", R"("components": [{"type": "MeshRenderer"}])",
