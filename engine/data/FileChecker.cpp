@@ -26,6 +26,13 @@ constexpr int kMaxLevels = 256;
 // handful.
 constexpr std::size_t kMaxComponents = 32;
 
+// The checks a scene must pass compare its objects with each other, and every runner, robot
+// and part is built from a template's copy each time one spawns, so a file's size sets the
+// cost of loading it and of every frame. The largest shipped level holds under 900 objects
+// once its templates are laid out, and no object holds more than 60 children.
+constexpr std::size_t kMaxObjects = 2048;
+constexpr std::size_t kMaxChildren = 256;
+
 // What a level can use of a transform. Past the engine's lengths (kOffsetRange) physics and
 // drawing lose their precision, and a part or a robot's limb set that far off is never
 // reached; a turn of more than one revolution either way is a typing slip; a scale past 100
@@ -157,6 +164,7 @@ void FileChecker::ReadNode(const Json& j, const std::string& ptr, int parent, in
     Error(ptr, "objects nest more than " + std::to_string(kMaxLevels) + " levels deep here; keep object trees shallower");
     return;
   }
+  if (TooManyObjects(ptr, 1)) return;
   if (j.contains("template")) {
     ReadInstance(j, ptr, parent, level, position);
     return;
@@ -180,6 +188,18 @@ void FileChecker::ReadNode(const Json& j, const std::string& ptr, int parent, in
   ReadChildren(j, ptr, index, level);
 }
 
+// Reported once, where the file passes the limit; what follows is not read, so a list
+// copied ten thousand times is refused as quickly as it is parsed.
+bool FileChecker::TooManyObjects(const std::string& ptr, std::size_t adding) {
+  if (tooMany_) return true;
+  if (plan_.nodes.size() + adding <= kMaxObjects) return false;
+  tooMany_ = true;
+  Error(ptr, "here the file passes " + std::to_string(kMaxObjects) +
+                 " objects, its templates' objects counted: a scene or a template holds at most " +
+                 std::to_string(kMaxObjects) + "; split it, or place fewer copies");
+  return true;
+}
+
 void FileChecker::ReadInstance(const Json& j, const std::string& ptr, int parent, int level, int position) {
   CheckKeys(j, ptr, {"template", "name", "id", "active", "layer", "transform", "components", "objects", "children"},
             "a template entry");
@@ -197,6 +217,8 @@ void FileChecker::ReadInstance(const Json& j, const std::string& ptr, int parent
                          std::to_string(level) + ", its objects would nest more than " + std::to_string(kMaxLevels) +
                          " levels deep; keep object trees shallower");
       t = nullptr;
+    } else if (TooManyObjects(ptr, t->blueprint().nodes.size())) {
+      return;
     }
   }
   if (!t) {
@@ -327,6 +349,11 @@ void FileChecker::ReadChildren(const Json& j, const std::string& ptr, int index,
   const std::string childPtr = JsonPointerKey(ptr, "children");
   if (!it->is_array()) {
     Error(childPtr, "expects a list of objects, got " + DescribeJson(*it));
+    return;
+  }
+  if (it->size() > kMaxChildren) {
+    Error(childPtr, "holds " + std::to_string(it->size()) + " children, an object takes at most " +
+                        std::to_string(kMaxChildren) + ": group them under child objects of their own");
     return;
   }
   for (std::size_t i = 0; i < it->size(); ++i)
