@@ -26,13 +26,6 @@ constexpr int kMaxLevels = 256;
 // handful.
 constexpr std::size_t kMaxComponents = 32;
 
-// The checks a scene must pass compare its objects with each other, and every runner, robot
-// and part is built from a template's copy each time one spawns, so a file's size sets the
-// cost of loading it and of every frame. The largest shipped level holds under 900 objects
-// once its templates are laid out, and no object holds more than 60 children.
-constexpr std::size_t kMaxObjects = 2048;
-constexpr std::size_t kMaxChildren = 256;
-
 // What a level can use of a transform. Past the engine's lengths (kOffsetRange) physics and
 // drawing lose their precision, and a part or a robot's limb set that far off is never
 // reached; a turn of more than one revolution either way is a typing slip; a scale past 100
@@ -192,11 +185,12 @@ void FileChecker::ReadNode(const Json& j, const std::string& ptr, int parent, in
 // copied ten thousand times is refused as quickly as it is parsed.
 bool FileChecker::TooManyObjects(const std::string& ptr, std::size_t adding) {
   if (tooMany_) return true;
-  if (plan_.nodes.size() + adding <= kMaxObjects) return false;
+  const std::size_t most = registry().fileLimits().objects;
+  if (most == 0 || plan_.nodes.size() + adding <= most) return false;
   tooMany_ = true;
-  Error(ptr, "here the file passes " + std::to_string(kMaxObjects) +
+  Error(ptr, "here the file passes " + std::to_string(most) +
                  " objects, its templates' objects counted: a scene or a template holds at most " +
-                 std::to_string(kMaxObjects) + "; split it, or place fewer copies");
+                 std::to_string(most) + "; split it, or place fewer copies");
   return true;
 }
 
@@ -351,9 +345,9 @@ void FileChecker::ReadChildren(const Json& j, const std::string& ptr, int index,
     Error(childPtr, "expects a list of objects, got " + DescribeJson(*it));
     return;
   }
-  if (it->size() > kMaxChildren) {
+  if (const std::size_t most = registry().fileLimits().children; most > 0 && it->size() > most) {
     Error(childPtr, "holds " + std::to_string(it->size()) + " children, an object takes at most " +
-                        std::to_string(kMaxChildren) + ": group them under child objects of their own");
+                        std::to_string(most) + ": group them under child objects of their own");
     return;
   }
   for (std::size_t i = 0; i < it->size(); ++i)

@@ -252,7 +252,10 @@ void TheRobotsSquareUpOnTheRing(const CheckedScene& s, SceneReport& report) {
   if (robots.size() != 2) return;  // BothRobotsWakeWithTheBattle says so
   for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
     const int battle = s.ValueOf(*gc, "_battleObjects").node;
-    if (battle < 0) continue;
+    // A robot outside the battle is BothRobotsWakeWithTheBattle's to report.
+    if (battle < 0 || !std::all_of(robots.begin(), robots.end(),
+                                   [&](const CheckedComponent* r) { return Within(s, r->object, battle); }))
+      continue;
     bool placed = true;
     for (const CheckedComponent* r : robots) {
       const eng::Mat4 m = s.WorldMatrix(r->object);
