@@ -13,6 +13,11 @@
 
 namespace game {
 void RegisterAllComponents(eng::ComponentRegistry& registry) {
+  // The scene rules compare a level's objects with each other, and every runner, robot and
+  // part is a template's copy built as it spawns, so a file's size sets the cost of its load
+  // and of every frame. The largest level holds under 900 objects once its templates are
+  // laid out, and no object more than 60 children.
+  registry.SetFileLimits({.objects = 2048, .children = 256});
   eng::RegisterPhysicsComponents(registry);
   eng::RegisterNavComponents(registry);
   eng::RegisterAnimComponents(registry);

@@ -157,6 +157,7 @@ void FileChecker::ReadNode(const Json& j, const std::string& ptr, int parent, in
     Error(ptr, "objects nest more than " + std::to_string(kMaxLevels) + " levels deep here; keep object trees shallower");
     return;
   }
+  if (TooManyObjects(ptr, 1)) return;
   if (j.contains("template")) {
     ReadInstance(j, ptr, parent, level, position);
     return;
@@ -180,6 +181,19 @@ void FileChecker::ReadNode(const Json& j, const std::string& ptr, int parent, in
   ReadChildren(j, ptr, index, level);
 }
 
+// Reported once, where the file passes the limit; what follows is not read, so a list
+// copied ten thousand times is refused as quickly as it is parsed.
+bool FileChecker::TooManyObjects(const std::string& ptr, std::size_t adding) {
+  if (tooMany_) return true;
+  const std::size_t most = registry().fileLimits().objects;
+  if (most == 0 || plan_.nodes.size() + adding <= most) return false;
+  tooMany_ = true;
+  Error(ptr, "here the file passes " + std::to_string(most) +
+                 " objects, its templates' objects counted: a scene or a template holds at most " +
+                 std::to_string(most) + "; split it, or place fewer copies");
+  return true;
+}
+
 void FileChecker::ReadInstance(const Json& j, const std::string& ptr, int parent, int level, int position) {
   CheckKeys(j, ptr, {"template", "name", "id", "active", "layer", "transform", "components", "objects", "children"},
             "a template entry");
@@ -197,6 +211,8 @@ void FileChecker::ReadInstance(const Json& j, const std::string& ptr, int parent
                          std::to_string(level) + ", its objects would nest more than " + std::to_string(kMaxLevels) +
                          " levels deep; keep object trees shallower");
       t = nullptr;
+    } else if (TooManyObjects(ptr, t->blueprint().nodes.size())) {
+      return;
     }
   }
   if (!t) {
@@ -327,6 +343,11 @@ void FileChecker::ReadChildren(const Json& j, const std::string& ptr, int index,
   const std::string childPtr = JsonPointerKey(ptr, "children");
   if (!it->is_array()) {
     Error(childPtr, "expects a list of objects, got " + DescribeJson(*it));
+    return;
+  }
+  if (const std::size_t most = registry().fileLimits().children; most > 0 && it->size() > most) {
+    Error(childPtr, "holds " + std::to_string(it->size()) + " children, an object takes at most " +
+                        std::to_string(most) + ": group them under child objects of their own");
     return;
   }
   for (std::size_t i = 0; i < it->size(); ++i)

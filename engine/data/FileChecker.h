@@ -78,6 +78,7 @@ class FileChecker {
 
   void ReadNode(const Json& j, const std::string& ptr, int parent, int level, int position);
   void ReadInstance(const Json& j, const std::string& ptr, int parent, int level, int position);
+  bool TooManyObjects(const std::string& ptr, std::size_t adding);
   // A template entry's "objects": changes to objects inside the copy placed at `base`, which
   // sits at `level` (TemplateOverrides.cpp).
   void ReadInnerOverrides(const Json& objects, const std::string& ptr, int base, int level, const DataTemplate& templ);
@@ -104,6 +105,7 @@ class FileChecker {
   FileSources sources_;
   std::map<std::string, std::string> idPointers_;
   std::set<int> standIns_;
+  bool tooMany_ = false;
   std::vector<Pending> pending_;
 };
 

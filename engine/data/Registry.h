@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,16 @@ class ComponentRegistry {
     builtSceneRules_.push_back({std::move(needs), std::move(check)});
   }
   const std::vector<BuiltSceneRule>& builtSceneRules() const { return builtSceneRules_; }
+
+  // The most objects a scene or template file may hold, its templates' objects counted, and
+  // the most children of one object: the game sets what its levels need, 0 sets no limit.
+  // A file past them is refused as it is read, before any check or build runs over it.
+  struct FileLimits {
+    std::size_t objects = 0;
+    std::size_t children = 0;
+  };
+  void SetFileLimits(FileLimits limits) { fileLimits_ = limits; }
+  const FileLimits& fileLimits() const { return fileLimits_; }
 
   // A type declaring `static constexpr bool kOnePerScene = true;` (a scene-wide service) may
   // appear once in a scene: loading and --validate refuse a second copy (OnePerScene.h).
@@ -112,6 +123,7 @@ class ComponentRegistry {
   std::map<std::string, std::vector<ActionEntry>> actions_;
   std::vector<SceneRule> sceneRules_;
   std::vector<BuiltSceneRule> builtSceneRules_;
+  FileLimits fileLimits_;
 };
 
 }  // namespace eng

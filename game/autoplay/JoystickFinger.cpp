@@ -28,8 +28,10 @@ eng::Vec2 JoystickFinger::PressPointFor(const eng::Joystick& stick, const eng::E
   // slide is then cut at the edge, a shorter push rather than a press outside the area.
   const float reach = RadiusPixels(stick) + 1.0f;
   const eng::Vec2 inLo = glm::max(lo, eng::Vec2(reach)), inHi = glm::min(hi, screen - eng::Vec2(reach));
-  return {inLo.x <= inHi.x ? std::clamp(middle.x, inLo.x, inHi.x) : middle.x,
-          inLo.y <= inHi.y ? std::clamp(middle.y, inLo.y, inHi.y) : middle.y};
+  const eng::Vec2 at(inLo.x <= inHi.x ? std::clamp(middle.x, inLo.x, inHi.x) : middle.x,
+                     inLo.y <= inHi.y ? std::clamp(middle.y, inLo.y, inHi.y) : middle.y);
+  // A finger presses only on the screen: an area off it is one nobody can work, the bot included.
+  return glm::clamp(at, eng::Vec2(0.0f), screen - eng::Vec2(1.0f));
 }
 
 eng::Joystick* JoystickFinger::Stick() {

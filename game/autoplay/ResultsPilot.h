@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "game/autoplay/Pilot.h"
@@ -19,6 +21,7 @@ class ResultsPilot final : public Pilot {
  private:
   // The button of the screen now showing, once it is fully grown in and can take a press.
   static eng::Button* ReadyButton();
+  static std::optional<eng::Vec2> TapPoint(const eng::Button& button);
 
   // The button pressed last; the next level's screen brings a new one.
   eng::Ref<eng::Button> pressed_;

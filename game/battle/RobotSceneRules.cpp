@@ -217,12 +217,96 @@ void GravityHoldsTheRobotsOnTheRing(const CheckedScene& s, SceneReport& report) 
   }
 }
 
+// Where the fight can start, measured by playing the shipped level with the rival moved: the
+// robots walk at each other along the ring's length (x) and square up only a little, so
+// they stand on one line along it, each turned along it (either way round), over the
+// floor. Set into the floor (its root under 0.5 above the top) a robot never rises; set
+// half a unit off the line the fists pass by; off the floor it falls. Closer than two
+// bodies' width they start inside each other, and from higher than kMostDrop they land
+// wherever the bounce throws them.
+constexpr float kLeastStand = 0.5f, kMostDrop = 20.0f, kMostOffLine = 0.4f, kLeastApart = 2.0f, kFloorInset = 0.5f;
+constexpr float kMostTurnOff = 10.0f;  // degrees from the ring's length
+
+// The top of the ring's solid box under `p` (inset from its edges), the highest below it.
+std::optional<float> FloorUnder(const CheckedScene& s, int battle, const std::vector<const CheckedComponent*>& robots,
+                                const eng::Vec3& p) {
+  std::optional<float> top;
+  for (int o : Subtree(s, battle)) {
+    if (std::any_of(robots.begin(), robots.end(), [&](const CheckedComponent* r) { return Within(s, o, r->object); }))
+      continue;
+    for (const CheckedComponent* c : On(s, o)) {
+      if (!c->plan->enabled || c->type() != "BoxCollider" || s.ValueOf(*c, "_isTrigger").boolean) continue;
+      WorldBox b;
+      if (!ColliderBox(s, *c, b)) continue;
+      if (p.x < b.min.x + kFloorInset || p.x > b.max.x - kFloorInset || p.z < b.min.z + kFloorInset ||
+          p.z > b.max.z - kFloorInset || b.max.y > p.y)
+        continue;
+      if (!top || b.max.y > *top) top = b.max.y;
+    }
+  }
+  return top;
+}
+
+void TheRobotsSquareUpOnTheRing(const CheckedScene& s, SceneReport& report) {
+  const std::vector<const CheckedComponent*> robots = Robots(s);
+  if (robots.size() != 2) return;  // BothRobotsWakeWithTheBattle says so
+  for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
+    const int battle = s.ValueOf(*gc, "_battleObjects").node;
+    // A robot outside the battle is BothRobotsWakeWithTheBattle's to report.
+    if (battle < 0 || !std::all_of(robots.begin(), robots.end(),
+                                   [&](const CheckedComponent* r) { return Within(s, r->object, battle); }))
+      continue;
+    bool placed = true;
+    for (const CheckedComponent* r : robots) {
+      const eng::Mat4 m = s.WorldMatrix(r->object);
+      const eng::Vec3 p(m[3]);
+      const std::optional<float> top = FloorUnder(s, battle, robots, p);
+      const std::string at = " (at x " + Num(p.x) + ", y " + Num(p.y) + ", z " + Num(p.z) + ")";
+      if (!top) {
+        Tell(report, s, *r,
+             Side(s, *r) + at + " stands over no floor of the ring (a solid BoxCollider below the battle object, " +
+                 Num(kFloorInset) + " in from its edges): place it over the ring's floor, or it falls at the start");
+        placed = false;
+      } else if (const float up = p.y - *top; !(up >= kLeastStand && up <= kMostDrop)) {
+        Tell(report, s, *r,
+             Side(s, *r) + at + " stands " + Num(up) + " above the ring's floor (top at y " + Num(*top) +
+                 "): from " + Num(kLeastStand) + " to " + Num(kMostDrop) +
+                 " (the robots stand at 2.03), or it sticks in the floor or lands where the bounce throws it");
+        placed = false;
+      }
+      const eng::Vec3 along = glm::normalize(eng::Vec3(m[0]));
+      const float turnOff = glm::degrees(std::acos(std::min(1.0f, std::abs(along.x))));
+      if (!(turnOff <= kMostTurnOff)) {
+        Tell(report, s, *r,
+             Side(s, *r) + " is turned " + Num(turnOff) + " degrees off the ring's length (x): it walks and punches "
+                 "along it, so turn it about the upright by 0 or 180 degrees (at most " + Num(kMostTurnOff) +
+                 " off), upright");
+        placed = false;
+      }
+    }
+    if (!placed) continue;
+    const eng::Vec3 a(s.WorldMatrix(robots[0]->object)[3]), b(s.WorldMatrix(robots[1]->object)[3]);
+    const float offLine = std::abs(a.z - b.z), apart = std::abs(a.x - b.x);
+    if (!(offLine <= kMostOffLine))
+      Tell(report, s, *robots[1],
+           "the robots stand " + Num(offLine) + " apart across the ring (z " + Num(a.z) + " and " + Num(b.z) +
+               "): they walk at each other along its length, so put them on one line (at most " + Num(kMostOffLine) +
+               " apart in z), or their fists pass by");
+    else if (!(apart >= kLeastApart))
+      Tell(report, s, *robots[1],
+           "the robots stand " + Num(apart) + " apart along the ring (x " + Num(a.x) + " and " + Num(b.x) +
+               "): at least " + Num(kLeastApart) + ", or they start inside each other (the shipped ring puts them 6 "
+               "apart)");
+  }
+}
+
 }  // namespace
 
 void AddTo(eng::ComponentRegistry& registry) {
   registry.AddSceneRule(BothRobotsWakeWithTheBattle);
   registry.AddSceneRule(EachRobotCanFight);
   registry.AddSceneRule(GravityHoldsTheRobotsOnTheRing);
+  registry.AddSceneRule(TheRobotsSquareUpOnTheRing);
 }
 
 }  // namespace game::robot_rules

@@ -19,10 +19,12 @@ using namespace brokencopy;
 
 namespace {
 
-// A battle that passes the robots' rules: both robots under the battle object, each with its
-// body, its own collider and five empty joints, the rival drawing from two part templates.
+// A battle that passes the robots' rules: both robots under the battle object, facing each
+// other over its floor, each with its body, its own collider and five empty joints, the rival
+// drawing from two part templates.
 std::string Robot(const std::string& name, bool player) {
-  return R"({"name": ")" + name + R"(", "layer": 13, "components": [
+  return R"({"name": ")" + name + R"(", "layer": 13, "transform": {"position": [)" + (player ? "-3" : "3") +
+         R"(, 2, 0]}, "components": [
       {"type": "RobotController", "IsPlayer": )" + (player ? "true" : "false") +
          R"(, "_joints": [")" + name + R"(A0", ")" + name + R"(A1", ")" + name + R"(L0", ")" + name + R"(L1", ")" + name +
          R"(H"],
@@ -42,7 +44,8 @@ std::map<std::string, std::string> GoodFiles() {
       {kScene, R"({"objects": [
   {"name": "Game", "components": [{"type": "GameController", "_battleObjects": "battle", "_battleObjectsDelayed": ["hud"]}]},
   {"name": "Battle", "id": "battle", "active": false, "children": [)" +
-                   Robot("P", true) + ", " + Robot("R", false) + R"(]},
+                   Robot("P", true) + ", " + Robot("R", false) + R"(,
+    {"name": "Floor", "components": [{"type": "BoxCollider", "_size": [16, 0.5, 7], "_center": [0, -0.25, 0]}]}]},
   {"name": "Hud", "id": "hud", "active": false}
 ]})"},
       {"templates/arm.json", R"({"name": "Arm", "components": [{"type": "ArmComponent"}, {"type": "CapsuleCollider"}]})"},
