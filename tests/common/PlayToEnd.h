@@ -90,21 +90,63 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
   return out;
 }
 
-// What the game owes a player for any data it accepts: a copy --validate refuses is fine; a
-// copy it accepts must play to its end, without an error a frame on the way. The whole copy
-// is checked, as --validate does: an edit to a template is judged in every level using it.
-inline void ExpectRefusedOrPlaysToEnd(const BrokenCopy& copy, const std::string& scene, int level,
-                                      int frameBudget = 60 * 60 * 5) {
+// Every message of --validate over the whole copy, the game's own checks included: an edit
+// to a template is judged in every level that uses it.
+inline std::vector<std::string> ValidateWhole(const BrokenCopy& copy) {
   game::RegisterAllComponents(eng::ComponentRegistry::Global());
-  const std::vector<std::string> refused =
-      eng::ValidateData(copy.root(), {}, eng::ComponentRegistry::Global(), game::build_rules::DataChecks());
-  if (!refused.empty()) return;
+  return eng::ValidateData(copy.root(), {}, eng::ComponentRegistry::Global(), game::build_rules::DataChecks());
+}
+
+inline void ExpectPlaysToEnd(const BrokenCopy& copy, const std::string& scene, int level, int frameBudget) {
   const Played played = PlayToEnd(copy.root(), level, frameBudget);
   EXPECT_TRUE(played.ended) << scene << " passes --validate but does not end: after " << played.frames
                             << " frames it is still in " << played.phase
                             << (played.loadError.empty() ? "" : ", a load failed: " + played.loadError);
   EXPECT_LT(played.errorsLogged, 10) << scene << " logs " << played.errorsLogged
                                      << " errors on the way, the first: " << played.firstError;
+}
+
+// What the game owes a player for any data it accepts: a copy --validate refuses is fine; a
+// copy it accepts must play to its end, without an error a frame on the way.
+inline void ExpectRefusedOrPlaysToEnd(const BrokenCopy& copy, const std::string& scene, int level,
+                                      int frameBudget = 60 * 60 * 5) {
+  if (ValidateWhole(copy).empty()) ExpectPlaysToEnd(copy, scene, level, frameBudget);
+}
+
+// A row of a table of broken copies, for ExpectBrokenCopy.
+struct CopyCase {
+  const char* name;
+  std::vector<Edit> edits;
+  std::string scene;
+  int level;
+  // The start of the message that refuses it (file: JSON path: what); empty: it must play to its end.
+  std::string refusedWith;
+};
+inline void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+inline std::string CaseName(const ::testing::TestParamInfo<CopyCase>& info) { return info.param.name; }
+
+// One row of a table of broken copies: the shipped assets changed by `edits`, played as build
+// index `level` (`scene`). With `refusedWith`, --validate must refuse the copy with a message
+// that begins so (file: JSON path: what); without, the copy sits at the edge of what the game
+// allows, so --validate must pass it and the level must play to its end.
+inline void ExpectBrokenCopy(const std::vector<Edit>& edits, const std::string& scene, int level,
+                             const std::string& refusedWith, int frameBudget = 60 * 60 * 5) {
+  eng::Log::SetEcho(false);
+  BrokenCopy copy = BrokenCopy::OfShippedAssets();
+  ASSERT_NO_FATAL_FAILURE(copy.Apply(edits));
+  const std::vector<std::string> messages = ValidateWhole(copy);
+  std::string all;
+  bool found = false;
+  for (const std::string& m : messages) {
+    all += "\n  " + m;
+    found = found || (!refusedWith.empty() && m.rfind(refusedWith, 0) == 0);
+  }
+  if (refusedWith.empty()) {
+    ASSERT_TRUE(messages.empty()) << "a copy at the edge of what the game allows is refused:" << all;
+    ExpectPlaysToEnd(copy, scene, level, frameBudget);
+    return;
+  }
+  EXPECT_TRUE(found) << "wanted a message beginning\n  " << refusedWith << "\ngot:" << (all.empty() ? " none" : all);
 }
 
 }  // namespace brokencopy

@@ -72,20 +72,7 @@ const Case kCases[] = {
 class EngineCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EngineCases, AreRefusedWithFileAndPathOrPlayToTheirEnd) {
-  const Case& c = GetParam();
-  eng::Log::SetEcho(false);
-  BrokenCopy copy = BrokenCopy::OfShippedAssets();
-  ASSERT_NO_FATAL_FAILURE(copy.Apply(c.edits));
-  game::RegisterAllComponents(eng::ComponentRegistry::Global());
-  const std::vector<std::string> refused = copy.Validate(eng::ComponentRegistry::Global(), "scenes/level02.json");
-  std::string all;
-  for (const std::string& r : refused) all += "\n  " + r;
-  if (c.refusedAt.empty()) {
-    brokencopy::ExpectRefusedOrPlaysToEnd(copy, "scenes/level02.json", 2);
-    return;
-  }
-  ASSERT_FALSE(refused.empty()) << c.name << " passes --validate";
-  EXPECT_EQ(refused.front().substr(0, c.refusedAt.size()), c.refusedAt) << all;
+  ExpectBrokenCopy(GetParam().edits, "scenes/level02.json", 2, GetParam().refusedAt);
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenCopies, EngineCases, ::testing::ValuesIn(kCases),

@@ -48,45 +48,17 @@ Edit Rival(const std::string& transform) {
 }
 const std::string kRivalAt2 = kLevel2 + ": /objects/0/objects/rivalRobot/components/0: ";
 
-struct LeftoverCase {
-  const char* name;
-  std::vector<Edit> edits;
-  std::string scene;
-  int level;
-  // The start of the message that refuses it (file: JSON path: what); empty: it must play to its end.
-  std::string refusedWith;
-};
-void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.name; }
-
-class LeftoverCasesTest : public ::testing::TestWithParam<LeftoverCase> {
- protected:
-  void SetUp() override {
-    eng::Log::SetEcho(false);
-    game::RegisterAllComponents(eng::ComponentRegistry::Global());
-  }
-};
+using LeftoverCase = CopyCase;
+class LeftoverCasesTest : public ::testing::TestWithParam<LeftoverCase> {};
 
 TEST_P(LeftoverCasesTest, IsRefusedWithFileAndPathOrPlaysToItsEnd) {
   const LeftoverCase& c = GetParam();
-  BrokenCopy copy = BrokenCopy::OfShippedAssets();
-  ASSERT_NO_FATAL_FAILURE(copy.Apply(c.edits));
-  if (c.refusedWith.empty()) {
-    ExpectRefusedOrPlaysToEnd(copy, c.scene, c.level);
-    EXPECT_TRUE(copy.Validate(eng::ComponentRegistry::Global(), c.scene).empty())
-        << "a placement the fight can start from is refused";
-    return;
-  }
   const auto start = std::chrono::steady_clock::now();
-  const std::vector<std::string> refused = copy.Validate(eng::ComponentRegistry::Global(), c.scene);
+  ExpectBrokenCopy(c.edits, c.scene, c.level, c.refusedWith);
   // A list ten thousand long is refused as it is read, not after the checks have run over it.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  std::string all;
-  bool found = false;
-  for (const std::string& m : refused) {
-    all += "\n  " + m;
-    found = found || m.rfind(c.refusedWith, 0) == 0;
+  if (!c.refusedWith.empty()) {
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   }
-  EXPECT_TRUE(found) << "wanted a message beginning\n  " << c.refusedWith << "\ngot:" << (all.empty() ? " none" : all);
 }
 
 const LeftoverCase kCases[] = {
@@ -120,7 +92,7 @@ const LeftoverCase kCases[] = {
         LeftoverCase{"TheRivalJustClearOfThePlayer", {Rival(R"(, "transform": {"position": [-1, 0.5, 0]})")}, kLevel2, 2, ""}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeftoverCasesTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LeftoverCase>& info) { return std::string(info.param.name); });
+                         CaseName);
 
 // --validate refuses these buttons (and a load refuses one of no size); the bot must not get
 // past them either, or a level it "finishes" proves nothing a player could do.

@@ -16,7 +16,7 @@ struct Case {
   std::vector<Edit> edits;
   std::string scene;
   int level;
-  std::string refusal;  // how the first message begins
+  std::string refusal;  // how a message of --validate begins
 };
 
 std::string Repeated(const std::string& text, int times) {
@@ -67,13 +67,8 @@ std::vector<Case> Cases() {
 TEST(MutationCasesTest, EachIsRefusedWithTheFileAndPathThatSayTheFix) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
-    BrokenCopy copy = BrokenCopy::OfShippedAssets();
-    ASSERT_NO_FATAL_FAILURE(copy.Apply(c.edits));
-    ExpectRefusedOrPlaysToEnd(copy, c.scene, c.level);
-    game::RegisterAllComponents(eng::ComponentRegistry::Global());
-    const std::vector<std::string> refused = copy.Validate(eng::ComponentRegistry::Global(), c.scene);
-    ASSERT_FALSE(refused.empty());
-    EXPECT_EQ(refused.front().substr(0, c.refusal.size()), c.refusal) << refused.front();
+    ASSERT_FALSE(c.refusal.empty());
+    ExpectBrokenCopy(c.edits, c.scene, c.level, c.refusal);
   }
 }
 

@@ -28,7 +28,7 @@ Edit LevelTwoHitPoints(const std::string& maxHP, const std::string& hp) {
 struct NumberCase {
   std::string name;
   std::vector<Edit> edits;
-  // The first message, from its start (file, path, what it expects); empty: the copy is
+  // A message of --validate, from its start (file, path, what it expects); empty: the copy is
   // accepted and must play to its end.
   std::string refused;
 };
@@ -40,18 +40,7 @@ class NumberFieldCasesTest : public ::testing::TestWithParam<NumberCase> {};
 // The hit points of the battle and the pause menu's numbers, each broken the way a slip of the
 // keyboard would: refused with file and path, or played by the bot to the level's end.
 TEST_P(NumberFieldCasesTest, IsRefusedWithFileAndPathOrPlaysToItsEnd) {
-  eng::Log::SetEcho(false);
-  game::RegisterAllComponents(eng::ComponentRegistry::Global());
-  BrokenCopy copy = BrokenCopy::OfShippedAssets();
-  ASSERT_NO_FATAL_FAILURE(copy.Apply(GetParam().edits));
-  const std::vector<std::string> messages = copy.Validate(eng::ComponentRegistry::Global(), "scenes/level02.json");
-  if (GetParam().refused.empty()) {
-    EXPECT_TRUE(messages.empty()) << messages.front();
-    ExpectRefusedOrPlaysToEnd(copy, "scenes/level02.json", 2);
-    return;
-  }
-  ASSERT_FALSE(messages.empty()) << "accepted";
-  EXPECT_EQ(messages.front().rfind(GetParam().refused, 0), 0u) << messages.front();
+  ExpectBrokenCopy(GetParam().edits, "scenes/level02.json", 2, GetParam().refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(

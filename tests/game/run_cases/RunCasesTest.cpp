@@ -42,42 +42,12 @@ const std::string kHomeBase2 = kLevel2 + ": /objects/0: PartsCollector (from tem
 const std::string kHomeBox2 = kLevel2 + ": /objects/0: BoxCollider (from templates/base_player.json: /components/1): ";
 const std::string kPairs2 = kLevel2 + ": /objects/0/objects/worldSettings: PhysicsSettings._ignoredLayerPairs";
 
-struct RunCase {
-  const char* name;
-  std::vector<Edit> edits;
-  std::string scene;
-  int level;
-  // The start of the message that refuses it (file: JSON path: what); empty: it must play to its end.
-  std::string refusedWith;
-};
-void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
-
-class RunCasesTest : public ::testing::TestWithParam<RunCase> {
- protected:
-  void SetUp() override {
-    eng::Log::SetEcho(false);
-    game::RegisterAllComponents(eng::ComponentRegistry::Global());
-  }
-};
+using RunCase = CopyCase;
+class RunCasesTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RunCasesTest, IsRefusedWithFileAndPathOrPlaysToItsEnd) {
   const RunCase& c = GetParam();
-  BrokenCopy copy = BrokenCopy::OfShippedAssets();
-  ASSERT_NO_FATAL_FAILURE(copy.Apply(c.edits));
-  if (c.refusedWith.empty()) {
-    ExpectRefusedOrPlaysToEnd(copy, c.scene, c.level);
-    EXPECT_TRUE(copy.Validate(eng::ComponentRegistry::Global(), c.scene).empty())
-        << "a level at the edge of what a run allows is refused";
-    return;
-  }
-  const std::vector<std::string> refused = copy.Validate(eng::ComponentRegistry::Global(), c.scene);
-  std::string all;
-  bool found = false;
-  for (const std::string& m : refused) {
-    all += "\n  " + m;
-    found = found || m.rfind(c.refusedWith, 0) == 0;
-  }
-  EXPECT_TRUE(found) << "wanted a message beginning\n  " << c.refusedWith << "\ngot:" << (all.empty() ? " none" : all);
+  ExpectBrokenCopy(c.edits, c.scene, c.level, c.refusedWith);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,6 +134,6 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"EveryFieldPartOnOneSpot", {{kLevel2, R"("_positionScale": [1.0, 1.2])", R"("_positionScale": [0, 0])"}}, kLevel2, 2, ""},
         RunCase{"ARivalThatNeverMoves", {{"templates/rival.json", R"("_speed": 5.0)", R"("_speed": 0)"}}, kLevel2, 2, ""},
         RunCase{"ARivalAtTheTopSpeed", {{"templates/rival.json", R"("_speed": 5.0)", R"("_speed": 1000)"}}, kLevel2, 2, ""}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+    CaseName);
 
 }  // namespace

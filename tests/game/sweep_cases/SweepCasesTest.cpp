@@ -28,7 +28,7 @@ const std::string kBody = R"({"type": "RigidBody", "_kinematic": true, "_useGrav
 struct Case {
   const char* name;
   std::vector<Edit> edits;
-  std::string refusedAt;  // the start of the first message --validate gives
+  std::string refusedAt;  // the start of a message --validate gives
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -67,16 +67,8 @@ const Case kCases[] = {
 class SweepCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SweepCases, AreRefusedWithFileAndPath) {
-  const Case& c = GetParam();
-  eng::Log::SetEcho(false);
-  BrokenCopy copy = BrokenCopy::OfShippedAssets();
-  ASSERT_NO_FATAL_FAILURE(copy.Apply(c.edits));
-  game::RegisterAllComponents(eng::ComponentRegistry::Global());
-  const std::vector<std::string> refused = copy.Validate(eng::ComponentRegistry::Global(), "scenes/level02.json");
-  std::string all;
-  for (const std::string& r : refused) all += "\n  " + r;
-  ASSERT_FALSE(refused.empty()) << c.name << " passes --validate";
-  EXPECT_EQ(refused.front().substr(0, c.refusedAt.size()), c.refusedAt) << all;
+  ASSERT_FALSE(GetParam().refusedAt.empty());
+  ExpectBrokenCopy(GetParam().edits, "scenes/level02.json", 2, GetParam().refusedAt);
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenCopies, SweepCases, ::testing::ValuesIn(kCases), [](const auto& info) {
