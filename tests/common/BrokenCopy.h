@@ -10,7 +10,9 @@
 
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataValidator.h"
+#include "engine/core/Log.h"
 #include "engine/data/Registry.h"
+#include "game/AllComponents.h"
 #include "tests/engine/data/TempAssets.h"
 
 namespace brokencopy {
@@ -32,6 +34,10 @@ class BrokenCopy {
     BrokenCopy copy({});
     std::filesystem::copy(SR_SOURCE_ASSETS, copy.root_, std::filesystem::copy_options::recursive);
     return copy;
+  }
+  // The text of a shipped file, to build an edit or a new file from.
+  static std::string ShippedText(const std::string& file) {
+    return datatest::ReadFile(std::filesystem::path(SR_SOURCE_ASSETS) / file);
   }
 
   // Call under ASSERT_NO_FATAL_FAILURE: an edit that does not match is the test's own fault.
@@ -79,5 +85,24 @@ inline void ExpectMessages(const std::vector<std::string>& got, const std::vecto
   ASSERT_EQ(got.size(), want.size()) << all;
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].substr(0, want[i].size()), want[i]) << all;
 }
+
+// A row of a table of broken copies of the shipped assets, loaded as `scene`.
+struct LoadCase {
+  const char* name;
+  std::string scene;
+  std::vector<Edit> edits;
+  std::vector<std::string> errors;  // each message begins so, in order, and there are no others
+};
+inline void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+// A table of broken copies checked against the game's own components.
+class LoadCaseTest : public ::testing::TestWithParam<LoadCase> {
+ protected:
+  void SetUp() override {
+    eng::Log::SetEcho(false);
+    game::RegisterAllComponents(registry);
+  }
+  eng::ComponentRegistry registry;
+};
 
 }  // namespace brokencopy

@@ -42,22 +42,8 @@ std::string Prop(const char* name, const char* position, const char* size = "[1,
          R"(}, "components": [{"type": "MeshRenderer", "_shape": "Box", "_size": )" + size + R"(, "_color": "#D9A05B"}]})";
 }
 
-struct DressCase {
-  const char* name;
-  std::string scene;
-  std::vector<Edit> edits;
-  std::vector<std::string> errors;  // each begins so
-};
-void PrintTo(const DressCase& c, std::ostream* os) { *os << c.name; }
-
-class DressRulesTest : public ::testing::TestWithParam<DressCase> {
- protected:
-  void SetUp() override {
-    eng::Log::SetEcho(false);
-    game::RegisterAllComponents(registry);
-  }
-  eng::ComponentRegistry registry;
-};
+using DressCase = LoadCase;
+class DressRulesTest : public LoadCaseTest {};
 
 TEST_P(DressRulesTest, RefusesTheBrokenDressNamingFileAndPath) {
   BrokenCopy copy = BrokenCopy::OfShippedAssets();
@@ -78,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {kScene + ": /objects/0/components/0/_battleObjects: the ring holds 2 dresses below the battle object",
                    kScene + ": /objects/0: ConstructorManager (from templates/base_player.json: /components/3): the board is not dressed"}},
         DressCase{"AnUndressedScratchLevel", "scenes/scratch.json",
-                  {{"scenes/scratch.json", "", datatest::ReadFile(std::string(SR_SOURCE_ASSETS) + "/" + kScene)},
+                  {{"scenes/scratch.json", "", BrokenCopy::ShippedText(kScene)},
                    {"scenes/scratch.json", kRingEntry, ""}},
                   {}},
         DressCase{"APropOnTheRingFloor", kScene,

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,16 +23,9 @@ const std::string kLevel8 = "scenes/level08.json";
 const std::string kPlayer = "templates/player.json";
 const std::string kLevel = "templates/level.json";
 
-std::string Shipped(const std::string& file) {
-  std::ifstream in(std::string(SR_SOURCE_ASSETS) + "/" + file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The whole file again with one list (at a JSON pointer) made `times` as long.
 Edit Repeated(const std::string& file, const std::string& pointer, int times) {
-  nlohmann::json doc = nlohmann::json::parse(Shipped(file), nullptr, true, /*ignore_comments=*/true);
+  nlohmann::json doc = nlohmann::json::parse(BrokenCopy::ShippedText(file), nullptr, true, /*ignore_comments=*/true);
   nlohmann::json& list = doc[nlohmann::json::json_pointer(pointer)];
   const nlohmann::json one = list;
   for (int i = 1; i < times; ++i)

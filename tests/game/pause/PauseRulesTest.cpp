@@ -33,24 +33,10 @@ const std::string kSoundOff = R"("_shownWhenSoundOff": [
       ])";
 
 // The shipped level under another name, outside build.json.
-std::string ScratchLevel() { return datatest::ReadFile(std::string(SR_SOURCE_ASSETS) + "/" + kScene); }
+std::string ScratchLevel() { return BrokenCopy::ShippedText(kScene); }
 
-struct PauseCase {
-  const char* name;
-  std::string scene;
-  std::vector<Edit> edits;
-  std::vector<std::string> errors;  // each begins so
-};
-void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
-
-class PauseRulesTest : public ::testing::TestWithParam<PauseCase> {
- protected:
-  void SetUp() override {
-    eng::Log::SetEcho(false);
-    game::RegisterAllComponents(registry);
-  }
-  eng::ComponentRegistry registry;
-};
+using PauseCase = LoadCase;
+class PauseRulesTest : public LoadCaseTest {};
 
 TEST_P(PauseRulesTest, RefusesTheBrokenLevelNamingFileAndPath) {
   BrokenCopy copy = BrokenCopy::OfShippedAssets();

@@ -28,22 +28,8 @@ const std::string kLastFieldPart = R"("id": "tutorialPart2", "transform": {"posi
 const std::string kPartsList = R"("_parts": ["tutorialPart0", "tutorialPart1", "tutorialPart2"])";
 const std::string kPointerList = R"("_pointers": ["pointer0", "pointer1"])";
 
-struct RuleCase {
-  const char* name;
-  std::string scene;
-  std::vector<Edit> edits;
-  std::vector<std::string> errors;  // each message begins so, in order, and there are no others
-};
-void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
-
-class TutorialRulesTest : public ::testing::TestWithParam<RuleCase> {
- protected:
-  void SetUp() override {
-    eng::Log::SetEcho(false);
-    game::RegisterAllComponents(registry);
-  }
-  eng::ComponentRegistry registry;
-};
+using RuleCase = LoadCase;
+class TutorialRulesTest : public LoadCaseTest {};
 
 TEST_P(TutorialRulesTest, RefusesTheBrokenLevelNamingFileAndPath) {
   BrokenCopy copy = BrokenCopy::OfShippedAssets();
