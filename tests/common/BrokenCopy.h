@@ -3,6 +3,7 @@
 // text edits, then loaded or validated the way the game and --validate do.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -85,6 +86,17 @@ inline void ExpectMessages(const std::vector<std::string>& got, const std::vecto
   ASSERT_EQ(got.size(), want.size()) << all;
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].substr(0, want[i].size()), want[i]) << all;
 }
+
+// A row's name as a test's: anything but a letter or digit becomes '_'.
+struct RowName {
+  template <class Row>
+  std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+    std::string name = info.param.name;
+    for (char& c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+  }
+};
 
 // A row of a table of broken copies of the shipped assets, loaded as `scene`.
 struct LoadCase {

@@ -143,9 +143,4 @@ INSTANTIATE_TEST_SUITE_P(
                  {{kLevel, "\"_onClick\": [{\"target\": \"levelManager\", \"action\": \"LoadLevel\"}]", "\"_onClick\": []"}},
                  "is not bound to LevelManager.LoadLevel",
                  "scenes/level02.json"}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return n;
-    });
+    brokencopy::RowName());

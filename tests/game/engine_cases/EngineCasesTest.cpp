@@ -75,11 +75,6 @@ TEST_P(EngineCases, AreRefusedWithFileAndPathOrPlayToTheirEnd) {
   ExpectBrokenCopy(GetParam().edits, "scenes/level02.json", 2, GetParam().refusedAt);
 }
 
-INSTANTIATE_TEST_SUITE_P(BrokenCopies, EngineCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string n;
-                           for (const char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(BrokenCopies, EngineCases, ::testing::ValuesIn(kCases), brokencopy::RowName());
 
 }  // namespace

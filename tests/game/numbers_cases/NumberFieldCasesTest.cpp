@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -78,9 +77,4 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"a pop-in that never ends",
                    {{kPause, kOffset, "\"_resultsOffset\": [48, 70], \"_popInSeconds\": 1e30"}},
                    "templates/ui/pause.json: /components/1/_popInSeconds: expects a number from 0 to 5"}),
-    [](const ::testing::TestParamInfo<NumberCase>& info) {
-      std::string name = info.param.name;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    RowName());

@@ -3,7 +3,6 @@
 // the JSON path.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -71,10 +70,6 @@ TEST_P(SweepCases, AreRefusedWithFileAndPath) {
   ExpectBrokenCopy(GetParam().edits, "scenes/level02.json", 2, GetParam().refusedAt);
 }
 
-INSTANTIATE_TEST_SUITE_P(BrokenCopies, SweepCases, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string n;
-  for (const char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(BrokenCopies, SweepCases, ::testing::ValuesIn(kCases), brokencopy::RowName());
 
 }  // namespace
