@@ -149,13 +149,16 @@ void SceneReport::ErrorIn(std::string_view file, std::string_view pointer, std::
 namespace eng {
 
 void SceneReport::ErrorAt(const CheckedScene& plan, const CheckedComponent& c, std::string_view field,
-                          std::string_view what) {
+                          std::string_view what, std::optional<std::size_t> item) {
   if (std::optional<std::string> from = plan.TemplateSource(c)) {
     std::string name = c.type();
     if (!field.empty()) name += "." + std::string(field);
+    if (item) name += "[" + std::to_string(*item) + "]";
     ErrorIn(plan.file(), plan.PointerOf(c), name + " (from " + *from + "): " + std::string(what));
+  } else if (field.empty()) {
+    ErrorIn(plan.file(), plan.PointerOf(c), what);
   } else {
-    ErrorIn(plan.file(), field.empty() ? plan.PointerOf(c) : plan.FieldPointer(c, field), what);
+    ErrorIn(plan.file(), item ? plan.FieldPointer(c, field, *item) : plan.FieldPointer(c, field), what);
   }
 }
 

@@ -107,8 +107,10 @@ class SceneReport {
   void ErrorIn(std::string_view file, std::string_view pointer, std::string_view what);
   // A problem of one component (or one of its fields, when `field` is given) of `plan`, which
   // is this scene or one of its templates: at the entry that file writes for it, naming the
-  // template the component comes from when the file has no entry of its own for it.
-  void ErrorAt(const CheckedScene& plan, const CheckedComponent& c, std::string_view field, std::string_view what);
+  // template the component comes from when the file has no entry of its own for it. `item`
+  // narrows a list field to one of its entries.
+  void ErrorAt(const CheckedScene& plan, const CheckedComponent& c, std::string_view field, std::string_view what,
+               std::optional<std::size_t> item = std::nullopt);
   const std::string& file() const { return file_; }
   int count() const { return count_; }
 

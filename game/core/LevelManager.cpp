@@ -14,6 +14,8 @@ namespace {
 constexpr int kWrappedWin = std::numeric_limits<int>::min();
 
 bool PastTheTop(int level) { return level > LevelManager::kLastLevelNumber || level == kWrappedWin; }
+
+bool NamesLevelScene(long long scene) { return scene >= LevelManager::kFirstLevel && scene <= LevelManager::kLastLevel; }
 }  // namespace
 
 std::optional<LevelManager::StoredRange> LevelManager::RangeOf(std::string_view key) {
@@ -62,12 +64,12 @@ void LevelManager::KeepPlayedScene() {
   eng::ProgressStore& store = eng::Progress();
   if (store.HasKey(CURRENT_LEVEL)) {
     const int stored = store.GetInt(CURRENT_LEVEL);
-    if (stored >= kFirstLevel && stored <= kLastLevel) return;
+    if (NamesLevelScene(stored)) return;
   }
   // The boot played another scene in place of one that names none; the next win must count
   // on from the scene played, or it would lead back to the tutorial.
   const int played = object().scene().buildIndex();
-  store.SetInt(CURRENT_LEVEL, played >= kFirstLevel && played <= kLastLevel ? played : kFirstLevel);
+  store.SetInt(CURRENT_LEVEL, NamesLevelScene(played) ? played : kFirstLevel);
 }
 
 void LevelManager::Report(LevelState state) {
@@ -88,7 +90,7 @@ void LevelManager::IncreaseCurrentLevel() {
   const int global = std::min(PlayedLevel() + 1, kLastLevelNumber);
   // Only 16 occurs in play; any other value outside the levels would name no scene.
   const long long next = static_cast<long long>(store.GetInt(CURRENT_LEVEL)) + 1;
-  const int current = next == _levelsCount || next < kFirstLevel || next > kLastLevel ? kWrapTo : static_cast<int>(next);
+  const int current = next == _levelsCount || !NamesLevelScene(next) ? kWrapTo : static_cast<int>(next);
   // Both numbers of one win reach the disk together.
   store.SetInts({{GLOBAL_LEVEL, global}, {CURRENT_LEVEL, current}});
 }
@@ -97,7 +99,7 @@ int LevelManager::StoredLevelScene() {
   eng::ProgressStore& store = eng::Progress();
   if (!store.HasKey(CURRENT_LEVEL)) return kFirstLevel;
   const int stored = store.GetInt(CURRENT_LEVEL);
-  if (stored >= kFirstLevel && stored <= kLastLevel) return stored;
+  if (NamesLevelScene(stored)) return stored;
   eng::Log::Warning("stored CURRENT_LEVEL " + std::to_string(stored) + " names no level scene; loading level 1");
   return kFirstLevel;
 }

@@ -76,16 +76,7 @@ std::string QuotedName(const CheckedScene& s, int object) { return "'" + NameOf(
 
 void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c, const std::string& what,
           std::string_view field, std::optional<std::size_t> item) {
-  if (std::optional<std::string> from = s.TemplateSource(c)) {
-    std::string name = c.type();
-    if (!field.empty()) name += "." + std::string(field);
-    if (item) name += "[" + std::to_string(*item) + "]";
-    report.Error(s.PointerOf(c), name + " (from " + *from + "): " + what);
-  } else if (field.empty()) {
-    report.Error(s.PointerOf(c), what);
-  } else {
-    report.Error(item ? s.FieldPointer(c, field, *item) : s.FieldPointer(c, field), what);
-  }
+  report.ErrorAt(s, c, field, what, item);
 }
 
 std::string Num(float v) {

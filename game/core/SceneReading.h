@@ -84,9 +84,8 @@ bool Overlap(const WorldBox& a, const WorldBox& b);
 // "x -8 to 8, z 196.5 to 203.5", as a message names a box seen from above.
 std::string Span(const WorldBox& b);
 
-// Reports a problem of a component, or of one of its fields or list items. One the file
-// writes is named by its own path; one a template brings, by where the template is placed,
-// with the component, field and list item spelled out, since that path alone names none.
+// Reports a problem of a component, or of one of its fields or list items, as the engine's
+// SceneReport::ErrorAt does: the rules' argument order, what before where.
 void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c,
           const std::string& what, std::string_view field = {}, std::optional<std::size_t> item = std::nullopt);
 

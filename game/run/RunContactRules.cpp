@@ -62,15 +62,8 @@ std::optional<Box> ColliderBox(const CheckedScene& s, const CheckedComponent& c)
   } else {
     return std::nullopt;
   }
-  const eng::Mat4 world = s.WorldMatrix(c.object);
-  Box box{eng::Vec3(1e30f), eng::Vec3(-1e30f)};
-  for (int corner = 0; corner < 8; ++corner) {
-    const eng::Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
-    const eng::Vec3 p(world * eng::Vec4(centre + sign * half, 1.0f));
-    box.lo = glm::min(box.lo, p);
-    box.hi = glm::max(box.hi, p);
-  }
-  return box;
+  const WorldBox b = Around(s.WorldMatrix(c.object), centre, half, eng::Quat(1, 0, 0, 0));
+  return Box{b.min, b.max};
 }
 
 void BasesTakeDeliveries(const CheckedScene& s, SceneReport& report) {
