@@ -1,10 +1,12 @@
 #include "engine/data/SceneRules.h"
 
+#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <set>
 #include <stdexcept>
 
+#include "engine/data/BuildList.h"
 #include "engine/data/DataMessages.h"
 #include "engine/data/DataTemplate.h"
 #include "engine/data/JsonFile.h"
@@ -160,6 +162,22 @@ void SceneReport::ErrorAt(const CheckedScene& plan, const CheckedComponent& c, s
   } else {
     ErrorIn(plan.file(), item ? plan.FieldPointer(c, field, *item) : plan.FieldPointer(c, field), what);
   }
+}
+
+const std::vector<std::string>* CheckedScene::BuildList() const {
+  if (!buildList_) {
+    std::vector<std::string> ignored;
+    buildList_ = ReadBuildList(assetsRoot_, ignored);
+  }
+  return *buildList_ ? &**buildList_ : nullptr;
+}
+
+std::optional<std::size_t> CheckedScene::BuildIndex() const {
+  const std::vector<std::string>* scenes = BuildList();
+  if (!scenes) return std::nullopt;
+  const auto at = std::find(scenes->begin(), scenes->end(), file_);
+  if (at == scenes->end()) return std::nullopt;
+  return static_cast<std::size_t>(at - scenes->begin());
 }
 
 }  // namespace eng

@@ -84,6 +84,11 @@ class CheckedScene {
   // once: a rule about objects holds wherever they come from, spawned in play or placed.
   // Report what is found in one with SceneReport::ErrorIn(plan.file(), ...).
   std::vector<CheckedScene> WithTemplates() const;
+  // build.json's scenes as this scene's assets hold them (read once, for all the rules that
+  // ask), or nullptr when it does not read: its own check says why. This file's place in
+  // it, if any.
+  const std::vector<std::string>* BuildList() const;
+  std::optional<std::size_t> BuildIndex() const;
 
  private:
   std::string file_;
@@ -95,6 +100,7 @@ class CheckedScene {
   std::vector<CheckedObject> objects_;
   std::vector<CheckedComponent> components_;
   std::vector<std::vector<int>> children_;
+  mutable std::optional<std::optional<std::vector<std::string>>> buildList_;
 };
 
 // Where rules put what they find: "file: pointer: what", one message each.

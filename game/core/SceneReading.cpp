@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/data/BuildList.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -53,14 +52,7 @@ bool Within(const CheckedScene& s, int object, int ancestor) {
   return false;
 }
 
-std::optional<std::size_t> BuildIndexOf(const CheckedScene& s) {
-  std::vector<std::string> ignored;  // build.json's own check says what is wrong with it
-  const std::optional<std::vector<std::string>> scenes = eng::ReadBuildList(s.assetsRoot(), ignored);
-  if (!scenes) return std::nullopt;
-  const auto at = std::find(scenes->begin(), scenes->end(), s.file());
-  if (at == scenes->end()) return std::nullopt;
-  return static_cast<std::size_t>(at - scenes->begin());
-}
+std::optional<std::size_t> BuildIndexOf(const CheckedScene& s) { return s.BuildIndex(); }
 
 int MainCameraObject(const CheckedScene& s) {
   for (const CheckedComponent* c : s.ComponentsOf("Camera"))

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/data/BuildList.h"
 #include "engine/data/BuiltScene.h"
 #include "engine/data/SceneRules.h"
 #include "engine/nav/NavWorld.h"
@@ -135,18 +134,16 @@ void TutorialOnlyInTheTutorialLevel(const CheckedScene& s, SceneReport& report) 
            "a TutorialController in a level that is no tutorial (no GameController with IsTutorial set): it needs the "
            "tutorial's runner in the scene and no rivals; set IsTutorial or remove the controller");
   if (tutorials.empty()) return;
-  std::vector<std::string> ignored;
-  const std::optional<std::vector<std::string>> scenes = eng::ReadBuildList(s.assetsRoot(), ignored);
-  if (!scenes) return;  // build.json's own check says why; a scene outside the build is never played
-  const auto at = std::find(scenes->begin(), scenes->end(), s.file());
-  if (at == scenes->end()) return;
-  const auto index = at - scenes->begin();
-  if (index == kTutorialBuildIndex) return;
+  // A scene outside the build (or with no readable build list) is never played.
+  const std::optional<std::size_t> index = s.BuildIndex();
+  constexpr auto kTutorial = static_cast<std::size_t>(kTutorialBuildIndex);
+  if (!index || *index == kTutorial) return;
+  const std::vector<std::string>& scenes = *s.BuildList();
+  const std::string tutorialScene = kTutorial < scenes.size() ? " (" + scenes[kTutorial] + ")" : "";
   for (const CheckedComponent* gc : tutorials)
     Tell(report, s, *gc,
-         "set in build index " + std::to_string(index) + ": only build index " + std::to_string(kTutorialBuildIndex) +
-             " (" + (*scenes)[kTutorialBuildIndex] +
-             "), the first level a new player plays, is the tutorial; every other level plays with rivals, so clear it",
+         "set in build index " + std::to_string(*index) + ": only build index " + std::to_string(kTutorialBuildIndex) +
+             tutorialScene + ", the first level a new player plays, is the tutorial; every other level plays with rivals, so clear it",
          "IsTutorial");
 }
 
