@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -451,15 +453,27 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
 
   // The first scenes are read now, not only once loaded: data that cannot be loaded refuses
   // the run before it writes anything (a --scene the build list lacks, a damaged level).
+  // Their first loads build what was read here rather than reading the files again.
   const eng::SceneProvider scenes = eng::MakeSceneProvider(assets);
+  auto firstRecipes = std::make_shared<std::map<int, eng::SceneRecipe>>();
   for (const int index : {0, options.scene}) {
-    if (!scenes(index, error)) {
+    if (firstRecipes->contains(index)) continue;
+    std::optional<eng::SceneRecipe> recipe = scenes(index, error);
+    if (!recipe) {
       std::fprintf(stderr, "scrap-rumble: a scene could not be loaded: %s\n", error.c_str());
       return 1;
     }
+    firstRecipes->emplace(index, std::move(*recipe));
   }
   eng::Engine engine;
-  engine.SetSceneProvider(scenes);
+  engine.SetSceneProvider([scenes, firstRecipes](int index, std::string& error) -> std::optional<eng::SceneRecipe> {
+    if (auto it = firstRecipes->find(index); it != firstRecipes->end()) {
+      eng::SceneRecipe recipe = std::move(it->second);
+      firstRecipes->erase(it);
+      return recipe;
+    }
+    return scenes(index, error);
+  });
   if (options.autoplay) game::Autoplay::Begin(engine);
   eng::Audio& audio = engine.System<eng::Audio>();
   game::RegisterGameSounds(audio);

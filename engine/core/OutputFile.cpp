@@ -53,8 +53,8 @@ bool OutputFile::Open(const std::filesystem::path& path, std::string& error) {
                                 : std::string("cannot be written: ") + std::strerror(e));
     return false;
   }
-  if (::fstat(fd, &st) != 0 || NotAFile(st.st_mode)) {
-    error = shown + (NotAFile(st.st_mode) ? NotAFile(st.st_mode) : "cannot be looked at") + only;
+  if (const char* why = ::fstat(fd, &st) != 0 ? "cannot be looked at" : NotAFile(st.st_mode)) {
+    error = shown + why + only;
     ::close(fd);
     return false;
   }

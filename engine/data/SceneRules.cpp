@@ -146,10 +146,6 @@ void SceneReport::ErrorIn(std::string_view file, std::string_view pointer, std::
   ++count_;
 }
 
-}  // namespace eng
-
-namespace eng {
-
 void SceneReport::ErrorAt(const CheckedScene& plan, const CheckedComponent& c, std::string_view field,
                           std::string_view what, std::optional<std::size_t> item) {
   if (std::optional<std::string> from = plan.TemplateSource(c)) {

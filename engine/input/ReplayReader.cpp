@@ -18,8 +18,9 @@ namespace fmt = replay_format;
 constexpr std::uintmax_t kMaxBytes = 512ull * 1024 * 1024;
 // --frames counts in an int; over a year at 60 frames a second.
 constexpr std::int64_t kMaxFrames = INT32_MAX;
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> out;
+// Into `out`, emptied first: one list serves every line of a file.
+void Words(std::string_view line, std::vector<std::string_view>& out) {
+  out.clear();
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && line[i] == ' ') ++i;
@@ -27,7 +28,6 @@ std::vector<std::string_view> Words(std::string_view line) {
     while (i < line.size() && line[i] != ' ') ++i;
     if (i > start) out.push_back(line.substr(start, i - start));
   }
-  return out;
 }
 
 template <class N>
@@ -106,7 +106,7 @@ class Parser {
     ++number_;
     if (number_ == 1 && line_.rfind(kUtf8Mark, 0) == 0) line_.erase(0, kUtf8Mark.size());
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-    words_ = Words(line_);
+    Words(line_, words_);
     return true;
   }
   const std::vector<std::string_view>& words() const { return words_; }
