@@ -82,10 +82,13 @@ TEST_F(ReplayTest, ADrawnRecordingReplaysHeadless) {
 // theirs. The taps are at the menu's buttons on the 540x960 screen; "sound off" shows they hit.
 TEST_F(ReplayTest, APauseWithTapsOnTheMenuReplaysToTheSameHash) {
   const fs::path file = dir / "paused.replay";
-  const Outcome rec = Exec("--headless --seed 5 --scene 2 --frames 400 --key 100:Escape --tap 150:270,440 --tap 200:270,550 "
-                           "--data-dir " + data.string() + " --record " + file.string());
+  const Outcome rec = Exec(
+      "--headless --seed 5 --scene 2 --frames 400 --key 100:Escape --tap 150:270,440 --tap 200:270,550 "
+      "--data-dir " +
+      data.string() + " --record " + file.string());
   ASSERT_EQ(rec.exitCode, 0) << rec.output;
-  ASSERT_NE(rec.output.find("sound off"), std::string::npos) << "the tap missed the menu's sound button:\n" << rec.output;
+  ASSERT_NE(rec.output.find("sound off"), std::string::npos) << "the tap missed the menu's sound button:\n"
+                                                             << rec.output;
   const std::string hash = LastLineHash(rec.output);
   ASSERT_FALSE(hash.empty()) << rec.output;
   const Outcome r = Exec("--replay " + file.string() + " --headless");
@@ -118,19 +121,25 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithWhatIsWrong) {
       {"missing", "-", 2, "missing.replay: no such file"},
       {"empty", "", 2, "empty.replay: empty, not a replay"},
       {"foreign", "{\"GLOBAL_LEVEL\": 1}\n", 2, "foreign.replay:1: not a replay file"},
-      {"future", replaced("format 1\n", "format 2\n"), 2, "future.replay:2: written in replay format 2, this build reads format 1"},
-      {"other-version", replaced("game 1.0.0\n", "game 0.9.1\n"), 2, "other-version.replay:3: recorded by scrap-rumble 0.9.1, this is 1.0.0"},
-      {"bad-header", replaced("seed 7\n", "seed seven\n"), 2, "bad-header.replay:4: expects 'seed <number>', got 'seed seven'"},
+      {"future", replaced("format 1\n", "format 2\n"), 2,
+       "future.replay:2: written in replay format 2, this build reads format 1"},
+      {"other-version", replaced("game 1.0.0\n", "game 0.9.1\n"), 2,
+       "other-version.replay:3: recorded by scrap-rumble 0.9.1, this is 1.0.0"},
+      {"bad-header", replaced("seed 7\n", "seed seven\n"), 2,
+       "bad-header.replay:4: expects 'seed <number>', got 'seed seven'"},
       {"cut-short", text.substr(0, endAt), 2, "cut-short.replay: cut short after frame 120"},
       {"bad-number", replaced(" set 1 ", " set 1 2,5e "), 2, ": unknown or damaged record"},
       {"unknown-record", replaced("dt ", "120 jump\ndt "), 2, ": unknown or damaged record '120 jump'"},
       {"wrong-count", replaced("end 120 ", "end 121 "), 2, ": the end record says 121 frames, but the file times 120"},
       {"after-end", text + "5 keydown W\n", 2, ": a line after the end record"},
-      {"bad-setting", replaced("stored ", "setting sound maybe\nstored "), 2, "expects 'setting <key> true|false, before the first frame'"},
-      {"no-such-scene", replaced("scene 2\n", "scene 99\n"), 2, "no-such-scene.replay:5: scene 99 is not in this game (its build indices are 0 to 15)"},
+      {"bad-setting", replaced("stored ", "setting sound maybe\nstored "), 2,
+       "expects 'setting <key> true|false, before the first frame'"},
+      {"no-such-scene", replaced("scene 2\n", "scene 99\n"), 2,
+       "no-such-scene.replay:5: scene 99 is not in this game (its build indices are 0 to 15)"},
       {"stored-past-range", replaced("stored GLOBAL_LEVEL 2\n", "stored GLOBAL_LEVEL 2147483647\n"), 2,
        ":10: stored GLOBAL_LEVEL 2147483647 is out of the game's range (1 to "},
-      {"binary", replaced(" set 1 ", std::string(" set 1 \x01\xff'\\ ")), 2, "unknown or damaged record '3 set 1 \\x01\\xff\\'\\\\ "},
+      {"binary", replaced(" set 1 ", std::string(" set 1 \x01\xff'\\ ")), 2,
+       "unknown or damaged record '3 set 1 \\x01\\xff\\'\\\\ "},
       {"utf16", std::string("\xff\xfes\0c\0r\0"), 2, "utf16.replay:1: not a replay file (it is saved as UTF-16 text"},
       {"other-hash", otherHash, 1, "the replay went another way: it ended after 120 frames"},
   };
@@ -159,7 +168,8 @@ TEST_F(ReplayTest, AHugeLineIsRefusedQuicklyWithAShortExcerpt) {
   const Outcome r = Exec("--replay " + huge.string() + " --headless");
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
   EXPECT_EQ(r.exitCode, 2) << r.output.substr(0, 2000);
-  EXPECT_NE(r.output.find("a line longer than any record (over 1024 bytes), not a replay's: '5 set 1 999"), std::string::npos)
+  EXPECT_NE(r.output.find("a line longer than any record (over 1024 bytes), not a replay's: '5 set 1 999"),
+            std::string::npos)
       << r.output.substr(0, 2000);
   EXPECT_LT(r.output.size(), 400u);
 }
@@ -195,7 +205,8 @@ TEST_F(ReplayTest, CrlfLineEndsAndAByteOrderMarkReadAndOverriddenFlagsAreSaid) {
   std::ofstream(dir / "wide.replay") << wide;
   const Outcome drawn = Exec("--replay " + (dir / "wide.replay").string() + " --offscreen");
   EXPECT_EQ(drawn.exitCode, 1) << drawn.output;
-  EXPECT_NE(drawn.output.find("its recorded screen of 20000x960 is larger than a window or picture can be"), std::string::npos)
+  EXPECT_NE(drawn.output.find("its recorded screen of 20000x960 is larger than a window or picture can be"),
+            std::string::npos)
       << drawn.output;
   EXPECT_NE(drawn.output.find("--headless plays it"), std::string::npos) << drawn.output;
   EXPECT_EQ(drawn.output.find("or --offscreen"), std::string::npos) << drawn.output;
@@ -208,7 +219,8 @@ TEST_F(ReplayTest, CrlfLineEndsAndAByteOrderMarkReadAndOverriddenFlagsAreSaid) {
 TEST_F(ReplayTest, ARunFromStoredNumbersOutOfRangeRecordsAReplayThatPlays) {
   std::ofstream(data / "progress.json") << "{\"GLOBAL_LEVEL\": 0, \"CURRENT_LEVEL\": 40}";
   const fs::path file = dir / "low.replay";
-  const Outcome rec = Exec("--headless --seed 2 --frames 200 --data-dir " + data.string() + " --record " + file.string());
+  const Outcome rec =
+      Exec("--headless --seed 2 --frames 200 --data-dir " + data.string() + " --record " + file.string());
   ASSERT_EQ(rec.exitCode, 0) << rec.output;
   EXPECT_EQ(ReadFile(file).find("stored "), std::string::npos) << ReadFile(file);
   const Outcome r = Exec("--replay " + file.string() + " --headless");
@@ -224,7 +236,8 @@ TEST_F(ReplayTest, RecordingWhereNothingCanBeWrittenOrTogetherWithAReplayIsRefus
   } cases[] = {
       {"--headless --frames 10 --record " + (dir / "no" / "such" / "folder" / "x.replay").string(), 1,
        "x.replay: cannot be written: No such file or directory"},
-      {"--headless --record " + (dir / "a").string() + " --replay " + (dir / "b").string(), 2, "--record and --replay together"},
+      {"--headless --record " + (dir / "a").string() + " --replay " + (dir / "b").string(), 2,
+       "--record and --replay together"},
       {"--headless --replay " + (dir / "b").string() + " --seed 3", 2, "--seed with --replay"},
   };
   for (const auto& c : cases) {
@@ -233,4 +246,15 @@ TEST_F(ReplayTest, RecordingWhereNothingCanBeWrittenOrTogetherWithAReplayIsRefus
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     EXPECT_EQ(r.output.find("phase:"), std::string::npos) << c.args << " played a game:\n" << r.output;
   }
+}
+
+// A recording kept in the tree from an earlier build (level 2 by the bot, seed 5, through its
+// results to level 3's start): the game still plays it to the state it ended on then. A
+// change that moves what the game does, frame for frame, fails here.
+TEST_F(ReplayTest, ARecordingFromAnEarlierBuildStillReplaysToItsHash) {
+  const fs::path file = fs::path(SR_SOURCE_DIR) / "tests/e2e/recordings/level02_seed5.replay";
+  const Outcome r = Exec("--replay " + file.string() + " --headless --data-dir " + data.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(LastLineHash(r.output), "c6050c9fb20f2339") << r.output;
+  EXPECT_NE(r.output.find("level03"), std::string::npos) << r.output;
 }
