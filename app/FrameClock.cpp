@@ -14,7 +14,8 @@ void FrameClock::Stop(eng::Engine& engine, int frame) {
   const double ms = std::chrono::duration<double, std::milli>(spent_).count();
   spent_ = {};
   if (frame == 0) return;  // the boot's first: the context and everything else is made then
-  if (ms > kSlowMs) std::fprintf(stderr, "timing: frame %d of %s took %.1f ms\n", frame, engine.scene().name().c_str(), ms);
+  if (ms > kSlowMs)
+    std::fprintf(stderr, "timing: frame %d of %s took %.1f ms\n", frame, engine.scene().name().c_str(), ms);
   if (ms > worstMs_) {
     worstMs_ = ms;
     worstFrame_ = frame;
@@ -26,8 +27,10 @@ void FrameClock::Stop(eng::Engine& engine, int frame) {
 
 void FrameClock::Report() const {
   if (!on_ || frames_ == 0) return;
-  std::fprintf(stderr, "timing: %d frames after the first: median %.1f ms, 90th percentile %.1f ms, slowest %.1f ms (frame %d of %s)\n",
-               frames_, Quantile(0.5), Quantile(0.9), worstMs_, worstFrame_, worstScene_.c_str());
+  std::fprintf(
+      stderr,
+      "timing: %d frames after the first: median %.1f ms, 90th percentile %.1f ms, slowest %.1f ms (frame %d of %s)\n",
+      frames_, Quantile(0.5), Quantile(0.9), worstMs_, worstFrame_, worstScene_.c_str());
 }
 
 double FrameClock::Quantile(double q) const {

@@ -112,8 +112,9 @@ eng::Bitmap DrawIcon(int size) {
       float r = 0, g = 0, b = 0, covered = 0;
       for (int sy = 0; sy < samples; ++sy)
         for (int sx = 0; sx < samples; ++sx) {
-          const P p{(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / static_cast<float>(samples)) * pixel - 1.0f,
-                    1.0f - (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / static_cast<float>(samples)) * pixel};
+          const P p{
+              (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / static_cast<float>(samples)) * pixel - 1.0f,
+              1.0f - (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / static_cast<float>(samples)) * pixel};
           const Rgb* top = nullptr;
           for (const Layer& l : layers)
             if (l.shape(p) <= 0.0f) top = &l.colour;
@@ -124,7 +125,8 @@ eng::Bitmap DrawIcon(int size) {
           covered += 1.0f;
         }
       // Straight alpha: the colour of the covered samples, the alpha their share.
-      std::uint8_t* px = &out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
+      std::uint8_t* px =
+          &out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
       if (covered > 0) {
         px[0] = Byte(r / covered);
         px[1] = Byte(g / covered);

@@ -12,9 +12,9 @@ constexpr int kFps = 60;                  // the headless frame rate pictures ar
 constexpr int kDragHeld = 4;              // halfway through the bot's drag: moved, not yet let go
 constexpr int kOpeningAt = kFps * 3 / 2;  // midway through the flight past the player's robot
 constexpr int kRivalIntroAt = kFps * 7 / 2;
-constexpr int kHitShown = 3;              // the spark is under way
-constexpr int kBannerAt = kFps * 5 / 4;   // the banner's scale-in has ended
-constexpr int kListAt = kFps * 33 / 10;   // the list has scrolled to the player's row
+constexpr int kHitShown = 3;             // the spark is under way
+constexpr int kBannerAt = kFps * 5 / 4;  // the banner's scale-in has ended
+constexpr int kListAt = kFps * 33 / 10;  // the list has scrolled to the player's row
 }  // namespace
 
 bool MomentWatch::Once(bool& taken, bool now) {

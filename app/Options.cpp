@@ -35,7 +35,8 @@ std::string Usage() {
          "  --screenshot DIR      save a picture at each phase change, 5 s into each phase and at the end\n"
          "  --sound-log FILE      write every sound started (frame, game time, name) to FILE\n"
          "  --record FILE         write the run's seed, start and input to FILE, to replay it exactly\n"
-         "  --replay FILE         play a recording back as recorded (progress, settings, screen; the files are left untouched)\n"
+         "  --replay FILE         play a recording back as recorded (progress, settings, screen; the files are left "
+         "untouched)\n"
          "  --reset-progress      forget the stored level numbers before starting\n"
          "  --autoplay            a bot plays, steering through the on-screen joystick\n"
          "  --timing              log the time from start to each scene's first drawn frame\n"
@@ -49,8 +50,10 @@ std::string Usage() {
          "a write to it that fails (a full disk) stops the run at once.\n"
          "exit status:\n"
          "  0  the run ended as asked (a replay: on the recorded state)\n"
-         "  1  the run failed: a file or folder it cannot use, no window, a write that failed, a replay that went another way\n"
-         "  2  a bad command line, or a replay file that cannot be played (damaged, cut short, foreign or from another version)\n";
+         "  1  the run failed: a file or folder it cannot use, no window, a write that failed, a replay that went "
+         "another way\n"
+         "  2  a bad command line, or a replay file that cannot be played (damaged, cut short, foreign or from another "
+         "version)\n";
 }
 
 std::string VersionLine() { return std::string("scrap-rumble ") + SR_GAME_VERSION; }
@@ -79,20 +82,30 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (setsTheGame != "--record") setsTheGame = a;
     std::string v;
     long long n = 0;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--offscreen") o.offscreen = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--reset-progress") o.resetProgress = true;
-    else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--timing") o.timing = true;
-    else if (a == "--mute") o.mute = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--offscreen")
+      o.offscreen = true;
+    else if (a == "--fullscreen")
+      o.fullscreen = true;
+    else if (a == "--reset-progress")
+      o.resetProgress = true;
+    else if (a == "--autoplay")
+      o.autoplay = true;
+    else if (a == "--timing")
+      o.timing = true;
+    else if (a == "--mute")
+      o.mute = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
     else if (a == "--frames") {
       if (value(i, a, v) && !ParseInt(v, 0, INT32_MAX, n)) r.error = "--frames expects a whole number, got '" + v + "'";
       o.frames = static_cast<int>(n);
     } else if (a == "--levels") {
-      if (value(i, a, v) && !ParseInt(v, 1, INT32_MAX, n)) r.error = "--levels expects a number of levels from 1 up, got '" + v + "'";
+      if (value(i, a, v) && !ParseInt(v, 1, INT32_MAX, n))
+        r.error = "--levels expects a number of levels from 1 up, got '" + v + "'";
       o.levels = static_cast<int>(n);
     } else if (a == "--seed") {
       if (value(i, a, v) && !ParseInt(v, 0, INT64_MAX, n)) r.error = "--seed expects a whole number, got '" + v + "'";
@@ -105,8 +118,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (value(i, a, v)) {
         const auto colon = v.find(':'), comma = v.find(',');
         long long f = 0, x = 0, y = 0;
-        if (colon == std::string::npos || comma == std::string::npos || comma < colon || !ParseInt(v.substr(0, colon), 0, INT32_MAX, f) ||
-            !ParseInt(v.substr(colon + 1, comma - colon - 1), 0, 16384, x) || !ParseInt(v.substr(comma + 1), 0, 16384, y))
+        if (colon == std::string::npos || comma == std::string::npos || comma < colon ||
+            !ParseInt(v.substr(0, colon), 0, INT32_MAX, f) ||
+            !ParseInt(v.substr(colon + 1, comma - colon - 1), 0, 16384, x) ||
+            !ParseInt(v.substr(comma + 1), 0, 16384, y))
           r.error = "--tap expects FRAME:X,Y in whole numbers, got '" + v + "'";
         o.taps.push_back({static_cast<int>(f), static_cast<float>(x), static_cast<float>(y)});
       }
@@ -123,23 +138,26 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (value(i, a, v)) {
         const auto x = v.find('x');
         long long w = 0, h = 0;
-        if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 16384, w) || !ParseInt(v.substr(x + 1), 64, 16384, h))
+        if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 16384, w) ||
+            !ParseInt(v.substr(x + 1), 64, 16384, h))
           r.error = "--window expects WIDTHxHEIGHT, got '" + v + "'";
         o.windowWidth = static_cast<int>(w);
         o.windowHeight = static_cast<int>(h);
         o.windowSizeAsked = true;
       }
-    } else if (a == "--data-dir") folder(i, a, o.dataDir);
-    else if (a == "--assets") folder(i, a, o.assetsDir);
-    else if (a == "--screenshot") folder(i, a, o.screenshotDir);
+    } else if (a == "--data-dir")
+      folder(i, a, o.dataDir);
+    else if (a == "--assets")
+      folder(i, a, o.assetsDir);
+    else if (a == "--screenshot")
+      folder(i, a, o.screenshotDir);
     else if (a == "--sound-log") {
-      if (value(i, a, o.soundLog) && o.soundLog.empty()) r.error = "--sound-log expects a file name, got an empty value";
-    }
-    else if (a == "--record" || a == "--replay") {
+      if (value(i, a, o.soundLog) && o.soundLog.empty())
+        r.error = "--sound-log expects a file name, got an empty value";
+    } else if (a == "--record" || a == "--replay") {
       std::string& file = a == "--record" ? o.recordFile : o.replayFile;
       if (value(i, a, file) && file.empty()) r.error = a + " expects a file, got an empty value";
-    }
-    else if (a == "--validate") {
+    } else if (a == "--validate") {
       o.validate = true;
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validatePaths.push_back(args[++i]);
     } else {

@@ -44,7 +44,7 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::string screenshotDir;
-  std::string soundLog;  // empty: no sound log
+  std::string soundLog;    // empty: no sound log
   std::string recordFile;  // --record: write the run down to play it back
   std::string replayFile;  // --replay: play a recording back
   std::vector<std::string> validatePaths;

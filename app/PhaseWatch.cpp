@@ -20,7 +20,8 @@ std::optional<PhaseWatch::Change> PhaseWatch::Changed(eng::Engine& engine) {
 void PhaseLog::AfterFrame(eng::Engine& engine) {
   const auto change = watch_.Changed(engine);
   if (!change) return;
-  std::string line = "phase: " + change->phase + " (" + change->scene + ", frame " + std::to_string(engine.time().frameCount) + ")";
+  std::string line =
+      "phase: " + change->phase + " (" + change->scene + ", frame " + std::to_string(engine.time().frameCount) + ")";
   // The results say how the battle went, so a headless run shows the balance of each level.
   if (change->phase == "Results")
     if (game::BattleUIController* health = game::BattleUIController::Instance()) {

@@ -105,7 +105,8 @@ float ReplayTape::BeforeFrame(eng::Engine& engine, float dt) {
   }
   eng::Input& input = engine.System<eng::Input>();
   const eng::Replay& r = *replay_;
-  while (nextScreen_ < r.screens.size() && r.screens[nextScreen_].frame <= frame) screen_ = r.screens[nextScreen_++].screen;
+  while (nextScreen_ < r.screens.size() && r.screens[nextScreen_].frame <= frame)
+    screen_ = r.screens[nextScreen_++].screen;
   // Every frame: a drawn replay's own window (resized, high-DPI) must not steer the game.
   engine.screen() = screen_;
   while (nextInput_ < r.inputs.size() && r.inputs[nextInput_].frame == frame) input.Feed(r.inputs[nextInput_++].record);
@@ -140,7 +141,8 @@ int ReplayTape::Report(int runCode) {
                  static_cast<long long>(frames_), hash, static_cast<long long>(replay_->frames), recorded);
     code = 1;
   } else if (replay_) {
-    std::fprintf(stderr, "scrap-rumble: the replay matches the recording (%lld frames)\n", static_cast<long long>(frames_));
+    std::fprintf(stderr, "scrap-rumble: the replay matches the recording (%lld frames)\n",
+                 static_cast<long long>(frames_));
   }
   std::fflush(stderr);
   std::printf("state hash: %s\n", hash);

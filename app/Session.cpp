@@ -24,8 +24,8 @@
 #include "engine/core/OutputFile.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/DataValidator.h"
 #include "engine/data/DataPaths.h"
+#include "engine/data/DataValidator.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SettingsStore.h"
@@ -38,8 +38,8 @@
 #include "game/core/BuildListRules.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
-#include "game/sound/GameSounds.h"
 #include "game/core/SoundChoice.h"
+#include "game/sound/GameSounds.h"
 
 namespace app {
 namespace {
@@ -67,9 +67,7 @@ class FirstFrames {
   std::string last_;
 };
 
-void RegisterEverything() {
-  game::RegisterAllComponents(eng::ComponentRegistry::Global());
-}
+void RegisterEverything() { game::RegisterAllComponents(eng::ComponentRegistry::Global()); }
 }  // namespace
 
 int Validate(const std::filesystem::path& assets, const std::vector<std::string>& paths) {
@@ -337,10 +335,11 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
   if (!options.screenshotDir.empty()) po.screenshotDir = options.screenshotDir;
   // A recorded screen no window can have: only a headless replay, which needs none, plays it.
   if (replaying && (po.width > eng::Platform::kMaxSide || po.height > eng::Platform::kMaxSide)) {
-    std::fprintf(stderr,
-                 "scrap-rumble: --replay %s: its recorded screen of %dx%d is larger than a window or picture can be (%d "
-                 "pixels a side); --headless plays it without pictures\n",
-                 options.replayFile.c_str(), po.width, po.height, eng::Platform::kMaxSide);
+    std::fprintf(
+        stderr,
+        "scrap-rumble: --replay %s: its recorded screen of %dx%d is larger than a window or picture can be (%d "
+        "pixels a side); --headless plays it without pictures\n",
+        options.replayFile.c_str(), po.width, po.height, eng::Platform::kMaxSide);
     return 1;
   }
   eng::Platform platform;
@@ -447,7 +446,8 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
   launch.UseProgress();
   // Drawn here when not given, so a recording can name the seed the game played with.
   const std::uint64_t seed =
-      options.seed ? *options.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+      options.seed ? *options.seed
+                   : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   eng::Random::Seed(seed);
   RegisterEverything();
 
@@ -499,7 +499,8 @@ void SayWhatTheReplayOverrides(const Options& o) {
   auto add = [](std::string& to, const char* what) { to += (to.empty() ? "" : ", ") + std::string(what); };
   if (o.mute) add(overrides, "--mute (the sound is on or off as recorded)");
   if (o.windowSizeAsked) add(overrides, "--window (the recorded screen size is used)");
-  if (!o.dataDir.empty()) add(ignores, "--data-dir (the recorded progress is played in memory; no file is read or written)");
+  if (!o.dataDir.empty())
+    add(ignores, "--data-dir (the recorded progress is played in memory; no file is read or written)");
   if (overrides.empty() && ignores.empty()) return;
   std::string said = "scrap-rumble: --replay plays the recording as it was made: it";
   if (!overrides.empty()) said += " overrides " + overrides;

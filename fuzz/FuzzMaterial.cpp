@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     for (auto& [name, value] : fields.items()) {
       if (!value.is_number() && !(value.is_array() && !value.empty() && value.front().is_number())) continue;
       eng::Json edge = fields;
-      if (value.is_number()) edge[name] = 1e20;
+      if (value.is_number())
+        edge[name] = 1e20;
       else
         for (auto& n : edge[name]) n = 1e20;
       Write(out / "seeds" / ("edge-" + type + name + ".json"),

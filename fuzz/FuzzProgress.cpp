@@ -36,8 +36,8 @@ const fs::path& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fs::path& dir = Folder();
   for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
-  std::ofstream(dir / eng::ProgressStore::kFileName, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                             static_cast<std::streamsize>(size));
+  std::ofstream(dir / eng::ProgressStore::kFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   eng::ProgressStore store(dir);
   const auto read = store.values();
   if (!read.empty()) {

@@ -60,11 +60,14 @@ void Change(Json& v, std::minstd_rand& rng) {
     v = !v.get<bool>();
   } else if (v.is_array()) {
     const std::size_t at = rng() % v.size();
-    if (rng() % 2) v.erase(at);
-    else v.push_back(v[at]);  // one more of the same: counts past what the checks expect
+    if (rng() % 2)
+      v.erase(at);
+    else
+      v.push_back(v[at]);  // one more of the same: counts past what the checks expect
   } else if (v.is_number_integer()) {
     const long long n = v.get<long long>();
-    v = rng() % 2 ? n + static_cast<long long>(pick(-2, -1, 1, 2)) : static_cast<long long>(pick(0, -1, 1 << 16, 2147483647));
+    v = rng() % 2 ? n + static_cast<long long>(pick(-2, -1, 1, 2))
+                  : static_cast<long long>(pick(0, -1, 1 << 16, 2147483647));
   } else {
     const double x = v.get<double>();
     v = rng() % 2 ? x * pick(-1, 0, 0.001, 0.5, 2, 1000) : pick(0, -1, 1e-7, 1e7, 1e20, -1e20);
@@ -97,7 +100,8 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> messages;
-  const auto recipe = Loader().LoadSceneText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", messages);
+  const auto recipe =
+      Loader().LoadSceneText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", messages);
   if (!recipe) return 0;
   eng::Engine engine;
   auto scene = std::make_unique<eng::Scene>(recipe->name);

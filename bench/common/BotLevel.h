@@ -63,7 +63,8 @@ class BotLevel {
     Load(engine);
   }
   void Load(eng::Engine& engine) {
-    if (!engine.LoadScene(level_)) throw std::runtime_error("level " + std::to_string(level_) + " did not load: " + engine.lastLoadError());
+    if (!engine.LoadScene(level_))
+      throw std::runtime_error("level " + std::to_string(level_) + " did not load: " + engine.lastLoadError());
   }
   // Plays frames until `done` holds; an error names how far the level got.
   void PlayUntil(eng::Engine& engine, const std::function<bool()>& done, int maxFrames) {
@@ -72,8 +73,9 @@ class BotLevel {
       engine.Frame(kDt);
     }
     if (!done())
-      throw std::runtime_error("level " + std::to_string(level_) + " stood at phase " + game::GameController::PhaseName(Phase()) +
-                               " after " + std::to_string(maxFrames) + " frames");
+      throw std::runtime_error("level " + std::to_string(level_) + " stood at phase " +
+                               game::GameController::PhaseName(Phase()) + " after " + std::to_string(maxFrames) +
+                               " frames");
   }
 
   // The phase counter of the level now loaded, -1 when none is.

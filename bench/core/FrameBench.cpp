@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 
-
 namespace {
 using namespace eng;
 

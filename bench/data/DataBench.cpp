@@ -53,8 +53,10 @@ fs::path WideAssets(int children) {
   std::string piles;
   piles.reserve(static_cast<std::size_t>(children) * 32);
   for (int i = 0; i < children; ++i) {
-    if (i % 32 == 0) piles += (i ? "]}," : "") + std::string(R"({"name":"Pile","components":[)");
-    else piles += ',';
+    if (i % 32 == 0)
+      piles += (i ? "]}," : "") + std::string(R"({"name":"Pile","components":[)");
+    else
+      piles += ',';
     piles += R"({"type":"Crate","_weight":3})";
   }
   if (children > 0) piles += "]}";
@@ -90,9 +92,19 @@ void BM_LoadScene(benchmark::State& state, const char* scene) {
 }
 // Warmed up, so that the largest step is not also the one paying for fresh memory.
 BENCHMARK_CAPTURE(BM_LoadScene, WithChildren, "scenes/written.json")
-    ->Arg(10000)->Arg(100000)->Arg(bench::Sized(1000000, 20000))->MinWarmUpTime(bench::Sized(1.0, 0.0))->MinTime(bench::Sized(2.0, 0.001))->Unit(benchmark::kMillisecond);
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(bench::Sized(1000000, 20000))
+    ->MinWarmUpTime(bench::Sized(1.0, 0.0))
+    ->MinTime(bench::Sized(2.0, 0.001))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadScene, FullObjects, "scenes/crowded.json")
-    ->Arg(10000)->Arg(100000)->Arg(bench::Sized(1000000, 20000))->MinWarmUpTime(bench::Sized(1.0, 0.0))->MinTime(bench::Sized(2.0, 0.001))->Unit(benchmark::kMillisecond);
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(bench::Sized(1000000, 20000))
+    ->MinWarmUpTime(bench::Sized(1.0, 0.0))
+    ->MinTime(bench::Sized(2.0, 0.001))
+    ->Unit(benchmark::kMillisecond);
 
 // What --validate costs: the build list, both scenes and the template, with a fresh loader.
 void BM_ValidateChildren(benchmark::State& state) {
@@ -105,6 +117,11 @@ void BM_ValidateChildren(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ValidateChildren)
-    ->Arg(10000)->Arg(100000)->Arg(bench::Sized(1000000, 20000))->MinWarmUpTime(bench::Sized(1.0, 0.0))->MinTime(bench::Sized(2.0, 0.001))->Unit(benchmark::kMillisecond);
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(bench::Sized(1000000, 20000))
+    ->MinWarmUpTime(bench::Sized(1.0, 0.0))
+    ->MinTime(bench::Sized(2.0, 0.001))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,15 +28,16 @@ namespace {
 constexpr int kLevel = 2;
 constexpr int kFighting = static_cast<int>(game::GameController::GameState::FightingState);
 constexpr int kResults = 5;
-constexpr int kOpening = 60 * 5;           // the camera's opening and the robots' start delay, and a beat
-constexpr int kToTheBattle = 60 * 120;     // the bot's run and board take well under this
+constexpr int kOpening = 60 * 5;        // the camera's opening and the robots' start delay, and a beat
+constexpr int kToTheBattle = 60 * 120;  // the bot's run and board take well under this
 constexpr int kThroughTheBattle = 60 * 180;
-constexpr int kDeepHealth = 1 << 20;       // nobody is knocked out while measured
+constexpr int kDeepHealth = 1 << 20;  // nobody is knocked out while measured
 
 // The fight under way, made endless so that every measured frame holds the same work.
 void OpenTheFight(bench::BotLevel& level, eng::Engine& engine) {
   level.Start(engine);
-  level.PlayUntil(engine, [] { return bench::BotLevel::Phase() == kFighting; }, kToTheBattle);
+  level.PlayUntil(
+      engine, [] { return bench::BotLevel::Phase() == kFighting; }, kToTheBattle);
   for (int i = 0; i < kOpening; ++i) engine.Frame(bench::BotLevel::kDt);
   game::BattleUIController::Require().GetHPs() = {kDeepHealth, kDeepHealth};
 }
@@ -75,7 +76,8 @@ void BM_PausedFrame(benchmark::State& state) {
   bench::BotLevel level(kLevel);
   eng::Engine engine;
   level.Start(engine);
-  level.PlayUntil(engine, [] { return bench::BotLevel::Phase() == kRunning; }, kToTheBattle);
+  level.PlayUntil(
+      engine, [] { return bench::BotLevel::Phase() == kRunning; }, kToTheBattle);
   for (int i = 0; i < 120; ++i) engine.Frame(bench::BotLevel::kDt);
   eng::Input::Get().Inject(eng::InputEvent::KeyDown(eng::Key::Escape));
   eng::Input::Get().Inject(eng::InputEvent::KeyUp(eng::Key::Escape));
@@ -179,7 +181,8 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
     if (engine.scenesSet() == loads) state.SkipWithError("the level did not reach the next one");
     // The test build's run of this benchmark is the check that a steady frame stays free of
     // allocations: there an allocating one fails.
-    if (bench::Smoke() && steadyAllocs > 0) state.SkipWithError("a steady frame allocated (SR_ALLOC_TRACE=1 shows where)");
+    if (bench::Smoke() && steadyAllocs > 0)
+      state.SkipWithError("a steady frame allocated (SR_ALLOC_TRACE=1 shows where)");
     state.counters["load_allocs"] = static_cast<double>(loadAllocs);
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["steady_allocs"] = static_cast<double>(steadyAllocs);
@@ -195,9 +198,11 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
                   std::to_string(t.eventAllocs) + " allocations)";
     }
     char line[160];
-    std::snprintf(line, sizeof line, "level%02d: %llu frames, %llu steady, %llu allocations in steady frames; load %llu allocations; events: ",
-                  levelNumber, static_cast<unsigned long long>(frames), static_cast<unsigned long long>(steadyFrames),
-                  static_cast<unsigned long long>(steadyAllocs), static_cast<unsigned long long>(loadAllocs));
+    std::snprintf(
+        line, sizeof line,
+        "level%02d: %llu frames, %llu steady, %llu allocations in steady frames; load %llu allocations; events: ",
+        levelNumber, static_cast<unsigned long long>(frames), static_cast<unsigned long long>(steadyFrames),
+        static_cast<unsigned long long>(steadyAllocs), static_cast<unsigned long long>(loadAllocs));
     LevelSummaries().push_back(line + events);
   }
 }
@@ -231,7 +236,8 @@ void BM_ResultsFrameDrawn(benchmark::State& state) {
   eng::Platform platform;
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);
-  level.PlayUntil(engine, [] { return bench::BotLevel::Phase() == kResults; }, kThroughTheBattle);
+  level.PlayUntil(
+      engine, [] { return bench::BotLevel::Phase() == kResults; }, kThroughTheBattle);
   level.bot().SetEnabled(false);
   DrawnFrames(state, engine, platform);
 }

@@ -51,8 +51,16 @@ inline void BuildArenaFloorAndObstacles(Scene& scene) {
 
 // Destinations the rivals run to: where parts lie and where the bases stand.
 inline constexpr std::array<Vec3, 10> kArenaGoals{{
-    {-12.0f, 0.0f, -12.0f}, {12.0f, 0.0f, -12.0f}, {-12.0f, 0.0f, 12.0f}, {12.0f, 0.0f, 12.0f}, {0.0f, 0.0f, 4.0f},
-    {0.0f, 0.0f, -4.0f},    {-8.0f, 0.0f, 2.0f},   {8.0f, 0.0f, -2.0f},   {3.0f, 0.0f, 11.0f},  {-3.0f, 0.0f, -13.0f},
+    {-12.0f, 0.0f, -12.0f},
+    {12.0f, 0.0f, -12.0f},
+    {-12.0f, 0.0f, 12.0f},
+    {12.0f, 0.0f, 12.0f},
+    {0.0f, 0.0f, 4.0f},
+    {0.0f, 0.0f, -4.0f},
+    {-8.0f, 0.0f, 2.0f},
+    {8.0f, 0.0f, -2.0f},
+    {3.0f, 0.0f, 11.0f},
+    {-3.0f, 0.0f, -13.0f},
 }};
 
 // Drives the runners the way the game does: the player steps along a slowly turning stick

@@ -31,10 +31,15 @@ void BM_RunFramePhysics(benchmark::State& state) {
     engine.Frame(kStep);
   }
   // Events the runners heard, per frame: shows the frame does deliver callbacks.
-  state.counters["triggers"] = benchmark::Counter(static_cast<double>(scene.TriggerCount() - triggers0), benchmark::Counter::kAvgIterations);
-  state.counters["contacts"] = benchmark::Counter(static_cast<double>(scene.ContactCount() - contacts0), benchmark::Counter::kAvgIterations);
+  state.counters["triggers"] =
+      benchmark::Counter(static_cast<double>(scene.TriggerCount() - triggers0), benchmark::Counter::kAvgIterations);
+  state.counters["contacts"] =
+      benchmark::Counter(static_cast<double>(scene.ContactCount() - contacts0), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RunFramePhysics)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Sized(15, 1))->ReportAggregatesOnly(true);
+BENCHMARK(BM_RunFramePhysics)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(bench::Sized(15, 1))
+    ->ReportAggregatesOnly(true);
 
 // The same with every part awake and tumbling (just thrown back onto the field).
 void BM_RunFramePhysicsPartsAwake(benchmark::State& state) {
@@ -52,6 +57,9 @@ void BM_RunFramePhysicsPartsAwake(benchmark::State& state) {
     engine.Frame(kStep);
   }
 }
-BENCHMARK(BM_RunFramePhysicsPartsAwake)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Sized(15, 1))->ReportAggregatesOnly(true);
+BENCHMARK(BM_RunFramePhysicsPartsAwake)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(bench::Sized(15, 1))
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -61,8 +61,10 @@ struct RunScene {
 inline eng::SceneObject& MakeObject(eng::Scene& scene, const std::string& name, const eng::Vec3& at,
                                     eng::Transform* parent = nullptr) {
   eng::SceneObject& o = scene.CreateObject(name, parent);
-  if (parent) o.transform().SetLocalPosition(at);
-  else o.transform().SetPosition(at);
+  if (parent)
+    o.transform().SetLocalPosition(at);
+  else
+    o.transform().SetPosition(at);
   return o;
 }
 
@@ -136,7 +138,8 @@ inline void PlaceRunnersAndCars(RunScene& s, float t, bool moveRunners = true) {
       const float radius = 4.0f + 1.2f * static_cast<float>(i);
       const float w = 4.0f / radius;  // 4 units per second
       const float a = phase + (i % 2 ? -w : w) * t;
-      r->transform().SetPositionAndRotation({radius * std::cos(a), 0, radius * std::sin(a)}, Euler(0, -a * 57.29578f, 0));
+      r->transform().SetPositionAndRotation({radius * std::cos(a), 0, radius * std::sin(a)},
+                                            Euler(0, -a * 57.29578f, 0));
     }
   }
   for (std::size_t i = 0; i < s.cars.size(); ++i) {

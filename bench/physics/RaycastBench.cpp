@@ -34,7 +34,8 @@ struct RayScene {
       PlaceRunnersAndCars(scene, t += kStep);
       engine.Frame(kStep);
     }
-    if (eng::PhysicsWorld::Of(engine.scene()).colliderCount() != 195) throw std::runtime_error("expected 195 colliders");
+    if (eng::PhysicsWorld::Of(engine.scene()).colliderCount() != 195)
+      throw std::runtime_error("expected 195 colliders");
   }
   // Straight down onto the field, sweeping across it from cast to cast.
   eng::Ray Next(int i) const {
@@ -49,10 +50,14 @@ void BM_RaycastStillWorld(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     eng::RaycastHit hit;
-    benchmark::DoNotOptimize(eng::PhysicsWorld::Of(s.engine.scene()).Raycast(s.Next(i++), 100.0f, eng::kAllLayers, hit));
+    benchmark::DoNotOptimize(
+        eng::PhysicsWorld::Of(s.engine.scene()).Raycast(s.Next(i++), 100.0f, eng::kAllLayers, hit));
   }
 }
-BENCHMARK(BM_RaycastStillWorld)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Sized(10, 1))->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaycastStillWorld)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(bench::Sized(10, 1))
+    ->ReportAggregatesOnly(true);
 
 // One runner moves before each cast, as when game code moves and then looks.
 void BM_RaycastAfterOneMove(benchmark::State& state) {
@@ -62,9 +67,13 @@ void BM_RaycastAfterOneMove(benchmark::State& state) {
   for (auto _ : state) {
     runner.SetPosition({0.01f * static_cast<float>(i % 100), 0.0f, -2.0f});
     eng::RaycastHit hit;
-    benchmark::DoNotOptimize(eng::PhysicsWorld::Of(s.engine.scene()).Raycast(s.Next(i++), 100.0f, eng::kAllLayers, hit));
+    benchmark::DoNotOptimize(
+        eng::PhysicsWorld::Of(s.engine.scene()).Raycast(s.Next(i++), 100.0f, eng::kAllLayers, hit));
   }
 }
-BENCHMARK(BM_RaycastAfterOneMove)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Sized(10, 1))->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaycastAfterOneMove)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(bench::Sized(10, 1))
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -58,8 +58,10 @@ struct NavRun {
       NavAgent& a = scene.runners[i]->AddComponent<NavAgent>();
       a.SetRadius(0.4f);
       a.SetSpeed(i == 0 ? 5.0f : 4.0f);
-      if (i == 0) player = &a;
-      else rivals.push_back({&a, 0.0f, i * 5});
+      if (i == 0)
+        player = &a;
+      else
+        rivals.push_back({&a, 0.0f, i * 5});
     }
   }
 

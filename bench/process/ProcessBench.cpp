@@ -89,15 +89,14 @@ BENCHMARK(BM_TutorialFirstDrawnFrame)->UseManualTime()->Unit(benchmark::kMillise
 
 // The boot scene's first picture; the boot scene waits a second of game time before it
 // loads the tutorial.
-void BM_BootFirstDrawnFrame(benchmark::State& state) {
-  Timed(state, {"--offscreen", "--frames", "1"}, 0.0);
-}
+void BM_BootFirstDrawnFrame(benchmark::State& state) { Timed(state, {"--offscreen", "--frames", "1"}, 0.0); }
 BENCHMARK(BM_BootFirstDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Sized(5, 1));
 
 // Level 2 drawn offscreen under the bot from its run to its results: the peak memory.
 void BM_DrawnLevelMemory(benchmark::State& state) {
   const int frames = bench::Sized(3000, 300);
-  Timed(state, {"--offscreen", "--autoplay", "--seed", "1", "--scene", "2", "--frames", std::to_string(frames)}, frames / 60.0);
+  Timed(state, {"--offscreen", "--autoplay", "--seed", "1", "--scene", "2", "--frames", std::to_string(frames)},
+        frames / 60.0);
 }
 BENCHMARK(BM_DrawnLevelMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

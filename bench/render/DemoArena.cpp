@@ -36,8 +36,8 @@ SceneObject& Node(Scene& scene, const char* name, Transform* parent, const Vec3&
   return o;
 }
 
-MeshRenderer& Prim(Scene& scene, Transform* parent, const char* name, MeshShape shape, const Vec3& size, const Vec3& pos,
-                   const Color& color, const Vec3& euler = Vec3(0.0f), float bevel = 0.08f) {
+MeshRenderer& Prim(Scene& scene, Transform* parent, const char* name, MeshShape shape, const Vec3& size,
+                   const Vec3& pos, const Color& color, const Vec3& euler = Vec3(0.0f), float bevel = 0.08f) {
   SceneObject& o = Node(scene, name, parent, pos, euler);
   MeshRenderer& r = o.AddComponent<MeshRenderer>();
   ShapeDesc d;
@@ -127,7 +127,8 @@ void Leg(Scene& s, Transform* p, int variant, const Color& accent) {
       break;
     case 1:  // spring
       for (int i = 0; i < 3; ++i)
-        Prim(s, p, "Coil", MeshShape::Torus, {0.36f, 0.08f, 0.36f}, {0, 0.25f + 0.15f * static_cast<float>(i), 0}, kMetal);
+        Prim(s, p, "Coil", MeshShape::Torus, {0.36f, 0.08f, 0.36f}, {0, 0.25f + 0.15f * static_cast<float>(i), 0},
+             kMetal);
       Prim(s, p, "Top", MeshShape::Cylinder, {0.3f, 0.1f, 0.3f}, {0, 0.75f, 0}, kJoint);
       Prim(s, p, "Foot", MeshShape::Cylinder, {0.42f, 0.12f, 0.42f}, {0, 0.08f, 0}, accent);
       break;
@@ -143,9 +144,12 @@ void Leg(Scene& s, Transform* p, int variant, const Color& accent) {
 Transform& Part(Scene& s, Transform* parent, const Vec3& pos, int kind, int variant, const Color& accent, bool glow) {
   SceneObject& root = Node(s, "Part", parent, pos, {0, static_cast<float>(variant * 47 + kind * 29), 0});
   SceneObject& mesh = Node(s, "Variant", &root.transform(), Vec3(0.0f));
-  if (kind == 0) Head(s, &mesh.transform(), variant, accent);
-  else if (kind == 1) Arm(s, &mesh.transform(), variant, accent);
-  else Leg(s, &mesh.transform(), variant, accent);
+  if (kind == 0)
+    Head(s, &mesh.transform(), variant, accent);
+  else if (kind == 1)
+    Arm(s, &mesh.transform(), variant, accent);
+  else
+    Leg(s, &mesh.transform(), variant, accent);
   if (glow) Glow(s, &root.transform());
   return root.transform();
 }
@@ -157,8 +161,10 @@ Transform& Runner(Scene& s, const Vec3& pos, const Color& shirt, float yaw) {
   Prim(s, t, "Head", MeshShape::Sphere, {0.5f, 0.5f, 0.5f}, {0, 1.68f, 0}, Hex(0xFFD9B8));
   Prim(s, t, "EyeL", MeshShape::Sphere, {0.08f, 0.1f, 0.06f}, {-0.1f, 1.72f, 0.23f}, Hex(0x2A2A35));
   Prim(s, t, "EyeR", MeshShape::Sphere, {0.08f, 0.1f, 0.06f}, {0.1f, 1.72f, 0.23f}, Hex(0x2A2A35));
-  Prim(s, t, "ArmL", MeshShape::Capsule, {0.15f, 0.62f, 0.15f}, {-0.37f, 1.0f, 0}, Mix(shirt, Hex(0xFFFFFF), 0.2f), {0, 0, -14});
-  Prim(s, t, "ArmR", MeshShape::Capsule, {0.15f, 0.62f, 0.15f}, {0.37f, 1.0f, 0}, Mix(shirt, Hex(0xFFFFFF), 0.2f), {0, 0, 14});
+  Prim(s, t, "ArmL", MeshShape::Capsule, {0.15f, 0.62f, 0.15f}, {-0.37f, 1.0f, 0}, Mix(shirt, Hex(0xFFFFFF), 0.2f),
+       {0, 0, -14});
+  Prim(s, t, "ArmR", MeshShape::Capsule, {0.15f, 0.62f, 0.15f}, {0.37f, 1.0f, 0}, Mix(shirt, Hex(0xFFFFFF), 0.2f),
+       {0, 0, 14});
   Prim(s, t, "LegL", MeshShape::Capsule, {0.19f, 0.6f, 0.19f}, {-0.13f, 0.32f, 0}, Hex(0x3B4A6B));
   Prim(s, t, "LegR", MeshShape::Capsule, {0.19f, 0.6f, 0.19f}, {0.13f, 0.32f, 0}, Hex(0x3B4A6B));
   return root.transform();
@@ -168,7 +174,8 @@ Transform& Car(Scene& s, const Vec3& pos, const Color& body, float yaw) {
   SceneObject& root = Node(s, "Car", nullptr, pos, {0, yaw, 0});
   Transform* t = &root.transform();
   Prim(s, t, "Body", MeshShape::RoundedBox, {1.3f, 0.6f, 2.4f}, {0, 0.55f, 0}, body, {}, 0.22f);
-  Prim(s, t, "Cabin", MeshShape::RoundedBox, {1.1f, 0.5f, 1.2f}, {0, 1.05f, -0.15f}, Mix(body, Hex(0xFFFFFF), 0.35f), {}, 0.18f);
+  Prim(s, t, "Cabin", MeshShape::RoundedBox, {1.1f, 0.5f, 1.2f}, {0, 1.05f, -0.15f}, Mix(body, Hex(0xFFFFFF), 0.35f),
+       {}, 0.18f);
   Prim(s, t, "Glass", MeshShape::RoundedBox, {1.14f, 0.3f, 1.0f}, {0, 1.08f, -0.15f}, Hex(0x2D3E55), {}, 0.1f);
   const float wx = 0.62f, wz = 0.8f;
   for (int i = 0; i < 4; ++i) {
@@ -183,16 +190,19 @@ Transform& Car(Scene& s, const Vec3& pos, const Color& body, float yaw) {
 void Base(Scene& s, const Vec3& pos, const Color& team, float fill) {
   SceneObject& root = Node(s, "Base", nullptr, pos);
   Transform* t = &root.transform();
-  Prim(s, t, "Pad", MeshShape::RoundedBox, {3.0f, 0.12f, 3.0f}, {0, 0.06f, 0}, Mix(team, Hex(0xFFFFFF), 0.15f), {}, 0.05f)
+  Prim(s, t, "Pad", MeshShape::RoundedBox, {3.0f, 0.12f, 3.0f}, {0, 0.06f, 0}, Mix(team, Hex(0xFFFFFF), 0.15f), {},
+       0.05f)
       .SetCastShadows(false);
   const Color rim = Mix(team, Hex(0x1F2A44), 0.15f);
   Prim(s, t, "RimN", MeshShape::RoundedBox, {3.2f, 0.3f, 0.22f}, {0, 0.15f, 1.5f}, rim, {}, 0.1f);
   Prim(s, t, "RimS", MeshShape::RoundedBox, {3.2f, 0.3f, 0.22f}, {0, 0.15f, -1.5f}, rim, {}, 0.1f);
   Prim(s, t, "RimE", MeshShape::RoundedBox, {0.22f, 0.3f, 2.8f}, {1.5f, 0.15f, 0}, rim, {}, 0.1f);
   Prim(s, t, "RimW", MeshShape::RoundedBox, {0.22f, 0.3f, 2.8f}, {-1.5f, 0.15f, 0}, rim, {}, 0.1f);
-  Prim(s, t, "BarBack", MeshShape::RoundedBox, {2.2f, 0.3f, 0.12f}, {0, 2.7f, 0}, Hex(0x1F2A44), {}, 0.1f).SetCastShadows(false);
+  Prim(s, t, "BarBack", MeshShape::RoundedBox, {2.2f, 0.3f, 0.12f}, {0, 2.7f, 0}, Hex(0x1F2A44), {}, 0.1f)
+      .SetCastShadows(false);
   const float w = 2.0f * fill;
-  Prim(s, t, "BarFill", MeshShape::RoundedBox, {std::max(w, 0.2f), 0.2f, 0.14f}, {-1.0f + w * 0.5f, 2.7f, -0.02f}, team, {}, 0.08f)
+  Prim(s, t, "BarFill", MeshShape::RoundedBox, {std::max(w, 0.2f), 0.2f, 0.14f}, {-1.0f + w * 0.5f, 2.7f, -0.02f}, team,
+       {}, 0.08f)
       .SetEmission(0.35f);
 }
 
@@ -274,12 +284,15 @@ Arena BuildArena(Scene& scene) {
 
   // Ground around the arena, the floor slab and its tiles.
   Prim(scene, nullptr, "Ground", MeshShape::Plane, {120, 1, 120}, {0, -0.25f, 0}, Hex(0xCBD9B0)).SetCastShadows(false);
-  Prim(scene, nullptr, "Floor", MeshShape::Box, {kW + 0.4f, 0.5f, kD + 0.4f}, {0, -0.25f, 0}, kFloor).SetCastShadows(false);
+  Prim(scene, nullptr, "Floor", MeshShape::Box, {kW + 0.4f, 0.5f, kD + 0.4f}, {0, -0.25f, 0}, kFloor)
+      .SetCastShadows(false);
   for (int x = 0; x < 8; ++x)
     for (int z = 0; z < 12; ++z)
       if ((x + z) % 2 == 0)
         Prim(scene, nullptr, "Tile", MeshShape::Plane, {2, 1, 2},
-             {-kW * 0.5f + 1.0f + 2.0f * static_cast<float>(x), 0.004f, -kD * 0.5f + 1.0f + 2.0f * static_cast<float>(z)}, kTile)
+             {-kW * 0.5f + 1.0f + 2.0f * static_cast<float>(x), 0.004f,
+              -kD * 0.5f + 1.0f + 2.0f * static_cast<float>(z)},
+             kTile)
             .SetCastShadows(false);
   Wall(scene, {0, 0.5f, kD * 0.5f + 0.3f}, {kW + 1.2f, 1.0f, 0.6f});
   Wall(scene, {0, 0.5f, -kD * 0.5f - 0.3f}, {kW + 1.2f, 1.0f, 0.6f});
@@ -293,7 +306,8 @@ Arena BuildArena(Scene& scene) {
   for (int i = 0; i < 4; ++i) Base(scene, bases[i], kTeams[i], fills[i]);
 
   // Six runners, the player's carrying a part above its head.
-  const Vec3 runners[6] = {{0.5f, 0, -5.5f}, {-2.5f, 0, -3.0f}, {2.8f, 0, -4.2f}, {-4.5f, 0, 4.5f}, {3.0f, 0, 3.5f}, {-1.0f, 0, 0.5f}};
+  const Vec3 runners[6] = {{0.5f, 0, -5.5f}, {-2.5f, 0, -3.0f}, {2.8f, 0, -4.2f},
+                           {-4.5f, 0, 4.5f}, {3.0f, 0, 3.5f},   {-1.0f, 0, 0.5f}};
   for (int i = 0; i < 6; ++i) {
     Transform& r = Runner(scene, runners[i], kTeams[i % 4], static_cast<float>(i * 61));
     a.runners.push_back(&r);

@@ -66,7 +66,13 @@ void BM_ArenaFrame(benchmark::State& state) {
   state.counters["triangles"] = st.triangles;
   state.counters["ui_draws"] = ui.stats().drawCalls;
 }
-BENCHMARK(BM_ArenaFrame)->ArgName("shadows")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(bench::Sized(3.0, 0.001));
+BENCHMARK(BM_ArenaFrame)
+    ->ArgName("shadows")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::Sized(3.0, 0.001));
 
 // SDL start, window, context, shaders, font atlas, scene and the first finished frame.
 void BM_BootToFirstFrame(benchmark::State& state) {

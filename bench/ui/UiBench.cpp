@@ -53,8 +53,8 @@ void BuildPanels(Scene& scene, bool pictured) {
     UiRect& rect = panel.AddComponent<UiRect>();
     rect.SetSize(size);
     rect.SetAnchor(Vec2(0.5f));
-    panel.transform().SetLocalPosition(Vec3((static_cast<float>(col) - 2.5f) * 178.0f,
-                                            (9.5f - static_cast<float>(row)) * 94.0f, 0.0f));
+    panel.transform().SetLocalPosition(
+        Vec3((static_cast<float>(col) - 2.5f) * 178.0f, (9.5f - static_cast<float>(row)) * 94.0f, 0.0f));
     Image& image = panel.AddComponent<Image>();
     image.SetColor(Color(0.12f, 0.16f, 0.27f, 0.9f));
     image.SetCornerRadius(16.0f);

@@ -42,8 +42,9 @@ void RunnerRigsFindTheirBones(const CheckedScene& scene, SceneReport& report) {
         const std::string name = s.ValueOf(*c, field).text;
         if (!name.empty() && !below.contains(name))
           report.ErrorAt(s, *c, field,
-                         "no object named '" + name + "' below the rig: that bone would stand still; rename the "
-                         "child or set this field to its name");
+                         "no object named '" + name +
+                             "' below the rig: that bone would stand still; rename the "
+                             "child or set this field to its name");
       }
     }
 }

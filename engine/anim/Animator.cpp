@@ -65,8 +65,9 @@ bool Animator::ConsumeTrigger(int id) {
 
 void Animator::SetLayerWeight(int layer, float weight) {
   if (layer <= 0 || layer >= kMaxLayers) {
-    if (layer != 0) Log::Error("Animator on '" + name() + "': no layer " + std::to_string(layer) +
-                               " (layers are 1 to " + std::to_string(kMaxLayers - 1) + "; 0 is the base and weighs 1)");
+    if (layer != 0)
+      Log::Error("Animator on '" + name() + "': no layer " + std::to_string(layer) + " (layers are 1 to " +
+                 std::to_string(kMaxLayers - 1) + "; 0 is the base and weighs 1)");
     return;
   }
   layerWeights_[layer] = Clamp01(weight);
@@ -85,7 +86,8 @@ Rig* Animator::rig() const {
 void Animator::Evaluate(float dt) {
   Rig* r = rig();
   if (!r) {
-    if (!warnedNoRig_) Log::Warning("Animator on '" + name() + "' has no rig to drive: add one to its object or set _rig");
+    if (!warnedNoRig_)
+      Log::Warning("Animator on '" + name() + "' has no rig to drive: add one to its object or set _rig");
     warnedNoRig_ = true;
     return;
   }

@@ -4,12 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/anim/Rig.h"
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
-
 
 // The animation controller of a model: named float, bool and trigger parameters and
 // per-layer weights, read each frame by the rig it drives (its `_rig`, or the Rig on its

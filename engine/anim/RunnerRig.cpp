@@ -13,11 +13,16 @@ constexpr float kTwoPi = 6.28318530718f;
 
 // Shapes over normalised time 0..1, scaled by the rig's angles. Made as the program starts,
 // not at a runner's first tumble or pick-up, so no frame of play builds them.
-const Curve kFallShape({{0.0f, 0.0f, 0.0f, 0.0f}, {0.3f, 1.0f, 0.0f, 0.0f}, {0.55f, 1.0f, 0.0f, 0.0f},
+const Curve kFallShape({{0.0f, 0.0f, 0.0f, 0.0f},
+                        {0.3f, 1.0f, 0.0f, 0.0f},
+                        {0.55f, 1.0f, 0.0f, 0.0f},
                         {1.0f, 0.0f, 0.0f, 0.0f}});  // over, lying a moment, back up
-const Curve kReachShape({{0.0f, 0.0f, 0.0f, 0.0f}, {0.35f, 1.0f, 0.0f, 0.0f},
+const Curve kReachShape({{0.0f, 0.0f, 0.0f, 0.0f},
+                         {0.35f, 1.0f, 0.0f, 0.0f},
                          {0.8f, 0.0f, 0.0f, 0.0f}});  // torso bends down to the load and straightens with it
-const Curve kLiftShape({{0.0f, 0.0f, 0.0f, 1.2f}, {0.35f, 0.5f, 1.6f, 1.6f}, {0.75f, 1.1f, 0.0f, 0.0f},
+const Curve kLiftShape({{0.0f, 0.0f, 0.0f, 1.2f},
+                        {0.35f, 0.5f, 1.6f, 1.6f},
+                        {0.75f, 1.1f, 0.0f, 0.0f},
                         {1.0f, 1.0f, 0.0f, 0.0f}});  // arms come up past the carry height, then settle on it
 }  // namespace
 
@@ -69,9 +74,9 @@ void RunnerRig::Fields(FieldVisitor& v) {
 }
 
 void RunnerRig::DeclareBones() {
-  const std::string* names[BoneCount] = {&hipsName_, &spineName_, &headName_, &leftArmName_, &rightArmName_,
-                                         &leftLegName_, &rightLegName_, &leftForearmName_, &rightForearmName_,
-                                         &leftShinName_, &rightShinName_};
+  const std::string* names[BoneCount] = {&hipsName_,         &spineName_,    &headName_,     &leftArmName_,
+                                         &rightArmName_,     &leftLegName_,  &rightLegName_, &leftForearmName_,
+                                         &rightForearmName_, &leftShinName_, &rightShinName_};
   for (int i = 0; i < BoneCount; ++i) AddBone(*names[i], /*required=*/i < LeftForearm);
   speedId_ = Animator::ParameterId(speedParameter_);
   fallId_ = Animator::ParameterId(fallTrigger_);
@@ -160,7 +165,7 @@ void RunnerRig::Animate(Animator& animator, float dt) {
     BonePose t[BoneCount];
     t[Hips] = {{fallAngle_, 0.0f, 0.0f}, {0.0f, -fallDrop_, 0.0f}};
     t[Spine].euler.x = 10.0f;
-    t[Head].euler.x = -35.0f;  // face up off the ground
+    t[Head].euler.x = -35.0f;                    // face up off the ground
     t[LeftArm].euler = {-110.0f, 0.0f, -20.0f};  // thrown out to break the fall
     t[RightArm].euler = {-110.0f, 0.0f, 20.0f};
     t[LeftForearm].euler.x = t[RightForearm].euler.x = -20.0f;

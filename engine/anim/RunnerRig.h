@@ -21,8 +21,18 @@ namespace eng {
 class RunnerRig final : public Rig {
  public:
   enum BoneIndex {
-    Hips, Spine, Head, LeftArm, RightArm, LeftLeg, RightLeg,
-    LeftForearm, RightForearm, LeftShin, RightShin, BoneCount
+    Hips,
+    Spine,
+    Head,
+    LeftArm,
+    RightArm,
+    LeftLeg,
+    RightLeg,
+    LeftForearm,
+    RightForearm,
+    LeftShin,
+    RightShin,
+    BoneCount
   };
   // The fields naming the bones it expects (Hips to RightLeg), for --validate to find them.
   static constexpr std::array<const char*, LeftForearm> kExpectedBoneFields = {
@@ -76,14 +86,14 @@ class RunnerRig final : public Rig {
   float carryArmAngle_ = 75.0f;  // arms raised forward
   float carryArmsIn_ = 12.0f;    // arms turned in towards the load
   float carryElbowBend_ = 35.0f;
-  float pickUpBend_ = 30.0f;     // how far the torso bends to reach down
+  float pickUpBend_ = 30.0f;  // how far the torso bends to reach down
   float pickUpDuration_ = 0.66f;
   // Tumble.
   float fallDuration_ = 0.8f;
-  float fallAngle_ = 85.0f;      // hips pitched forward at the bottom of the tumble
-  float fallDrop_ = 0.3f;        // hips lowered at the bottom
+  float fallAngle_ = 85.0f;  // hips pitched forward at the bottom of the tumble
+  float fallDrop_ = 0.3f;    // hips lowered at the bottom
   // Turning.
-  float turnSpeed_ = 0.0f;       // degrees per second; 0 follows the parent at once
+  float turnSpeed_ = 0.0f;  // degrees per second; 0 follows the parent at once
 
   int speedId_ = 0, fallId_ = 0, pickUpId_ = 0;
   float runPhase_ = 0.0f;

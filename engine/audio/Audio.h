@@ -117,11 +117,11 @@ class Audio final : public EngineSystem {
   void StartMaking();
 
   Engine& engine_;
-  std::vector<std::unique_ptr<Clip>> clips_;  // by pointer: voices hold the clips' addresses
+  std::vector<std::unique_ptr<Clip>> clips_;                          // by pointer: voices hold the clips' addresses
   std::vector<std::pair<Clip*, std::function<SoundClip()>>> toMake_;  // not made yet
-  std::vector<Clip*> makingFor_;               // what making_ is under way for, in its order
-  std::atomic<bool> stopMaking_{false};        // before making_: its thread reads it to the end
-  std::future<std::vector<SoundClip>> making_;  // clips under way on their own thread
+  std::vector<Clip*> makingFor_;                                      // what making_ is under way for, in its order
+  std::atomic<bool> stopMaking_{false};                               // before making_: its thread reads it to the end
+  std::future<std::vector<SoundClip>> making_;                        // clips under way on their own thread
   std::vector<std::string> reported_;
   std::string_view music_;  // a name in clips_
   bool muted_ = false;

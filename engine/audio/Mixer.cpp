@@ -58,8 +58,10 @@ float Mixer::MusicSample(MusicTrack& m, float step) {
   m.gain = Approach(m.gain, m.target, step);
   const float s = m.clip->samples[m.position] * m.gain;
   if (++m.position >= m.clip->samples.size()) {
-    if (m.clip->loops) m.position = 0;
-    else m.clip = nullptr;
+    if (m.clip->loops)
+      m.position = 0;
+    else
+      m.clip = nullptr;
   }
   if (m.target == 0.0f && m.gain == 0.0f) m.clip = nullptr;
   return s;
@@ -75,8 +77,10 @@ void Mixer::Render(float* out, int frames) {
       l += s * v.left;
       r += s * v.right;
       if (++v.position >= v.clip->samples.size()) {
-        if (v.clip->loops) v.position = 0;
-        else v.clip = nullptr;
+        if (v.clip->loops)
+          v.position = 0;
+        else
+          v.clip = nullptr;
       }
     }
     const float m = MusicSample(music_[0], fadeStep_ * std::max(music_[0].volume, 1e-3f)) +
@@ -103,7 +107,8 @@ void Mixer::Render(std::int16_t* out, int frames) {
 }
 
 int Mixer::activeVoices() const {
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip != nullptr; }));
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip != nullptr; }));
 }
 
 }  // namespace eng

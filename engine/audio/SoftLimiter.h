@@ -21,7 +21,7 @@ class SoftLimiter {
   float gain() const { return gain_; }
 
  private:
-  float attack_;   // per-sample follower coefficients
+  float attack_;  // per-sample follower coefficients
   float release_;
   float level_ = 0.0f;
   float gain_ = 1.0f;

@@ -31,9 +31,7 @@ void Behaviour::BecameLive() {
   }
 }
 
-void Behaviour::StoppedLive() {
-  StopAllRoutines();
-}
+void Behaviour::StoppedLive() { StopAllRoutines(); }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
   Routine::Handle h = routine.Release();

@@ -39,9 +39,12 @@ class Component : public Object {
   // Editor-set fields, declared once: used to load, validate and dump.
   virtual void Fields(FieldVisitor&) {}
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
 
  protected:
   // The first time the object is active (also while the component is disabled).

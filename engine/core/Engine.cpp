@@ -93,11 +93,14 @@ void Engine::Frame(float dt) {
     if (b.IsStarted()) Guard(b, "OnFrame", [&] { b.OnFrame(); });
   });
   // 5. agents move, routines resume
-  for (Scene* s : {persistent_.get(), scene_.get()}) s->ForEachModule([&](SceneModule& m) { m.AgentStage(time_.deltaTime); });
+  for (Scene* s : {persistent_.get(), scene_.get()})
+    s->ForEachModule([&](SceneModule& m) { m.AgentStage(time_.deltaTime); });
   ResumeRoutines(WaitKind::Frame);
   // 6. tweens, then animation controllers
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->TweenStage(time_.deltaTime, time_.unscaledDeltaTime);
-  for (Scene* s : {persistent_.get(), scene_.get()}) s->ForEachModule([&](SceneModule& m) { m.AnimateStage(time_.deltaTime); });
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i].system->TweenStage(time_.deltaTime, time_.unscaledDeltaTime);
+  for (Scene* s : {persistent_.get(), scene_.get()})
+    s->ForEachModule([&](SceneModule& m) { m.AnimateStage(time_.deltaTime); });
   // 7. after all per-frame work
   ForEachLiveBehaviour([](Behaviour& b) {
     if (b.IsStarted()) Guard(b, "OnLateFrame", [&] { b.OnLateFrame(); });
@@ -217,8 +220,10 @@ void Engine::FlushDestroys() {
     for (auto& ref : destroyBatch_) {
       Object* o = ref.Get();
       if (!o) continue;
-      if (auto* so = dynamic_cast<SceneObject*>(o)) so->scene().DestroyNow(*so);
-      else if (auto* c = dynamic_cast<Component*>(o)) c->object().scene().DestroyNow(*c);
+      if (auto* so = dynamic_cast<SceneObject*>(o))
+        so->scene().DestroyNow(*so);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        c->object().scene().DestroyNow(*c);
     }
     destroyBatch_.clear();
   }

@@ -119,10 +119,12 @@ LogCapture::LogCapture() : id_(Log::AddSink([this](const LogLine& l) { lines_.pu
 LogCapture::~LogCapture() { Log::RemoveSink(id_); }
 bool LogCapture::Contains(std::string_view exact) const { return Count(exact) > 0; }
 int LogCapture::Count(std::string_view exact) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == exact; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == exact; }));
 }
 bool LogCapture::ContainsSubstring(std::string_view part) const {
-  return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text.find(part) != std::string::npos; });
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const LogLine& l) { return l.text.find(part) != std::string::npos; });
 }
 
 }  // namespace eng

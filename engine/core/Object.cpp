@@ -69,7 +69,8 @@ std::string Demangle(const std::type_info& type) {
   std::string s = status == 0 && name ? name.get() : type.name();
   // Our own namespaces are noise in messages.
   for (const char* ns : {"eng::", "game::"}) {
-    for (auto pos = s.find(ns); pos != std::string::npos; pos = s.find(ns)) s.erase(pos, std::char_traits<char>::length(ns));
+    for (auto pos = s.find(ns); pos != std::string::npos; pos = s.find(ns))
+      s.erase(pos, std::char_traits<char>::length(ns));
   }
   return s;
 }

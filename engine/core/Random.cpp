@@ -24,7 +24,8 @@ int Range(int min, int max) {
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
   const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   std::uint64_t x;
-  do x = Gen()(); while (x >= limit);
+  do x = Gen()();
+  while (x >= limit);
   return static_cast<int>(min + static_cast<std::int64_t>(x % span));
 }
 

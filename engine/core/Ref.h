@@ -22,8 +22,7 @@ class Ref {
   }
   Ref(T& target) : Ref(&target) {}
   template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return static_cast<T*>(Object::Resolve(slot_, generation_)); }
   explicit operator bool() const { return Get() != nullptr; }

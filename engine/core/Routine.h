@@ -22,8 +22,8 @@ class Routine {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double wakeAt = 0.0;        // for Seconds / SecondsUnscaled
-    std::int64_t after = 0;     // frame or physics step count at the wait
+    double wakeAt = 0.0;     // for Seconds / SecondsUnscaled
+    std::int64_t after = 0;  // frame or physics step count at the wait
     SmallFunction<bool()> until;
     std::exception_ptr error;
 

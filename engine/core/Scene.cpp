@@ -70,11 +70,13 @@ void Scene::Start() {
 
 SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
   SceneObject* found = nullptr;
-  Walk([&](SceneObject& o) {
-    if (!includeInactive && !o.activeInHierarchy()) return false;
-    if (o.name() == name) found = &o;
-    return true;
-  }, [&] { return found != nullptr; });
+  Walk(
+      [&](SceneObject& o) {
+        if (!includeInactive && !o.activeInHierarchy()) return false;
+        if (o.name() == name) found = &o;
+        return true;
+      },
+      [&] { return found != nullptr; });
   return found;
 }
 
@@ -101,16 +103,20 @@ std::unique_ptr<SceneObject> Scene::Disown(SceneObject& o) {
 }
 
 void Scene::AddRoot(SceneObject& o, int index) {
-  if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(&o);
-  else roots_.insert(roots_.begin() + index, &o);
+  if (index < 0 || index > static_cast<int>(roots_.size()))
+    roots_.push_back(&o);
+  else
+    roots_.insert(roots_.begin() + index, &o);
 }
 
 void Scene::RemoveRoot(SceneObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
 
 void Scene::SetLive(Component& c, bool live) {
   c.live_ = live;
-  if (live) registry_.Add(c);
-  else registry_.Remove(c);
+  if (live)
+    registry_.Add(c);
+  else
+    registry_.Remove(c);
 }
 
 void Scene::DestroyNow(Component& c) {

@@ -21,9 +21,9 @@ class SceneModule {
   // The scene's objects all exist and have run their creation hooks (bake, build worlds).
   virtual void OnSceneStarted() {}
   // Frame stages, in frame order.
-  virtual void PhysicsStage(float /*step*/) {}     // simulate one fixed step and hand out its events
-  virtual void AgentStage(float /*dt*/) {}         // navigation agents move
-  virtual void AnimateStage(float /*dt*/) {}       // animation controllers evaluate
+  virtual void PhysicsStage(float /*step*/) {}  // simulate one fixed step and hand out its events
+  virtual void AgentStage(float /*dt*/) {}      // navigation agents move
+  virtual void AnimateStage(float /*dt*/) {}    // animation controllers evaluate
   virtual void RenderStage() {}
 };
 
@@ -55,20 +55,24 @@ class Scene {
   template <class T>
   T* FindFirst(bool includeInactive = false) const {
     T* found = nullptr;
-    Walk([&](SceneObject& o) {
-      if (!includeInactive && !o.activeInHierarchy()) return false;  // skip this subtree
-      found = o.GetComponent<T>();
-      return found == nullptr;
-    }, [&] { return found != nullptr; });
+    Walk(
+        [&](SceneObject& o) {
+          if (!includeInactive && !o.activeInHierarchy()) return false;  // skip this subtree
+          found = o.GetComponent<T>();
+          return found == nullptr;
+        },
+        [&] { return found != nullptr; });
     return found;
   }
   template <class T>
   void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
-    Walk([&](SceneObject& o) {
-      if (!includeInactive && !o.activeInHierarchy()) return false;
-      o.GetComponents(out);
-      return true;
-    }, [] { return false; });
+    Walk(
+        [&](SceneObject& o) {
+          if (!includeInactive && !o.activeInHierarchy()) return false;
+          o.GetComponents(out);
+          return true;
+        },
+        [] { return false; });
   }
   SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
 
@@ -97,7 +101,9 @@ class Scene {
   // The live components that are a T (its class, a base or an interface of it), in the
   // order they went live: `for (Car* car : scene.Live<Car>())`. See LiveRegistry.
   template <class T>
-  LiveRegistry::View<T> Live() { return registry_.Live<T>(); }
+  LiveRegistry::View<T> Live() {
+    return registry_.Live<T>();
+  }
   LiveRegistry& registry() { return registry_; }
 
   // Removes an object (and its subtree) now: disable and destroy hooks, then free.

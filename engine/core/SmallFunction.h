@@ -23,7 +23,8 @@ class SmallFunction<R(Args...), Room> {
   SmallFunction(F&& f) {  // NOLINT: converts from any callable, as std::function does
     static_assert(sizeof(D) <= Room, "the callable is too large for SmallFunction: capture less, or give it more Room");
     static_assert(alignof(D) <= alignof(std::max_align_t), "the callable is over-aligned for SmallFunction");
-    static_assert(std::is_nothrow_move_constructible_v<D>, "SmallFunction keeps only callables that move without throwing");
+    static_assert(std::is_nothrow_move_constructible_v<D>,
+                  "SmallFunction keeps only callables that move without throwing");
     // An empty std::function or a null function pointer stays empty here.
     if constexpr (std::is_pointer_v<std::remove_reference_t<F>>) {
       if (f == nullptr) return;

@@ -91,8 +91,10 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     self.scene().RemoveRoot(self);
   }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
-  else self.scene().AddRoot(self);
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    self.scene().AddRoot(self);
 
   if (keepWorldPose) {
     localPosition_ = parent_ ? Vec3(parent_->WorldToLocal() * Vec4(worldPos, 1.0f)) : worldPos;

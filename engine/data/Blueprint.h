@@ -41,7 +41,7 @@ struct FieldValue {
 struct ComponentPlan {
   std::string type;
   std::vector<std::pair<std::string, FieldValue>> fields;  // only the fields the file sets
-  bool enabled = true;  // false: built switched off, for code to switch on later
+  bool enabled = true;                                     // false: built switched off, for code to switch on later
 };
 
 struct NodePlan {

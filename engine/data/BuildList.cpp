@@ -6,7 +6,8 @@
 
 namespace eng {
 
-std::optional<std::vector<std::string>> ReadBuildList(const std::filesystem::path& root, std::vector<std::string>& errors) {
+std::optional<std::vector<std::string>> ReadBuildList(const std::filesystem::path& root,
+                                                      std::vector<std::string>& errors) {
   const std::string shown = "build.json";
   std::string readError;
   std::optional<Json> doc = ReadJsonFile(root / shown, shown, kBuildListCap, readError);
@@ -23,7 +24,8 @@ std::optional<std::vector<std::string>> ReadBuildList(const std::filesystem::pat
     return std::nullopt;
   }
   for (auto& [key, value] : doc->items())
-    if (key != "scenes") error(JsonPointerKey("", key), "unknown key " + Quoted(key) + "; the build list takes: scenes");
+    if (key != "scenes")
+      error(JsonPointerKey("", key), "unknown key " + Quoted(key) + "; the build list takes: scenes");
   if (!list->is_array() || list->empty()) {
     error("/scenes", "expects a list of scene paths (index 0 is the boot scene), got " + DescribeJson(*list));
     return std::nullopt;

@@ -8,6 +8,7 @@
 namespace eng {
 
 // The scene paths, each checked to name a scene file in assets/; nullopt with messages.
-std::optional<std::vector<std::string>> ReadBuildList(const std::filesystem::path& assetsRoot, std::vector<std::string>& errors);
+std::optional<std::vector<std::string>> ReadBuildList(const std::filesystem::path& assetsRoot,
+                                                      std::vector<std::string>& errors);
 
 }  // namespace eng

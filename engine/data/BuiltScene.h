@@ -5,9 +5,9 @@
 // in an engine of its own: objects made and woken (their creation hooks run), navmesh baked,
 // no frame run. Waking runs creation hooks, and the destroys they ask for (a duplicate
 // service removing itself) are carried out as the wake ends, so what was built is held by
-// handles taken before the scene woke, never by pointers. Loading a scene to play does not run them: it would build every level twice,
-// and what they find cannot change without the files changing, which --validate sees.
-// Registered in one line beside the components:
+// handles taken before the scene woke, never by pointers. Loading a scene to play does not run them: it would build
+// every level twice, and what they find cannot change without the files changing, which --validate sees. Registered in
+// one line beside the components:
 //   registry.AddBuiltSceneRule("GameController", EveryPlaceIsReachable);
 // with
 //   void EveryPlaceIsReachable(const BuiltScene& scene, SceneReport& report) {

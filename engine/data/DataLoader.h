@@ -20,7 +20,8 @@ namespace eng {
 
 class DataLoader {
  public:
-  explicit DataLoader(std::filesystem::path assetsRoot, const ComponentRegistry& registry = ComponentRegistry::Global());
+  explicit DataLoader(std::filesystem::path assetsRoot,
+                      const ComponentRegistry& registry = ComponentRegistry::Global());
   DataLoader(const DataLoader&) = delete;
   DataLoader& operator=(const DataLoader&) = delete;
 
@@ -39,7 +40,8 @@ class DataLoader {
   std::optional<SceneRecipe> LoadSceneText(std::string_view text, std::string_view shownName,
                                            std::vector<std::string>& errors);
   // The same for a scene already parsed.
-  std::optional<SceneRecipe> LoadSceneJson(const Json& doc, const std::string& shownName, std::vector<std::string>& errors);
+  std::optional<SceneRecipe> LoadSceneJson(const Json& doc, const std::string& shownName,
+                                           std::vector<std::string>& errors);
   // For --validate: LoadScene, then the scene built headless and held to the registry's
   // built-scene rules (BuiltScene.h). True when it passes all of them.
   bool ValidateScene(std::string_view path, std::vector<std::string>& errors);

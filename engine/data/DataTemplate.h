@@ -17,7 +17,7 @@ class DataTemplate;
 
 // The ids of one file, for references such as "gate" or "car/wheel".
 struct IdScope {
-  std::map<std::string, int> ids;  // id -> node index in that file's blueprint
+  std::map<std::string, int> ids;                                // id -> node index in that file's blueprint
   std::map<int, std::shared_ptr<const DataTemplate>> instances;  // node index -> the template placed there
 };
 

@@ -29,8 +29,10 @@ std::vector<std::string> TemplateFiles(const fs::path& assetsRoot, std::vector<s
     if (it->path().extension() != ".json") continue;
     std::error_code entry;
     const std::string rel = it->path().lexically_relative(assetsRoot).generic_string();
-    if (it->is_regular_file(entry)) templates.push_back(rel);
-    else irregular.push_back(rel);
+    if (it->is_regular_file(entry))
+      templates.push_back(rel);
+    else
+      irregular.push_back(rel);
   }
   std::sort(templates.begin(), templates.end());
   std::sort(irregular.begin(), irregular.end());
@@ -68,9 +70,12 @@ std::vector<std::string> ValidateData(const fs::path& assetsRoot, const std::vec
     // Read once to tell a scene from a template; a scene is checked from what was read.
     std::string readError;
     std::optional<Json> doc = ReadJsonFile(assetsRoot / rel, rel, kSceneOrTemplateCap, readError);
-    if (!doc) errors.push_back(readError);
-    else if (doc->is_object() && doc->contains("objects")) loader.ValidateSceneJson(*doc, rel, errors);
-    else loader.LoadTemplate(rel, errors);
+    if (!doc)
+      errors.push_back(readError);
+    else if (doc->is_object() && doc->contains("objects"))
+      loader.ValidateSceneJson(*doc, rel, errors);
+    else
+      loader.LoadTemplate(rel, errors);
   };
   if (paths.empty()) {
     if (auto list = buildList())
@@ -93,7 +98,8 @@ std::vector<std::string> ValidateData(const fs::path& assetsRoot, const std::vec
       } else if (fs::exists(assetsRoot / given, ec)) {
         rel = given;
       } else {
-        errors.push_back(PrintableText(given) + ": no such file (looked in the working folder and in " + assetsRoot.string() + ")");
+        errors.push_back(PrintableText(given) + ": no such file (looked in the working folder and in " +
+                         assetsRoot.string() + ")");
         continue;
       }
       checkFile(rel);

@@ -14,7 +14,8 @@ namespace eng {
 // settings): `check` appends its messages for the file, named `shown` in them.
 struct DataFileCheck {
   std::string file;  // relative to assets/
-  std::function<void(const std::filesystem::path& file, const std::string& shown, std::vector<std::string>& errors)> check;
+  std::function<void(const std::filesystem::path& file, const std::string& shown, std::vector<std::string>& errors)>
+      check;
 };
 
 // What a game checks beyond the engine's own rules and the scene rules of its registry.

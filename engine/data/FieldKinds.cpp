@@ -208,10 +208,14 @@ struct ColorKind {
       for (std::size_t k = 1; k <= 2; ++k) {
         const char ch = s[i + k];
         int d;
-        if (ch >= '0' && ch <= '9') d = ch - '0';
-        else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-        else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-        else return false;
+        if (ch >= '0' && ch <= '9')
+          d = ch - '0';
+        else if (ch >= 'a' && ch <= 'f')
+          d = ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F')
+          d = ch - 'A' + 10;
+        else
+          return false;
         v = v * 16 + d;
       }
       c[i / 2] = static_cast<float>(v) / 255.0f;
@@ -250,8 +254,10 @@ struct ColorKind {
     }
     if (!exact) return DumpNumbers(&c.x, 4);
     char buf[10];
-    if (bytes[3] == 255) std::snprintf(buf, sizeof buf, "#%02X%02X%02X", bytes[0], bytes[1], bytes[2]);
-    else std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", bytes[0], bytes[1], bytes[2], bytes[3]);
+    if (bytes[3] == 255)
+      std::snprintf(buf, sizeof buf, "#%02X%02X%02X", bytes[0], bytes[1], bytes[2]);
+    else
+      std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", bytes[0], bytes[1], bytes[2], bytes[3]);
     return std::string(buf);
   }
   static FieldValue Value(const FieldInfo& f) {
@@ -293,7 +299,9 @@ struct EnumKind {
   static std::string Expects(const FieldInfo& f, const TypeNamer&) {
     return "one of " + JoinNames(EnumNames(f), 64) + " (names are case-sensitive)";
   }
-  static std::string Noun(const FieldInfo& f, const TypeNamer&) { return "names (" + JoinNames(EnumNames(f), 64) + ")"; }
+  static std::string Noun(const FieldInfo& f, const TypeNamer&) {
+    return "names (" + JoinNames(EnumNames(f), 64) + ")";
+  }
   static Read ReadValue(const FieldInfo& f, const Json& v, const std::string& ptr, FileChecker& in) {
     if (!v.is_string()) return in.Expected(f, v, ptr);
     const std::string name = v.get<std::string>();
@@ -337,8 +345,10 @@ struct ObjectKind {
   }
   static void Store(const FieldInfo& f, const FieldValue& v, const BuiltObjects& built) {
     SceneObject* o = built.Object(v.node);
-    if constexpr (kTransform) Member<Ref<Transform>>(f) = o ? &o->transform() : nullptr;
-    else Member<Ref<SceneObject>>(f) = o;
+    if constexpr (kTransform)
+      Member<Ref<Transform>>(f) = o ? &o->transform() : nullptr;
+    else
+      Member<Ref<SceneObject>>(f) = o;
   }
   static Json Dump(const FieldInfo& f, const ObjectIdNamer& idOf) {
     if constexpr (kTransform) {
@@ -358,7 +368,8 @@ struct ObjectKind {
 // (the main camera's run, board and battle behaviours).
 struct ComponentKind {
   static std::string Expects(const FieldInfo& f, const TypeNamer& typeName) {
-    return "the id of an object with a " + typeName(*f.target) + " component, {\"object\": id, \"type\": \"Name\"}, or null";
+    return "the id of an object with a " + typeName(*f.target) +
+           " component, {\"object\": id, \"type\": \"Name\"}, or null";
   }
   static std::string Noun(const FieldInfo& f, const TypeNamer& typeName) {
     return "ids of objects with a " + typeName(*f.target) + " component";
@@ -390,8 +401,8 @@ struct ComponentKind {
     std::vector<std::string> has;
     for (auto& c : comps) has.push_back(c.type);
     in.Error(named ? ptr + "/type" : ptr, "object " + Quoted(id.get<std::string>()) + " has no " +
-                                             (named ? wanted : in.typeName()(*f.target)) + " component (it has: " +
-                                             JoinNames(has) + ")");
+                                              (named ? wanted : in.typeName()(*f.target)) +
+                                              " component (it has: " + JoinNames(has) + ")");
     return std::nullopt;
   }
   static void Store(const FieldInfo& f, const FieldValue& v, const BuiltObjects& built) {
@@ -428,8 +439,10 @@ struct TemplateKind {
     if (!v.is_string()) return in.Expected(f, v, ptr);
     std::shared_ptr<const DataTemplate> t = in.FieldTemplate(v.get<std::string>(), ptr);
     if (!t) return std::nullopt;
-    if (t->ready()) out.templ = std::move(t);
-    else out.pendingTempl = t;
+    if (t->ready())
+      out.templ = std::move(t);
+    else
+      out.pendingTempl = t;
     return out;
   }
   static void Store(const FieldInfo& f, const FieldValue& v, const BuiltObjects&) {
@@ -461,7 +474,8 @@ struct CurveKind {
       const Json& k = v[i];
       const std::string kp = JsonPointerIndex(ptr, i);
       if (!k.is_object()) {
-        in.Error(kp, "expects a key {\"time\": t, \"value\": v, \"in\": slope, \"out\": slope}, got " + DescribeJson(k));
+        in.Error(kp,
+                 "expects a key {\"time\": t, \"value\": v, \"in\": slope, \"out\": slope}, got " + DescribeJson(k));
         continue;
       }
       in.CheckKeys(k, kp, {"time", "value", "in", "out"}, "a curve key");
@@ -475,8 +489,10 @@ struct CurveKind {
         const std::string p = JsonPointerKey(kp, name);
         bool reported = false;
         const std::optional<float> x = in.Number(*it, p, reported);
-        if (x) into = *x;
-        else if (!reported) in.Error(p, "expects a number, got " + DescribeJson(*it));
+        if (x)
+          into = *x;
+        else if (!reported)
+          in.Error(p, "expects a number, got " + DescribeJson(*it));
       };
       number("time", key.time, true);
       number("value", key.value, true);
@@ -546,7 +562,9 @@ struct ActionKind {
   static std::string Expects(const FieldInfo&, const TypeNamer&) {
     return "an action {\"target\": object id, \"action\": \"Name\"}, or null";
   }
-  static std::string Noun(const FieldInfo&, const TypeNamer&) { return "actions {\"target\": id, \"action\": \"Name\"}"; }
+  static std::string Noun(const FieldInfo&, const TypeNamer&) {
+    return "actions {\"target\": id, \"action\": \"Name\"}";
+  }
   static Read ReadValue(const FieldInfo& f, const Json& v, const std::string& ptr, FileChecker& in) {
     FieldValue out = Blank(f);
     if (v.is_null()) return out;
@@ -555,8 +573,10 @@ struct ActionKind {
     in.CheckKeys(v, ptr, {"target", "action"}, "an action");
     const Json& target = v["target"];
     const Json& action = v["action"];
-    if (!target.is_string()) in.Error(JsonPointerKey(ptr, "target"), "expects an object id, got " + DescribeJson(target));
-    if (!action.is_string()) in.Error(JsonPointerKey(ptr, "action"), "expects an action name, got " + DescribeJson(action));
+    if (!target.is_string())
+      in.Error(JsonPointerKey(ptr, "target"), "expects an object id, got " + DescribeJson(target));
+    if (!action.is_string())
+      in.Error(JsonPointerKey(ptr, "action"), "expects an action name, got " + DescribeJson(action));
     if (in.errorCount() != before) return std::nullopt;
     const std::string id = target.get<std::string>();
     const std::optional<int> node = in.Resolve(id, JsonPointerKey(ptr, "target"));
@@ -609,8 +629,10 @@ struct ListKind {
     bool good = true;
     for (std::size_t i = 0; i < v.size(); ++i) {
       std::optional<FieldValue> e = in.Read(element, v[i], JsonPointerIndex(ptr, i));
-      if (e) out.list.push_back(std::move(*e));
-      else good = false;
+      if (e)
+        out.list.push_back(std::move(*e));
+      else
+        good = false;
     }
     if (!good) return std::nullopt;
     return out;

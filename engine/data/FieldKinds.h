@@ -27,7 +27,8 @@ struct FieldKindRules {
   // "whole numbers", for "a list of ...".
   std::string (*noun)(const FieldInfo& field, const TypeNamer& typeName);
   // The JSON value as a checked value; nullopt once its problems are reported to `checker`.
-  std::optional<FieldValue> (*read)(const FieldInfo& field, const Json& value, const std::string& pointer, FileChecker& checker);
+  std::optional<FieldValue> (*read)(const FieldInfo& field, const Json& value, const std::string& pointer,
+                                    FileChecker& checker);
   // A checked value into the component's member.
   void (*store)(const FieldInfo& field, const FieldValue& value, const BuiltObjects& built);
   // The member as a file writes it.
@@ -42,7 +43,9 @@ struct FieldKindRules {
 const FieldKindRules& RulesOf(FieldKind kind);
 
 // What `field` takes, for "expects ..." messages.
-inline std::string Expects(const FieldInfo& field, const TypeNamer& typeName) { return RulesOf(field.kind).expects(field, typeName); }
+inline std::string Expects(const FieldInfo& field, const TypeNamer& typeName) {
+  return RulesOf(field.kind).expects(field, typeName);
+}
 // The element of a list field (the list grows to one element to describe it).
 FieldInfo ElementOf(const FieldInfo& list);
 

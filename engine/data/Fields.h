@@ -6,8 +6,8 @@
 //   v.Field("_size", _size, eng::FieldRange{0.01, 1e4});  // numbers (each of a vector's too)
 // A required reference left empty (absent or null) refuses the scene at load and in
 // --validate; filling it in a template or by an override is enough.
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <string>
@@ -41,8 +41,24 @@ struct ActionBinding {
 // Each kind's rules (what it takes, how it reads, stores and dumps) are one entry in
 // FieldKinds.cpp; List stays last.
 enum class FieldKind {
-  Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Rotation, Enum,
-  ObjectRef, TransformRef, ComponentRef, Template, Curve, Picture, Action, List,
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Vec4,
+  Color,
+  Rotation,
+  Enum,
+  ObjectRef,
+  TransformRef,
+  ComponentRef,
+  Template,
+  Curve,
+  Picture,
+  Action,
+  List,
 };
 inline constexpr std::size_t kFieldKindCount = static_cast<std::size_t>(FieldKind::List) + 1;
 
@@ -85,8 +101,8 @@ inline constexpr FieldRange kOffsetRange{-10000.0, 10000.0};
 // One field, type-erased.
 struct FieldInfo {
   FieldKind kind;
-  void* ptr;  // the member itself
-  FieldRange range;  // Int, Float, Vec2, Vec3, Vec4
+  void* ptr;              // the member itself
+  FieldRange range;       // Int, Float, Vec2, Vec3, Vec4
   bool required = false;  // references: a scene may not leave it empty
   // References to objects, transforms and components: the type referred to, and the handle
   // the member holds (to tell which field a missing reference was read from).
@@ -109,10 +125,16 @@ template <class T>
 FieldInfo DescribeField(T& value);
 
 namespace detail {
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
 }  // namespace detail
 
 // Names a colour field (a Vec4 written as "#RRGGBB[AA]" or [r, g, b, a]).
@@ -134,22 +156,34 @@ template <class T>
 FieldInfo DescribeField(T& value) {
   FieldInfo f{};
   f.ptr = static_cast<void*>(&value);
-  if constexpr (std::is_same_v<T, bool>) f.kind = FieldKind::Bool;
-  else if constexpr (std::is_same_v<T, int>) f.kind = FieldKind::Int;
-  else if constexpr (std::is_same_v<T, float>) f.kind = FieldKind::Float;
-  else if constexpr (std::is_same_v<T, std::string>) f.kind = FieldKind::String;
-  else if constexpr (std::is_same_v<T, Vec2>) f.kind = FieldKind::Vec2;
-  else if constexpr (std::is_same_v<T, Vec3>) f.kind = FieldKind::Vec3;
-  else if constexpr (std::is_same_v<T, Vec4>) f.kind = FieldKind::Vec4;
-  else if constexpr (std::is_same_v<T, Quat>) f.kind = FieldKind::Rotation;
+  if constexpr (std::is_same_v<T, bool>)
+    f.kind = FieldKind::Bool;
+  else if constexpr (std::is_same_v<T, int>)
+    f.kind = FieldKind::Int;
+  else if constexpr (std::is_same_v<T, float>)
+    f.kind = FieldKind::Float;
+  else if constexpr (std::is_same_v<T, std::string>)
+    f.kind = FieldKind::String;
+  else if constexpr (std::is_same_v<T, Vec2>)
+    f.kind = FieldKind::Vec2;
+  else if constexpr (std::is_same_v<T, Vec3>)
+    f.kind = FieldKind::Vec3;
+  else if constexpr (std::is_same_v<T, Vec4>)
+    f.kind = FieldKind::Vec4;
+  else if constexpr (std::is_same_v<T, Quat>)
+    f.kind = FieldKind::Rotation;
   else if constexpr (std::is_same_v<T, Ref<SceneObject>> || std::is_same_v<T, Ref<Transform>>) {
     f.kind = std::is_same_v<T, Ref<SceneObject>> ? FieldKind::ObjectRef : FieldKind::TransformRef;
     f.target = &typeid(typename detail::IsRef<T>::Target);
     f.handle = [&value] { return value.Handle(); };
-  } else if constexpr (std::is_same_v<T, TemplateRef>) f.kind = FieldKind::Template;
-  else if constexpr (std::is_same_v<T, Curve>) f.kind = FieldKind::Curve;
-  else if constexpr (std::is_same_v<T, Picture>) f.kind = FieldKind::Picture;
-  else if constexpr (std::is_same_v<T, ActionBinding>) f.kind = FieldKind::Action;
+  } else if constexpr (std::is_same_v<T, TemplateRef>)
+    f.kind = FieldKind::Template;
+  else if constexpr (std::is_same_v<T, Curve>)
+    f.kind = FieldKind::Curve;
+  else if constexpr (std::is_same_v<T, Picture>)
+    f.kind = FieldKind::Picture;
+  else if constexpr (std::is_same_v<T, ActionBinding>)
+    f.kind = FieldKind::Action;
   else if constexpr (detail::IsRef<T>::value) {
     using C = typename detail::IsRef<T>::Target;
     static_assert(std::is_base_of_v<Component, C>, "references in fields point at components, objects or transforms");
@@ -188,7 +222,9 @@ class FieldVisitor {
   virtual void Visit(const char* name, const FieldInfo& field) = 0;
 
   template <class T>
-  void Field(const char* name, T& value) { Visit(name, DescribeField(value)); }
+  void Field(const char* name, T& value) {
+    Visit(name, DescribeField(value));
+  }
   // A number or vector field whose numbers all lie from range.min to range.max.
   // A list of them takes the range for every item.
   template <class T>

@@ -73,8 +73,10 @@ bool FileChecker::ReadScene(const Json& doc, std::string& sceneName) {
   CheckKeys(doc, "", {"objects", "name"}, "a scene file");
   sceneName = fs::path(file_).stem().string();
   if (auto it = doc.find("name"); it != doc.end()) {
-    if (it->is_string()) sceneName = it->get<std::string>();
-    else Error("/name", "expects the scene's name as a string, got " + DescribeJson(*it));
+    if (it->is_string())
+      sceneName = it->get<std::string>();
+    else
+      Error("/name", "expects the scene's name as a string, got " + DescribeJson(*it));
   }
   auto objects = doc.find("objects");
   if (objects == doc.end()) {
@@ -95,7 +97,9 @@ bool FileChecker::ReadTemplate(const Json& doc) {
   return ok();
 }
 
-void FileChecker::Error(const std::string& pointer, const std::string& what) { errors_.push_back(AtPointer(file_, pointer, what)); }
+void FileChecker::Error(const std::string& pointer, const std::string& what) {
+  errors_.push_back(AtPointer(file_, pointer, what));
+}
 
 std::nullopt_t FileChecker::Expected(const FieldInfo& field, const Json& value, const std::string& pointer,
                                      const std::string& extra) {
@@ -154,7 +158,8 @@ void FileChecker::ReadNode(const Json& j, const std::string& ptr, int parent, in
     return;
   }
   if (level > kMaxLevels) {
-    Error(ptr, "objects nest more than " + std::to_string(kMaxLevels) + " levels deep here; keep object trees shallower");
+    Error(ptr,
+          "objects nest more than " + std::to_string(kMaxLevels) + " levels deep here; keep object trees shallower");
     return;
   }
   if (TooManyObjects(ptr, 1)) return;
@@ -177,7 +182,8 @@ void FileChecker::ReadNode(const Json& j, const std::string& ptr, int parent, in
   plan_.nodes.push_back(std::move(n));
   sources_.AddNode(position, -1);
   ReadId(j, ptr, index);
-  if (auto it = j.find("components"); it != j.end()) QueueComponents(*it, JsonPointerKey(ptr, "components"), index, nullptr);
+  if (auto it = j.find("components"); it != j.end())
+    QueueComponents(*it, JsonPointerKey(ptr, "components"), index, nullptr);
   ReadChildren(j, ptr, index, level);
 }
 
@@ -238,34 +244,42 @@ void FileChecker::ReadInstance(const Json& j, const std::string& ptr, int parent
     const std::string changed = "the root of template '" + t->path() + "'";
     QueueComponents(*it, JsonPointerKey(ptr, "components"), base, &changed);
   }
-  if (auto it = j.find("objects"); it != j.end()) ReadInnerOverrides(*it, JsonPointerKey(ptr, "objects"), base, level, *t);
+  if (auto it = j.find("objects"); it != j.end())
+    ReadInnerOverrides(*it, JsonPointerKey(ptr, "objects"), base, level, *t);
   ReadChildren(j, ptr, base, level);
 }
 
 void FileChecker::ReadNewName(const Json& j, const std::string& ptr, NodePlan& n) {
   if (auto it = j.find("name"); it != j.end()) {
-    if (it->is_string()) n.name = it->get<std::string>();
-    else Error(JsonPointerKey(ptr, "name"), "expects a string, got " + DescribeJson(*it));
+    if (it->is_string())
+      n.name = it->get<std::string>();
+    else
+      Error(JsonPointerKey(ptr, "name"), "expects a string, got " + DescribeJson(*it));
   }
 }
 
 // active, layer and transform; what is not given stays as it is.
 void FileChecker::ReadCommon(const Json& j, const std::string& ptr, NodePlan& n) {
   if (auto it = j.find("active"); it != j.end()) {
-    if (it->is_boolean()) n.active = it->get<bool>();
-    else Error(JsonPointerKey(ptr, "active"), "expects true or false, got " + DescribeJson(*it));
+    if (it->is_boolean())
+      n.active = it->get<bool>();
+    else
+      Error(JsonPointerKey(ptr, "active"), "expects true or false, got " + DescribeJson(*it));
   }
   if (auto it = j.find("layer"); it != j.end()) {
     const std::optional<int> layer = JsonInt(*it);
-    if (layer && *layer >= 0 && *layer <= 31) n.layer = *layer;
-    else Error(JsonPointerKey(ptr, "layer"), "expects a layer number from 0 to 31, got " + DescribeJson(*it));
+    if (layer && *layer >= 0 && *layer <= 31)
+      n.layer = *layer;
+    else
+      Error(JsonPointerKey(ptr, "layer"), "expects a layer number from 0 to 31, got " + DescribeJson(*it));
   }
   if (auto it = j.find("transform"); it != j.end()) ReadTransform(*it, JsonPointerKey(ptr, "transform"), n);
 }
 
 void FileChecker::ReadTransform(const Json& t, const std::string& ptr, NodePlan& n) {
   if (!t.is_object()) {
-    Error(ptr, "expects {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, z]}, got " + DescribeJson(t));
+    Error(ptr,
+          "expects {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, z]}, got " + DescribeJson(t));
     return;
   }
   CheckKeys(t, ptr, {"position", "rotation", "scale"}, "a transform");
@@ -275,8 +289,9 @@ void FileChecker::ReadTransform(const Json& t, const std::string& ptr, NodePlan&
     bool good = true;
     for (std::size_t i = 0; i < v.size(); ++i)
       if (!range.Holds(v[i])) {
-        Error(list.is_array() ? JsonPointerIndex(p, i) : p,
-              "expects a number" + RangeText(range) + ", got " + DescribeJson(list.is_array() ? list[i] : list) + ": " + why);
+        Error(list.is_array() ? JsonPointerIndex(p, i) : p, "expects a number" + RangeText(range) + ", got " +
+                                                                DescribeJson(list.is_array() ? list[i] : list) + ": " +
+                                                                why);
         good = false;
       }
     return good;
@@ -330,7 +345,8 @@ void FileChecker::ReadId(const Json& j, const std::string& ptr, int index) {
   }
   auto [where, fresh] = idPointers_.emplace(id, idPtr);
   if (!fresh) {
-    Error(idPtr, "duplicate id " + Quoted(id) + ": it is already used at " + where->second + "; ids must be unique in a file");
+    Error(idPtr,
+          "duplicate id " + Quoted(id) + ": it is already used at " + where->second + "; ids must be unique in a file");
     return;
   }
   scope_.ids[id] = index;
@@ -390,8 +406,9 @@ void FileChecker::QueueComponents(const Json& list, const std::string& ptr, int 
       const std::vector<std::string> close = CloseNames(type, registry().Names());
       Error(JsonPointerKey(p, "type"),
             "unknown component type " + Quoted(type) +
-                (close.empty() ? "; no registered type has a similar name (is its library's Register...Components() called?)"
-                               : "; close names: " + JoinNames(close)));
+                (close.empty()
+                     ? "; no registered type has a similar name (is its library's Register...Components() called?)"
+                     : "; close names: " + JoinNames(close)));
       continue;
     }
     std::size_t index = comps.size();
@@ -401,9 +418,9 @@ void FileChecker::QueueComponents(const Json& list, const std::string& ptr, int 
       if (wanted >= candidates.size()) {
         std::vector<std::string> has;
         for (auto& c : comps) has.push_back(c.type);
-        Error(JsonPointerKey(p, "type"), *changed + " has " + (wanted ? "no further " : "no ") + type +
-                                             " component to change (it has: " + JoinNames(has) +
-                                             "); a template entry only changes fields of components the template gives");
+        Error(JsonPointerKey(p, "type"),
+              *changed + " has " + (wanted ? "no further " : "no ") + type + " component to change (it has: " +
+                  JoinNames(has) + "); a template entry only changes fields of components the template gives");
         continue;
       }
       index = candidates[wanted];
@@ -427,8 +444,10 @@ void FileChecker::ReadAllFields() {
       const std::string fieldPtr = JsonPointerKey(p.pointer, key);
       if (key == "enabled") {
         // Not a field: whether the component starts switched on (a collider kept for later).
-        if (!value.is_boolean()) Error(fieldPtr, "expects true or false, got " + DescribeJson(value));
-        else plan_.nodes[static_cast<std::size_t>(p.node)].components[p.component].enabled = value.get<bool>();
+        if (!value.is_boolean())
+          Error(fieldPtr, "expects true or false, got " + DescribeJson(value));
+        else
+          plan_.nodes[static_cast<std::size_t>(p.node)].components[p.component].enabled = value.get<bool>();
         continue;
       }
       auto f = std::find_if(fields.begin(), fields.end(), [&key = key](auto& e) { return e.first == key; });
@@ -443,8 +462,10 @@ void FileChecker::ReadAllFields() {
       if (!v) continue;
       auto& set = plan_.nodes[static_cast<std::size_t>(p.node)].components[p.component].fields;
       auto old = std::find_if(set.begin(), set.end(), [&key = key](auto& e) { return e.first == key; });
-      if (old != set.end()) old->second = std::move(*v);
-      else set.emplace_back(key, std::move(*v));
+      if (old != set.end())
+        old->second = std::move(*v);
+      else
+        set.emplace_back(key, std::move(*v));
     }
   }
 }
@@ -503,7 +524,8 @@ std::optional<int> FileChecker::ResolveFrom(const IdScope& from, int base, const
     if (scope == &scope_ && IsStandIn(node)) return std::nullopt;
     auto inst = scope->instances.find(it->second);
     if (inst == scope->instances.end()) {
-      Error(ptr, Quoted(parts[k]) + " is not a template instance, so \"" + PrintableText(ref) + "\" cannot reach into it");
+      Error(ptr,
+            Quoted(parts[k]) + " is not a template instance, so \"" + PrintableText(ref) + "\" cannot reach into it");
       return std::nullopt;
     }
     scope = &inst->second->ids();

@@ -40,7 +40,8 @@ class FileChecker {
   void Error(const std::string& pointer, const std::string& what);
   std::size_t errorCount() const { return errors_.size(); }
   // Reports "expects <what the field takes>, got <value><extra>" and gives nullopt.
-  std::nullopt_t Expected(const FieldInfo& field, const Json& value, const std::string& pointer, const std::string& extra = "");
+  std::nullopt_t Expected(const FieldInfo& field, const Json& value, const std::string& pointer,
+                          const std::string& extra = "");
   // Every number a file gives becomes a float here and nowhere else. One that is not finite
   // or beyond a float's range is refused with its own message and `reported` is set;
   // anything that is not a number gives nullopt unreported, for the caller's "expects ...".
@@ -48,13 +49,15 @@ class FileChecker {
   // The numbers of a list of `minCount` to `maxCount` of them; as Number for the rest.
   std::optional<std::vector<float>> Numbers(const Json& value, const std::string& pointer, std::size_t minCount,
                                             std::size_t maxCount, bool& reported);
-  void CheckKeys(const Json& object, const std::string& pointer, std::initializer_list<const char*> allowed, const char* what);
+  void CheckKeys(const Json& object, const std::string& pointer, std::initializer_list<const char*> allowed,
+                 const char* what);
   // A value of `field`'s kind; nullopt once its problems are reported.
   std::optional<FieldValue> Read(const FieldInfo& field, const Json& value, const std::string& pointer);
   // "gate" or "car/wheel" (an id inside a template instance) -> node index; nullopt once reported.
   std::optional<int> Resolve(const std::string& id, const std::string& pointer);
   // The same inside the copy of `templ` placed at node `base` ("spine", "arm/hand").
-  std::optional<int> ResolveInside(const DataTemplate& templ, int base, const std::string& id, const std::string& pointer);
+  std::optional<int> ResolveInside(const DataTemplate& templ, int base, const std::string& id,
+                                   const std::string& pointer);
   // A node that stands in for a template that failed: nothing can be looked up in it.
   bool IsStandIn(int node) const { return standIns_.count(node) != 0; }
   const NodePlan& Node(int node) const { return plan_.nodes[static_cast<std::size_t>(node)]; }

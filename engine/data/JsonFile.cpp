@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <limits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/data/JsonTreeBuilder.h"
 
@@ -40,9 +40,9 @@ std::string ShowSize(std::uintmax_t bytes) {
 std::string NotRegular(mode_t mode) {
   // The wording for a folder stays what it always was; the rest name themselves.
   if (S_ISDIR(mode)) return "it is a folder, not a file (not a regular file)";
-  const char* what = S_ISFIFO(mode) ? "a named pipe (FIFO)"
-                     : S_ISCHR(mode) ? "a character device"
-                     : S_ISBLK(mode) ? "a block device"
+  const char* what = S_ISFIFO(mode)   ? "a named pipe (FIFO)"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
                      : S_ISSOCK(mode) ? "a socket"
                                       : "something other than a file";
   return std::string("it is ") + what + ", not a regular file";
@@ -128,13 +128,16 @@ std::optional<Json> ParseJsonText(std::string_view text, std::string_view shownN
         what = what.substr(colon + 2);
       }
     }
-    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) what = "the file is empty; it should hold a JSON object";
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+      what = "the file is empty; it should hold a JSON object";
     // What the parser last read is the file's own bytes: never echo them raw.
-    error = std::string(shownName) + ": " + (where.empty() ? "" : where + ": ") + "not valid JSON: " + PrintableText(what);
+    error =
+        std::string(shownName) + ": " + (where.empty() ? "" : where + ": ") + "not valid JSON: " + PrintableText(what);
     return std::nullopt;
   }
   if (!builder.duplicateKey().empty()) {
-    error = std::string(shownName) + ": " + builder.duplicateKey() + ": this key is given twice in the same object; keep one";
+    error = std::string(shownName) + ": " + builder.duplicateKey() +
+            ": this key is given twice in the same object; keep one";
     return std::nullopt;
   }
   return doc;
@@ -156,7 +159,8 @@ std::string RegularFileProblem(const fs::path& file, bool* missing) {
 
 std::optional<int> JsonInt(const Json& v) {
   if (v.is_number_unsigned()) {
-    if (v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max())) return std::nullopt;
+    if (v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+      return std::nullopt;
     return static_cast<int>(v.get<unsigned long long>());
   }
   if (v.is_number_integer()) {
@@ -166,7 +170,8 @@ std::optional<int> JsonInt(const Json& v) {
   }
   if (v.is_number_float()) {
     const double d = v.get<double>();
-    if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return std::nullopt;
+    if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+      return std::nullopt;
     return static_cast<int>(d);
   }
   return std::nullopt;
@@ -224,8 +229,8 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string_view 
   return bytes;
 }
 
-std::optional<Json> ReadJsonFile(const fs::path& file, std::string_view shownName, const FileCap& cap, std::string& error,
-                                 FileStamp* stamp) {
+std::optional<Json> ReadJsonFile(const fs::path& file, std::string_view shownName, const FileCap& cap,
+                                 std::string& error, FileStamp* stamp) {
   std::optional<std::string> bytes = ReadWholeFile(file, shownName, cap, error, stamp);
   if (!bytes) return std::nullopt;
   return ParseJsonText(*bytes, shownName, error);
@@ -235,9 +240,12 @@ std::string JsonPointerKey(std::string_view pointer, std::string_view key) {
   std::string out(pointer);
   out += '/';
   for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
@@ -263,7 +271,9 @@ std::string DescribeJson(const Json& v) {
       }
       return "the string \"" + PrintableText(s) + "\"";
     }
-    case Json::value_t::array: return v.empty() ? "an empty list" : "a list of " + std::to_string(v.size()) + (v.size() == 1 ? " item" : " items");
+    case Json::value_t::array:
+      return v.empty() ? "an empty list"
+                       : "a list of " + std::to_string(v.size()) + (v.size() == 1 ? " item" : " items");
     case Json::value_t::object: return "an object";
     default: return "an unsupported value";
   }

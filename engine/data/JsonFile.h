@@ -43,8 +43,9 @@ enum class ReadFailure { CannotRead, NotRegular, TooLarge };
 // pipe or a device is refused without waiting on it). On failure returns nullopt and sets
 // `error` to "<shownName>: cannot read: <why>" (and `failure`, when given). `stamp`, when
 // given, receives what was read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string_view shownName, const FileCap& cap,
-                                         std::string& error, FileStamp* stamp = nullptr, ReadFailure* failure = nullptr);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string_view shownName,
+                                         const FileCap& cap, std::string& error, FileStamp* stamp = nullptr,
+                                         ReadFailure* failure = nullptr);
 // Reads and parses `file`. Comments (// and /* */) are allowed; a key given twice in one
 // object is an error. On failure returns nullopt and sets `error` to one message that
 // starts with `shownName` ("scenes/level01.json: line 3, column 8: not valid JSON: ...").

@@ -54,7 +54,8 @@ bool WriterGone(long pid) {
   // with the same pid every time): this process renames or removes its temporary before a
   // save returns, and only one store writes a folder.
   if (pid == ::getpid()) return true;
-  return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+         errno == ESRCH;
 }
 
 // A save killed between creating its temporary and renaming it leaves the temporary
@@ -83,8 +84,10 @@ void ClearLeftoverTemporaries(const fs::path& target) {
       const auto [end, parseError] = std::from_chars(rest.data(), rest.data() + (dot == rest.npos ? 0 : dot), pid);
       const bool named = dot != rest.npos && dot > 0 && parseError == std::errc() && end == rest.data() + dot &&
                          rest.size() - dot - 1 == kRandomPart;
-      if (named) stale = old || WriterGone(pid);
-      else if (rest.size() == kRandomPart) stale = old;
+      if (named)
+        stale = old || WriterGone(pid);
+      else if (rest.size() == kRandomPart)
+        stale = old;
     }
     if (stale) fs::remove(it->path(), entryError);
   }
@@ -189,8 +192,10 @@ bool KeyValueFile::LoadFrom(const fs::path& target, const ReadValue& read) {
   ReadFailure failure = ReadFailure::CannotRead;
   std::optional<std::string> bytes = ReadWholeFile(target, shown, *kind_.cap, problem, nullptr, &failure);
   if (!bytes) {
-    if (failure == ReadFailure::TooLarge) SetAside(problem);
-    else Hold(problem);
+    if (failure == ReadFailure::TooLarge)
+      SetAside(problem);
+    else
+      Hold(problem);
     return false;
   }
   std::optional<Json> doc = ParseJsonText(*bytes, shown, problem);
@@ -217,14 +222,17 @@ void KeyValueFile::Save(const Json& doc) {
   if (!holdReason_.empty()) {
     lastWriteOk_ = false;
     if (!toldHeld_)
-      Log::Error(notSaved + holdReason_ + "; it is not written over while the game runs (the values still hold until the game closes)");
+      Log::Error(notSaved + holdReason_ +
+                 "; it is not written over while the game runs (the values still hold until the game closes)");
     toldHeld_ = true;
     return;
   }
   std::string why;
   const std::optional<fs::path> target = FinalTarget(*file_, why);
-  if (target) why = WriteAtomically(*target, doc.dump(2) + "\n");
-  else why = "cannot follow the link " + file_->string() + ": " + why;
+  if (target)
+    why = WriteAtomically(*target, doc.dump(2) + "\n");
+  else
+    why = "cannot follow the link " + file_->string() + ": " + why;
   lastWriteOk_ = why.empty();
   if (!lastWriteOk_) Log::Error(notSaved + why + " (the values still hold until the game closes)");
 }

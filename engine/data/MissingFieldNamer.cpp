@@ -21,7 +21,8 @@ class MatchFields final : public FieldVisitor {
  private:
   void Look(const std::string& name, const FieldInfo& field) {
     if (field.kind == FieldKind::List) {
-      for (std::size_t i = 0, n = field.size(); i < n; ++i) Look(name + "[" + std::to_string(i) + "]", field.element(i));
+      for (std::size_t i = 0, n = field.size(); i < n; ++i)
+        Look(name + "[" + std::to_string(i) + "]", field.element(i));
       return;
     }
     if (!field.handle) return;

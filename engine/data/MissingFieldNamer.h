@@ -1,7 +1,8 @@
 #pragma once
 // Tells which field a missing reference was read from, so that the engine's error log says
 // "PlayerController.OnFrame on 'Player': field _joy (Joystick) was destroyed", or for an empty
-// one "...: missing reference to Joystick; field _joy is empty", instead of naming only the type. Core cannot see fields; the data library installs this in core.
+// one "...: missing reference to Joystick; field _joy is empty", instead of naming only the type. Core cannot see
+// fields; the data library installs this in core.
 #include <string>
 
 namespace eng {

@@ -1,6 +1,5 @@
 #include "engine/data/ProgressStore.h"
 
-
 #include <limits>
 #include <memory>
 
@@ -12,8 +11,9 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr KeyValueFileKind kProgressKind{ProgressStore::kFileName, &kProgressFileCap, "progress", "empty progress",
-                                         "a JSON object of integers", "this run's progress is kept in memory only"};
+constexpr KeyValueFileKind kProgressKind{
+    ProgressStore::kFileName, &kProgressFileCap,           "progress",
+    "empty progress",         "a JSON object of integers", "this run's progress is kept in memory only"};
 }  // namespace
 
 ProgressStore::ProgressStore() : file_(kProgressKind) {}
@@ -24,11 +24,12 @@ ProgressStore::ProgressStore(fs::path dir) : file_(kProgressKind, dir) {
     if (!value.is_number_integer()) return "a 32-bit integer";
     // A count that outgrew 32 bits is read as the largest one rather than throwing the whole
     // file away; the key's owner decides what that means. Below the smallest is damage.
-    const bool tooLarge = value.is_number_unsigned() ? value.get<unsigned long long>() > static_cast<unsigned long long>(kLargest)
-                                                     : value.get<long long>() > kLargest;
+    const bool tooLarge = value.is_number_unsigned()
+                              ? value.get<unsigned long long>() > static_cast<unsigned long long>(kLargest)
+                              : value.get<long long>() > kLargest;
     if (tooLarge) {
-      Log::Warning((file() ? file()->string() : std::string(kFileName)) + ": " + JsonPointerKey("", key) + ": " + value.dump() +
-                   " is past the largest 32-bit integer: read as " + std::to_string(kLargest));
+      Log::Warning((file() ? file()->string() : std::string(kFileName)) + ": " + JsonPointerKey("", key) + ": " +
+                   value.dump() + " is past the largest 32-bit integer: read as " + std::to_string(kLargest));
       values_[key] = kLargest;
       return std::nullopt;
     }
@@ -65,8 +66,10 @@ void ProgressStore::SetInt(std::string_view key, int value) { SetInts({{key, val
 void ProgressStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
   for (auto& [k, v] : values) {
     auto it = values_.find(k);
-    if (it == values_.end()) values_.emplace(std::string(k), v);
-    else it->second = v;
+    if (it == values_.end())
+      values_.emplace(std::string(k), v);
+    else
+      it->second = v;
   }
   Save();
 }

@@ -14,8 +14,9 @@ void CheckRequiredReferences(const CheckedScene& scene, TypeCatalog& types, Scen
       // Data that leaves it out keeps the constructor's value, and a reference starts empty.
       if (v && !RulesOf(field.kind).leftEmpty(*v)) continue;
       if (std::optional<std::string> from = scene.TemplateSource(c))
-        report.Error(scene.PointerOf(c), "required, empty: " + name + " of " + c.type() + " from " + *from +
-                                             "; fill it in that template (or, on the template's root, in this entry's components)");
+        report.Error(scene.PointerOf(c),
+                     "required, empty: " + name + " of " + c.type() + " from " + *from +
+                         "; fill it in that template (or, on the template's root, in this entry's components)");
       else
         report.Error(scene.FieldPointer(c, name), "required, empty");
     }

@@ -22,7 +22,12 @@ const FieldValue* CheckedComponent::Field(std::string_view name) const {
 
 CheckedScene::CheckedScene(std::string file, const Blueprint& plan, const IdScope& ids, const FileSources& sources,
                            TypeCatalog* types, std::filesystem::path assetsRoot)
-    : file_(std::move(file)), plan_(plan), ids_(ids), sources_(sources), types_(types), assetsRoot_(std::move(assetsRoot)) {
+    : file_(std::move(file)),
+      plan_(plan),
+      ids_(ids),
+      sources_(sources),
+      types_(types),
+      assetsRoot_(std::move(assetsRoot)) {
   objects_.resize(plan.nodes.size());
   children_.resize(plan.nodes.size());
   components_.reserve(plan.componentCount);
@@ -59,7 +64,8 @@ std::string CheckedScene::PointerOf(const CheckedComponent& c) const {
 }
 
 std::string CheckedScene::FieldPointer(const CheckedComponent& c, std::string_view field) const {
-  if (auto p = sources_.ComponentPointer(plan_, c.object, static_cast<std::size_t>(c.index))) return JsonPointerKey(*p, field);
+  if (auto p = sources_.ComponentPointer(plan_, c.object, static_cast<std::size_t>(c.index)))
+    return JsonPointerKey(*p, field);
   return PointerOf(c.object);
 }
 
@@ -95,7 +101,8 @@ FieldValue CheckedScene::ValueOf(const CheckedComponent& c, std::string_view fie
   if (const FieldValue* set = c.Field(field)) return *set;
   if (types_)
     if (std::optional<FieldValue> constructed = types_->DefaultOf(c.type(), field)) return *constructed;
-  throw std::logic_error(c.type() + " has no field " + std::string(field) + (types_ ? "" : " known here (no type catalog)"));
+  throw std::logic_error(c.type() + " has no field " + std::string(field) +
+                         (types_ ? "" : " known here (no type catalog)"));
 }
 
 const Component* CheckedScene::Prototype(const CheckedComponent& c) const {
@@ -124,7 +131,8 @@ std::vector<CheckedScene> CheckedScene::WithTemplates() const {
   std::set<std::string, std::less<>> seen{file_};
   auto add = [&](const FieldValue& v) {
     if (v.kind != FieldKind::Template) return;
-    if (std::optional<CheckedScene> t = TemplatePlan(v); t && seen.insert(t->file()).second) out.push_back(std::move(*t));
+    if (std::optional<CheckedScene> t = TemplatePlan(v); t && seen.insert(t->file()).second)
+      out.push_back(std::move(*t));
   };
   // Each template's own template fields are read in turn.
   for (std::size_t i = 0; i < out.size(); ++i)

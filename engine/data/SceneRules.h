@@ -7,7 +7,8 @@
 //   void AtMostTwoRivals(const CheckedScene& scene, SceneReport& report) {
 //     for (const CheckedComponent* c : scene.ComponentsOf("GameController"))
 //       if (const FieldValue* v = c->Field("EnemySpawnPoints"); v && v->list.size() > 2)
-//         report.Error(scene.FieldPointer(*c, "EnemySpawnPoints"), "at most two rivals, found " + std::to_string(v->list.size()));
+//         report.Error(scene.FieldPointer(*c, "EnemySpawnPoints"), "at most two rivals, found " +
+//         std::to_string(v->list.size()));
 //   }
 // A rule sees the scene as checked and flattened, templates placed and overrides applied.
 // Rules that need the scene built (a baked navmesh) are built-scene rules (BuiltScene.h).

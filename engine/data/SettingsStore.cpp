@@ -7,7 +7,10 @@
 
 namespace eng {
 namespace {
-constexpr KeyValueFileKind kSettingsKind{SettingsStore::kFileName, &kSettingsFileCap, "settings", "the default settings",
+constexpr KeyValueFileKind kSettingsKind{SettingsStore::kFileName,
+                                         &kSettingsFileCap,
+                                         "settings",
+                                         "the default settings",
                                          "a JSON object of true/false settings",
                                          "this run's settings are kept in memory only"};
 }  // namespace
@@ -30,8 +33,10 @@ bool SettingsStore::GetBool(std::string_view key, bool otherwise) const {
 
 void SettingsStore::SetBool(std::string_view key, bool value) {
   auto it = values_.find(key);
-  if (it == values_.end()) values_.emplace(std::string(key), value);
-  else it->second = value;
+  if (it == values_.end())
+    values_.emplace(std::string(key), value);
+  else
+    it->second = value;
   Json doc = Json::object();
   for (auto& [k, v] : values_) doc[k] = v;
   file_.Save(doc);
@@ -42,8 +47,10 @@ SettingsStore& Settings() {
   static std::uint64_t generation = 0;
   if (!store || generation != DataDirectoryGeneration()) {
     generation = DataDirectoryGeneration();
-    if (const auto& dir = DataDirectory()) store = std::make_unique<SettingsStore>(*dir);
-    else store = std::make_unique<SettingsStore>();
+    if (const auto& dir = DataDirectory())
+      store = std::make_unique<SettingsStore>(*dir);
+    else
+      store = std::make_unique<SettingsStore>();
   }
   return *store;
 }

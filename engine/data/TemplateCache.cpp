@@ -25,17 +25,22 @@ bool TemplateCache::Unchanged(const Entry& e) const {
                      [&](const Dependency& d) { return StampOf(loader_.assetsRoot() / d.path) == d.stamp; });
 }
 
-std::shared_ptr<const DataTemplate> TemplateCache::Acquire(const std::string& path, bool inlined, const std::string& fromFile,
-                                                           const std::string& fromPointer, std::vector<std::string>& errors) {
+std::shared_ptr<const DataTemplate> TemplateCache::Acquire(const std::string& path, bool inlined,
+                                                           const std::string& fromFile, const std::string& fromPointer,
+                                                           std::vector<std::string>& errors) {
   // Messages go where the template is named; a template checked on its own names itself.
   auto fail = [&](const std::string& what) -> std::shared_ptr<const DataTemplate> {
-    if (fromFile.empty()) errors.push_back(PrintableText(path) + ": " + what);
-    else errors.push_back(AtPointer(fromFile, fromPointer, what));
+    if (fromFile.empty())
+      errors.push_back(PrintableText(path) + ": " + what);
+    else
+      errors.push_back(AtPointer(fromFile, fromPointer, what));
     return nullptr;
   };
   const std::string shown = PrintableText(path);
-  if (std::string problem = AssetPathProblem(path); !problem.empty()) return fail("bad template path \"" + shown + "\": " + problem);
-  if (fs::path(path).extension() != ".json") return fail("bad template path \"" + shown + "\": a template is a .json file");
+  if (std::string problem = AssetPathProblem(path); !problem.empty())
+    return fail("bad template path \"" + shown + "\": " + problem);
+  if (fs::path(path).extension() != ".json")
+    return fail("bad template path \"" + shown + "\": a template is a .json file");
   if (auto it = cache_.find(path); it != cache_.end()) {
     Entry& e = it->second;
     switch (e.state) {
@@ -70,7 +75,8 @@ std::shared_ptr<const DataTemplate> TemplateCache::Acquire(const std::string& pa
     std::error_code ec;
     const fs::path folder = (loader_.assetsRoot() / path).parent_path();
     for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec))
-      if (d->path().extension() == ".json") siblings.push_back((fs::path(path).parent_path() / d->path().filename()).generic_string());
+      if (d->path().extension() == ".json")
+        siblings.push_back((fs::path(path).parent_path() / d->path().filename()).generic_string());
     return fail("missing template \"" + shown + "\": there is no such file in assets/" + DidYouMean(path, siblings));
   }
   if (std::shared_ptr<const DataTemplate> t = Check(path, errors); t->ready()) return t;
@@ -90,7 +96,8 @@ std::shared_ptr<const DataTemplate> TemplateCache::Check(const std::string& path
   FileStamp stamp;
   std::string readError;
   std::optional<Json> doc;
-  if (std::optional<std::string> bytes = ReadWholeFile(loader_.assetsRoot() / path, path, kTemplateFileCap, readError, &stamp)) {
+  if (std::optional<std::string> bytes =
+          ReadWholeFile(loader_.assetsRoot() / path, path, kTemplateFileCap, readError, &stamp)) {
     Note({path, stamp});
     doc = ParseJsonText(*bytes, path, readError);
   } else {

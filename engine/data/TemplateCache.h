@@ -51,9 +51,9 @@ class TemplateCache {
 
   DataLoader& loader_;
   std::map<std::string, Entry> cache_;
-  std::vector<std::string> loading_;               // templates being checked, outermost first
-  std::vector<std::vector<Dependency>> reading_;   // per template being checked: what it looked at
-  std::vector<std::string> added_;                 // checked since the outermost check began, in order
+  std::vector<std::string> loading_;              // templates being checked, outermost first
+  std::vector<std::vector<Dependency>> reading_;  // per template being checked: what it looked at
+  std::vector<std::string> added_;                // checked since the outermost check began, in order
   std::size_t filesChecked_ = 0;
 };
 

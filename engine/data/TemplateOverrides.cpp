@@ -14,8 +14,9 @@ namespace eng {
 void FileChecker::ReadInnerOverrides(const Json& objects, const std::string& ptr, int base, int level,
                                      const DataTemplate& templ) {
   if (!objects.is_object()) {
-    Error(ptr, "expects the objects inside the template to change, by their ids: {\"id\": {\"active\": false, ...}}, got " +
-                   DescribeJson(objects));
+    Error(ptr,
+          "expects the objects inside the template to change, by their ids: {\"id\": {\"active\": false, ...}}, got " +
+              DescribeJson(objects));
     return;
   }
   for (auto& [id, changes] : objects.items()) {
@@ -24,13 +25,16 @@ void FileChecker::ReadInnerOverrides(const Json& objects, const std::string& ptr
     if (!node) continue;
     if (*node == base) {
       // Two places to change one object would leave which one wins to the reader.
-      Error(p, Quoted(id) + " is the template's root: change it with this entry's own keys (name, active, layer, "
-                            "transform, components)");
+      Error(p, Quoted(id) +
+                   " is the template's root: change it with this entry's own keys (name, active, layer, "
+                   "transform, components)");
       continue;
     }
     if (!changes.is_object()) {
-      Error(p, "expects the changes to that object {\"name\", \"active\", \"layer\", \"transform\", \"components\", "
-                   "\"children\"}, got " + DescribeJson(changes));
+      Error(p,
+            "expects the changes to that object {\"name\", \"active\", \"layer\", \"transform\", \"components\", "
+            "\"children\"}, got " +
+                DescribeJson(changes));
       continue;
     }
     CheckKeys(changes, p, {"name", "active", "layer", "transform", "components", "children"},

@@ -13,8 +13,8 @@ std::string TextResourceNameProblem(std::string_view name) {
   if (name.empty()) return "the name is empty";
   if (name.find("..") != std::string_view::npos) return "\"..\" is not allowed in a resource name";
   for (char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c == '-' || c == '.';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     if (!ok) {
       if (c == '/' || c == '\\') return "a resource name is a plain name, not a path";
       return "only letters, digits, '_', '-' and '.' are allowed in a resource name";

@@ -58,16 +58,19 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      queue_.push_back({RawKind::Move, Source::Mouse, 0,
-                        Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+      queue_.push_back(
+          {RawKind::Move, Source::Mouse, 0, Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // Touches SDL made up from a mouse: the mouse events already count.
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-      const RawKind kind = e.type == SDL_FINGERDOWN ? RawKind::Down : e.type == SDL_FINGERUP ? RawKind::Up : RawKind::Move;
-      queue_.push_back({kind, Source::Finger, static_cast<std::int64_t>(e.tfinger.fingerId), Vec2(e.tfinger.x, e.tfinger.y)});
+      const RawKind kind = e.type == SDL_FINGERDOWN ? RawKind::Down
+                           : e.type == SDL_FINGERUP ? RawKind::Up
+                                                    : RawKind::Move;
+      queue_.push_back(
+          {kind, Source::Finger, static_cast<std::int64_t>(e.tfinger.fingerId), Vec2(e.tfinger.x, e.tfinger.y)});
       return;
     }
     case SDL_KEYDOWN:
@@ -84,8 +87,7 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       // A release that happens in another window never reaches us: let go now.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) queue_.push_back({RawKind::FocusLost, Source::None});
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -169,9 +171,7 @@ void Input::Apply(const Raw& r) {
                       {r.kind, r.source, r.finger, pointer ? ToPixels(r) : r.point, r.pressed, r.key});
   }
   switch (r.kind) {
-    case RawKind::Down:
-      Press(r.source, r.finger, ToPixels(r));
-      break;
+    case RawKind::Down: Press(r.source, r.finger, ToPixels(r)); break;
     case RawKind::Move:
       // A hovering mouse still tells where it is; a stray finger does not.
       if (IsPrimary(r.source, r.finger) || (!pressed_ && r.source != Source::Finger)) pointer_.position = ToPixels(r);
@@ -180,9 +180,12 @@ void Input::Apply(const Raw& r) {
       if (IsPrimary(r.source, r.finger)) Release(ToPixels(r));
       break;
     case RawKind::SetPointer:
-      if (r.pressed && !pressed_) Press(Source::Injected, 0, r.point);
-      else if (!r.pressed && IsPrimary(Source::Injected, 0)) Release(r.point);
-      else if (!pressed_ || IsPrimary(Source::Injected, 0)) pointer_.position = r.point;
+      if (r.pressed && !pressed_)
+        Press(Source::Injected, 0, r.point);
+      else if (!r.pressed && IsPrimary(Source::Injected, 0))
+        Release(r.point);
+      else if (!pressed_ || IsPrimary(Source::Injected, 0))
+        pointer_.position = r.point;
       break;
     case RawKind::KeyDown:
       if (r.key != Key::Unknown && !held_.test(Index(r.key))) {

@@ -23,7 +23,7 @@ struct PointerState {
   bool held = false;
   bool wentUp = false;
   bool pressed = false;  // still pressed when the frame's events are done
-  Vec2 position{0.0f};  // screen pixels from the lower-left; the last known point when up
+  Vec2 position{0.0f};   // screen pixels from the lower-left; the last known point when up
 };
 
 // Pointer and keyboard, snapshotted once per frame at the input stage. The primary

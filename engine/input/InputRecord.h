@@ -16,7 +16,7 @@ struct InputRecord {
   Kind kind = Kind::Move;
   Source source = Source::None;
   std::int64_t finger = 0;
-  Vec2 position{0.0f};  // pixels from the lower-left; the direction for Joystick
+  Vec2 position{0.0f};   // pixels from the lower-left; the direction for Joystick
   bool pressed = false;  // SetPointer
   Key key = Key::Unknown;
 

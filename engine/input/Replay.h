@@ -45,7 +45,7 @@ struct ReplayFrameTimes {
 struct Replay {
   ReplayStart start;
   std::vector<ReplayFrameTimes> frameTimes;  // in frame order, from frame 1
-  std::vector<ReplayInput> inputs;  // in the order they were applied
+  std::vector<ReplayInput> inputs;           // in the order they were applied
   std::vector<ReplayScreenChange> screens;
   std::int64_t frames = 0;
   std::uint64_t stateHash = 0;
@@ -56,8 +56,8 @@ namespace replay_format {
 inline constexpr std::string_view kMagic = "scrap-rumble replay";
 inline constexpr int kVersion = 1;
 // By InputRecord::Kind, then the body's other records.
-inline constexpr std::array<std::string_view, 8> kKindWords = {"down",  "move",  "up",        "set",
-                                                              "keydown", "keyup", "focuslost", "stick"};
+inline constexpr std::array<std::string_view, 8> kKindWords = {"down",    "move",  "up",        "set",
+                                                               "keydown", "keyup", "focuslost", "stick"};
 inline constexpr std::string_view kScreenWord = "screen";
 // By InputRecord::Source; the bot's injected pointer reads "bot".
 inline constexpr std::array<std::string_view, 4> kSourceWords = {"none", "mouse", "finger", "bot"};

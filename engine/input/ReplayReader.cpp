@@ -1,8 +1,8 @@
 #include "engine/input/ReplayReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -129,7 +129,8 @@ class Parser {
   template <class N>
   bool Header(std::string_view key, N& out, std::string& error) {
     if (!NextLine()) return Fail(error, "cut short in the start, before '" + std::string(key) + "'");
-    if (words_.size() != 2 || words_[0] != key || !Parse(words_[1], out)) return Expected(error, std::string(key) + " <number>");
+    if (words_.size() != 2 || words_[0] != key || !Parse(words_[1], out))
+      return Expected(error, std::string(key) + " <number>");
     return true;
   }
 
@@ -183,10 +184,8 @@ bool ReadInput(const std::vector<std::string_view>& w, InputRecord::Kind kind, I
       if (w.size() != 3) return false;
       r.key = KeyFromName(w[2]);
       return r.key != Key::Unknown;
-    case Kind::FocusLost:
-      return w.size() == 2;
-    case Kind::Joystick:
-      return w.size() == 4 && Parse(w[2], r.position.x) && Parse(w[3], r.position.y);
+    case Kind::FocusLost: return w.size() == 2;
+    case Kind::Joystick: return w.size() == 4 && Parse(w[2], r.position.x) && Parse(w[3], r.position.y);
   }
   return false;
 }
@@ -276,7 +275,7 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
   auto cutShort = [&] {
     error = shown + ": cut short after frame " + std::to_string(std::max(timed(), lastInputFrame)) +
             (p.cutMidLine() ? " (its last line is cut off: the recording run did not finish)"
-                        : " (no end record: the recording run did not finish)");
+                            : " (no end record: the recording run did not finish)");
     return std::nullopt;
   };
   while (p.NextLine()) {
@@ -305,7 +304,8 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
         return std::nullopt;
       }
       if (r.start.stored.size() >= rules.maxStartValues && !r.start.stored.contains(w[1])) {
-        p.Fail(error, "more than " + std::to_string(rules.maxStartValues) + " stored numbers, more than the game keeps");
+        p.Fail(error,
+               "more than " + std::to_string(rules.maxStartValues) + " stored numbers, more than the game keeps");
         return std::nullopt;
       }
       r.start.stored[std::string(w[1])] = value;
@@ -364,8 +364,8 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string_
       }
       recordsThisFrame = frame == lastInputFrame ? recordsThisFrame + 1 : 1;
       if (recordsThisFrame > rules.maxRecordsPerFrame) {
-        p.Fail(error, "more than " + std::to_string(rules.maxRecordsPerFrame) + " records on frame " + std::to_string(frame) +
-                          ", more than a frame of play takes");
+        p.Fail(error, "more than " + std::to_string(rules.maxRecordsPerFrame) + " records on frame " +
+                          std::to_string(frame) + ", more than a frame of play takes");
         return std::nullopt;
       }
       if (r.inputs.size() + r.screens.size() == rules.maxRecords) {

@@ -90,7 +90,8 @@ void ReplayWriter::WriteStart(const ReplayStart& start) {
 void ReplayWriter::Line(const char* text, std::size_t size) {
   if (!file_ || !failure_.empty()) return;
   // Kept from the first failure on: the lines after it would only fail the same way.
-  if (std::fwrite(text, 1, size, file_) != size || std::ferror(file_)) failure_ = path_.string() + ": " + std::strerror(errno);
+  if (std::fwrite(text, 1, size, file_) != size || std::ferror(file_))
+    failure_ = path_.string() + ": " + std::strerror(errno);
 }
 
 void ReplayWriter::FrameTime(float dt) {
@@ -111,8 +112,12 @@ void ReplayWriter::FlushFrameTimes() {
 void ReplayWriter::ScreenChanged(std::int64_t frame, const Screen& screen) {
   LineBuilder b;
   std::size_t n = 0;
-  const char* line =
-      b.Number(frame).Word(fmt::kScreenWord).Number(screen.width).Number(screen.height).Number(screen.pixelRatio).End(n);
+  const char* line = b.Number(frame)
+                         .Word(fmt::kScreenWord)
+                         .Number(screen.width)
+                         .Number(screen.height)
+                         .Number(screen.pixelRatio)
+                         .End(n);
   Line(line, n);
 }
 
@@ -124,20 +129,16 @@ void ReplayWriter::Record(std::int64_t frame, const InputRecord& r) {
     case Kind::Down:
     case Kind::Move:
     case Kind::Up:
-      b.Word(fmt::kSourceWords[static_cast<std::size_t>(r.source)]).Number(r.finger).Number(r.position.x).Number(r.position.y);
+      b.Word(fmt::kSourceWords[static_cast<std::size_t>(r.source)])
+          .Number(r.finger)
+          .Number(r.position.x)
+          .Number(r.position.y);
       break;
-    case Kind::SetPointer:
-      b.Number(r.pressed ? 1 : 0).Number(r.position.x).Number(r.position.y);
-      break;
+    case Kind::SetPointer: b.Number(r.pressed ? 1 : 0).Number(r.position.x).Number(r.position.y); break;
     case Kind::KeyDown:
-    case Kind::KeyUp:
-      b.Word(KeyName(r.key));
-      break;
-    case Kind::FocusLost:
-      break;
-    case Kind::Joystick:
-      b.Number(r.position.x).Number(r.position.y);
-      break;
+    case Kind::KeyUp: b.Word(KeyName(r.key)); break;
+    case Kind::FocusLost: break;
+    case Kind::Joystick: b.Number(r.position.x).Number(r.position.y); break;
   }
   std::size_t n = 0;
   const char* line = b.End(n);
@@ -160,7 +161,8 @@ bool ReplayWriter::Finish(std::int64_t frames, std::uint64_t stateHash, std::str
   const int writeErrno = errno;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
-  if (failure_.empty() && (failed || !closed)) failure_ = path_.string() + ": " + std::strerror(failed ? writeErrno : errno);
+  if (failure_.empty() && (failed || !closed))
+    failure_ = path_.string() + ": " + std::strerror(failed ? writeErrno : errno);
   if (!failure_.empty()) {
     error = "the recording " + failure_ + " (it could not be written in full)";
     return false;

@@ -5,8 +5,8 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #endif
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
@@ -82,8 +82,8 @@ inline Quat LookRotation(const Vec3& forward, const Vec3& up = kUp) {
 inline Quat Nlerp(const Quat& a, const Quat& b, float t) {
   t = Clamp01(t);
   Quat bb = glm::dot(a, b) < 0.0f ? -b : b;
-  return glm::normalize(Quat{a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t,
-                             a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t});
+  return glm::normalize(
+      Quat{a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t});
 }
 
 inline Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, t); }

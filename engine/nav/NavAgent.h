@@ -109,15 +109,15 @@ class NavAgent final : public Component {
   bool moved_ = false;           // stepped by Move since the last update
   bool hasDestination_ = false;  // a destination to re-plan to after a warp or rebake
   bool arrived_ = false;
-  bool unreachable_ = false;     // the destination lies off the agent's part of the mesh
+  bool unreachable_ = false;  // the destination lies off the agent's part of the mesh
   NavPathStatus status_ = NavPathStatus::None;
   float remaining_ = 0.0f;
   Vec3 requested_{0.0f};    // destination as asked for
   Vec3 destination_{0.0f};  // ... and as snapped onto the mesh
   Vec3 position_{0.0f};
-  Vec3 stageStart_{0.0f};   // position after the previous update, for the velocity of direct steps
+  Vec3 stageStart_{0.0f};  // position after the previous update, for the velocity of direct steps
   Vec3 velocity_{0.0f};
-  Vec3 written_{0.0f};      // object position the agent last wrote
+  Vec3 written_{0.0f};  // object position the agent last wrote
   std::uint32_t polyRef_ = 0;
 };
 

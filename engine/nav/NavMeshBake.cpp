@@ -30,11 +30,21 @@ class BakeContext final : public rcContext {
   }
 };
 
-struct HeightfieldDeleter { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactDeleter { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContourDeleter { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyMeshDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct HeightfieldDeleter {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDeleter {
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourDeleter {
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshDeleter {
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDeleter {
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
 
 // A level's floors at its own cell size: the arena takes 44 x 96 cells at the default 0.25. A
 // bake's cost grows with its cells and, past this many, takes a good part of a second in an
@@ -44,8 +54,9 @@ constexpr double kMaxCells = 1024.0 * 1024.0;
 // Span heights are 13-bit: keep the vertical range inside that.
 constexpr float kMaxSpanCells = 8000.0f;
 
-constexpr float kUnitCorners[8][3] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f},
-                                      {-0.5f, 0.5f, -0.5f},  {0.5f, 0.5f, -0.5f},  {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}};
+constexpr float kUnitCorners[8][3] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f},
+                                      {-0.5f, -0.5f, 0.5f},  {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                      {0.5f, 0.5f, 0.5f},    {-0.5f, 0.5f, 0.5f}};
 // Corner indices of the six faces, each going round its face.
 constexpr int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 2, 6, 5}};
 
@@ -90,7 +101,9 @@ void AppendBoxTriangles(const Mat4& m, std::vector<float>& verts, std::vector<in
 // Convex hull (counter-clockwise, no repeated points) of up to eight points in the xz plane.
 int Hull2D(Vec2 pts[8], int n, Vec2 out[16]) {
   std::sort(pts, pts + n, [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
   int k = 0;
   for (int i = 0; i < n; ++i) {
     while (k >= 2 && cross(out[k - 2], out[k - 1], pts[i]) <= 0.0f) --k;
@@ -170,7 +183,8 @@ void AddObstacleColumns(rcContext& ctx, rcHeightfield& hf, const Mat4& m, int me
         overlaps = b >= axisMin[k] && a <= axisMax[k];
       }
       if (!overlaps) continue;
-      rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), RC_NULL_AREA, mergeThreshold);
+      rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), RC_NULL_AREA,
+                mergeThreshold);
     }
   }
 }
@@ -220,12 +234,14 @@ NavBakeResult BakeNavMesh(const NavBakeInput& input) {
     if (!(cellsX * cellsZ <= kMaxCells)) {
       std::vector<std::string> names;
       for (std::size_t w : reaching)
-        if (std::find(names.begin(), names.end(), input.walkables[w].name) == names.end()) names.push_back(input.walkables[w].name);
+        if (std::find(names.begin(), names.end(), input.walkables[w].name) == names.end())
+          names.push_back(input.walkables[w].name);
       char line[240];
-      std::snprintf(line, sizeof line,
-                    "the walkable boxes span %g x %g units, %.3g x %.3g cells of _cellSize %g, more than the %.0f cells "
-                    "(1024 x 1024) a navmesh may take; ",
-                    spanX, spanZ, cellsX, cellsZ, static_cast<double>(s.cellSize), kMaxCells);
+      std::snprintf(
+          line, sizeof line,
+          "the walkable boxes span %g x %g units, %.3g x %.3g cells of _cellSize %g, more than the %.0f cells "
+          "(1024 x 1024) a navmesh may take; ",
+          spanX, spanZ, cellsX, cellsZ, static_cast<double>(s.cellSize), kMaxCells);
       return refuse(line + QuotedList(names) + (names.size() == 1 ? " reaches" : " reach") +
                     " that far: make the floors smaller or raise _cellSize");
     }
@@ -236,7 +252,8 @@ NavBakeResult BakeNavMesh(const NavBakeInput& input) {
   bmax.y += s.agentHeight + s.maxClimb + ch;
   if ((bmax.y - bmin.y + 2.0f * ch) / ch > kMaxSpanCells) {
     ch = (bmax.y - bmin.y) / (kMaxSpanCells - 2.0f);
-    result.warning = "floors span too much height for _cellHeight " + std::to_string(s.cellHeight) + "; baking with " + std::to_string(ch);
+    result.warning = "floors span too much height for _cellHeight " + std::to_string(s.cellHeight) + "; baking with " +
+                     std::to_string(ch);
   }
   // Recast puts a surface at the top of its voxel, rounding up. Starting the grid a hair
   // above a whole multiple of the cell height keeps floors at such heights (y = 0 above
@@ -292,7 +309,8 @@ NavBakeResult BakeNavMesh(const NavBakeInput& input) {
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
 
   std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return fail("compact heightfield");
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
+    return fail("compact heightfield");
   hf.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding by the agent radius");
   // Monotone regions need no distance field and skip the watershed: less than half the bake

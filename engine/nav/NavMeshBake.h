@@ -28,9 +28,9 @@ struct NavBakeResult {
   int cellsX = 0, cellsZ = 0;
   float cellSize = 0.0f;  // as used
   Vec3 boundsMin{0.0f}, boundsMax{0.0f};
-  std::string error;       // why there is no mesh
-  bool badInput = false;   // the boxes themselves cannot be baked: an error to fix, not a warning
-  std::string warning;     // something was adjusted
+  std::string error;      // why there is no mesh
+  bool badInput = false;  // the boxes themselves cannot be baked: an error to fix, not a warning
+  std::string warning;    // something was adjusted
 };
 
 NavBakeResult BakeNavMesh(const NavBakeInput& input);

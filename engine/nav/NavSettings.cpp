@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/data/Fields.h"
 #include "engine/nav/NavWorld.h"
 

@@ -151,8 +151,8 @@ struct NavWorld::Impl {
   // polygon whose entry point looked closest to the goal, which can be far from the point
   // of the reachable region that really is closest: with the groups that point is found
   // directly, and an unreachable goal is known before any path is planned.
-  std::vector<dtPolyRef> refs;   // by polygon index
-  std::vector<int> region;       // by polygon index; -1 for unwalkable ones
+  std::vector<dtPolyRef> refs;            // by polygon index
+  std::vector<int> region;                // by polygon index; -1 for unwalkable ones
   std::vector<std::vector<int>> regions;  // polygon indices of each region
 
   int Index(dtPolyRef ref) const {
@@ -185,8 +185,7 @@ struct NavWorld::Impl {
     std::vector<int> stack;
     for (int seed = 0; seed < n; ++seed) {
       const dtPoly& sp = tile->polys[seed];
-      if (region[static_cast<std::size_t>(seed)] >= 0 || sp.getType() == DT_POLYTYPE_OFFMESH_CONNECTION ||
-          !Passes(sp))
+      if (region[static_cast<std::size_t>(seed)] >= 0 || sp.getType() == DT_POLYTYPE_OFFMESH_CONNECTION || !Passes(sp))
         continue;
       const int id = static_cast<int>(regions.size());
       regions.emplace_back();
@@ -260,8 +259,7 @@ struct NavWorld::Impl {
   }
 };
 
-NavWorld::NavWorld(Scene& scene)
-    : scene_(scene), impl_(std::make_unique<Impl>()), madeRunning_(scene.started()) {}
+NavWorld::NavWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()), madeRunning_(scene.started()) {}
 
 NavWorld::~NavWorld() {
   ForEachAgent([](NavAgent& a) {
@@ -352,9 +350,12 @@ void NavWorld::Bake() {
   report_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!impl_->mesh) {
     report_.error = r.error;
-    const std::string line = "navmesh not baked in scene '" + scene_.name() + "': " + r.error + "; navigation agents stay put";
-    if (r.badInput) Log::Error(line);
-    else Log::Warning(line);
+    const std::string line =
+        "navmesh not baked in scene '" + scene_.name() + "': " + r.error + "; navigation agents stay put";
+    if (r.badInput)
+      Log::Error(line);
+    else
+      Log::Warning(line);
     return;
   }
   report_.hasMesh = true;
@@ -367,8 +368,9 @@ void NavWorld::Bake() {
   report_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
   char line[200];
-  std::snprintf(line, sizeof line, "navmesh baked in %.1f ms: %d polygons from %d walkable and %d obstacle boxes (%dx%d cells)",
-                report_.milliseconds, report_.polygons, report_.walkables, report_.obstacles, report_.cellsX, report_.cellsZ);
+  std::snprintf(
+      line, sizeof line, "navmesh baked in %.1f ms: %d polygons from %d walkable and %d obstacle boxes (%dx%d cells)",
+      report_.milliseconds, report_.polygons, report_.walkables, report_.obstacles, report_.cellsX, report_.cellsZ);
   Log::Info(line);
 }
 
@@ -441,7 +443,8 @@ void NavWorld::RequestTarget(NavAgent& a) {
   Vec3 p;
   a.arrived_ = false;
   a.unreachable_ = false;
-  if (impl_->Snap(a.requested_, AgentExtents(a), ref, p)) a.unreachable_ = impl_->Reachable(a.polyRef_, a.requested_, ref, p);
+  if (impl_->Snap(a.requested_, AgentExtents(a), ref, p))
+    a.unreachable_ = impl_->Reachable(a.polyRef_, a.requested_, ref, p);
   if (!ref || !impl_->crowd->requestMoveTarget(a.crowdIndex_, ref, &p.x)) {
     a.status_ = NavPathStatus::Failed;
     a.remaining_ = kInf;
@@ -464,8 +467,10 @@ void NavWorld::WriteTransform(NavAgent& a) {
 // creep and circle short of it for ever: close to the goal it just walks in.
 static void SetAvoidanceNow(const NavAgent& a, dtCrowdAgent& ag, bool nearGoal) {
   const bool on = a.avoidance() && !nearGoal;
-  if (on) ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  else ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+  if (on)
+    ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  else
+    ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
 }
 
 void NavWorld::UpdatePathState(NavAgent& a) {
@@ -475,7 +480,8 @@ void NavWorld::UpdatePathState(NavAgent& a) {
     a.status_ = NavPathStatus::None;
     return;
   }
-  const bool following = ag->targetState == DT_CROWDAGENT_TARGET_VALID || (ag->targetReplan && ag->corridor.getPathCount() > 0);
+  const bool following =
+      ag->targetState == DT_CROWDAGENT_TARGET_VALID || (ag->targetReplan && ag->corridor.getPathCount() > 0);
   if (!following) {
     a.status_ = ag->targetState == DT_CROWDAGENT_TARGET_FAILED ? NavPathStatus::Failed
                 : ag->targetState == DT_CROWDAGENT_TARGET_NONE ? NavPathStatus::None

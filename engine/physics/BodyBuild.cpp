@@ -21,7 +21,8 @@ void PhysicsWorld::Impl::ApplySettings(BodyState& b) {
   btRigidBody& rb = *b.rb;
   auto dampingOf = [&](float drag, const char* what) {
     if (!std::isfinite(drag) || drag < 0.0f) {
-      Log::Error("RigidBody on '" + b.object->name() + "': " + what + " must be 0 or more, got " + std::to_string(drag));
+      Log::Error("RigidBody on '" + b.object->name() + "': " + what + " must be 0 or more, got " +
+                 std::to_string(drag));
       return 0.0f;
     }
     return 1.0f - std::exp(-drag);
@@ -111,7 +112,8 @@ MassProps PhysicsWorld::Impl::Inertia(const BodyState& b, float volume) const {
     }
   }
   const float floor = 1e-6f * mass;
-  props.inertia = btVector3(std::max(tensor[0][0], floor), std::max(tensor[1][1], floor), std::max(tensor[2][2], floor));
+  props.inertia =
+      btVector3(std::max(tensor[0][0], floor), std::max(tensor[1][1], floor), std::max(tensor[2][2], floor));
   return props;
 }
 
@@ -122,7 +124,8 @@ void PhysicsWorld::Impl::Apply(BodyState& b, std::unique_ptr<btCompoundShape> co
   Transform& t = b.object->transform();
   const std::uint64_t sig = t.ChainVersion();
   bool fresh = !b.hasPose || sig != b.sig;
-  if (fresh && b.hasPose && !b.kinematic && physics_detail::Near(physics_detail::WorldPose(t), b.showing ? b.shown : b.cur))
+  if (fresh && b.hasPose && !b.kinematic &&
+      physics_detail::Near(physics_detail::WorldPose(t), b.showing ? b.shown : b.cur))
     fresh = false;
   const Pose pose = fresh ? physics_detail::WorldPose(t) : b.cur;
 

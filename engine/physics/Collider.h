@@ -11,7 +11,7 @@ class RigidBody;
 namespace physics_detail {
 struct ColliderState;
 struct Access;
-}
+}  // namespace physics_detail
 
 enum class Axis { X = 0, Y = 1, Z = 2 };
 
@@ -20,10 +20,10 @@ enum class Axis { X = 0, Y = 1, Z = 2 };
 struct ShapeDef {
   enum class Kind { Sphere, Capsule, Box };
   Kind kind = Kind::Sphere;
-  float radius = 0.5f;   // sphere, capsule
-  float height = 2.0f;   // capsule: total height, caps included
-  Axis axis = Axis::Y;   // capsule
-  Vec3 size{1.0f};       // box: full edge lengths
+  float radius = 0.5f;  // sphere, capsule
+  float height = 2.0f;  // capsule: total height, caps included
+  Axis axis = Axis::Y;  // capsule
+  Vec3 size{1.0f};      // box: full edge lengths
   friend bool operator==(const ShapeDef&, const ShapeDef&) = default;
 };
 

@@ -38,7 +38,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s) {
   std::unique_ptr<btCollisionShape> shape;
   switch (d.kind) {
     case ShapeDef::Kind::Sphere: {
-      const float r = std::max(Dimension(c, "_radius", d.radius) * std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)}), kMinSize);
+      const float r = std::max(
+          Dimension(c, "_radius", d.radius) * std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)}), kMinSize);
       shape = std::make_unique<btSphereShape>(r);
       s.volume = 4.0f / 3.0f * kPi * r * r * r;
       break;
@@ -50,14 +51,18 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s) {
       const float r = std::max(Dimension(c, "_radius", d.radius) * across, kMinSize);
       const float h = Dimension(c, "_height", d.height) * along;
       const float cylinder = std::max(h - 2.0f * r, 0.0f);  // btCapsuleShape(r, h) is h + 2r tall
-      if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-      else if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-      else shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      if (axis == 0)
+        shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (axis == 2)
+        shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      else
+        shape = std::make_unique<btCapsuleShape>(r, cylinder);
       s.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
       break;
     }
     case ShapeDef::Kind::Box: {
-      const Vec3 size{Dimension(c, "_size.x", d.size.x), Dimension(c, "_size.y", d.size.y), Dimension(c, "_size.z", d.size.z)};
+      const Vec3 size{Dimension(c, "_size.x", d.size.x), Dimension(c, "_size.y", d.size.y),
+                      Dimension(c, "_size.z", d.size.z)};
       const Vec3 half = glm::max(0.5f * size * glm::abs(sc), Vec3(kMinSize));
       auto box = std::make_unique<btBoxShape>(ToBt(half));
       // The margin sits inside the box; keep it small against thin boxes so corners stay square.

@@ -14,9 +14,9 @@ class RigidBody;
 
 // One point where two colliders touch, seen from the collider that receives the event.
 struct ContactPoint {
-  Vec3 point{0.0f};                  // on the other collider's surface
-  Vec3 normal{0.0f, 1.0f, 0.0f};     // the other's surface normal there: points towards this collider
-  float separation = 0.0f;           // negative while the two overlap
+  Vec3 point{0.0f};               // on the other collider's surface
+  Vec3 normal{0.0f, 1.0f, 0.0f};  // the other's surface normal there: points towards this collider
+  float separation = 0.0f;        // negative while the two overlap
 };
 
 // Handed to OnContact when two colliders begin touching. Each side gets its own copy,

@@ -10,8 +10,8 @@ namespace eng {
 
 using physics_detail::ColliderState;
 using physics_detail::PairEntry;
-using physics_detail::PendingEvent;
 using physics_detail::PendingDestroy;
+using physics_detail::PendingEvent;
 using physics_detail::ProxyInfo;
 using physics_detail::ToVec;
 
@@ -153,8 +153,10 @@ void PhysicsWorld::Impl::DeliverSide(const PendingEvent& e, bool sideA) {
     Collider* s = (sideA ? e.a : e.b).Get();
     Collider* o = (sideA ? e.b : e.a).Get();
     if (!s || !o || !InPlay(*s) || !InPlay(*o)) break;  // an earlier callback took one of them away
-    if (e.trigger) Engine::Guard(*beh, "OnTriggerEnter", [&] { beh->OnTriggerEnter(*o); });
-    else Engine::Guard(*beh, "OnContact", [&] { beh->OnContact(contact); });
+    if (e.trigger)
+      Engine::Guard(*beh, "OnTriggerEnter", [&] { beh->OnTriggerEnter(*o); });
+    else
+      Engine::Guard(*beh, "OnContact", [&] { beh->OnContact(contact); });
   }
 }
 

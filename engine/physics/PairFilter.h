@@ -8,7 +8,8 @@ namespace eng::physics_detail {
 class PairFilter final : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
     auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);

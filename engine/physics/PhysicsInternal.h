@@ -62,8 +62,8 @@ struct ColliderState {
 
   // Where it is placed now.
   bool placed = false;
-  bool dirty = true;              // a parameter changed: place again
-  BodyState* owner = nullptr;     // solids: the body whose compound holds it; triggers: the body it rides with
+  bool dirty = true;           // a parameter changed: place again
+  BodyState* owner = nullptr;  // solids: the body whose compound holds it; triggers: the body it rides with
   bool trigger = false;
   int layer = 0;
   ShapeDef def;
@@ -71,7 +71,7 @@ struct ColliderState {
   Vec3 center{0.0f};
   std::unique_ptr<btCollisionShape> shape;  // user pointer: this state
   float volume = 0.0f;
-  int childIndex = -1;                      // in the owner's compound
+  int childIndex = -1;                        // in the owner's compound
   std::unique_ptr<btCollisionObject> single;  // triggers and static solids
   bool singleInWorld = false;
   bool woken = false;  // a static collider moved: active for one step so resting bodies notice
@@ -109,9 +109,9 @@ struct BodyState {
   // Poses of the object, for interpolation and to tell our own writes from game code's.
   std::uint64_t sig = 0;  // transform chain signature after we last wrote or read it
   bool hasPose = false;
-  Pose prev, cur;         // simulated, previous and latest step
-  Pose shown;             // what RenderStage wrote
-  bool showing = false;   // the transform shows `shown`, not `cur`
+  Pose prev, cur;        // simulated, previous and latest step
+  Pose shown;            // what RenderStage wrote
+  bool showing = false;  // the transform shows `shown`, not `cur`
 };
 
 struct ContactPointPair {
@@ -131,7 +131,7 @@ struct PendingEvent {
 
 struct PairEntry {
   std::uint64_t key;
-  int manifold;  // index in the dispatcher, for a stable order
+  int manifold;      // index in the dispatcher, for a stable order
   ColliderState* a;  // lower id
   ColliderState* b;
   const btPersistentManifold* m;

@@ -28,7 +28,8 @@ void PhysicsSettings::Apply() {
     const int a = layerOf(p.x), b = layerOf(p.y);
     if (a < 0 || b < 0) {
       Log::Error("PhysicsSettings on '" + name() + "': ignoredLayerPairs[" + std::to_string(i) + "] = [" +
-                 std::to_string(p.x) + ", " + std::to_string(p.y) + "] must name two layers, whole numbers from 0 to 31");
+                 std::to_string(p.x) + ", " + std::to_string(p.y) +
+                 "] must name two layers, whole numbers from 0 to 31");
       continue;
     }
     world.SetLayersCollide(a, b, false);

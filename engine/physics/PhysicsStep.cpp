@@ -48,7 +48,8 @@ void PhysicsWorld::Impl::Render(float alpha) {
     if (!b.inWorld || b.kinematic || !b.hasPose || !b.component->interpolate()) continue;
     Transform& t = b.object->transform();
     if (t.ChainVersion() != b.sig) continue;  // game code moved it: the next step takes that pose
-    const Pose p{Lerp(b.prev.position, b.cur.position, alpha), glm::normalize(Slerp(b.prev.rotation, b.cur.rotation, alpha))};
+    const Pose p{Lerp(b.prev.position, b.cur.position, alpha),
+                 glm::normalize(Slerp(b.prev.rotation, b.cur.rotation, alpha))};
     if (p == (b.showing ? b.shown : b.cur)) continue;
     WriteBack(b, p);
     b.shown = p;

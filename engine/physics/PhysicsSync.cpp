@@ -30,8 +30,10 @@ void PhysicsWorld::Impl::Sync(bool beforeStep) {
   for (auto& b : bodies) {
     if (b->dirty && !b->doomed) {
       b->doomed = b->component->IsDestroyPending() || PendingDestroy(b->object->transform());
-      if (b->doomed) Detach(*b);
-      else Rebuild(*b);
+      if (b->doomed)
+        Detach(*b);
+      else
+        Rebuild(*b);
     }
   }
   structureDirty = false;
@@ -112,8 +114,10 @@ void PhysicsWorld::Impl::RefreshCompoundBounds() {
 // Before a query
 
 void PhysicsWorld::Impl::SyncForQuery() {
-  if (structureDirty || filtersDirty) Sync(false);
-  else if (Transform::WriteCount() != syncedWrites) SyncMoved();
+  if (structureDirty || filtersDirty)
+    Sync(false);
+  else if (Transform::WriteCount() != syncedWrites)
+    SyncMoved();
   if (boundsLag) {
     // Dynamic bodies' broad-phase bounds lag their last step; a query wants them exact.
     boundsLag = false;
@@ -231,7 +235,8 @@ void PhysicsWorld::Impl::SyncColliderPose(ColliderState& s) {
     s.rel = rel;
     s.poseValid = true;
     if (b.compound && s.childIndex >= 0) {
-      b.compound->updateChildTransform(s.childIndex, physics_detail::ToBt(Pose{rel.position - b.com, rel.rotation}), false);
+      b.compound->updateChildTransform(s.childIndex, physics_detail::ToBt(Pose{rel.position - b.com, rel.rotation}),
+                                       false);
       b.childrenMoved = true;
     }
     return;

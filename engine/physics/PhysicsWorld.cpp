@@ -88,8 +88,10 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     return;
   }
   auto set = [&](int row, int col) {
-    if (collide) impl_->rows[row] |= LayerBit(col);
-    else impl_->rows[row] &= ~LayerBit(col);
+    if (collide)
+      impl_->rows[row] |= LayerBit(col);
+    else
+      impl_->rows[row] &= ~LayerBit(col);
   };
   set(a, b);
   set(b, a);

@@ -102,8 +102,10 @@ void RigidBody::AddForce(const Vec3& force, PushMode mode) {
   btRigidBody* rb = Dynamic(state_);
   if (!rb) return;
   rb->activate(true);  // a sleeping body would drop it
-  if (mode == PushMode::Force) rb->applyCentralForce(ToBt(force));
-  else rb->applyCentralImpulse(ToBt(force));
+  if (mode == PushMode::Force)
+    rb->applyCentralForce(ToBt(force));
+  else
+    rb->applyCentralImpulse(ToBt(force));
 }
 
 void RigidBody::AddForceAt(const Vec3& force, const Vec3& worldPoint, PushMode mode) {
@@ -111,16 +113,20 @@ void RigidBody::AddForceAt(const Vec3& force, const Vec3& worldPoint, PushMode m
   if (!rb) return;
   rb->activate(true);
   const btVector3 arm = ToBt(worldPoint) - rb->getCenterOfMassPosition();
-  if (mode == PushMode::Force) rb->applyForce(ToBt(force), arm);
-  else rb->applyImpulse(ToBt(force), arm);
+  if (mode == PushMode::Force)
+    rb->applyForce(ToBt(force), arm);
+  else
+    rb->applyImpulse(ToBt(force), arm);
 }
 
 void RigidBody::AddTorque(const Vec3& torque, PushMode mode) {
   btRigidBody* rb = Dynamic(state_);
   if (!rb) return;
   rb->activate(true);
-  if (mode == PushMode::Force) rb->applyTorque(ToBt(torque));
-  else rb->applyTorqueImpulse(ToBt(torque));
+  if (mode == PushMode::Force)
+    rb->applyTorque(ToBt(torque));
+  else
+    rb->applyTorqueImpulse(ToBt(torque));
 }
 
 void RigidBody::AddExplosion(const Explosion& e) {

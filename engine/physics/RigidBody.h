@@ -11,17 +11,17 @@ class PhysicsWorld;
 namespace physics_detail {
 struct BodyState;
 struct Access;
-}
+}  // namespace physics_detail
 
 // How a push acts: a force over the next physics step, or an instant change of momentum.
 enum class PushMode { Force, Impulse };
 
 // A blast that pushes a body away from its centre, weaker with distance.
 struct Explosion {
-  float force = 0.0f;           // at the centre
+  float force = 0.0f;  // at the centre
   Vec3 center{0.0f};
   float radius = 0.0f;          // bodies farther than this are untouched; 0 reaches everywhere at full force
-  float upwardModifier = 0.0f; // the push points away from a spot this far below the centre (lifts bodies)
+  float upwardModifier = 0.0f;  // the push points away from a spot this far below the centre (lifts bodies)
   PushMode mode = PushMode::Force;
 };
 

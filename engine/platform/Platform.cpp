@@ -181,9 +181,11 @@ bool Platform::SetIcon(int width, int height, const std::vector<std::uint8_t>& r
     error = "the window icon needs an open window";
     return false;
   }
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     error = "the window icon of " + std::to_string(width) + "x" + std::to_string(height) + " needs " +
-            std::to_string(std::max(width, 0) * std::max(height, 0) * 4) + " bytes of RGBA, got " + std::to_string(rgba.size());
+            std::to_string(std::max(width, 0) * std::max(height, 0) * 4) + " bytes of RGBA, got " +
+            std::to_string(rgba.size());
     return false;
   }
   // SDL copies the pixels into the window's icon, so the surface only borrows them.
@@ -264,8 +266,10 @@ double Platform::PaceFrame(int targetFrameRate) {
     const double left = deadline - Now();
     if (left <= 0.0) break;
     // Sleep most of the way, then give up the rest of the slice until the deadline.
-    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-    else SDL_Delay(0);
+    if (left > 0.002)
+      SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+    else
+      SDL_Delay(0);
   }
   return pacer_.StartFrame(Now(), period);
 }
@@ -274,7 +278,8 @@ void Platform::EndFrame() {
   if (!window_) return;
   for (const std::string& path : pendingShots_) {
     std::string why;
-    if (WriteScreenshotNow(path, why)) saved_.push_back(path);
+    if (WriteScreenshotNow(path, why))
+      saved_.push_back(path);
     else {
       screenshotError_ = why;
       Log::Error("screenshot " + why);

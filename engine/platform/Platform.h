@@ -22,7 +22,7 @@ struct PlatformOptions {
   bool fitToDisplay = false;
   // SDL's offscreen video driver (EGL on Mesa): renders with no display at all.
   bool offscreen = false;
-  bool vsync = false;  // frames are paced on the clock either way
+  bool vsync = false;                         // frames are paced on the clock either way
   std::string screenshotDir = "screenshots";  // where F12 saves
 };
 

@@ -31,7 +31,8 @@ std::vector<std::uint8_t> ReadFramebuffer(int width, int height) {
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
               std::string& error) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     error = path + ": no picture to write (" + std::to_string(width) + "x" + std::to_string(height) + ")";
     return false;
   }

@@ -13,7 +13,9 @@ struct Bitmap {
   bool empty() const { return width <= 0 || height <= 0; }
   // Pixel (x, y) counted from the lower-left, as screen points are.
   const std::uint8_t* PixelFromBottom(int x, int y) const {
-    return &rgba[(static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    return &rgba[(static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)) *
+                 4];
   }
 };
 

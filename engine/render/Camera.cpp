@@ -85,7 +85,9 @@ float Camera::aspect() const {
   return s.height > 0 ? static_cast<float>(std::max(s.width, 1)) / static_cast<float>(s.height) : 1.0f;
 }
 
-Mat4 Camera::ProjectionMatrix() const { return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect(), near_, far_); }
+Mat4 Camera::ProjectionMatrix() const {
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect(), near_, far_);
+}
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   Engine* e = Engine::Current();
@@ -95,7 +97,8 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   float w = clip.w;
   if (std::abs(w) < 1e-6f) w = w < 0.0f ? -1e-6f : 1e-6f;
   const Vec2 ndc = Vec2(clip) / w;
-  return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(s.width), (ndc.y * 0.5f + 0.5f) * static_cast<float>(s.height), view.z};
+  return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(s.width), (ndc.y * 0.5f + 0.5f) * static_cast<float>(s.height),
+          view.z};
 }
 
 Ray Camera::ScreenPointToRay(const Vec2& screen) const {
@@ -114,7 +117,8 @@ Ray Camera::ScreenPointToRay(const Vec2& screen) const {
 
 ValueTweener<float> TweenFieldOfView(Camera& camera, float to, float duration) {
   Camera* c = &camera;
-  return TweenFloat(camera, [c] { return c->fieldOfView(); }, [c](float f) { c->SetFieldOfView(f); }, to, duration);
+  return TweenFloat(
+      camera, [c] { return c->fieldOfView(); }, [c](float f) { c->SetFieldOfView(f); }, to, duration);
 }
 
 }  // namespace eng

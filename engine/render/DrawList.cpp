@@ -8,9 +8,12 @@ namespace eng {
 
 void DrawList::Build() {
   instances_.clear();
-  BuildRuns(opaque_, [](const DrawItem& it) { return it.visible && !it.transparent; }, false, true);
-  BuildRuns(transparent_, [](const DrawItem& it) { return it.visible && it.transparent; }, true, true);
-  BuildRuns(casters_, [](const DrawItem& it) { return it.casts; }, false, false);
+  BuildRuns(
+      opaque_, [](const DrawItem& it) { return it.visible && !it.transparent; }, false, true);
+  BuildRuns(
+      transparent_, [](const DrawItem& it) { return it.visible && it.transparent; }, true, true);
+  BuildRuns(
+      casters_, [](const DrawItem& it) { return it.casts; }, false, false);
 }
 
 void DrawList::BuildRuns(std::vector<InstanceRun>& out, bool (*want)(const DrawItem&), bool farFirst,

@@ -15,7 +15,7 @@ struct DrawItem {
   float depth;       // along the camera's forward axis
   Vec3 centre;       // world bounding sphere and box
   float radius;
-  Vec3 extent;       // half size of the world box
+  Vec3 extent;  // half size of the world box
   bool visible;
   bool casts;
   bool transparent;

@@ -49,5 +49,4 @@ bool MeshRenderer::flashing() const { return Now() < flashUntil_; }
 
 Mat4 MeshRenderer::MeshMatrix() const { return Compose(offset_, rotation_, InstanceScale(shape_)); }
 
-
 }  // namespace eng

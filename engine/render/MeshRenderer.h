@@ -47,7 +47,6 @@ class MeshRenderer final : public Component {
   int cachedMesh = -1;
 
  protected:
-
  private:
   ShapeDesc shape_;
   Vec3 offset_{0.0f};

@@ -53,7 +53,8 @@ void Lathe(Builder& b, const std::vector<Ring>& rings, int slices, float axisLow
     for (int j = 0; j <= slices; ++j) {
       const float u = static_cast<float>(j) / static_cast<float>(slices);
       const float a = u * 2.0f * kPi;
-      cur.push_back(b.Vert({rings[i].radius * std::cos(a), rings[i].y, rings[i].radius * std::sin(a)}, {u, rings[i].v}));
+      cur.push_back(
+          b.Vert({rings[i].radius * std::cos(a), rings[i].y, rings[i].radius * std::sin(a)}, {u, rings[i].v}));
     }
     if (i > 0) {
       for (int j = 0; j < slices; ++j) {
@@ -106,10 +107,12 @@ void Box(Builder& b, const Vec3& h) {
 std::vector<float> BevelSteps(float e, float r, int k) {
   std::vector<float> s;
   const float inner = e - r;
-  for (int i = k; i >= 1; --i) s.push_back(-inner - r * std::tan(kPi * 0.25f * static_cast<float>(i) / static_cast<float>(k)));
+  for (int i = k; i >= 1; --i)
+    s.push_back(-inner - r * std::tan(kPi * 0.25f * static_cast<float>(i) / static_cast<float>(k)));
   s.push_back(-inner);
   if (inner > 1e-5f) s.push_back(inner);
-  for (int i = 1; i <= k; ++i) s.push_back(inner + r * std::tan(kPi * 0.25f * static_cast<float>(i) / static_cast<float>(k)));
+  for (int i = 1; i <= k; ++i)
+    s.push_back(inner + r * std::tan(kPi * 0.25f * static_cast<float>(i) / static_cast<float>(k)));
   return s;
 }
 
@@ -125,8 +128,8 @@ void RoundedBox(Builder& b, const Vec3& h, float r, int k) {
     Vec3 n, u, v;  // normal and unit axes across the face (cross(u, v) = n)
   };
   const Face faces[6] = {
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
   };
   for (const Face& f : faces) {
     const float eu = glm::dot(glm::abs(f.u), h), ev = glm::dot(glm::abs(f.v), h), en = glm::dot(glm::abs(f.n), h);
@@ -152,7 +155,8 @@ void Torus(Builder& b, float ringRadius, float tube, int slices, int sides) {
   std::vector<std::uint16_t> idx;
   for (int j = 0; j <= slices; ++j)
     for (int k = 0; k <= sides; ++k) {
-      const float u = static_cast<float>(j) / static_cast<float>(slices), v = static_cast<float>(k) / static_cast<float>(sides);
+      const float u = static_cast<float>(j) / static_cast<float>(slices),
+                  v = static_cast<float>(k) / static_cast<float>(sides);
       const float a = u * 2.0f * kPi, t = v * 2.0f * kPi;
       const float r = ringRadius + tube * std::cos(t);
       idx.push_back(b.Vert({r * std::cos(a), tube * std::sin(t), r * std::sin(a)}, {u, v}));
@@ -160,7 +164,8 @@ void Torus(Builder& b, float ringRadius, float tube, int slices, int sides) {
   const int row = sides + 1;
   for (int j = 0; j < slices; ++j)
     for (int k = 0; k < sides; ++k) {
-      const std::uint16_t q[4] = {idx[j * row + k], idx[(j + 1) * row + k], idx[(j + 1) * row + k + 1], idx[j * row + k + 1]};
+      const std::uint16_t q[4] = {idx[j * row + k], idx[(j + 1) * row + k], idx[(j + 1) * row + k + 1],
+                                  idx[j * row + k + 1]};
       Vec3 c(0.0f);
       for (std::uint16_t i : q) c += b.m.Position(i);
       c *= 0.25f;
@@ -206,8 +211,8 @@ int Segments(const ShapeDesc& d) {
 }  // namespace
 
 std::vector<EnumName> MeshShapeNames() {
-  return {{"Box", 0},   {"RoundedBox", 1}, {"Sphere", 2}, {"Capsule", 3}, {"Cylinder", 4},
-          {"Cone", 5},  {"Plane", 6},      {"Torus", 7},  {"Wedge", 8},   {"Dome", 9}};
+  return {{"Box", 0},  {"RoundedBox", 1}, {"Sphere", 2}, {"Capsule", 3}, {"Cylinder", 4},
+          {"Cone", 5}, {"Plane", 6},      {"Torus", 7},  {"Wedge", 8},   {"Dome", 9}};
 }
 
 bool ScalesWithInstance(MeshShape shape) {
@@ -246,8 +251,10 @@ MeshData BuildMesh(const ShapeDesc& d) {
     case MeshShape::RoundedBox: {
       const Vec3 h = size * 0.5f;
       const float r = std::clamp(d.bevel, 0.0f, std::min({h.x, h.y, h.z}) * 0.999f);
-      if (r < 1e-4f) Box(b, h);
-      else RoundedBox(b, h, r, seg);
+      if (r < 1e-4f)
+        Box(b, h);
+      else
+        RoundedBox(b, h, r, seg);
       break;
     }
     case MeshShape::Sphere: {
@@ -255,7 +262,8 @@ MeshData BuildMesh(const ShapeDesc& d) {
       const int stacks = std::max(seg / 2, 3);
       for (int i = 0; i <= stacks; ++i) {
         const float phi = kPi * static_cast<float>(i) / static_cast<float>(stacks);
-        rings.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), 1.0f - static_cast<float>(i) / static_cast<float>(stacks)});
+        rings.push_back(
+            {0.5f * std::cos(phi), 0.5f * std::sin(phi), 1.0f - static_cast<float>(i) / static_cast<float>(stacks)});
       }
       Lathe(b, rings, seg, 0.0f, 0.0f);
       break;
@@ -265,7 +273,8 @@ MeshData BuildMesh(const ShapeDesc& d) {
       const int stacks = std::max(seg / 4, 2);
       for (int i = 0; i <= stacks; ++i) {
         const float phi = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(stacks);
-        rings.push_back({-0.5f + std::cos(phi), 0.5f * std::sin(phi), 1.0f - static_cast<float>(i) / static_cast<float>(stacks)});
+        rings.push_back(
+            {-0.5f + std::cos(phi), 0.5f * std::sin(phi), 1.0f - static_cast<float>(i) / static_cast<float>(stacks)});
       }
       Lathe(b, rings, seg, -0.5f, -0.5f);
       Disc(b, -0.5f, 0.5f, seg, false);

@@ -18,8 +18,10 @@ constexpr int kParticleFloats = 12;  // position, size, colour, angle, padding
 constexpr int kParticleStride = kParticleFloats * static_cast<int>(sizeof(float));
 
 void UseBlend(ParticleBlend blend) {
-  if (blend == ParticleBlend::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (blend == ParticleBlend::Additive)
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // The per-sprite attributes of the particles from `first` on in the bound buffer.

@@ -22,7 +22,7 @@ void ParticleEffect::Fields(FieldVisitor& v) {
   v.Field("_playOnAwake", playOnAwake);
   v.Field("_loop", loop);
   v.Field("_duration", duration, {0.0, 3600.0});  // seconds
-  v.Field("_rate", rate, {0, 100000});  // per second
+  v.Field("_rate", rate, {0, 100000});            // per second
   v.Field("_burst", burst, {0, 10000});
   v.Field("_maxParticles", maxParticles, {0, 10000});
   v.Field("_lifetime", lifetime, {0.0, 600.0});
@@ -56,9 +56,7 @@ void ParticleEffect::OnMovedScene(Scene&) {
   if (IsLive()) object().scene().Module<ParticleModule>();
 }
 
-void ParticleEffect::OnDisable() {
-  Stop(true);
-}
+void ParticleEffect::OnDisable() { Stop(true); }
 
 void ParticleEffect::Reserve() {
   const std::size_t want = static_cast<std::size_t>(std::clamp(maxParticles, 0, kMaxCapacity));
@@ -137,7 +135,10 @@ void ParticleEffect::Emit(int count) {
     Particle& p = particles_[alive_++];
     p.position = origin + rot * pos;
     p.velocity = rot * (dir * Range(speed));
-    p.tint = palette.empty() ? Color(1.0f) : palette[std::min(palette.size() - 1, static_cast<std::size_t>(Random01() * static_cast<float>(palette.size())))];
+    p.tint = palette.empty()
+                 ? Color(1.0f)
+                 : palette[std::min(palette.size() - 1,
+                                    static_cast<std::size_t>(Random01() * static_cast<float>(palette.size())))];
     p.age = 0.0f;
     p.lifetime = std::max(Range(lifetime), 1e-3f);
     p.size = std::max(Range(size), 0.0f);

@@ -26,8 +26,9 @@ void TheSunPointsSomewhere(const CheckedScene& scene, SceneReport& report) {
       std::snprintf(got, sizeof got, "[%g, %g, %g]", static_cast<double>(d.x), static_cast<double>(d.y),
                     static_cast<double>(d.z));
       report.ErrorAt(s, *c, "_sunDirection",
-                     std::string("is ") + got + ", which points nowhere: the scene would have no sunlight or shadows; "
-                     "give the way the light travels, e.g. [-0.4, -1, 0.6]");
+                     std::string("is ") + got +
+                         ", which points nowhere: the scene would have no sunlight or shadows; "
+                         "give the way the light travels, e.g. [-0.4, -1, 0.6]");
     }
 }
 
@@ -41,7 +42,8 @@ void CamerasSeeSomething(const CheckedScene& scene, SceneReport& report) {
       char got[96];
       std::snprintf(got, sizeof got, "is %g, not beyond _nearClip %g", static_cast<double>(farClip),
                     static_cast<double>(nearClip));
-      report.ErrorAt(s, *c, "_farClip", std::string(got) + ": the camera would see nothing; set it past the farthest thing it shows");
+      report.ErrorAt(s, *c, "_farClip",
+                     std::string(got) + ": the camera would see nothing; set it past the farthest thing it shows");
     }
 }
 

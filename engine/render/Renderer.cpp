@@ -18,8 +18,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleDrawer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/ShadowMap.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/ShadowMap.h"
 
 namespace eng {
 namespace {
@@ -331,7 +331,8 @@ void Renderer::Impl::Gather(const Camera& camera, const Frustum& frustum) {
     const PictureTexture* tex = flash ? nullptr : textures.Get(r->picture());
     it.texture = tex ? tex->id : 0;
     it.centre = Vec3(it.world * Vec4(m.centre, 1.0f));
-    const float scale = std::max({glm::length(Vec3(it.world[0])), glm::length(Vec3(it.world[1])), glm::length(Vec3(it.world[2]))});
+    const float scale =
+        std::max({glm::length(Vec3(it.world[0])), glm::length(Vec3(it.world[1])), glm::length(Vec3(it.world[2]))});
     it.radius = m.radius * scale;
     const glm::mat3 basis(it.world);
     it.extent = glm::abs(basis[0]) * m.half.x + glm::abs(basis[1]) * m.half.y + glm::abs(basis[2]) * m.half.z;
@@ -437,7 +438,8 @@ void Renderer::Impl::DrawRuns(const std::vector<InstanceRun>& runs, const MeshPr
     glBindVertexArray(m.vao);
     const std::size_t base = static_cast<std::size_t>(r.first) * kInstanceStride;
     for (GLuint a = 0; a < 5; ++a)
-      glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<const void*>(base + a * 16));
+      glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                            reinterpret_cast<const void*>(base + a * 16));
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, r.count);
     ++stats.drawCalls;
     stats.triangles += m.indexCount / 3 * r.count;

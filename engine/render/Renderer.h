@@ -13,7 +13,7 @@ struct RenderStats {
   int meshInstances = 0;  // drawn in the camera pass
   int shadowCasters = 0;
   int particles = 0;
-  int culled = 0;  // outside the camera's view
+  int culled = 0;     // outside the camera's view
   int triangles = 0;  // all passes; a software rasteriser's frame time follows it
   bool shadowPass = false;
 };

@@ -23,8 +23,10 @@ bool ClipSegment(const float* d0, const float* d1, int planes, float& t0, float&
   for (int i = 0; i < planes; ++i) {
     const float a = d0[i], b = d1[i];
     if (a < 0.0f && b < 0.0f) return false;
-    if (a < 0.0f) t0 = std::max(t0, a / (a - b));
-    else if (b < 0.0f) t1 = std::min(t1, a / (a - b));
+    if (a < 0.0f)
+      t0 = std::max(t0, a / (a - b));
+    else if (b < 0.0f)
+      t1 = std::min(t1, a / (a - b));
   }
   return t0 <= t1;
 }
@@ -88,8 +90,10 @@ bool ShadowMap::Fit(const Camera& camera, const RenderSettings& s, std::vector<D
         if (i & bit) continue;
         const Vec3 &a = corners[shape][i], &b = corners[shape][i | bit];
         float da[6], db[6], t0, t1;
-        if (shape == 0) boxDistances(a, da), boxDistances(b, db);
-        else viewDistances(a, da), viewDistances(b, db);
+        if (shape == 0)
+          boxDistances(a, da), boxDistances(b, db);
+        else
+          viewDistances(a, da), viewDistances(b, db);
         if (!ClipSegment(da, db, 6, t0, t1)) continue;
         for (const float t : {t0, t1}) {
           const Vec3 p = toLight(a + (b - a) * t);
@@ -141,7 +145,8 @@ Vec2 ShadowMap::Bias(float worldBias) const {
 
 namespace {
 int SideFor(int screenPixels) {
-  const int side = static_cast<int>(std::ceil(static_cast<float>(std::max(screenPixels, 1)) * ShadowMap::kTexelsPerPixel));
+  const int side =
+      static_cast<int>(std::ceil(static_cast<float>(std::max(screenPixels, 1)) * ShadowMap::kTexelsPerPixel));
   return std::clamp(side, ShadowMap::kMinSize, ShadowMap::kMaxSize);
 }
 }  // namespace
@@ -152,7 +157,8 @@ void ShadowMap::SizeFor(int screenWidth, int screenHeight) {
   width_ = w;
   height_ = h;
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+               nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -161,7 +167,8 @@ bool ShadowMap::Create(int screenWidth, int screenHeight, std::string& error) {
   height_ = SideFor(screenHeight);
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+               nullptr);
   // Compared and blended by the sampler: each lookup is already a 2x2 filter.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

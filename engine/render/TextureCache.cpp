@@ -12,7 +12,6 @@
 
 namespace eng {
 
-
 const PictureTexture* TextureCache::Get(const Picture& p) {
   if (p.empty()) return nullptr;
   auto it = textures_.find(p.path);

@@ -68,9 +68,7 @@ const std::string& AnalyticsClient::SessionId() {
   return id;
 }
 
-void AnalyticsClient::Initialize() {
-  Initialize(AssetsRoot() / kConfigFile, DataDirectory());
-}
+void AnalyticsClient::Initialize() { Initialize(AssetsRoot() / kConfigFile, DataDirectory()); }
 
 namespace {
 
@@ -103,12 +101,14 @@ ConfigValues ReadConfig(const fs::path& configFile, const std::string& shown, Co
   }
   for (auto& [key, value] : doc->items()) {
     const std::string where = shown + ": " + JsonPointerKey("", key) + ": ";
-    if (key == "enabled" && value.is_boolean()) c.enabled = value.get<bool>();
+    if (key == "enabled" && value.is_boolean())
+      c.enabled = value.get<bool>();
     else if (key == "queueFile" && value.is_string() && AssetPathProblem(value.get<std::string>()).empty())
       c.queue = value.get<std::string>();
     else if (key == "maxQueueBytes" && value.is_number_unsigned() && value.get<std::uint64_t>() > 0)
       c.maxQueueBytes = value.get<std::uint64_t>();
-    else if (key == "platform" && value.is_string()) c.platform = value.get<std::string>();
+    else if (key == "platform" && value.is_string())
+      c.platform = value.get<std::string>();
     else if (key == "enabled" || key == "queueFile" || key == "maxQueueBytes" || key == "platform")
       problems.errors.push_back(where + "bad value " + DescribeJson(value));
     else
@@ -119,7 +119,8 @@ ConfigValues ReadConfig(const fs::path& configFile, const std::string& shown, Co
 
 }  // namespace
 
-void AnalyticsClient::CheckConfig(const fs::path& configFile, const std::string& shown, std::vector<std::string>& errors) {
+void AnalyticsClient::CheckConfig(const fs::path& configFile, const std::string& shown,
+                                  std::vector<std::string>& errors) {
   ConfigProblems problems;
   ReadConfig(configFile, shown, problems);
   if (!problems.unreadable.empty()) errors.push_back(problems.unreadable);

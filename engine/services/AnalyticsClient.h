@@ -19,9 +19,9 @@ namespace eng {
 
 struct AnalyticsSettings {
   bool enabled = true;
-  std::filesystem::path queueFile;  // empty: events are counted but kept nowhere
+  std::filesystem::path queueFile;         // empty: events are counted but kept nowhere
   std::uint64_t maxQueueBytes = 1u << 20;  // past this the queue moves to <queue>.1 and starts again
-  std::string platform;             // written into every event
+  std::string platform;                    // written into every event
 };
 
 class AnalyticsClient {

@@ -34,8 +34,10 @@ float Evaluate(Ease ease, float t) {
       return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
     }
     case Ease::InOutBack:
-      return t < 0.5f ? (std::pow(2.0f * t, 2.0f) * ((kBackInOut + 1.0f) * 2.0f * t - kBackInOut)) / 2.0f
-                      : (std::pow(2.0f * t - 2.0f, 2.0f) * ((kBackInOut + 1.0f) * (t * 2.0f - 2.0f) + kBackInOut) + 2.0f) / 2.0f;
+      return t < 0.5f
+                 ? (std::pow(2.0f * t, 2.0f) * ((kBackInOut + 1.0f) * 2.0f * t - kBackInOut)) / 2.0f
+                 : (std::pow(2.0f * t - 2.0f, 2.0f) * ((kBackInOut + 1.0f) * (t * 2.0f - 2.0f) + kBackInOut) + 2.0f) /
+                       2.0f;
     case Ease::InElastic: {
       constexpr float c4 = 2.0f * kPi / 3.0f;
       return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * c4);
@@ -59,12 +61,14 @@ struct Named {
   Ease ease;
 };
 constexpr Named kNames[] = {
-    {"Linear", Ease::Linear},       {"InSine", Ease::InSine},         {"OutSine", Ease::OutSine},
-    {"InOutSine", Ease::InOutSine}, {"InQuad", Ease::InQuad},         {"OutQuad", Ease::OutQuad},
-    {"InOutQuad", Ease::InOutQuad}, {"InCubic", Ease::InCubic},       {"OutCubic", Ease::OutCubic},
-    {"InOutCubic", Ease::InOutCubic}, {"InBack", Ease::InBack},       {"OutBack", Ease::OutBack},
-    {"InOutBack", Ease::InOutBack}, {"InElastic", Ease::InElastic},   {"OutElastic", Ease::OutElastic},
-    {"InOutElastic", Ease::InOutElastic},
+    {"Linear", Ease::Linear},         {"InSine", Ease::InSine},
+    {"OutSine", Ease::OutSine},       {"InOutSine", Ease::InOutSine},
+    {"InQuad", Ease::InQuad},         {"OutQuad", Ease::OutQuad},
+    {"InOutQuad", Ease::InOutQuad},   {"InCubic", Ease::InCubic},
+    {"OutCubic", Ease::OutCubic},     {"InOutCubic", Ease::InOutCubic},
+    {"InBack", Ease::InBack},         {"OutBack", Ease::OutBack},
+    {"InOutBack", Ease::InOutBack},   {"InElastic", Ease::InElastic},
+    {"OutElastic", Ease::OutElastic}, {"InOutElastic", Ease::InOutElastic},
 };
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -6,11 +6,21 @@ namespace eng {
 // The standard easing equations. Out-back overshoots with 1.70158.
 enum class Ease {
   Linear,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InBack, OutBack, InOutBack,
-  InElastic, OutElastic, InOutElastic,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InOutElastic,
 };
 
 // Eased value for t in [0, 1]; exactly 0 at 0 and 1 at 1.

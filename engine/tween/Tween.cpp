@@ -23,7 +23,9 @@ detail::ValueTween<V>* Make(const Object& target, TweenGetter<V> get, TweenSette
 }
 
 template <class V>
-V Lerp(const V& a, const V& b, float e, float) { return a + (b - a) * e; }
+V Lerp(const V& a, const V& b, float e, float) {
+  return a + (b - a) * e;
+}
 Quat SlerpShortest(const Quat& a, const Quat& b, float e, float) {
   return glm::normalize(glm::slerp(a, glm::dot(a, b) < 0.0f ? -b : b, e));
 }
@@ -70,22 +72,40 @@ void TweenHandle::Kill(bool complete) {
   if (auto* sys = e->FindSystem<TweenSystem>()) sys->Kill(id_, complete);
 }
 
-Tweener& Tweener::Delay(float s) { t_->delay = std::max(s, 0.0f); return *this; }
-Tweener& Tweener::SetEase(Ease e) { t_->ease = e; return *this; }
+Tweener& Tweener::Delay(float s) {
+  t_->delay = std::max(s, 0.0f);
+  return *this;
+}
+Tweener& Tweener::SetEase(Ease e) {
+  t_->ease = e;
+  return *this;
+}
 Tweener& Tweener::Loops(int n, bool yoyo) {
   t_->loops = n < 0 ? -1 : std::max(n, 1);
   t_->yoyo = yoyo;
   return *this;
 }
-Tweener& Tweener::Relative(bool r) { t_->relative = r; return *this; }
-Tweener& Tweener::Unscaled(bool u) { t_->unscaled = u; return *this; }
+Tweener& Tweener::Relative(bool r) {
+  t_->relative = r;
+  return *this;
+}
+Tweener& Tweener::Unscaled(bool u) {
+  t_->unscaled = u;
+  return *this;
+}
 Tweener& Tweener::WhilePaused(bool on) {
   t_->whilePaused = on;
   if (on) t_->unscaled = true;  // one clock for both kinds of frame
   return *this;
 }
-Tweener& Tweener::OnUpdate(TweenCallback f) { t_->onUpdate = std::move(f); return *this; }
-Tweener& Tweener::OnComplete(TweenCallback f) { t_->onComplete = std::move(f); return *this; }
+Tweener& Tweener::OnUpdate(TweenCallback f) {
+  t_->onUpdate = std::move(f);
+  return *this;
+}
+Tweener& Tweener::OnComplete(TweenCallback f) {
+  t_->onComplete = std::move(f);
+  return *this;
+}
 Tweener& Tweener::LinkTo(const Object& owner) {
   t_->hasLink = true;
   t_->link = Ref<Object>(const_cast<Object*>(&owner));
@@ -96,32 +116,37 @@ Tweener& Tweener::LinkTo(const Object& owner) {
 
 ValueTweener<Vec3> TweenPosition(Transform& t, const Vec3& to, float d) {
   Ref<Transform> r(t);
-  return Make<Vec3>(t, [r] { return r->position(); }, [r](const Vec3& v) { r->SetPosition(v); }, to, d, Lerp<Vec3>);
+  return Make<Vec3>(
+      t, [r] { return r->position(); }, [r](const Vec3& v) { r->SetPosition(v); }, to, d, Lerp<Vec3>);
 }
 ValueTweener<Vec3> TweenLocalPosition(Transform& t, const Vec3& to, float d) {
   Ref<Transform> r(t);
-  return Make<Vec3>(t, [r] { return r->localPosition(); }, [r](const Vec3& v) { r->SetLocalPosition(v); }, to, d,
-                    Lerp<Vec3>);
+  return Make<Vec3>(
+      t, [r] { return r->localPosition(); }, [r](const Vec3& v) { r->SetLocalPosition(v); }, to, d, Lerp<Vec3>);
 }
 ValueTweener<Vec3> TweenArc(Transform& t, const Vec3& to, float height, float d) {
   Ref<Transform> r(t);
   return Make<Vec3>(
       t, [r] { return r->position(); }, [r](const Vec3& v) { r->SetPosition(v); }, to, d,
-      [height](const Vec3& a, const Vec3& b, float e, float u) { return a + (b - a) * e + kUp * (height * 4.0f * u * (1.0f - u)); });
+      [height](const Vec3& a, const Vec3& b, float e, float u) {
+        return a + (b - a) * e + kUp * (height * 4.0f * u * (1.0f - u));
+      });
 }
 ValueTweener<Quat> TweenRotation(Transform& t, const Quat& to, float d) {
   Ref<Transform> r(t);
-  auto* tw = Make<Quat>(t, [r] { return r->rotation(); }, [r](const Quat& q) { r->SetRotation(q); }, to, d, SlerpShortest);
+  auto* tw = Make<Quat>(
+      t, [r] { return r->rotation(); }, [r](const Quat& q) { r->SetRotation(q); }, to, d, SlerpShortest);
   return tw;
 }
 ValueTweener<Quat> TweenLocalRotation(Transform& t, const Quat& to, float d) {
   Ref<Transform> r(t);
-  return Make<Quat>(t, [r] { return r->localRotation(); }, [r](const Quat& q) { r->SetLocalRotation(q); }, to, d,
-                    SlerpShortest);
+  return Make<Quat>(
+      t, [r] { return r->localRotation(); }, [r](const Quat& q) { r->SetLocalRotation(q); }, to, d, SlerpShortest);
 }
 ValueTweener<Vec3> TweenScale(Transform& t, const Vec3& to, float d) {
   Ref<Transform> r(t);
-  return Make<Vec3>(t, [r] { return r->localScale(); }, [r](const Vec3& v) { r->SetLocalScale(v); }, to, d, Lerp<Vec3>);
+  return Make<Vec3>(
+      t, [r] { return r->localScale(); }, [r](const Vec3& v) { r->SetLocalScale(v); }, to, d, Lerp<Vec3>);
 }
 ValueTweener<float> TweenLocalAxis(Transform& t, int axis, float to, float d) {
   Ref<Transform> r(t);
@@ -135,13 +160,16 @@ ValueTweener<float> TweenLocalAxis(Transform& t, int axis, float to, float d) {
       },
       to, d, Lerp<float>);
 }
-ValueTweener<float> TweenFloat(const Object& target, TweenGetter<float> get, TweenSetter<float> set, float to, float d) {
+ValueTweener<float> TweenFloat(const Object& target, TweenGetter<float> get, TweenSetter<float> set, float to,
+                               float d) {
   return Make<float>(target, std::move(get), std::move(set), to, d, Lerp<float>);
 }
-ValueTweener<Vec3> TweenVec3(const Object& target, TweenGetter<Vec3> get, TweenSetter<Vec3> set, const Vec3& to, float d) {
+ValueTweener<Vec3> TweenVec3(const Object& target, TweenGetter<Vec3> get, TweenSetter<Vec3> set, const Vec3& to,
+                             float d) {
   return Make<Vec3>(target, std::move(get), std::move(set), to, d, Lerp<Vec3>);
 }
-ValueTweener<Vec4> TweenVec4(const Object& target, TweenGetter<Vec4> get, TweenSetter<Vec4> set, const Vec4& to, float d) {
+ValueTweener<Vec4> TweenVec4(const Object& target, TweenGetter<Vec4> get, TweenSetter<Vec4> set, const Vec4& to,
+                             float d) {
   return Make<Vec4>(target, std::move(get), std::move(set), to, d, Lerp<Vec4>);
 }
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/BlockPool.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SmallFunction.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Easing.h"
 
@@ -28,7 +28,7 @@ struct TweenBase {
   // Tweens come and go all through a level: their storage is the block pool's.
   static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
   static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
-  virtual void Capture() = 0;                 // read the start value (unless given by From)
+  virtual void Capture() = 0;  // read the start value (unless given by From)
   virtual void Apply(float eased, float linear) = 0;
   bool TargetAlive() const { return target && (!hasLink || link); }
 
@@ -37,10 +37,10 @@ struct TweenBase {
   std::uint64_t id = 0;
   float duration = 0.0f;
   float delay = 0.0f;
-  float elapsed = 0.0f;   // time since the delay ended
-  float waited = 0.0f;    // time spent in the delay
+  float elapsed = 0.0f;  // time since the delay ended
+  float waited = 0.0f;   // time spent in the delay
   Ease ease = Ease::OutQuad;
-  int loops = 1;          // -1: forever
+  int loops = 1;  // -1: forever
   bool yoyo = false;
   bool unscaled = false;
   bool whilePaused = false;
@@ -54,7 +54,9 @@ struct TweenBase {
 };
 
 template <class V>
-V OffsetBy(const V& start, const V& by) { return start + by; }
+V OffsetBy(const V& start, const V& by) {
+  return start + by;
+}
 // A rotation offset turns about the object's own axes, after its start rotation, so a local
 // and a world tween by the same offset end at the same pose.
 inline Quat OffsetBy(const Quat& start, const Quat& by) { return glm::normalize(start * by); }
@@ -104,7 +106,7 @@ class Tweener {
   Tweener& WhilePaused(bool on = true);
   Tweener& OnUpdate(TweenCallback f);
   Tweener& OnComplete(TweenCallback f);
-  Tweener& LinkTo(const Object& owner);          // ends quietly when owner is destroyed
+  Tweener& LinkTo(const Object& owner);  // ends quietly when owner is destroyed
   TweenHandle Handle() const { return TweenHandle(t_->id); }
   operator TweenHandle() const { return Handle(); }
   void Kill(bool complete = false) { Handle().Kill(complete); }
@@ -119,15 +121,42 @@ class ValueTweener : public Tweener {
  public:
   using Tweener::Tweener;
   ValueTweener& From(const V& start);
-  ValueTweener& Delay(float s) { Tweener::Delay(s); return *this; }
-  ValueTweener& SetEase(Ease e) { Tweener::SetEase(e); return *this; }
-  ValueTweener& Loops(int n, bool yoyo = false) { Tweener::Loops(n, yoyo); return *this; }
-  ValueTweener& Relative(bool r = true) { Tweener::Relative(r); return *this; }
-  ValueTweener& Unscaled(bool u = true) { Tweener::Unscaled(u); return *this; }
-  ValueTweener& WhilePaused(bool on = true) { Tweener::WhilePaused(on); return *this; }
-  ValueTweener& OnUpdate(TweenCallback f) { Tweener::OnUpdate(std::move(f)); return *this; }
-  ValueTweener& OnComplete(TweenCallback f) { Tweener::OnComplete(std::move(f)); return *this; }
-  ValueTweener& LinkTo(const Object& o) { Tweener::LinkTo(o); return *this; }
+  ValueTweener& Delay(float s) {
+    Tweener::Delay(s);
+    return *this;
+  }
+  ValueTweener& SetEase(Ease e) {
+    Tweener::SetEase(e);
+    return *this;
+  }
+  ValueTweener& Loops(int n, bool yoyo = false) {
+    Tweener::Loops(n, yoyo);
+    return *this;
+  }
+  ValueTweener& Relative(bool r = true) {
+    Tweener::Relative(r);
+    return *this;
+  }
+  ValueTweener& Unscaled(bool u = true) {
+    Tweener::Unscaled(u);
+    return *this;
+  }
+  ValueTweener& WhilePaused(bool on = true) {
+    Tweener::WhilePaused(on);
+    return *this;
+  }
+  ValueTweener& OnUpdate(TweenCallback f) {
+    Tweener::OnUpdate(std::move(f));
+    return *this;
+  }
+  ValueTweener& OnComplete(TweenCallback f) {
+    Tweener::OnComplete(std::move(f));
+    return *this;
+  }
+  ValueTweener& LinkTo(const Object& o) {
+    Tweener::LinkTo(o);
+    return *this;
+  }
 };
 
 // Transform tweens. World-space unless named local; rotations take the shortest way.

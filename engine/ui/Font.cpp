@@ -134,7 +134,8 @@ Glyph Font::Place(Drawn d) {
 
 float Font::Kerning(char32_t left, char32_t right) const {
   if (!data_) return 0.0f;
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&data_->info, static_cast<int>(left), static_cast<int>(right))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&data_->info, static_cast<int>(left), static_cast<int>(right))) *
          scale_;
 }
 

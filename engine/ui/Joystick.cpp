@@ -11,7 +11,8 @@
 namespace eng {
 namespace {
 // Bit i: kDirectionKeys[i]; x then y contributions are read from the same table.
-constexpr std::array<Key, 8> kDirectionKeys = {Key::Left, Key::A, Key::Right, Key::D, Key::Down, Key::S, Key::Up, Key::W};
+constexpr std::array<Key, 8> kDirectionKeys = {Key::Left, Key::A, Key::Right, Key::D,
+                                               Key::Down, Key::S, Key::Up,    Key::W};
 constexpr std::array<Vec2, 8> kKeyAxes = {Vec2(-1, 0), Vec2(-1, 0), Vec2(1, 0), Vec2(1, 0),
                                           Vec2(0, -1), Vec2(0, -1), Vec2(0, 1), Vec2(0, 1)};
 

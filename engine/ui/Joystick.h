@@ -52,8 +52,8 @@ class Joystick final : public Component {
   Vec2 KeyDirection(const Input& input);
   float PixelsPerUnit() const;
 
-  float radius_ = 160.0f;   // reference units
-  float deadZone_ = 0.1f;   // fraction of the radius
+  float radius_ = 160.0f;  // reference units
+  float deadZone_ = 0.1f;  // fraction of the radius
   Ref<UiRect> background_;
   Ref<UiRect> handle_;
   bool hideWhenReleased_ = true;

@@ -15,8 +15,9 @@ void ScrollContainer::Fields(FieldVisitor& v) {
 
 bool ScrollContainer::Unchanged() const {
   const UiRect* self = self_.Get();
-  if (!laid_ || !self || self->size() != selfSize_ || self->pivot() != selfPivot_ || self->anchorMin() != selfAnchorMin_ ||
-      self->anchorMax() != selfAnchorMax_ || spacing_ != laidSpacing_ || padding_ != laidPadding_ || fitHeight_ != laidFitted_)
+  if (!laid_ || !self || self->size() != selfSize_ || self->pivot() != selfPivot_ ||
+      self->anchorMin() != selfAnchorMin_ || self->anchorMax() != selfAnchorMax_ || spacing_ != laidSpacing_ ||
+      padding_ != laidPadding_ || fitHeight_ != laidFitted_)
     return false;
   // A list that stretches with its parent follows the screen's size too: laid every frame.
   if (self->anchorMin() != self->anchorMax()) return false;
@@ -32,8 +33,8 @@ bool ScrollContainer::Unchanged() const {
       if (child->object().GetComponent<UiRect>()) return false;  // a rect added since
       continue;
     }
-    if (r->size() != laid.size || r->pivot() != laid.pivot || r->anchorMin() != selfPivot_ || r->anchorMax() != selfPivot_ ||
-        child->localPosition() != laid.at)
+    if (r->size() != laid.size || r->pivot() != laid.pivot || r->anchorMin() != selfPivot_ ||
+        r->anchorMax() != selfPivot_ || child->localPosition() != laid.at)
       return false;
   }
   return true;

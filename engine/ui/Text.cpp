@@ -52,7 +52,7 @@ void Text::Relayout(Font& font) {
   const auto lines = static_cast<float>(lineWidths_.size());
   blockSize_ = Vec2(*std::max_element(lineWidths_.begin(), lineWidths_.end()), lines * lineHeight);
 
-  const float top = valign_ == TextVerticalAlign::Top ? 0.0f
+  const float top = valign_ == TextVerticalAlign::Top      ? 0.0f
                     : valign_ == TextVerticalAlign::Middle ? blockSize_.y * 0.5f
                                                            : blockSize_.y;
   auto lineStart = [&](std::size_t line) {
@@ -95,8 +95,10 @@ void Text::Draw(UiBatch& batch, const UiLayout& rect) {
   if (quads_.empty()) return;
 
   const Vec2 size = rect.size();
-  const Vec2 anchor(align_ == TextAlign::Left ? rect.rectMin.x : align_ == TextAlign::Center ? rect.center().x : rect.rectMax.x,
-                    valign_ == TextVerticalAlign::Top ? rect.rectMax.y
+  const Vec2 anchor(align_ == TextAlign::Left     ? rect.rectMin.x
+                    : align_ == TextAlign::Center ? rect.center().x
+                                                  : rect.rectMax.x,
+                    valign_ == TextVerticalAlign::Top      ? rect.rectMax.y
                     : valign_ == TextVerticalAlign::Middle ? rect.center().y
                                                            : rect.rectMin.y);
   float s = 1.0f;

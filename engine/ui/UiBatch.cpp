@@ -104,7 +104,8 @@ void UiBatch::AddGlyph(const UiLayout& rect, Vec2 mn, Vec2 mx, Vec2 uvMin, Vec2 
   // uvMin.y is the glyph's top row.
   const Vec2 uvs[4] = {{uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
   UiVertex v[4];
-  for (int i = 0; i < 4; ++i) v[i] = UiVertex{rect.ToScreen(corners[i]), uvs[i], Vec2(0.0f), color, outline, shape, params};
+  for (int i = 0; i < 4; ++i)
+    v[i] = UiVertex{rect.ToScreen(corners[i]), uvs[i], Vec2(0.0f), color, outline, shape, params};
   Quad(PictureLibrary::kWhite, v);
 }
 

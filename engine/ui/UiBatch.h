@@ -11,7 +11,7 @@ class PictureLibrary;
 
 // One corner of a UI quad, as the UI shader reads it.
 struct UiVertex {
-  Vec2 position;          // screen pixels
+  Vec2 position;  // screen pixels
   Vec2 uv;
   Vec2 local;             // pixels from the rect centre along the rect's own axes
   std::uint32_t color;    // RGBA8, straight alpha

@@ -26,14 +26,15 @@ void JoysticksCanBePressed(const BuiltScene& scene, SceneReport& report) {
   for (const Joystick* j : scene.All<Joystick>()) {
     const std::optional<UiLayout> l = UiRect::LayoutOf(j->transform());
     if (!l) {
-      report.Error(scene.PointerOf(*j), "the Joystick is not below a Canvas: no press reaches it; place it in the HUD's canvas");
+      report.Error(scene.PointerOf(*j),
+                   "the Joystick is not below a Canvas: no press reaches it; place it in the HUD's canvas");
       continue;
     }
     const Vec2 size = l->size();
     if (size.x >= j->radius() && size.y >= j->radius()) continue;
     char numbers[120];
-    std::snprintf(numbers, sizeof numbers, "%g x %g reference units, less than its _radius %g", static_cast<double>(size.x),
-                  static_cast<double>(size.y), static_cast<double>(j->radius()));
+    std::snprintf(numbers, sizeof numbers, "%g x %g reference units, less than its _radius %g",
+                  static_cast<double>(size.x), static_cast<double>(size.y), static_cast<double>(j->radius()));
     report.Error(scene.PointerOf(*j), std::string("the Joystick's area is ") + numbers +
                                           " each way: a press has no room; give its UiRect a size (or anchors) that "
                                           "covers where the thumb goes");
@@ -49,8 +50,7 @@ void ScrollContainersHaveARect(const CheckedScene& scene, SceneReport& report) {
       for (const CheckedComponent& other : s.components())
         rect = rect || (other.object == c->object && dynamic_cast<const UiRect*>(s.Prototype(other)));
       if (!rect)
-        report.ErrorAt(s, *c, "",
-                       "the ScrollContainer has no UiRect on its object to lay its rows out in: add one");
+        report.ErrorAt(s, *c, "", "the ScrollContainer has no UiRect on its object to lay its rows out in: add one");
     }
 }
 

@@ -75,9 +75,12 @@ bool UiRect::KeepWithin(const UiLayout& area) {
   area.ScreenBounds(lo, hi);
   Vec2 shift(0.0f);
   for (int i = 0; i < 2; ++i) {
-    if (mx[i] - mn[i] > hi[i] - lo[i]) shift[i] = (lo[i] + hi[i] - mn[i] - mx[i]) * 0.5f;
-    else if (mn[i] < lo[i]) shift[i] = lo[i] - mn[i];
-    else if (mx[i] > hi[i]) shift[i] = hi[i] - mx[i];
+    if (mx[i] - mn[i] > hi[i] - lo[i])
+      shift[i] = (lo[i] + hi[i] - mn[i] - mx[i]) * 0.5f;
+    else if (mn[i] < lo[i])
+      shift[i] = lo[i] - mn[i];
+    else if (mx[i] > hi[i])
+      shift[i] = hi[i] - mx[i];
   }
   if (shift == Vec2(0.0f)) return true;
   const bool behind = behindCamera_;

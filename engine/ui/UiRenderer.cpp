@@ -306,7 +306,8 @@ void UiRenderer::WarmUp(std::size_t batchBytes, const UiBatch& batch) {
   glDisable(GL_SCISSOR_TEST);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDeleteTextures(1, &picture);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(std::min(batchBytes, sizeof quad)), batch.vertices().data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(std::min(batchBytes, sizeof quad)),
+                  batch.vertices().data());
 }
 
 }  // namespace eng

@@ -51,7 +51,7 @@ class UiRenderer {
   std::vector<Texture> textures_;  // by picture key
   std::vector<std::uint8_t> scratch_;
   std::vector<std::uint8_t> levels_;  // the smaller mipmap levels as they are made
-  bool warmedUp_ = false;  // for the current context
+  bool warmedUp_ = false;             // for the current context
 };
 
 }  // namespace eng

@@ -47,7 +47,6 @@ UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Get() { return Engine::Get().System<UiSystem>(); }
 
-
 void UiSystem::SortCanvases() {
   drawOrder_.clear();
   ForEachLive<Canvas>(engine_, [&](Canvas& c) {
@@ -74,7 +73,8 @@ void UiSystem::SortCanvases() {
 void UiSystem::HitTree(Transform& t, const UiLayout& layout, Vec2 p, Button*& hit) {
   const UiRect* rect = t.object().GetComponent<UiRect>();
   if (rect && rect->behindCamera()) return;
-  if (Button* b = t.object().GetComponent<Button>(); b && b->IsLive() && b->interactable() && layout.Contains(p)) hit = b;
+  if (Button* b = t.object().GetComponent<Button>(); b && b->IsLive() && b->interactable() && layout.Contains(p))
+    hit = b;
   if (rect && rect->clipChildren()) {
     Vec2 mn, mx;
     layout.ScreenBounds(mn, mx);
@@ -119,8 +119,10 @@ void UiSystem::InputStage() {
   if (!p.pressed) release();
   if (Button* b = pressed_.Get()) {
     const auto l = UiRect::LayoutOf(b->transform());
-    if (b->IsLive()) b->SetPressed(l && l->Contains(p.position));
-    else pressed_.Reset();
+    if (b->IsLive())
+      b->SetPressed(l && l->Contains(p.position));
+    else
+      pressed_.Reset();
   }
 
   // Paused, a drag steers nothing; a joystick held as the pause came lets go when play resumes.

@@ -27,8 +27,10 @@ Pilot* Autoplay::PilotFor(GameController::GameState phase) const {
 void Autoplay::OnLateFrame() {
   const GameController* controller = GameController::Instance();
   Pilot* pilot = controller ? PilotFor(controller->CurrentGameState()) : nullptr;
-  if (pilot) pilot->Fly(finger_);
-  else finger_.Lift();
+  if (pilot)
+    pilot->Fly(finger_);
+  else
+    finger_.Lift();
 }
 
 // A bot switched off leaves no finger pressed on the screen behind it.

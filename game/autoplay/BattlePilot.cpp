@@ -48,7 +48,9 @@ float BattlePilot::StickTowards(float gap, float goal, float closing) {
   return std::clamp(kDistanceGain * (gap - goal) - kSpeedGain * closing, -1.0f, 1.0f);
 }
 
-bool BattlePilot::Flies(GameController::GameState phase) const { return phase == GameController::GameState::FightingState; }
+bool BattlePilot::Flies(GameController::GameState phase) const {
+  return phase == GameController::GameState::FightingState;
+}
 
 void BattlePilot::Reset() {
   rhythm_ = RivalRhythm{};

@@ -21,7 +21,7 @@ class RivalRhythm {
   bool Guarding(double now) const;
   bool Seen() const { return punches_ >= 0; }
 
-  static constexpr float kGuardLead = 0.3f;   // seconds before the swing starts
+  static constexpr float kGuardLead = 0.3f;    // seconds before the swing starts
   static constexpr float kGuardAfter = 0.03f;  // seconds after the hit window shuts
 
  private:

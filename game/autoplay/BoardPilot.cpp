@@ -42,7 +42,9 @@ BoardPilot::BoardPilot() {
   tried_.reserve(ConstructorManager::kJointCount);
 }
 
-bool BoardPilot::Flies(GameController::GameState phase) const { return phase == GameController::GameState::BuildingState; }
+bool BoardPilot::Flies(GameController::GameState phase) const {
+  return phase == GameController::GameState::BuildingState;
+}
 
 std::vector<eng::Transform*> BoardPilot::LooseParts(const ConstructorManager& board) {
   std::vector<eng::Transform*> out;
@@ -91,8 +93,10 @@ void BoardPilot::Fly(JoystickFinger& finger) {
     step_ = Step::Choose;
     return;
   }
-  if (step_ == Step::Choose) Choose(*board);
-  else Drag(*board);
+  if (step_ == Step::Choose)
+    Choose(*board);
+  else
+    Drag(*board);
 }
 
 void BoardPilot::Choose(const ConstructorManager& board) {

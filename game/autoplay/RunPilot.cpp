@@ -42,7 +42,9 @@ bool RunPilot::Flies(GameController::GameState phase) const {
 }
 
 // The runners' own test: a part no runner could take is no goal either.
-bool RunPilot::IsFree(const PartComponent& part) { return part.IsPickable() && !runner_rules::IsHeld(part.transform()); }
+bool RunPilot::IsFree(const PartComponent& part) {
+  return part.IsPickable() && !runner_rules::IsHeld(part.transform());
+}
 
 PartComponent* RunPilot::NearestFree(const eng::Vec3& at, const PartComponent* setAside) {
   PartComponent* best = nullptr;
@@ -59,7 +61,8 @@ PartComponent* RunPilot::NearestFree(const eng::Vec3& at, const PartComponent* s
 
 std::optional<eng::Vec3> RunPilot::Goal(const PlayerController& player, const PartComponent* setAside) {
   if (Carrying(player)) return Home();
-  if (const PartComponent* part = NearestFree(player.transform().position(), setAside)) return part->transform().position();
+  if (const PartComponent* part = NearestFree(player.transform().position(), setAside))
+    return part->transform().position();
   if (setAside && IsFree(*setAside)) return Home();
   return std::nullopt;
 }

@@ -13,7 +13,7 @@ class TrafficLookout {
  public:
   static constexpr float kHorizon = 1.5f;  // seconds looked ahead
   static constexpr float kStep = 0.05f;
-  static constexpr float kMargin = 0.6f;   // room kept beyond the car's and runner's sizes
+  static constexpr float kMargin = 0.6f;  // room kept beyond the car's and runner's sizes
 
   struct Car {
     eng::Vec3 position{0.0f};

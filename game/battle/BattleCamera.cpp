@@ -48,7 +48,8 @@ eng::Routine BattleCamera::OpenerSequence() {
   co_await eng::WaitFrame{};
   eng::Ref<BattleCamera> self(this);
   Flight(0, [self] {
-    if (BattleCamera* camera = self.Get()) camera->Flight(1, [self] {
+    if (BattleCamera* camera = self.Get())
+      camera->Flight(1, [self] {
         if (BattleCamera* c = self.Get()) c->TakeFightPose();
       });
   });

@@ -51,7 +51,7 @@ class BattleCamera : public eng::Behaviour {
   std::vector<eng::Ref<eng::Transform>> _robots;
   bool _isBattle = false;
   double _fovSettled = 0.0;  // game time the fight view's zoom is over; then it follows the window
-  float _fovAspect = 0.0f;    // the window's shape the fight view was last framed for
+  float _fovAspect = 0.0f;   // the window's shape the fight view was last framed for
   // The head the current flight looks at; the second flight replaces the first's.
   eng::Ref<eng::Transform> _lookTarget;
 };

@@ -16,10 +16,10 @@ constexpr const char* kPhaseCameras[] = {"RunningCamera", "ConstructorCamera", "
 
 // Every manager the level reaches through its class-wide accessor: one asleep at load is
 // not found when the phase that needs it comes.
-constexpr const char* kServices[] = {"GameController",     "LevelManager",         "PartsSpawner",
-                                     "ParticleSpawnerController", "ConstructorManager", "BattleUIController",
-                                     "ProfileController",  "LeaderboardController", "CarSpawner",
-                                     "TutorialController", "RingDoorController"};
+constexpr const char* kServices[] = {
+    "GameController",     "LevelManager",       "PartsSpawner",      "ParticleSpawnerController",
+    "ConstructorManager", "BattleUIController", "ProfileController", "LeaderboardController",
+    "CarSpawner",         "TutorialController", "RingDoorController"};
 
 bool StagesABattle(const CheckedScene& s) { return !s.ComponentsOf("BattleUIController").empty(); }
 
@@ -34,8 +34,9 @@ void PhaseCamerasSitOnTheMainCamera(const CheckedScene& s, SceneReport& report) 
       continue;
     }
     const std::vector<FieldValue> list = s.ValueOf(*gc, "_cameraComponents").list;
-    const std::string want = "list the main camera's RunningCamera, ConstructorCamera and BattleCamera, in that order, "
-                             "as {\"object\": id, \"type\": \"BattleCamera\"}";
+    const std::string want =
+        "list the main camera's RunningCamera, ConstructorCamera and BattleCamera, in that order, "
+        "as {\"object\": id, \"type\": \"BattleCamera\"}";
     if (list.size() != std::size(kPhaseCameras)) {
       Tell(report, s, *gc, "holds " + std::to_string(list.size()) + " entries, the phases need 3: " + want,
            "_cameraComponents");
@@ -46,16 +47,17 @@ void PhaseCamerasSitOnTheMainCamera(const CheckedScene& s, SceneReport& report) 
       const std::string type = c ? c->type() : "nothing";
       if (!c || type != kPhaseCameras[i] || c->object != main)
         Tell(report, s, *gc,
-                     "entry " + std::to_string(i) + " is the " + kPhaseCameras[i] + " of the main camera " +
-                         QuotedName(s, main) + ", found " + type + (c ? " on " + QuotedName(s, c->object) : "") + ": " + want,
+             "entry " + std::to_string(i) + " is the " + kPhaseCameras[i] + " of the main camera " +
+                 QuotedName(s, main) + ", found " + type + (c ? " on " + QuotedName(s, c->object) : "") + ": " + want,
              "_cameraComponents", i);
     }
   }
   for (const char* type : kPhaseCameras)
     for (const CheckedComponent* c : s.ComponentsOf(type))
       if (c->object != main && main >= 0)
-        Tell(report, s, *c, std::string(type) + " sits on " + QuotedName(s, c->object) + ", not on the main camera " +
-                                QuotedName(s, main) + ": it moves its own object, so put it on the main camera");
+        Tell(report, s, *c,
+             std::string(type) + " sits on " + QuotedName(s, c->object) + ", not on the main camera " +
+                 QuotedName(s, main) + ": it moves its own object, so put it on the main camera");
   for (const CheckedComponent* c : s.ComponentsOf("BattleCamera"))
     if (c->plan->enabled)
       Tell(report, s, *c,
@@ -65,8 +67,9 @@ void PhaseCamerasSitOnTheMainCamera(const CheckedScene& s, SceneReport& report) 
 void BattleCameraFliesPastBothRobots(const CheckedScene& s, SceneReport& report) {
   for (const CheckedComponent* c : s.ComponentsOf("BattleCamera")) {
     const std::vector<FieldValue> robots = s.ValueOf(*c, "_robots").list;
-    const std::string want = "list the player's robot, then the rival's (objects with a RobotController): the "
-                             "opening flies past each and the fight view follows the first";
+    const std::string want =
+        "list the player's robot, then the rival's (objects with a RobotController): the "
+        "opening flies past each and the fight view follows the first";
     if (robots.size() != 2) {
       Tell(report, s, *c, "holds " + std::to_string(robots.size()) + " robots, needs 2: " + want, "_robots");
       continue;
@@ -110,14 +113,16 @@ void ServicesAreLiveFromLoad(const CheckedScene& s, SceneReport& report) {
 void HealthDisplayIsWhole(const CheckedScene& s, SceneReport& report) {
   for (const CheckedComponent* c : s.ComponentsOf("BattleUIController")) {
     const FieldValue panel = s.ValueOf(*c, "_hpPanel");
-    if (panel.node < 0) Tell(report, s, *c, "empty: the panel with both health bars", "_hpPanel");
+    if (panel.node < 0)
+      Tell(report, s, *c, "empty: the panel with both health bars", "_hpPanel");
     else if (panel.node == c->object)
       Tell(report, s, *c,
            "is the object BattleUIController sits on: hiding the panel at the knock-out would put the service "
            "to sleep; put the service on another object",
            "_hpPanel");
     const FieldValue ko = s.ValueOf(*c, "_koImage");
-    if (ko.node < 0) Tell(report, s, *c, "empty: the knock-out banner", "_koImage");
+    if (ko.node < 0)
+      Tell(report, s, *c, "empty: the knock-out banner", "_koImage");
     else if (panel.node >= 0 && Within(s, ko.node, panel.node))
       Tell(report, s, *c,
            "the banner " + QuotedName(s, ko.node) + " is inside _hpPanel " + QuotedName(s, panel.node) +
@@ -138,8 +143,9 @@ void HealthDisplayIsWhole(const CheckedScene& s, SceneReport& report) {
       Tell(report, s, *c, "holds " + std::to_string(hp.size()) + " numbers, needs 2: the player's, then the rival's",
            "_hp");
     else if (hp[0].integer < 1)
-      Tell(report, s, *c, "is " + std::to_string(hp[0].integer) + ": the player starts the battle with at least 1 hit point",
-           "_hp", 0);
+      Tell(report, s, *c,
+           "is " + std::to_string(hp[0].integer) + ": the player starts the battle with at least 1 hit point", "_hp",
+           0);
     else if (!maxHP.empty() && hp[0].integer > maxHP[0].integer)
       Tell(report, s, *c,
            "is " + std::to_string(hp[0].integer) + ", above _maxHP[0] " + std::to_string(maxHP[0].integer) +

@@ -25,7 +25,8 @@ constexpr int kSides = 2;
 
 bool BattleBegun() {
   const GameController* game = GameController::Instance();
-  return game && static_cast<int>(game->CurrentGameState()) >= static_cast<int>(GameController::GameState::FightingState);
+  return game &&
+         static_cast<int>(game->CurrentGameState()) >= static_cast<int>(GameController::GameState::FightingState);
 }
 }  // namespace
 
@@ -101,7 +102,7 @@ void BattleUIController::OnDamage(int index, int damage) {
   ScaleRivalOnce();
   const std::size_t v = static_cast<std::size_t>(1 - index);
   _hp[v] = static_cast<int>(std::clamp<long long>(static_cast<long long>(_hp[v]) - damage,
-                                                    std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+                                                  std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   if (v < _hpSliders.size() && _hpSliders[v])
     eng::TweenFillAmount(*_hpSliders[v], (1.0f / static_cast<float>(_maxHP[v])) * static_cast<float>(_hp[v]), kFillTime)
         .SetEase(eng::Ease::Linear);
@@ -116,19 +117,21 @@ namespace {
 // The banner's lettering fades with the banner: a label keeps its own colour and takes
 // the banner's alpha, so "K.O." never hangs in the air once the banner has gone.
 void FadeLettering(eng::Image& banner, float to, float duration, float delay, std::optional<float> from) {
-  banner.object().ForEachComponentInChildren<eng::Text>([&](eng::Text& label) {
-    eng::Ref<eng::Text> ref(label);
-    auto tween = eng::TweenFloat(
-        label, [ref] { return ref->color().w; },
-        [ref](float a) {
-          eng::Color c = ref->color();
-          c.w = a;
-          ref->SetColor(c);
-        },
-        to, duration);
-    if (from) tween.From(*from);
-    tween.Delay(delay).SetEase(eng::Ease::InCubic).Unscaled();
-  }, true);
+  banner.object().ForEachComponentInChildren<eng::Text>(
+      [&](eng::Text& label) {
+        eng::Ref<eng::Text> ref(label);
+        auto tween = eng::TweenFloat(
+            label, [ref] { return ref->color().w; },
+            [ref](float a) {
+              eng::Color c = ref->color();
+              c.w = a;
+              ref->SetColor(c);
+            },
+            to, duration);
+        if (from) tween.From(*from);
+        tween.Delay(delay).SetEase(eng::Ease::InCubic).Unscaled();
+      },
+      true);
 }
 }  // namespace
 
@@ -140,10 +143,15 @@ void BattleUIController::OnGameEnd() {
   // The banner fades in from its own colour, never from white: its label stays legible on it.
   const eng::Color own = win ? banner.color() : _koLoseColor;
   if (eng::Text* caption = _koCaption.Get()) caption->SetText(win ? _koWinText : _koLoseText);
-  eng::TweenColor(banner, own, kBannerIn).From(eng::Color(own.x, own.y, own.z, 0.0f)).SetEase(eng::Ease::InCubic).Unscaled();
+  eng::TweenColor(banner, own, kBannerIn)
+      .From(eng::Color(own.x, own.y, own.z, 0.0f))
+      .SetEase(eng::Ease::InCubic)
+      .Unscaled();
   FadeLettering(banner, 1.0f, kBannerIn, 0.0f, 0.0f);
   if (!win)
-    eng::TweenLocalRotation(banner.transform(), eng::Euler(0.0f, 0.0f, kLoseTilt), kBannerIn).SetEase(eng::Ease::OutBack).Unscaled();
+    eng::TweenLocalRotation(banner.transform(), eng::Euler(0.0f, 0.0f, kLoseTilt), kBannerIn)
+        .SetEase(eng::Ease::OutBack)
+        .Unscaled();
   eng::Ref<eng::Image> bannerRef(banner);
   eng::TweenScale(banner.transform(), eng::Vec3(1.0f), kBannerIn)
       .SetEase(eng::Ease::OutBack)
@@ -154,7 +162,10 @@ void BattleUIController::OnGameEnd() {
         eng::Camera& camera = eng::Ref<eng::Camera>(eng::Camera::Main()).Checked();
         camera.Shake(kLandShakeTime, kLandShakeMagnitude);
         if (eng::Image* b = bannerRef.Get()) {
-          eng::TweenScale(b->transform(), eng::Vec3(kLandPunch), kLandPunchTime).SetEase(eng::Ease::OutQuad).Loops(2, true).Unscaled();
+          eng::TweenScale(b->transform(), eng::Vec3(kLandPunch), kLandPunchTime)
+              .SetEase(eng::Ease::OutQuad)
+              .Loops(2, true)
+              .Unscaled();
           eng::TweenColor(*b, eng::Color(own.x, own.y, own.z, 0.0f), kBannerOut)
               .Delay(kBannerOutDelay)
               .SetEase(eng::Ease::InCubic)
@@ -164,10 +175,9 @@ void BattleUIController::OnGameEnd() {
         eng::TweenRotation(camera.transform(), eng::Euler(-90.0f, 0.0f, 0.0f), kCameraTurn)
             .SetEase(eng::Ease::InCubic)
             .Unscaled();
-        eng::TweenFieldOfView(camera, kKnockOutFov, kCameraTurn)
-            .SetEase(eng::Ease::InCubic)
-            .Unscaled()
-            .OnComplete([] { GameController::Require().NextGameState(); });
+        eng::TweenFieldOfView(camera, kKnockOutFov, kCameraTurn).SetEase(eng::Ease::InCubic).Unscaled().OnComplete([] {
+          GameController::Require().NextGameState();
+        });
       });
 }
 

@@ -45,7 +45,9 @@ class BattleUIController : public Singleton<BattleUIController> {
   // The hit points themselves, side 0 the player's.
   std::vector<int>& GetHPs() { return _hp; }
   // One side's hit points now (0 for a side the display does not keep).
-  int HP(int side) const { return side >= 0 && static_cast<std::size_t>(side) < _hp.size() ? _hp[static_cast<std::size_t>(side)] : 0; }
+  int HP(int side) const {
+    return side >= 0 && static_cast<std::size_t>(side) < _hp.size() ? _hp[static_cast<std::size_t>(side)] : 0;
+  }
 
   // A side's hit points as a level sets them. Every hit takes one and one lands about every
   // half second, so 99 a side is most of a minute of trading blows.

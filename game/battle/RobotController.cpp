@@ -106,7 +106,8 @@ eng::Routine RobotController::SpawnMemedParts() {
 eng::Routine RobotController::SpawnRandomParts() {
   for (std::size_t i = 0; i < _joints.size(); ++i) {
     if (_parts.empty())
-      throw std::runtime_error("RobotController on '" + object().name() + "': _parts is empty, the rival has nothing to build with");
+      throw std::runtime_error("RobotController on '" + object().name() +
+                               "': _parts is empty, the rival has nothing to build with");
     const int pick = eng::Random::Range(0, static_cast<int>(_parts.size()));
     Mount(i, _parts[static_cast<std::size_t>(pick)], -1);
     co_await eng::WaitFrame{};
@@ -123,7 +124,8 @@ void RobotController::Mount(std::size_t index, const eng::TemplateRef& prefab, i
   t.SetLocalPosition(eng::Vec3(0.0f));
   t.SetRotation(eng::LookRotation(joint.forward(), eng::kUp));
   if (index == kHeadJoint) t.SetLocalRotation(eng::Euler(-90.0f, 0.0f, 0.0f));
-  if (!InitAs<HeadComponent>(part, meshIndex) && !InitAs<ArmComponent>(part, meshIndex)) InitAs<LegComponent>(part, meshIndex);
+  if (!InitAs<HeadComponent>(part, meshIndex) && !InitAs<ArmComponent>(part, meshIndex))
+    InitAs<LegComponent>(part, meshIndex);
   // Room for every mesh a hit will blink, counted now while the parts are made.
   object().GetComponentsInChildren(_flashing, true);
   _flashing.clear();
@@ -148,8 +150,10 @@ eng::Routine RobotController::BattleStart() {
 
 void RobotController::OnFrame() {
   if (_isBattle) {
-    if (IsPlayer) PlayerFrame(FrameTime());
-    else RivalFrame(FrameTime());
+    if (IsPlayer)
+      PlayerFrame(FrameTime());
+    else
+      RivalFrame(FrameTime());
   }
   HeadControll();
 }
@@ -228,8 +232,10 @@ void RobotController::LegsControll() {
 void RobotController::Movement() {
   eng::RigidBody& body = _rigidbody.Checked();
   const float step = PhysicsStep();
-  if (IsPlayer) body.AddImpulse({JoystickX() * _maxSpeed * step, 0.0f, 0.0f});
-  else body.AddImpulse({-kRivalPush * CloseDistanceSpeedLimiter() * _maxSpeed * step, 0.0f, 0.0f});
+  if (IsPlayer)
+    body.AddImpulse({JoystickX() * _maxSpeed * step, 0.0f, 0.0f});
+  else
+    body.AddImpulse({-kRivalPush * CloseDistanceSpeedLimiter() * _maxSpeed * step, 0.0f, 0.0f});
   body.AddImpulse({0.0f, -kDownPush * step, 0.0f});
 }
 
@@ -247,8 +253,10 @@ void RobotController::ArmPose(int index, float progress) {
   eng::Transform* arm = Held(Joint(static_cast<std::size_t>(index)));
   if (!arm) return;
   const float c = _armCurve.Evaluate(progress);
-  if (index == 0) arm->SetLocalEulerAngles({0.0f, 90.0f - kSwingDegrees * c, -180.0f});
-  else arm->SetLocalEulerAngles({0.0f, kSwingDegrees * c - 90.0f, 180.0f});
+  if (index == 0)
+    arm->SetLocalEulerAngles({0.0f, 90.0f - kSwingDegrees * c, -180.0f});
+  else
+    arm->SetLocalEulerAngles({0.0f, kSwingDegrees * c - 90.0f, 180.0f});
   // The robots stand side by side, so one shoulder is a body's width further from the rival
   // and an arm swung from there would end in front of its own chest. That arm thrusts out
   // towards the rival (its joint's forward) by the shoulders' difference, all of it by the

@@ -13,7 +13,8 @@ using eng::Vec3;
 
 RobotRig::RobotRig()
     // Out fast, a moment at full reach, back slower.
-    : punchCurve_({{0.0f, 0.0f, 0.0f, 4.0f}, {0.3f, 1.0f, 0.0f, 0.0f}, {0.45f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}) {}
+    : punchCurve_(
+          {{0.0f, 0.0f, 0.0f, 4.0f}, {0.3f, 1.0f, 0.0f, 0.0f}, {0.45f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}) {}
 
 namespace {
 // Euler angles of a pose, in degrees: a turn and a half either way is more than any pose needs.

@@ -72,8 +72,8 @@ void BothRobotsWakeWithTheBattle(const CheckedScene& s, SceneReport& report) {
 void CheckPool(const CheckedScene& s, const CheckedComponent& robot, SceneReport& report) {
   const std::vector<FieldValue> pool = s.ValueOf(robot, "_parts").list;
   if (pool.empty())
-    Tell(report, s, robot, "the rival's robot draws its five parts from _parts, which is empty: list the part templates",
-         "_parts");
+    Tell(report, s, robot,
+         "the rival's robot draws its five parts from _parts, which is empty: list the part templates", "_parts");
   for (std::size_t i = 0; i < pool.size(); ++i) {
     const std::optional<CheckedScene> t = s.TemplatePlan(pool[i]);
     bool kind = false;
@@ -124,8 +124,8 @@ void BodyLetsTheFistsLand(const CheckedScene& s, const CheckedComponent& robot, 
       const float value = s.ValueOf(*c, b.field).number;
       if (!(value >= b.least && value <= b.most))
         Tell(report, s, *c,
-             "is " + Short(value) + " on " + Side(s, robot) + ": a fighting robot's is from " + Short(b.least) + " to " +
-                 Short(b.most) + " (" + b.why + "), or no punch lands and the fight never ends",
+             "is " + Short(value) + " on " + Side(s, robot) + ": a fighting robot's is from " + Short(b.least) +
+                 " to " + Short(b.most) + " (" + b.why + "), or no punch lands and the fight never ends",
              b.field);
     }
   }
@@ -142,20 +142,24 @@ void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
     } else if (std::any_of(keys.begin(), keys.end(),
                            [](const eng::Keyframe& k) { return !(std::abs(k.value) <= kMostReach); })) {
       Tell(report, s, robot,
-           "has a key past " + Short(kMostReach) + " either way: the arm swings by the curve times 120 degrees, and more "
-           "than two thirds of a turn each way is no punch; keep the keys from about 0 to 1",
+           "has a key past " + Short(kMostReach) +
+               " either way: the arm swings by the curve times 120 degrees, and more "
+               "than two thirds of a turn each way is no punch; keep the keys from about 0 to 1",
            "_armCurve");
     } else if (const float reach = eng::Curve(keys).Evaluate(1.0f); !(reach >= kLeastReach && reach <= kMostReach)) {
       Tell(report, s, robot,
-           "reaches " + Short(reach) + " at the swing's end (time 1), times 120 degrees: the fist meets the rival only "
-               "late in the swing, so it must reach from " + Short(kLeastReach) + " to " + Short(kMostReach) +
+           "reaches " + Short(reach) +
+               " at the swing's end (time 1), times 120 degrees: the fist meets the rival only "
+               "late in the swing, so it must reach from " +
+               Short(kLeastReach) + " to " + Short(kMostReach) +
                " there (the robots use 1), or no punch lands and the fight never ends",
            "_armCurve");
     }
     const std::vector<FieldValue> joints = s.ValueOf(robot, "_joints").list;
     if (joints.size() != kJoints)
       Tell(report, s, robot,
-           "lists " + std::to_string(joints.size()) + " joints, a robot has 5: arm0, arm1, leg0, leg1, head", "_joints");
+           "lists " + std::to_string(joints.size()) + " joints, a robot has 5: arm0, arm1, leg0, leg1, head",
+           "_joints");
     for (std::size_t i = 0; i < joints.size() && i < kJoints; ++i) {
       const int j = joints[i].node;
       if (j < 0) {
@@ -187,7 +191,8 @@ void EachRobotCanFight(const CheckedScene& s, SceneReport& report) {
       collider = collider || (Is<eng::Collider>(s, *c) && !s.ValueOf(*c, "_isTrigger").boolean);
     }
     if (!body)
-      Tell(report, s, robot, "the robot's root needs a RigidBody: it moves by pushes and its contacts land the punches");
+      Tell(report, s, robot,
+           "the robot's root needs a RigidBody: it moves by pushes and its contacts land the punches");
     if (!collider)
       Tell(report, s, robot,
            "the robot's root needs a solid collider of its own: the parts take theirs with them when it falls apart, "
@@ -209,9 +214,9 @@ void GravityHoldsTheRobotsOnTheRing(const CheckedScene& s, SceneReport& report) 
     if (!(g.y >= -kMostGravity && g.y <= -kLeastGravity) || !(std::abs(g.x) <= kMostSideways) ||
         !(std::abs(g.z) <= kMostSideways))
       Tell(report, s, *c,
-           "is (" + Short(g.x) + ", " + Short(g.y) + ", " + Short(g.z) + "): the battle's robots need a pull down from " +
-               Num(kLeastGravity) + " to " + Num(kMostGravity) + " (y from -" + Num(kMostGravity) + " to -" +
-               Num(kLeastGravity) + ") and at most " + Num(kMostSideways) +
+           "is (" + Short(g.x) + ", " + Short(g.y) + ", " + Short(g.z) +
+               "): the battle's robots need a pull down from " + Num(kLeastGravity) + " to " + Num(kMostGravity) +
+               " (y from -" + Num(kMostGravity) + " to -" + Num(kLeastGravity) + ") and at most " + Num(kMostSideways) +
                " sideways (x, z), or they float, slide off or are pinned to the ring; earth's is [0, -9.81, 0]",
            "_gravity");
   }
@@ -269,8 +274,8 @@ void TheRobotsSquareUpOnTheRing(const CheckedScene& s, SceneReport& report) {
         placed = false;
       } else if (const float up = p.y - *top; !(up >= kLeastStand && up <= kMostDrop)) {
         Tell(report, s, *r,
-             Side(s, *r) + at + " stands " + Num(up) + " above the ring's floor (top at y " + Num(*top) +
-                 "): from " + Num(kLeastStand) + " to " + Num(kMostDrop) +
+             Side(s, *r) + at + " stands " + Num(up) + " above the ring's floor (top at y " + Num(*top) + "): from " +
+                 Num(kLeastStand) + " to " + Num(kMostDrop) +
                  " (the robots stand at 2.03), or it sticks in the floor or lands where the bounce throws it");
         placed = false;
       }
@@ -278,9 +283,10 @@ void TheRobotsSquareUpOnTheRing(const CheckedScene& s, SceneReport& report) {
       const float turnOff = glm::degrees(std::acos(std::min(1.0f, std::abs(along.x))));
       if (!(turnOff <= kMostTurnOff)) {
         Tell(report, s, *r,
-             Side(s, *r) + " is turned " + Num(turnOff) + " degrees off the ring's length (x): it walks and punches "
-                 "along it, so turn it about the upright by 0 or 180 degrees (at most " + Num(kMostTurnOff) +
-                 " off), upright");
+             Side(s, *r) + " is turned " + Num(turnOff) +
+                 " degrees off the ring's length (x): it walks and punches "
+                 "along it, so turn it about the upright by 0 or 180 degrees (at most " +
+                 Num(kMostTurnOff) + " off), upright");
         placed = false;
       }
     }
@@ -295,7 +301,8 @@ void TheRobotsSquareUpOnTheRing(const CheckedScene& s, SceneReport& report) {
     else if (!(apart >= kLeastApart))
       Tell(report, s, *robots[1],
            "the robots stand " + Num(apart) + " apart along the ring (x " + Num(a.x) + " and " + Num(b.x) +
-               "): at least " + Num(kLeastApart) + ", or they start inside each other (the shipped ring puts them 6 "
+               "): at least " + Num(kLeastApart) +
+               ", or they start inside each other (the shipped ring puts them 6 "
                "apart)");
   }
 }

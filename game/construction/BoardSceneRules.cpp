@@ -64,7 +64,8 @@ void BoardSitsOnThePlayersBase(const CheckedScene& s, SceneReport& report) {
            "the board must sit on the player's base (the object with the PartsCollector of _teamIndex 0): the parts "
            "delivered there become that object's children, which are the board's loose parts");
     if (s.ComponentsOf("ConstructorCamera").empty())
-      Tell(report, s, *board, "no ConstructorCamera in the level: building needs one on the main camera to look at the board");
+      Tell(report, s, *board,
+           "no ConstructorCamera in the level: building needs one on the main camera to look at the board");
   }
 }
 
@@ -88,14 +89,18 @@ void JointsAreTheBoardsFirstChildren(const CheckedScene& s, SceneReport& report)
       const std::string name = QuotedName(s, j);
       if (o.parent != board->object || o.siblingIndex != static_cast<int>(k))
         error("joint " + std::to_string(k) + " (" + kJointNames[k] + ") must be child " + std::to_string(k) +
-              " of the board's object '" + NameOf(s, board->object) + "': a joint's index is its place among the board's "
-              "children, and the battle mounts parts by it; " + name +
+              " of the board's object '" + NameOf(s, board->object) +
+              "': a joint's index is its place among the board's "
+              "children, and the battle mounts parts by it; " +
+              name +
               (o.parent == board->object ? " is child " + std::to_string(o.siblingIndex) : " is not a child of it") +
               ". Put the five joints first, in order, and other children after them");
       if (!s.ChildrenOf(j).empty())
-        error("joint " + name + " has children: a joint counts as filled as soon as it holds anything; move them off it");
+        error("joint " + name +
+              " has children: a joint counts as filled as soon as it holds anything; move them off it");
       if (!FirstOn(s, j, "MeshRenderer"))
-        error("joint " + name + " has no MeshRenderer of its own: it is the joint's marker, shown while a part is dragged");
+        error("joint " + name +
+              " has no MeshRenderer of its own: it is the joint's marker, shown while a part is dragged");
       if (camera) {
         const float d = glm::length(PositionOf(s, j) - *camera);
         if (d > ConstructorManager::kRayLength)
@@ -128,7 +133,8 @@ void BoardWorksFromItsCamera(const eng::BuiltScene& scene, SceneReport& report) 
       const float spacing = scene.checked().ValueOf(*rowData, "_spaceBetweenParts").number;
       for (int i = 0; i < PartsCollector::kPartsToWin; ++i)
         if (!InView(camera, eye, nearClip,
-                    board->transform().TransformPoint(PartsCollector::SlotPosition(i, PartsCollector::kPartsToWin, spacing))))
+                    board->transform().TransformPoint(
+                        PartsCollector::SlotPosition(i, PartsCollector::kPartsToWin, spacing))))
           unseen += (unseen.empty() ? "place " : ", place ") + std::to_string(i + 1) + " of the base's row";
     }
     if (!unseen.empty()) {
@@ -177,7 +183,8 @@ void BoardWorksFromItsCamera(const eng::BuiltScene& scene, SceneReport& report) 
       if (!prefab) continue;
       std::string missed;
       for (int i = 0; i < PartsCollector::kPartsToWin; ++i) {
-        const eng::Vec3 at = board->transform().TransformPoint(PartsCollector::SlotPosition(i, PartsCollector::kPartsToWin, spacing));
+        const eng::Vec3 at =
+            board->transform().TransformPoint(PartsCollector::SlotPosition(i, PartsCollector::kPartsToWin, spacing));
         eng::SceneObject& part = eng::Instantiate(*prefab, at, eng::Euler(-90, 180, 0), &board->transform());
         eng::RaycastHit hit;
         const bool seen = cast(part.transform().position(), layers::kParts, hit) && hit.object == &part;
@@ -185,10 +192,12 @@ void BoardWorksFromItsCamera(const eng::BuiltScene& scene, SceneReport& report) 
         if (!seen) missed += (missed.empty() ? "" : ", ") + std::to_string(i + 1);
       }
       if (!missed.empty())
-        report.Error(scene.PointerOf(*board),
-                     std::string("the pick ray from the construction camera does not find a delivered ") + kind + " (" +
-                         prefab->path() + ") at place " + missed + " of the base's row of five: the player could not "
-                         "pick it up; bring the camera within 10 units of the row, with nothing else on layer 6 in between");
+        report.Error(
+            scene.PointerOf(*board),
+            std::string("the pick ray from the construction camera does not find a delivered ") + kind + " (" +
+                prefab->path() + ") at place " + missed +
+                " of the base's row of five: the player could not "
+                "pick it up; bring the camera within 10 units of the row, with nothing else on layer 6 in between");
     }
   }
 }

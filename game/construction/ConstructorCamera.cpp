@@ -15,7 +15,8 @@ void ConstructorCamera::Fields(eng::FieldVisitor& v) {
 
 void ConstructorCamera::MoveCameraToConstructor(const eng::Vec3& constructorPosition) {
   eng::TweenRotation(transform(), BuildingRotation(), kFlightTime).SetEase(eng::Ease::OutCubic);
-  flight_ = eng::TweenPosition(transform(), BuildingPosition(constructorPosition), kFlightTime).SetEase(eng::Ease::OutCubic);
+  flight_ =
+      eng::TweenPosition(transform(), BuildingPosition(constructorPosition), kFlightTime).SetEase(eng::Ease::OutCubic);
   eng::Camera& main = *eng::Ref<eng::Camera>(eng::Camera::Main());
   eng::TweenFieldOfView(main, kFieldOfView, kFlightTime).SetEase(eng::Ease::OutCubic);
 }

@@ -15,7 +15,9 @@ class ConstructorCamera : public eng::Behaviour {
   void MoveCameraToConstructor(const eng::Vec3& constructorPosition);
 
   // Where the camera looks at the board from, for a board at `constructorPosition`.
-  eng::Vec3 BuildingPosition(const eng::Vec3& constructorPosition) const { return constructorPosition + _offsetFromConstructor; }
+  eng::Vec3 BuildingPosition(const eng::Vec3& constructorPosition) const {
+    return constructorPosition + _offsetFromConstructor;
+  }
   eng::Quat BuildingRotation() const { return eng::Euler(_rotation); }
   // The flight to the board is still under way.
   bool IsFlying() const { return flight_.IsActive(); }

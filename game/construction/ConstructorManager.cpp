@@ -158,10 +158,14 @@ void ConstructorManager::MemorizePart(int jointIndex, int meshIndex) {
   const eng::SceneObject& o = part->object();
   PartsSpawner& spawner = PartsSpawner::Require();
   eng::TemplateRef prefab;
-  if (o.GetComponent<ArmComponent>()) prefab = spawner.GetArmPrefab();
-  else if (o.GetComponent<LegComponent>()) prefab = spawner.GetLegPrefab();
-  else if (o.GetComponent<HeadComponent>()) prefab = spawner.GetHeadPrefab();
-  else return;
+  if (o.GetComponent<ArmComponent>())
+    prefab = spawner.GetArmPrefab();
+  else if (o.GetComponent<LegComponent>())
+    prefab = spawner.GetLegPrefab();
+  else if (o.GetComponent<HeadComponent>())
+    prefab = spawner.GetHeadPrefab();
+  else
+    return;
   if (jointIndex < 0 || jointIndex >= kJointCount)
     throw std::out_of_range("MemorizePart: joint index " + std::to_string(jointIndex) +
                             " is past the layout's five slots; the joints are the board object's first five children");
@@ -169,7 +173,8 @@ void ConstructorManager::MemorizePart(int jointIndex, int meshIndex) {
 }
 
 bool ConstructorManager::IsRobotComplete() const {
-  return std::all_of(_joints.begin(), _joints.end(), [](const eng::Ref<eng::Transform>& j) { return j->childCount() > 0; });
+  return std::all_of(_joints.begin(), _joints.end(),
+                     [](const eng::Ref<eng::Transform>& j) { return j->childCount() > 0; });
 }
 
 void ConstructorManager::ToggleIndication(bool isShown) {

@@ -18,7 +18,8 @@ void RobotPartKind::Init(int index) {
   if (index == -1) index = children > 1 ? eng::Random::Range(0, children - 1) : 0;
   if (index < 0 || index >= children)
     throw std::out_of_range(TypeName() + ".Init(" + std::to_string(index) + ") on '" + object().name() + "': it has " +
-                            std::to_string(children) + " children; pass -1 or a variant index recorded from this template");
+                            std::to_string(children) +
+                            " children; pass -1 or a variant index recorded from this template");
   transform().GetChild(static_cast<std::size_t>(index)).object().SetActive(true);
   meshIndex_ = index;
 }
@@ -27,7 +28,8 @@ void RobotPartKind::InitOnBattle() {
   if (eng::ParticleEffect* glow = GetComponentInChildren<eng::ParticleEffect>()) glow->object().SetActive(false);
   eng::CapsuleCollider* body = GetComponent<eng::CapsuleCollider>();
   if (!body)
-    throw std::runtime_error(TypeName() + " on '" + object().name() + "' has no CapsuleCollider on its root: a part needs one to fight");
+    throw std::runtime_error(TypeName() + " on '" + object().name() +
+                             "' has no CapsuleCollider on its root: a part needs one to fight");
   body->SetEnabled(true);
 
   eng::Transform* joint = transform().parent();

@@ -37,11 +37,11 @@ void OneDressBelow(const CheckedScene& s, SceneReport& report, const CheckedComp
                    std::string_view field, const char* stage, const std::string& where) {
   const std::size_t n = DressesBelow(s, object).size();
   if (n == 1) return;
-  const std::string what =
-      n == 0 ? std::string("the ") + stage + " is not dressed: place a dress template (a StageDress on its root) below " +
-                   where + " (templates/dress/ holds them)"
-             : std::string("the ") + stage + " holds " + std::to_string(n) + " dresses below " + where +
-                   ": keep one, or their props and backdrops stand in each other";
+  const std::string what = n == 0 ? std::string("the ") + stage +
+                                        " is not dressed: place a dress template (a StageDress on its root) below " +
+                                        where + " (templates/dress/ holds them)"
+                                  : std::string("the ") + stage + " holds " + std::to_string(n) + " dresses below " +
+                                        where + ": keep one, or their props and backdrops stand in each other";
   Tell(report, s, owner, what, field);
 }
 
@@ -51,7 +51,7 @@ bool ClearVolume(const CheckedScene& s, int floor, WorldBox& out) {
   const CheckedComponent* box = FirstOn(s, floor, "BoxCollider");
   if (!box) return false;
   const WorldBox b = Around(s.WorldMatrix(floor), eng::Vec3(s.ValueOf(*box, "_center").vec),
-                       eng::Vec3(s.ValueOf(*box, "_size").vec) * 0.5f, eng::Quat(1, 0, 0, 0));
+                            eng::Vec3(s.ValueOf(*box, "_size").vec) * 0.5f, eng::Quat(1, 0, 0, 0));
   out.min = {b.min.x, b.max.y, b.min.z};
   out.max = {b.max.x, b.max.y + StageDress::kClearHeight, b.max.z};
   return true;
@@ -73,7 +73,7 @@ void KeepsItsFloorClear(const CheckedScene& s, SceneReport& report, const Checke
     for (const CheckedComponent* c : On(s, o)) {
       if (!Is<eng::MeshRenderer>(s, *c)) continue;
       const WorldBox b = Around(s.WorldMatrix(o), eng::Vec3(s.ValueOf(*c, "_offset").vec),
-                           eng::Vec3(s.ValueOf(*c, "_size").vec) * 0.5f, s.ValueOf(*c, "_rotation").rotation);
+                                eng::Vec3(s.ValueOf(*c, "_size").vec) * 0.5f, s.ValueOf(*c, "_rotation").rotation);
       if (Overlap(b, clear))
         Tell(report, s, *c,
              QuotedName(s, o) + " (" + Span(b) + ") stands on or over " + QuotedName(s, floorRef.node) + " (" +
@@ -109,8 +109,9 @@ void BackdropDraws(const CheckedScene& s, SceneReport& report, const CheckedComp
   for (int o : Subtree(s, backdrop.node))
     if (FirstOn<eng::MeshRenderer>(s, o) && ShownWithDress(s, o, dress.object)) return;
   Tell(report, s, dress,
-       QuotedName(s, backdrop.node) + " shows nothing: a backdrop needs a shown MeshRenderer below it, or the stage "
-                                      "floats over an empty field",
+       QuotedName(s, backdrop.node) +
+           " shows nothing: a backdrop needs a shown MeshRenderer below it, or the stage "
+           "floats over an empty field",
        "_backdrop");
 }
 

@@ -61,12 +61,9 @@ void GameController::OnStart() { StartRoutine(LevelOpening()); }
 
 eng::Routine GameController::LevelOpening() {
   co_await eng::WaitFrame{};
-  _gameLoopMethods = {EmptyMethod(),
-                      [this] { StartGame(); },
-                      [this] { StartConstructor(); },
-                      [this] { StartBattle(); },
-                      [this] { EndGame(); },
-                      [this] { ResultScreen(); }};
+  _gameLoopMethods = {
+      EmptyMethod(),         [this] { StartGame(); },   [this] { StartConstructor(); }, [this] { StartBattle(); },
+      [this] { EndGame(); }, [this] { ResultScreen(); }};
   if (IsTutorial) {
     eng::Ref<PlayerController>(eng::FirstLive<PlayerController>())->Init();
     co_return;
@@ -86,7 +83,8 @@ eng::Routine GameController::LevelOpening() {
 
 std::string GameController::PhaseName(int counter) {
   static const char* const names[] = {"Start", "RunningState", "BuildingState", "FightingState", "Endgame", "Results"};
-  return counter >= 0 && counter < static_cast<int>(std::size(names)) ? names[counter] : "phase" + std::to_string(counter);
+  return counter >= 0 && counter < static_cast<int>(std::size(names)) ? names[counter]
+                                                                      : "phase" + std::to_string(counter);
 }
 
 void GameController::NextGameState() {

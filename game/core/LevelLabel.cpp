@@ -18,8 +18,6 @@ std::string LevelLabel::LabelFor(const std::string& prefix, int storedLevel) {
 
 // On every showing rather than once: the label may be shown before LevelManager has stored the
 // first level on a fresh install, and the number must be the stored one whenever it is seen.
-void LevelLabel::OnEnable() {
-  _text->SetText(LabelFor(_prefix, LevelManager::PlayedLevel()));
-}
+void LevelLabel::OnEnable() { _text->SetText(LabelFor(_prefix, LevelManager::PlayedLevel())); }
 
 }  // namespace game

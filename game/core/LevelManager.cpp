@@ -15,7 +15,9 @@ constexpr int kWrappedWin = std::numeric_limits<int>::min();
 
 bool PastTheTop(int level) { return level > LevelManager::kLastLevelNumber || level == kWrappedWin; }
 
-bool NamesLevelScene(long long scene) { return scene >= LevelManager::kFirstLevel && scene <= LevelManager::kLastLevel; }
+bool NamesLevelScene(long long scene) {
+  return scene >= LevelManager::kFirstLevel && scene <= LevelManager::kLastLevel;
+}
 }  // namespace
 
 std::optional<LevelManager::StoredRange> LevelManager::RangeOf(std::string_view key) {

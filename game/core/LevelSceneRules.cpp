@@ -64,7 +64,8 @@ void TheRingStandsApartFromTheRun(const CheckedScene& s, SceneReport& report) {
       if (Within(s, c.object, battle) || !ColliderBox(s, c, b) || !Overlap(b, ring)) continue;
       Tell(report, s, c,
            QuotedName(s, c.object) + " (" + Span(b) + ") stands in the battle ring under " + QuotedName(s, battle) +
-               " (" + Span(ring) + "): the run's objects stay through the fight, so move the battle object away "
+               " (" + Span(ring) +
+               "): the run's objects stay through the fight, so move the battle object away "
                "from them (the levels put it at z 200)");
     }
   }

@@ -51,7 +51,7 @@ class PauseMenu : public eng::Behaviour {
   std::vector<eng::Ref<eng::SceneObject>> _shownWhenSoundOn;
   std::vector<eng::Ref<eng::SceneObject>> _shownWhenSoundOff;
   float _popInSeconds = 0.25f;
-  eng::Ref<eng::UiRect> _hudSoundButton;  // optional: stays where it is on the results
+  eng::Ref<eng::UiRect> _hudSoundButton;   // optional: stays where it is on the results
   eng::Vec2 _resultsCorner{0.0f, 0.0f};    // anchor and pivot there, 0..1 of the screen
   eng::Vec2 _resultsOffset{48.0f, 70.0f};  // from that corner, in reference units
   bool open_ = false;

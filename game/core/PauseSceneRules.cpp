@@ -70,7 +70,8 @@ void HudShowsASoundButton(const CheckedScene& s, SceneReport& report, const Chec
     if (ActiveFromLoad(s, b) && OuterCanvas(s, b) >= 0) return;
   Tell(report, s, menu,
        "no sound button on the HUD: the player mutes from play with a button on a canvas, shown from load, whose "
-       "Button's _onClick is " + Binding("ToggleSound") + " (" + kPauseTemplate + " has one)");
+       "Button's _onClick is " +
+           Binding("ToggleSound") + " (" + kPauseTemplate + " has one)");
 }
 
 void SoundIconsAreNamed(const CheckedScene& s, SceneReport& report, const CheckedComponent& menu, const char* field,
@@ -78,11 +79,11 @@ void SoundIconsAreNamed(const CheckedScene& s, SceneReport& report, const Checke
   const std::vector<FieldValue> shown = s.ValueOf(menu, field).list;
   if (shown.empty())
     Tell(report, s, menu,
-         std::string("lists nothing: the sound icons would not show the choice; list what shows when sound is ") +
-             when,
+         std::string("lists nothing: the sound icons would not show the choice; list what shows when sound is ") + when,
          field);
   for (std::size_t i = 0; i < shown.size(); ++i)
-    if (shown[i].node < 0) Tell(report, s, menu, "an empty entry: name an object that shows when sound is " + std::string(when), field, i);
+    if (shown[i].node < 0)
+      Tell(report, s, menu, "an empty entry: name an object that shows when sound is " + std::string(when), field, i);
 }
 
 }  // namespace
@@ -99,7 +100,8 @@ void EveryLevelCanBePaused(const CheckedScene& s, SceneReport& report) {
   if (!index || *index == 0) return;  // the boot scene shows no level to pause
   report.Error("/objects", "build index " + std::to_string(*index) +
                                " is a level and holds no PauseMenu: Escape and Back would do nothing and the HUD "
-                               "would have no sound button; place {\"template\": \"" + kPauseTemplate + "\"}");
+                               "would have no sound button; place {\"template\": \"" +
+                               kPauseTemplate + "\"}");
 }
 
 void PauseMenuIsWired(const CheckedScene& s, SceneReport& report) {
@@ -145,9 +147,8 @@ void OnlyThePauseCanvasWorksWhilePaused(const CheckedScene& s, SceneReport& repo
   const std::vector<const CheckedComponent*> menus = s.ComponentsOf("PauseMenu");
   for (const CheckedComponent* canvas : s.ComponentsOf("Canvas")) {
     if (!WorksWhilePaused(s, *canvas) || OuterCanvas(s, canvas->object) != canvas->object) continue;
-    const bool holdsAMenu = std::any_of(menus.begin(), menus.end(), [&](const CheckedComponent* m) {
-      return Within(s, m->object, canvas->object);
-    });
+    const bool holdsAMenu = std::any_of(
+        menus.begin(), menus.end(), [&](const CheckedComponent* m) { return Within(s, m->object, canvas->object); });
     if (!holdsAMenu)
       Tell(report, s, *canvas,
            "works while paused but holds no PauseMenu: its buttons would change the game under the pause menu while "

@@ -86,7 +86,7 @@ std::string Span(const WorldBox& b);
 
 // Reports a problem of a component, or of one of its fields or list items, as the engine's
 // SceneReport::ErrorAt does: the rules' argument order, what before where.
-void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c,
-          const std::string& what, std::string_view field = {}, std::optional<std::size_t> item = std::nullopt);
+void Tell(SceneReport& report, const CheckedScene& s, const CheckedComponent& c, const std::string& what,
+          std::string_view field = {}, std::optional<std::size_t> item = std::nullopt);
 
 }  // namespace game::scene_reading

@@ -32,7 +32,10 @@ void LeaderboardController::Fields(eng::FieldVisitor& v) {
 }
 
 void LeaderboardController::ShowLeaderboard() {
-  eng::TweenScale(transform(), eng::Vec3(1.0f), kGrowIn).From(eng::Vec3(0.0f)).SetEase(eng::Ease::OutBack).LinkTo(object());
+  eng::TweenScale(transform(), eng::Vec3(1.0f), kGrowIn)
+      .From(eng::Vec3(0.0f))
+      .SetEase(eng::Ease::OutBack)
+      .LinkTo(object());
   PlaySound(sounds::kResultsGrow);
   StartRoutine(InitOnGameEnd(true));
 }
@@ -59,8 +62,10 @@ eng::Routine LeaderboardController::InitOnGameEnd(bool) {
   if (!_outcomeRecorded) {
     _outcomeRecorded = true;
     LevelManager& levels = LevelManager::Require();
-    if (isWin) levels.OnWin();
-    else levels.OnLose();
+    if (isWin)
+      levels.OnWin();
+    else
+      levels.OnLose();
   }
   _headerText->SetText(isWin ? "YOU WIN!" : "YOU LOSE!");
   co_await eng::WaitFrame{};

@@ -20,8 +20,10 @@ void LeaderbordItem::Fields(eng::FieldVisitor& v) {
 void LeaderbordItem::Init(const std::string& name, int place, const std::optional<eng::Picture>& portrait) {
   _name->SetText(name);
   _place->SetText("#" + std::to_string(place));
-  if (portrait && !portrait->empty()) _portrait->SetPicture(*portrait);
-  else _itemBack->SetColor(_playerItemColor);
+  if (portrait && !portrait->empty())
+    _portrait->SetPicture(*portrait);
+  else
+    _itemBack->SetColor(_playerItemColor);
 }
 
 }  // namespace game

@@ -122,7 +122,8 @@ void ProfileController::InitHUD(eng::Transform& enemy) {
       eng::Log::Error("name tag template " + tagName + " has " + std::to_string(images.size()) +
                       " images: the third one shows the portrait, add the missing ones");
   } else {
-    eng::Log::Error("ProfileController has no _portraits: '" + enemy.name() + "' gets none; list the portrait pictures");
+    eng::Log::Error("ProfileController has no _portraits: '" + enemy.name() +
+                    "' gets none; list the portrait pictures");
   }
 
   std::string nickname;
@@ -231,8 +232,9 @@ const eng::Picture& ProfileController::GetRandomPortrait() const {
 // Read afresh each time, as the leaderboard's rows ask: nothing is kept.
 std::string ProfileController::Nicks() const {
   std::optional<std::string> text;
-  return RandomEntry(ReadNicknames(text),
-                     (std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from").c_str());
+  return RandomEntry(
+      ReadNicknames(text),
+      (std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from").c_str());
 }
 
 const std::string& ProfileController::GetRandomName() const {

@@ -11,8 +11,8 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/HudLayout.h"
-#include "game/results/LeaderboardController.h"
 #include "game/core/SceneReading.h"
+#include "game/results/LeaderboardController.h"
 
 namespace game::results_rules {
 namespace {
@@ -40,7 +40,8 @@ void RowsAreEnough(const CheckedScene& s, SceneReport& report, const CheckedComp
          "_scrollContainer");
   for (int row : rows)
     if (!FirstOn(s, row, "LeaderbordItem"))
-      report.Error(s.PointerOf(row), "row " + QuotedName(s, row) + " of the leaderboard has no LeaderbordItem: every child of " +
+      report.Error(s.PointerOf(row), "row " + QuotedName(s, row) +
+                                         " of the leaderboard has no LeaderbordItem: every child of " +
                                          QuotedName(s, list.node) + " is a row");
 }
 
@@ -98,7 +99,8 @@ void ResultsScreenIsReady(const CheckedScene& s, SceneReport& report) {
     const eng::Vec3 scale = PlanOf(s, c->object).scale;
     if (scale != eng::Vec3(0.0f))
       Tell(report, s, *c,
-           "sits on " + QuotedName(s, c->object) + ", which is not at scale 0: it grows in from nothing, so write "
+           "sits on " + QuotedName(s, c->object) +
+               ", which is not at scale 0: it grows in from nothing, so write "
                "\"transform\": {\"scale\": 0}");
     RowsAreEnough(s, report, *c);
     FilledOnCreation(s, report, *c);
@@ -130,8 +132,10 @@ void ContinueButtonIsOnTheScreen(const eng::BuiltScene& scene, SceneReport& repo
                                  button->name() + "' reaches past the screen's edge (" + Num(rect.min.x) + ", " +
                                  Num(rect.min.y) + " to " + Num(rect.max.x) + ", " + Num(rect.max.y) +
                                  "): the player could not tap on; anchor it to the bottom edge, inside the screen";
-        if (const CheckedComponent* data = scene.CheckedOf(*board)) Tell(report, scene.checked(), *data, what, "_continueButton");
-        else report.Error(scene.PointerOf(*board), what);
+        if (const CheckedComponent* data = scene.CheckedOf(*board))
+          Tell(report, scene.checked(), *data, what, "_continueButton");
+        else
+          report.Error(scene.PointerOf(*board), what);
         break;
       }
     }

@@ -18,7 +18,8 @@ constexpr float kSquashTime = 0.75f;
 void CarComponent::Init() {
   eng::Transform& root = transform();
   if (root.childCount() > 0) {
-    eng::Transform& model = root.GetChild(static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(root.childCount()))));
+    eng::Transform& model =
+        root.GetChild(static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(root.childCount()))));
     _activeMeshTransform = model;
     model.object().SetActive(true);
   } else {

@@ -16,7 +16,7 @@ class CarSpawner : public Singleton<CarSpawner> {
   static constexpr float kMinWait = 2.0f;
   static constexpr float kMaxWait = 5.0f;
   static constexpr float kShortestWait = 1.0f;  // what any level may ask for
-  static constexpr float kSpawnChance = 0.5f;  // a point gets a car when a draw exceeds this
+  static constexpr float kSpawnChance = 0.5f;   // a point gets a car when a draw exceeds this
 
   void Fields(eng::FieldVisitor& v) override;
 

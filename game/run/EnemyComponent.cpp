@@ -47,7 +47,9 @@ RunnerState EnemyComponent::Rules() {
   return {*this, _agent, _animator, _partContainer, _isFallen, _pickUpPop, _fallArc, false};
 }
 
-bool EnemyComponent::QuotaReached() const { return _partCollector->GetCollectedPartsCount() >= kQuotaBase - _enemyIndex; }
+bool EnemyComponent::QuotaReached() const {
+  return _partCollector->GetCollectedPartsCount() >= kQuotaBase - _enemyIndex;
+}
 
 eng::Routine EnemyComponent::MoveCycle() {
   co_await eng::WaitFrame{};

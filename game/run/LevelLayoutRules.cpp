@@ -27,8 +27,8 @@ struct Footprint {
 Footprint FootprintOf(const CheckedScene& s, const CheckedComponent& obstacle) {
   const eng::Vec3 size = eng::Vec3(s.ValueOf(obstacle, "_size").vec);
   const eng::Vec3 centre = eng::Vec3(s.ValueOf(obstacle, "_center").vec);
-  const eng::Mat4 box = s.WorldMatrix(obstacle.object) * glm::translate(eng::Mat4(1.0f), centre) *
-                        glm::scale(eng::Mat4(1.0f), size);
+  const eng::Mat4 box =
+      s.WorldMatrix(obstacle.object) * glm::translate(eng::Mat4(1.0f), centre) * glm::scale(eng::Mat4(1.0f), size);
   Footprint f;
   f.centre = eng::Vec2(box[3].x, box[3].z);
   for (int i = 0; i < 2; ++i) {
@@ -80,8 +80,8 @@ std::vector<Spot> SpotsOf(const CheckedScene& s) {
     }
   for (std::size_t o = 0; o < s.objects().size(); ++o)
     if (ActiveFromLoad(s, static_cast<int>(o)) && FirstOn<PartComponent>(s, static_cast<int>(o)))
-      spots.push_back({"the part '" + NameOf(s, static_cast<int>(o)) + "'", PositionOf(s, static_cast<int>(o)),
-                       kPartClearance});
+      spots.push_back(
+          {"the part '" + NameOf(s, static_cast<int>(o)) + "'", PositionOf(s, static_cast<int>(o)), kPartClearance});
   return spots;
 }
 

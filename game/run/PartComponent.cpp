@@ -19,8 +19,10 @@ void PartComponent::SetPickable(bool isPickable) {
   _isPickable = isPickable;
   eng::ParticleEffect* glow = _particleSystem.Get();
   if (!glow) return;
-  if (isPickable) glow->Play();
-  else glow->Stop();
+  if (isPickable)
+    glow->Play();
+  else
+    glow->Stop();
 }
 
 }  // namespace game

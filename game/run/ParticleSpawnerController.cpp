@@ -21,7 +21,8 @@ const eng::Ref<eng::ParticleEffect>& Entry(const std::vector<eng::Ref<eng::Parti
                                            const char* field) {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size())
     throw std::out_of_range(std::string("ParticleSpawnerController.") + field + " has " + std::to_string(list.size()) +
-                            " effects, asked for entry " + std::to_string(index) + ": add the missing effects in the scene");
+                            " effects, asked for entry " + std::to_string(index) +
+                            ": add the missing effects in the scene");
   return list[static_cast<std::size_t>(index)];
 }
 }  // namespace
@@ -42,7 +43,9 @@ void ParticleSpawnerController::PlayBoxParticle(const eng::Vec3& point, int team
   PlayAt(Entry(_boxParticleSystems, teamIndex, "_boxParticleSystems"), point);
 }
 
-void ParticleSpawnerController::PlayPartConnectionParticle(const eng::Vec3& point) { PlayAt(_partConnectionParticle, point); }
+void ParticleSpawnerController::PlayPartConnectionParticle(const eng::Vec3& point) {
+  PlayAt(_partConnectionParticle, point);
+}
 
 void ParticleSpawnerController::PlayDeathParticle(const eng::Vec3& point) { PlayAt(_deathParticle, point); }
 

@@ -68,7 +68,8 @@ void PartsCollector::ShowCount() {
 
 void PartsCollector::PlacePartsAtStart() {
   if (!IsTutorial()) return;
-  for (PartComponent* part : object().GetComponentsInChildren<PartComponent>()) _partsCollected.emplace_back(part->transform());
+  for (PartComponent* part : object().GetComponentsInChildren<PartComponent>())
+    _partsCollected.emplace_back(part->transform());
   PlaceParts();
   _progressImage->SetFillAmount(Fill(GetCollectedPartsCount()));
 }

@@ -90,9 +90,20 @@ std::array<eng::Vec3, PartsSpawner::kFieldParts> PartsSpawner::FieldPositions(en
   const float y = kFieldHeight;
   // Two rows of five, then four set between the columns above them.
   return {{
-      {-4 * sx, y, 0.0f}, {-2 * sx, y, 0.0f}, {0.0f, y, 0.0f}, {2 * sx, y, 0.0f}, {4 * sx, y, 0.0f},
-      {-4 * sx, y, -2 * sy}, {-2 * sx, y, -2 * sy}, {0.0f, y, -2 * sy}, {2 * sx, y, -2 * sy}, {4 * sx, y, -2 * sy},
-      {-3 * sx, y, -3 * sy}, {-sx, y, -3 * sy}, {sx, y, -3 * sy}, {3 * sx, y, -3 * sy},
+      {-4 * sx, y, 0.0f},
+      {-2 * sx, y, 0.0f},
+      {0.0f, y, 0.0f},
+      {2 * sx, y, 0.0f},
+      {4 * sx, y, 0.0f},
+      {-4 * sx, y, -2 * sy},
+      {-2 * sx, y, -2 * sy},
+      {0.0f, y, -2 * sy},
+      {2 * sx, y, -2 * sy},
+      {4 * sx, y, -2 * sy},
+      {-3 * sx, y, -3 * sy},
+      {-sx, y, -3 * sy},
+      {sx, y, -3 * sy},
+      {3 * sx, y, -3 * sy},
   }};
 }
 

@@ -81,8 +81,9 @@ void BasesTakeDeliveries(const CheckedScene& s, SceneReport& report) {
       if (!trigger && IsEnabledTrigger(s, *c)) trigger = c;
     if (!trigger) {
       Tell(report, s, *base,
-           team + " has no enabled trigger collider on its object (\"_isTrigger\": true): a runner delivers by "
-                  "stepping into it, so no part could ever be delivered here");
+           team +
+               " has no enabled trigger collider on its object (\"_isTrigger\": true): a runner delivers by "
+               "stepping into it, so no part could ever be delivered here");
       continue;
     }
     const std::optional<Box> box = ColliderBox(s, *trigger);

@@ -42,7 +42,6 @@ using namespace game::scene_reading;
 
 bool IsTrigger(const CheckedScene& s, const CheckedComponent& c) { return s.ValueOf(c, "_isTrigger").boolean; }
 
-
 // The runners a level creates: the entries of _objectsToSpawn and how many are rivals.
 struct Roster {
   const CheckedComponent* controller = nullptr;
@@ -280,8 +279,7 @@ void CheckPartTemplate(const CheckedScene& t, const PartKind& kind, SceneReport&
           "into it");
   if (const int layer = t.objects()[0].plan->layer; layer != layers::kParts)
     error(root, "the root is on layer " + std::to_string(layer) +
-                    ": runners and the board's pick ray find parts on layer " +
-                    std::to_string(layers::kParts) +
+                    ": runners and the board's pick ray find parts on layer " + std::to_string(layers::kParts) +
                     "; set \"layer\": " + std::to_string(layers::kParts));
   if (!capsule)
     error(root,
@@ -335,8 +333,10 @@ struct RunnerReport {
   SceneReport& report;
   bool inTemplate;
   void At(int object, const std::string& what) const {
-    if (inTemplate) report.ErrorIn(s.file(), s.PointerOf(object), what + " (a runner in _objectsToSpawn)");
-    else report.Error(s.PointerOf(object), what);
+    if (inTemplate)
+      report.ErrorIn(s.file(), s.PointerOf(object), what + " (a runner in _objectsToSpawn)");
+    else
+      report.Error(s.PointerOf(object), what);
   }
   void At(const CheckedComponent& c, const std::string& what, std::string_view field = {}) const {
     if (!inTemplate) return Tell(report, s, c, what, field);
@@ -374,12 +374,12 @@ void CheckRunner(const RunnerReport& r, int root) {
     const eng::Vec3 size = box->size();
     const float across = std::max(size.x, size.z);
     if (across > 2.0f * contact_rules::kRunnerMaxRadius || size.y > contact_rules::kRunnerMaxHeight)
-      r.At(*solid,
-           "a runner's collider is " + Num(across) + " units across and " + Num(size.y) +
-               " tall: a runner is at most " + Num(2.0f * contact_rules::kRunnerMaxRadius) + " across (a _radius of " +
-               Num(contact_rules::kRunnerMaxRadius) + ") and " + Num(contact_rules::kRunnerMaxHeight) +
-               " tall, or it stands in several part pickups or a base at once and never steps out of them; "
-               "shrink its _radius or _height");
+      r.At(*solid, "a runner's collider is " + Num(across) + " units across and " + Num(size.y) +
+                       " tall: a runner is at most " + Num(2.0f * contact_rules::kRunnerMaxRadius) +
+                       " across (a _radius of " + Num(contact_rules::kRunnerMaxRadius) + ") and " +
+                       Num(contact_rules::kRunnerMaxHeight) +
+                       " tall, or it stands in several part pickups or a base at once and never steps out of them; "
+                       "shrink its _radius or _height");
     else if (!box->MeetsAStandingRunner())
       r.At(*solid, "a runner's collider spans heights " + Num(box->lo.y) + " to " + Num(box->hi.y) +
                        ": it must stand on the floor, where parts and bases are met; bring its _center down");

@@ -47,8 +47,9 @@ void EndPop(const RunnerState& r) { r.pickUpPop.Kill(true); }
 const eng::Transform& SpawnPoint(int teamIndex) {
   const auto& spawns = GameController::Require().EnemySpawnPoints;
   if (teamIndex < 0 || teamIndex >= static_cast<int>(spawns.size()))
-    throw std::out_of_range("team " + std::to_string(teamIndex) + " has no spawn point: GameController.EnemySpawnPoints holds " +
-                            std::to_string(spawns.size()) + "; a level needs one for the player and one more for every rival");
+    throw std::out_of_range(
+        "team " + std::to_string(teamIndex) + " has no spawn point: GameController.EnemySpawnPoints holds " +
+        std::to_string(spawns.size()) + "; a level needs one for the player and one more for every rival");
   return *spawns[static_cast<std::size_t>(teamIndex)];
 }
 
@@ -92,14 +93,15 @@ void KnockDown(const RunnerState& r, const eng::Vec3& fallEndPoint, float height
   // A knock-down while still flying replaces the hop under way: the runner flies on from where
   // it is, and only the last hop's landing stands it up, never an earlier one in mid-air.
   r.fallArc.Kill();
-  r.fallArc = eng::TweenArc(self, end, height, time).SetEase(eng::Ease::Linear).OnComplete([runner, isFallen, agent, end] {
-    if (!runner) return;
-    *isFallen = false;
-    if (eng::NavAgent* a = agent.Get()) {
-      a->SetEnabled(true);
-      a->Warp(end);
-    }
-  });
+  r.fallArc =
+      eng::TweenArc(self, end, height, time).SetEase(eng::Ease::Linear).OnComplete([runner, isFallen, agent, end] {
+        if (!runner) return;
+        *isFallen = false;
+        if (eng::NavAgent* a = agent.Get()) {
+          a->SetEnabled(true);
+          a->Warp(end);
+        }
+      });
 }
 
 void OnBump(const RunnerState& r, const eng::Contact& contact, bool logDrop) {
@@ -109,7 +111,8 @@ void OnBump(const RunnerState& r, const eng::Contact& contact, bool logDrop) {
   IDropable* other = otherObject->GetComponent<IDropable>();
   if (!other) return;  // walls, floor, cars
   if (logDrop) eng::Log::Info("drop");
-  const PartContainerComponent* carried = other->ObjectTransform().object().GetComponentInChildren<PartContainerComponent>();
+  const PartContainerComponent* carried =
+      other->ObjectTransform().object().GetComponentInChildren<PartContainerComponent>();
   if (!carried || !carried->GetPartInContainer()) return;  // empty hands are never knocked over
 
   const eng::Vec3 otherPosition = otherObject->transform().position();

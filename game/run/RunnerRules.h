@@ -28,17 +28,17 @@ struct RunnerState {
   bool& isFallen;
   eng::TweenHandle& pickUpPop;
   eng::TweenHandle& fallArc;  // the knock-down hop under way, if any
-  bool isPlayer;  // knock-downs that involve the player's runner shake the camera
+  bool isPlayer;              // knock-downs that involve the player's runner shake the camera
 };
 
 namespace runner_rules {
 
-inline constexpr float kPickUpTime = 0.66f;   // the model's pick-up motion
+inline constexpr float kPickUpTime = 0.66f;  // the model's pick-up motion
 inline constexpr int kPickUpLayer = 1;
-inline constexpr float kKnockThrow = 2.0f;    // how far a bump throws the runner
+inline constexpr float kKnockThrow = 2.0f;  // how far a bump throws the runner
 inline constexpr float kKnockHeight = 1.0f;
 inline constexpr float kKnockTime = 0.5f;
-inline constexpr float kPartScatter = 1.0f;   // a thrown part lands this close to the feet
+inline constexpr float kPartScatter = 1.0f;  // a thrown part lands this close to the feet
 inline constexpr float kPartLandHeight = 1.0f;
 // Far enough to bring a throw past a wall or off the field's edge back onto the floor.
 inline constexpr float kSnapRadius = 5.0f;

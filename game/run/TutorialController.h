@@ -16,7 +16,7 @@ class TutorialController : public Singleton<TutorialController> {
  public:
   static constexpr float kNearSquared = 36.0f;  // within 6 units a pointer hovers over its target
   static constexpr float kHoverHeight = 1.5f;
-  static constexpr float kGlide = 5.0f;  // per second, clamped to one step
+  static constexpr float kGlide = 5.0f;         // per second, clamped to one step
   static constexpr float kLeadDistance = 2.0f;  // far: the pointer runs this far ahead of the runner
 
   void Fields(eng::FieldVisitor& v) override;

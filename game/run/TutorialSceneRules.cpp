@@ -30,7 +30,9 @@ std::vector<const CheckedComponent*> TutorialControllers(const CheckedScene& s) 
 }
 
 // Live from the scene's first frame, as the base's start-up count and the spawner see it.
-bool LiveAtStart(const CheckedScene& s, const CheckedComponent& c) { return c.plan->enabled && ActiveFromLoad(s, c.object); }
+bool LiveAtStart(const CheckedScene& s, const CheckedComponent& c) {
+  return c.plan->enabled && ActiveFromLoad(s, c.object);
+}
 
 bool UnderABase(const CheckedScene& s, int object) {
   for (const CheckedComponent* base : s.ComponentsOf("PartsCollector"))
@@ -60,14 +62,17 @@ void TutorialRunCanEnd(const CheckedScene& s, SceneReport& report) {
   const CheckedComponent* base = PlayersBase(s);
   if (!base) return;  // the run's own rules ask for it
   const std::vector<const CheckedComponent*> parts = s.ComponentsOf("PartComponent");
-  const auto placed = static_cast<std::size_t>(std::count_if(parts.begin(), parts.end(), [&](const CheckedComponent* p) {
-    return LiveAtStart(s, *p) && Within(s, p->object, base->object);
-  }));
+  const auto placed =
+      static_cast<std::size_t>(std::count_if(parts.begin(), parts.end(), [&](const CheckedComponent* p) {
+        return LiveAtStart(s, *p) && Within(s, p->object, base->object);
+      }));
   constexpr auto kWin = static_cast<std::size_t>(PartsCollector::kPartsToWin);
   if (placed >= kWin) {
     Tell(report, s, *base,
-         "holds " + Parts(placed) + " at the start: the run ends on the delivery that brings the player's base to "
-             "exactly " + std::to_string(kWin) + ", so with " + std::to_string(kWin) +
+         "holds " + Parts(placed) +
+             " at the start: the run ends on the delivery that brings the player's base to "
+             "exactly " +
+             std::to_string(kWin) + ", so with " + std::to_string(kWin) +
              " or more there it never ends; keep at most " + std::to_string(kWin - 1) + " under the base");
     return;
   }
@@ -89,20 +94,23 @@ void TutorialRunCanEnd(const CheckedScene& s, SceneReport& report) {
            "holds " + Parts(listed.size()) + ", the tutorial needs exactly " + std::to_string(need) + " (" +
                std::to_string(kWin) + " less the " + Parts(placed) +
                " under the player's base): it removes itself on the delivery that empties the list, so with more the "
-               "pointers stay frozen on screen through the board and the battle, and with fewer they quit before the run ends",
+               "pointers stay frozen on screen through the board and the battle, and with fewer they quit before the "
+               "run ends",
            "_parts");
     for (std::size_t i = 0; i < listed.size(); ++i) {
       const int node = listed[i].node;
       const CheckedComponent* part = PartOn(s, node);
       std::string why;
-      if (node < 0) why = "an empty entry";
+      if (node < 0)
+        why = "an empty entry";
       else if (!part || !IsFieldPart(s, *part))
-        why = "names " + QuotedName(s, node) + ", which is no part a runner can pick up (a live PartComponent below no base)";
+        why = "names " + QuotedName(s, node) +
+              ", which is no part a runner can pick up (a live PartComponent below no base)";
       else if (auto first = std::find_if(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(i),
                                          [&](const FieldValue& v) { return v.node == node; });
                first != listed.begin() + static_cast<std::ptrdiff_t>(i))
-        why = "names " + QuotedName(s, node) + " again (first at item " +
-              std::to_string(first - listed.begin()) + "): one delivery takes one entry away";
+        why = "names " + QuotedName(s, node) + " again (first at item " + std::to_string(first - listed.begin()) +
+              "): one delivery takes one entry away";
       if (!why.empty())
         Tell(report, s, *tc, why + ": each entry is a different field part, delivered once, or the list never empties",
              "_parts", i);
@@ -120,7 +128,8 @@ void TutorialPointersGoWithTheirController(const CheckedScene& s, SceneReport& r
       Tell(report, s, *tc,
            what + " is not below the TutorialController's object " + QuotedName(s, tc->object) +
                ": the controller removes its object after the last delivery, and a pointer elsewhere would stay "
-               "frozen on screen through the board and the battle; make it a child of " + QuotedName(s, tc->object),
+               "frozen on screen through the board and the battle; make it a child of " +
+               QuotedName(s, tc->object),
            "_pointers", i);
     }
   }
@@ -143,7 +152,8 @@ void TutorialOnlyInTheTutorialLevel(const CheckedScene& s, SceneReport& report) 
   for (const CheckedComponent* gc : tutorials)
     Tell(report, s, *gc,
          "set in build index " + std::to_string(*index) + ": only build index " + std::to_string(kTutorialBuildIndex) +
-             tutorialScene + ", the first level a new player plays, is the tutorial; every other level plays with rivals, so clear it",
+             tutorialScene +
+             ", the first level a new player plays, is the tutorial; every other level plays with rivals, so clear it",
          "IsTutorial");
 }
 
@@ -170,7 +180,8 @@ void TutorialPartsCanBeFetched(const eng::BuiltScene& scene, SceneReport& report
     eng::NavWorld* nav = scene.scene().FindModule<eng::NavWorld>();
     eng::NavHit start;
     // No navmesh, or a spawn point off it: the run's own rule on the built level says so.
-    if (!nav || !nav->Refresh() || !nav->SamplePosition(gc->EnemySpawnPoints[0]->position(), run_rules::kOffMeshReach, start))
+    if (!nav || !nav->Refresh() ||
+        !nav->SamplePosition(gc->EnemySpawnPoints[0]->position(), run_rules::kOffMeshReach, start))
       continue;
     std::vector<eng::Vec3> corners;
     for (TutorialController* tutorial : scene.All<TutorialController>()) {

@@ -19,16 +19,28 @@ eng::SoundClip Finished(std::vector<float> samples, float peak) {
 
 // A short fall in pitch under a fast decay: the body of every thud and kick.
 Tone Thump(float start, float length, float hz, float endHz, float glide, float decay, float gain) {
-  return {.start = start, .length = length, .hz = hz, .endHz = endHz, .glide = glide,
-          .shape = {0.0008f, decay, length * 0.3f}, .gain = gain};
+  return {.start = start,
+          .length = length,
+          .hz = hz,
+          .endHz = endHz,
+          .glide = glide,
+          .shape = {0.0008f, decay, length * 0.3f},
+          .gain = gain};
 }
 
 // A brass-like note: a saw whose low pass opens as it sounds, like a horn being blown harder.
 Tone Horn(float start, float length, float note, float gain) {
   const bool held = length > 0.3f;  // long notes swell and waver
-  return {.start = start, .length = length, .wave = Wave::kSaw, .hz = NoteHz(note),
-          .shape = {0.015f, held ? 0.9f : 0.25f, std::min(0.08f, length * 0.4f)}, .gain = gain,
-          .vibratoHz = held ? 5.5f : 0.0f, .vibratoDepth = held ? 0.12f : 0.0f, .cutoff = 900.0f, .endCutoff = 4200.0f};
+  return {.start = start,
+          .length = length,
+          .wave = Wave::kSaw,
+          .hz = NoteHz(note),
+          .shape = {0.015f, held ? 0.9f : 0.25f, std::min(0.08f, length * 0.4f)},
+          .gain = gain,
+          .vibratoHz = held ? 5.5f : 0.0f,
+          .vibratoDepth = held ? 0.12f : 0.0f,
+          .cutoff = 900.0f,
+          .endCutoff = 4200.0f};
 }
 
 // A second ring struck with a first, on a metal of its own: its own pitch, bend, decay and
@@ -54,10 +66,22 @@ Bell RungWith(const Bell& first, const Partial& p) {
 
 eng::SoundClip PartPickup() {
   std::vector<float> s;
-  AddTone(s, {.length = 0.15f, .wave = Wave::kSquare, .hz = 660.0f, .endHz = 1760.0f, .glide = 0.07f,
-              .shape = {0.002f, 0.06f, 0.03f}, .gain = 0.5f, .duty = 0.25f, .cutoff = 6000.0f});
-  AddTone(s, {.start = 0.05f, .length = 0.11f, .hz = 1760.0f, .endHz = 2640.0f, .glide = 0.03f,
-              .shape = {0.002f, 0.05f, 0.03f}, .gain = 0.45f});
+  AddTone(s, {.length = 0.15f,
+              .wave = Wave::kSquare,
+              .hz = 660.0f,
+              .endHz = 1760.0f,
+              .glide = 0.07f,
+              .shape = {0.002f, 0.06f, 0.03f},
+              .gain = 0.5f,
+              .duty = 0.25f,
+              .cutoff = 6000.0f});
+  AddTone(s, {.start = 0.05f,
+              .length = 0.11f,
+              .hz = 1760.0f,
+              .endHz = 2640.0f,
+              .glide = 0.03f,
+              .shape = {0.002f, 0.05f, 0.03f},
+              .gain = 0.45f});
   return Finished(std::move(s), 0.8f);
 }
 
@@ -66,11 +90,19 @@ eng::SoundClip PartDeliver() {
   // Up a fourth, G to C: it lands home.
   const float notes[] = {79.0f, 84.0f};
   for (int i = 0; i < 2; ++i) {
-    const Bell chime{.start = 0.11f * i, .length = i == 0 ? 0.45f : 0.65f, .hz = NoteHz(notes[i]), .ratio = 2.0f,
-                     .index = 1.6f, .shape = {0.002f, i == 0 ? 0.16f : 0.24f, 0.1f}, .gain = 0.7f};
+    const Bell chime{.start = 0.11f * i,
+                     .length = i == 0 ? 0.45f : 0.65f,
+                     .hz = NoteHz(notes[i]),
+                     .ratio = 2.0f,
+                     .index = 1.6f,
+                     .shape = {0.002f, i == 0 ? 0.16f : 0.24f, 0.1f},
+                     .gain = 0.7f};
     AddBell(s, chime);
-    AddTone(s, {.start = chime.start, .length = chime.length * 0.7f, .hz = chime.hz * 3.0f,
-                .shape = {0.002f, 0.06f, 0.05f}, .gain = 0.12f});
+    AddTone(s, {.start = chime.start,
+                .length = chime.length * 0.7f,
+                .hz = chime.hz * 3.0f,
+                .shape = {0.002f, 0.06f, 0.05f},
+                .gain = 0.12f});
   }
   return Finished(std::move(s), 0.8f);
 }
@@ -82,13 +114,24 @@ eng::SoundClip BaseComplete() {
   for (int i = 0; i < 6; ++i) {
     const bool last = i >= 3;
     const float start = 0.065f * i;
-    const Tone step{.start = start, .length = last ? 1.25f - start : 0.16f, .wave = Wave::kSquare, .hz = NoteHz(notes[i]),
-                    .shape = {0.002f, last ? 0.35f : 0.07f, last ? 0.3f : 0.04f}, .gain = 0.22f, .cutoff = 4500.0f};
+    const Tone step{.start = start,
+                    .length = last ? 1.25f - start : 0.16f,
+                    .wave = Wave::kSquare,
+                    .hz = NoteHz(notes[i]),
+                    .shape = {0.002f, last ? 0.35f : 0.07f, last ? 0.3f : 0.04f},
+                    .gain = 0.22f,
+                    .cutoff = 4500.0f};
     AddTone(s, step);
-    AddBell(s, {.start = start, .length = step.length, .hz = step.hz, .ratio = 3.0f, .index = 1.2f,
-                .shape = {0.002f, last ? 0.4f : 0.1f, step.shape.release}, .gain = 0.4f});
+    AddBell(s, {.start = start,
+                .length = step.length,
+                .hz = step.hz,
+                .ratio = 3.0f,
+                .index = 1.2f,
+                .shape = {0.002f, last ? 0.4f : 0.1f, step.shape.release},
+                .gain = 0.4f});
   }
-  AddTone(s, {.start = 0.3f, .length = 0.6f, .hz = 1200.0f, .endHz = 4800.0f, .shape = {0.2f, 0.0f, 0.35f}, .gain = 0.08f});
+  AddTone(
+      s, {.start = 0.3f, .length = 0.6f, .hz = 1200.0f, .endHz = 4800.0f, .shape = {0.2f, 0.0f, 0.35f}, .gain = 0.08f});
   return Finished(std::move(s), 0.85f);
 }
 
@@ -111,40 +154,83 @@ eng::SoundClip RivalBaseComplete() {
 eng::SoundClip RunnerKnockdown() {
   std::vector<float> s;
   AddTone(s, Thump(0.0f, 0.3f, 180.0f, 45.0f, 0.12f, 0.09f, 1.0f));
-  AddHiss(s, {.length = 0.12f, .pass = Pass::kLow, .hz = 900.0f, .endHz = 200.0f, .shape = {0.001f, 0.03f, 0.03f},
-              .gain = 0.7f, .seed = 11});
+  AddHiss(s, {.length = 0.12f,
+              .pass = Pass::kLow,
+              .hz = 900.0f,
+              .endHz = 200.0f,
+              .shape = {0.001f, 0.03f, 0.03f},
+              .gain = 0.7f,
+              .seed = 11});
   // The cartoon part: a wobbly tone falling away, like the wind knocked out of the runner.
-  AddTone(s, {.start = 0.04f, .length = 0.45f, .wave = Wave::kTriangle, .hz = 700.0f, .endHz = 160.0f,
-              .shape = {0.01f, 0.25f, 0.1f}, .gain = 0.45f, .vibratoHz = 9.0f, .vibratoDepth = 0.5f});
+  AddTone(s, {.start = 0.04f,
+              .length = 0.45f,
+              .wave = Wave::kTriangle,
+              .hz = 700.0f,
+              .endHz = 160.0f,
+              .shape = {0.01f, 0.25f, 0.1f},
+              .gain = 0.45f,
+              .vibratoHz = 9.0f,
+              .vibratoDepth = 0.5f});
   return Finished(std::move(s), 0.8f);
 }
 
 eng::SoundClip CarApproach() {
   std::vector<float> s;
-  AddTone(s, {.length = 0.6f, .wave = Wave::kSaw, .hz = 70.0f, .endHz = 140.0f, .shape = {0.35f, 0.0f, 0.06f},
-              .gain = 0.6f, .vibratoHz = 25.0f, .vibratoDepth = 0.8f, .cutoff = 400.0f, .endCutoff = 1800.0f,
+  AddTone(s, {.length = 0.6f,
+              .wave = Wave::kSaw,
+              .hz = 70.0f,
+              .endHz = 140.0f,
+              .shape = {0.35f, 0.0f, 0.06f},
+              .gain = 0.6f,
+              .vibratoHz = 25.0f,
+              .vibratoDepth = 0.8f,
+              .cutoff = 400.0f,
+              .endCutoff = 1800.0f,
               .resonance = 1.2f});
-  AddHiss(s, {.length = 0.6f, .hz = 400.0f, .endHz = 3000.0f, .resonance = 0.8f, .shape = {0.4f, 0.0f, 0.12f},
-              .gain = 0.9f, .seed = 23});
+  AddHiss(s, {.length = 0.6f,
+              .hz = 400.0f,
+              .endHz = 3000.0f,
+              .resonance = 0.8f,
+              .shape = {0.4f, 0.0f, 0.12f},
+              .gain = 0.9f,
+              .seed = 23});
   // A toy horn a major third wide, bending up as the car closes in.
   for (float note : {67.0f, 71.0f})
-    AddTone(s, {.start = 0.32f, .length = 0.26f, .wave = Wave::kSquare, .hz = NoteHz(note), .endHz = NoteHz(note + 1.0f),
-                .shape = {0.01f, 0.0f, 0.05f}, .gain = 0.22f, .cutoff = 2000.0f});
+    AddTone(s, {.start = 0.32f,
+                .length = 0.26f,
+                .wave = Wave::kSquare,
+                .hz = NoteHz(note),
+                .endHz = NoteHz(note + 1.0f),
+                .shape = {0.01f, 0.0f, 0.05f},
+                .gain = 0.22f,
+                .cutoff = 2000.0f});
   return Finished(std::move(s), 0.8f);
 }
 
 eng::SoundClip CarHit() {
   std::vector<float> s;
   AddTone(s, Thump(0.0f, 0.4f, 130.0f, 38.0f, 0.15f, 0.12f, 1.0f));
-  AddHiss(s, {.length = 0.3f, .pass = Pass::kLow, .hz = 5000.0f, .endHz = 600.0f, .shape = {0.001f, 0.07f, 0.05f},
-              .gain = 0.9f, .seed = 5, .hold = 6});
-  AddHiss(s, {.start = 0.05f, .length = 0.35f, .hz = 2500.0f, .resonance = 3.0f, .shape = {0.001f, 0.1f, 0.1f},
-              .gain = 0.5f, .seed = 6, .hold = 3});
-  const Bell panel{.length = 0.6f, .hz = 420.0f, .ratio = 2.41f, .index = 4.0f, .shape = {0.001f, 0.12f, 0.1f},
-                   .gain = 0.35f};
+  AddHiss(s, {.length = 0.3f,
+              .pass = Pass::kLow,
+              .hz = 5000.0f,
+              .endHz = 600.0f,
+              .shape = {0.001f, 0.07f, 0.05f},
+              .gain = 0.9f,
+              .seed = 5,
+              .hold = 6});
+  AddHiss(s, {.start = 0.05f,
+              .length = 0.35f,
+              .hz = 2500.0f,
+              .resonance = 3.0f,
+              .shape = {0.001f, 0.1f, 0.1f},
+              .gain = 0.5f,
+              .seed = 6,
+              .hold = 3});
+  const Bell panel{
+      .length = 0.6f, .hz = 420.0f, .ratio = 2.41f, .index = 4.0f, .shape = {0.001f, 0.12f, 0.1f}, .gain = 0.35f};
   AddBell(s, panel);
-  AddBell(s, RungWith(panel, {.length = 0.4f, .hz = 1130.0f, .ratio = 1.53f, .index = 3.0f, .decay = 0.08f,
-                              .gain = 0.25f}));
+  AddBell(s, RungWith(panel,
+                      {.length = 0.4f, .hz = 1130.0f, .ratio = 1.53f, .index = 3.0f, .decay = 0.08f, .gain = 0.25f}));
   return Finished(std::move(s), 0.85f);
 }
 
@@ -152,28 +238,38 @@ eng::SoundClip BoardSnap() {
   std::vector<float> s;
   AddHiss(s, {.length = 0.012f, .pass = Pass::kHigh, .hz = 4000.0f, .shape = {0.0003f, 0.003f, 0.004f}, .seed = 3});
   AddTone(s, Thump(0.0f, 0.03f, 900.0f, 500.0f, 0.01f, 0.008f, 0.5f));
-  const Bell ring{.length = 0.12f, .hz = 2300.0f, .ratio = 1.41f, .index = 2.5f, .shape = {0.0005f, 0.03f, 0.03f},
-                  .gain = 0.5f};
+  const Bell ring{
+      .length = 0.12f, .hz = 2300.0f, .ratio = 1.41f, .index = 2.5f, .shape = {0.0005f, 0.03f, 0.03f}, .gain = 0.5f};
   AddBell(s, ring);
-  AddBell(s, RungWith(ring, {.length = 0.08f, .hz = 3550.0f, .ratio = 2.7f, .index = 1.5f, .decay = 0.02f,
-                             .gain = 0.3f}));
+  AddBell(s,
+          RungWith(ring, {.length = 0.08f, .hz = 3550.0f, .ratio = 2.7f, .index = 1.5f, .decay = 0.02f, .gain = 0.3f}));
   return Finished(std::move(s), 0.8f);
 }
 
 eng::SoundClip BoardSlideBack() {
   std::vector<float> s;
-  AddTone(s, {.length = 0.36f, .wave = Wave::kTriangle, .hz = 880.0f, .endHz = 330.0f, .shape = {0.02f, 0.25f, 0.1f},
-              .gain = 0.7f, .cutoff = 3000.0f});
-  AddHiss(s, {.length = 0.34f, .hz = 1800.0f, .endHz = 700.0f, .resonance = 0.7f, .shape = {0.03f, 0.2f, 0.1f},
-              .gain = 0.25f, .seed = 17});
+  AddTone(s, {.length = 0.36f,
+              .wave = Wave::kTriangle,
+              .hz = 880.0f,
+              .endHz = 330.0f,
+              .shape = {0.02f, 0.25f, 0.1f},
+              .gain = 0.7f,
+              .cutoff = 3000.0f});
+  AddHiss(s, {.length = 0.34f,
+              .hz = 1800.0f,
+              .endHz = 700.0f,
+              .resonance = 0.7f,
+              .shape = {0.03f, 0.2f, 0.1f},
+              .gain = 0.25f,
+              .seed = 17});
   return Finished(std::move(s), 0.7f);
 }
 
 eng::SoundClip Punch() {
   std::vector<float> s;
   // Air cut by a fist: a band of noise sweeping up as it swells, then gone.
-  const Hiss swish{.length = 0.2f, .hz = 500.0f, .endHz = 2600.0f, .resonance = 1.4f, .shape = {0.09f, 0.05f, 0.08f},
-                   .seed = 29};
+  const Hiss swish{
+      .length = 0.2f, .hz = 500.0f, .endHz = 2600.0f, .resonance = 1.4f, .shape = {0.09f, 0.05f, 0.08f}, .seed = 29};
   AddHiss(s, swish);
   Hiss body = swish;
   body.pass = Pass::kLow;
@@ -189,27 +285,49 @@ eng::SoundClip Punch() {
 eng::SoundClip PunchHit() {
   std::vector<float> s;
   AddTone(s, Thump(0.0f, 0.28f, 160.0f, 48.0f, 0.07f, 0.07f, 1.0f));
-  AddHiss(s, {.length = 0.05f, .pass = Pass::kLow, .hz = 6000.0f, .endHz = 800.0f, .shape = {0.0005f, 0.012f, 0.02f},
-              .gain = 0.8f, .seed = 41});
-  const Bell plate{.length = 0.22f, .hz = 780.0f, .ratio = 2.63f, .index = 3.5f, .shape = {0.0008f, 0.05f, 0.05f},
-                   .gain = 0.35f};
+  AddHiss(s, {.length = 0.05f,
+              .pass = Pass::kLow,
+              .hz = 6000.0f,
+              .endHz = 800.0f,
+              .shape = {0.0005f, 0.012f, 0.02f},
+              .gain = 0.8f,
+              .seed = 41});
+  const Bell plate{
+      .length = 0.22f, .hz = 780.0f, .ratio = 2.63f, .index = 3.5f, .shape = {0.0008f, 0.05f, 0.05f}, .gain = 0.35f};
   AddBell(s, plate);
-  AddBell(s, RungWith(plate, {.length = 0.15f, .hz = 1950.0f, .ratio = 1.37f, .index = 2.0f, .decay = 0.03f,
-                              .gain = 0.2f}));
+  AddBell(s, RungWith(plate,
+                      {.length = 0.15f, .hz = 1950.0f, .ratio = 1.37f, .index = 2.0f, .decay = 0.03f, .gain = 0.2f}));
   return Finished(std::move(s), 0.85f);
 }
 
 eng::SoundClip Knockout() {
   std::vector<float> s;
   AddTone(s, Thump(0.0f, 0.6f, 120.0f, 35.0f, 0.2f, 0.2f, 1.0f));
-  AddHiss(s, {.length = 0.45f, .pass = Pass::kLow, .hz = 4000.0f, .endHz = 300.0f, .shape = {0.001f, 0.1f, 0.1f},
-              .gain = 0.8f, .seed = 47, .hold = 4});
+  AddHiss(s, {.length = 0.45f,
+              .pass = Pass::kLow,
+              .hz = 4000.0f,
+              .endHz = 300.0f,
+              .shape = {0.001f, 0.1f, 0.1f},
+              .gain = 0.8f,
+              .seed = 47,
+              .hold = 4});
   // The bell rung by the fall, sagging an octave as it dies away.
-  const Bell clang{.start = 0.02f, .length = 1.45f, .hz = 880.0f, .endHz = 440.0f, .ratio = 1.41f, .index = 3.0f,
-                   .shape = {0.002f, 0.45f, 0.3f}, .gain = 0.55f};
+  const Bell clang{.start = 0.02f,
+                   .length = 1.45f,
+                   .hz = 880.0f,
+                   .endHz = 440.0f,
+                   .ratio = 1.41f,
+                   .index = 3.0f,
+                   .shape = {0.002f, 0.45f, 0.3f},
+                   .gain = 0.55f};
   AddBell(s, clang);
-  AddBell(s, RungWith(clang, {.length = 1.2f, .hz = 1320.0f, .endHz = 660.0f, .ratio = 2.76f, .index = 2.0f,
-                              .decay = 0.3f, .gain = 0.3f}));
+  AddBell(s, RungWith(clang, {.length = 1.2f,
+                              .hz = 1320.0f,
+                              .endHz = 660.0f,
+                              .ratio = 2.76f,
+                              .index = 2.0f,
+                              .decay = 0.3f,
+                              .gain = 0.3f}));
   return Finished(std::move(s), 0.9f);
 }
 
@@ -219,7 +337,10 @@ eng::SoundClip ResultsGrow() {
   std::vector<float> pad;
   for (float note : {60.0f, 64.0f, 67.0f, 72.0f})
     for (float detune : {-0.05f, 0.05f})
-      AddTone(pad, {.length = 0.95f, .wave = Wave::kSaw, .hz = NoteHz(note + detune), .shape = {0.6f, 0.0f, 0.3f},
+      AddTone(pad, {.length = 0.95f,
+                    .wave = Wave::kSaw,
+                    .hz = NoteHz(note + detune),
+                    .shape = {0.6f, 0.0f, 0.3f},
                     .gain = 0.2f});
   SweepLowPass(pad, 400.0f, 3500.0f);
   MixInto(s, pad);
@@ -230,7 +351,11 @@ eng::SoundClip ResultsGrow() {
 eng::SoundClip ButtonPress() {
   std::vector<float> s;
   AddTone(s, Thump(0.0f, 0.06f, 1400.0f, 420.0f, 0.02f, 0.015f, 1.0f));
-  AddHiss(s, {.length = 0.006f, .pass = Pass::kHigh, .hz = 3000.0f, .shape = {0.0003f, 0.002f, 0.003f}, .gain = 0.3f,
+  AddHiss(s, {.length = 0.006f,
+              .pass = Pass::kHigh,
+              .hz = 3000.0f,
+              .shape = {0.0003f, 0.002f, 0.003f},
+              .gain = 0.3f,
               .seed = 53});
   return Finished(std::move(s), 0.7f);
 }
@@ -249,11 +374,21 @@ eng::SoundClip WinSting() {
   const Tone opening = Horn(0, 1.05f, 0, 0);
   SweepLowPass(chord, opening.cutoff, opening.endCutoff);
   MixInto(s, chord, 0.5f);
-  AddTone(s, {.start = 0.5f, .length = 1.05f, .wave = Wave::kSquare, .hz = NoteHz(48.0f), .shape = {0.01f, 0.6f, 0.1f},
-              .gain = 0.25f, .cutoff = 1200.0f});
+  AddTone(s, {.start = 0.5f,
+              .length = 1.05f,
+              .wave = Wave::kSquare,
+              .hz = NoteHz(48.0f),
+              .shape = {0.01f, 0.6f, 0.1f},
+              .gain = 0.25f,
+              .cutoff = 1200.0f});
   for (int i = 0; i < 3; ++i)
-    AddBell(s, {.start = 0.5f + 0.08f * i, .length = 0.6f, .hz = NoteHz(96.0f + 4.0f * i), .ratio = 3.0f, .index = 0.8f,
-                .shape = {0.002f, 0.15f, 0.1f}, .gain = 0.1f});
+    AddBell(s, {.start = 0.5f + 0.08f * i,
+                .length = 0.6f,
+                .hz = NoteHz(96.0f + 4.0f * i),
+                .ratio = 3.0f,
+                .index = 0.8f,
+                .shape = {0.002f, 0.15f, 0.1f},
+                .gain = 0.1f});
   return Finished(std::move(s), 0.85f);
 }
 
@@ -263,9 +398,16 @@ eng::SoundClip LoseSting() {
   const float notes[] = {67, 63, 62, 60};
   for (int i = 0; i < 4; ++i) {
     const bool last = i == 3;
-    const Tone t{.start = 0.26f * i, .length = last ? 0.62f : 0.24f, .wave = Wave::kSaw, .hz = NoteHz(notes[i]),
-                 .endHz = last ? NoteHz(notes[i] - 0.7f) : 0.0f, .shape = {0.02f, last ? 0.5f : 0.3f, last ? 0.25f : 0.06f},
-                 .gain = 0.5f, .vibratoHz = last ? 6.0f : 0.0f, .vibratoDepth = last ? 0.5f : 0.0f, .cutoff = 900.0f,
+    const Tone t{.start = 0.26f * i,
+                 .length = last ? 0.62f : 0.24f,
+                 .wave = Wave::kSaw,
+                 .hz = NoteHz(notes[i]),
+                 .endHz = last ? NoteHz(notes[i] - 0.7f) : 0.0f,
+                 .shape = {0.02f, last ? 0.5f : 0.3f, last ? 0.25f : 0.06f},
+                 .gain = 0.5f,
+                 .vibratoHz = last ? 6.0f : 0.0f,
+                 .vibratoDepth = last ? 0.5f : 0.0f,
+                 .cutoff = 900.0f,
                  .resonance = 1.1f};
     AddTone(s, t);
     Tone under = t;

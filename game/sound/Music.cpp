@@ -29,26 +29,43 @@ float Seconds(int samples) { return static_cast<float>(samples) / kRate; }
 // ---- drums, shared by both loops
 
 void Kick(std::vector<float>& out, int, float, float velocity) {
-  AddTone(out, {.length = 0.2f, .hz = 150.0f, .endHz = 48.0f, .glide = 0.05f, .shape = {0.0008f, 0.07f, 0.05f},
+  AddTone(out, {.length = 0.2f,
+                .hz = 150.0f,
+                .endHz = 48.0f,
+                .glide = 0.05f,
+                .shape = {0.0008f, 0.07f, 0.05f},
                 .gain = velocity});
 }
 
 void Clap(std::vector<float>& out, int, float, float velocity) {
-  AddHiss(out, {.length = 0.13f, .hz = 1400.0f, .resonance = 1.2f, .shape = {0.001f, 0.035f, 0.04f}, .gain = velocity,
+  AddHiss(out, {.length = 0.13f,
+                .hz = 1400.0f,
+                .resonance = 1.2f,
+                .shape = {0.001f, 0.035f, 0.04f},
+                .gain = velocity,
                 .seed = 101});
-  AddTone(out, {.length = 0.06f, .wave = Wave::kTriangle, .hz = 220.0f, .endHz = 180.0f, .shape = {0.001f, 0.02f, 0.02f},
+  AddTone(out, {.length = 0.06f,
+                .wave = Wave::kTriangle,
+                .hz = 220.0f,
+                .endHz = 180.0f,
+                .shape = {0.001f, 0.02f, 0.02f},
                 .gain = 0.4f * velocity});
 }
 
 void Hat(std::vector<float>& out, int, float, float velocity) {
-  AddHiss(out, {.length = 0.04f, .pass = Pass::kHigh, .hz = 8000.0f, .shape = {0.0005f, 0.012f, 0.015f}, .gain = velocity,
+  AddHiss(out, {.length = 0.04f,
+                .pass = Pass::kHigh,
+                .hz = 8000.0f,
+                .shape = {0.0005f, 0.012f, 0.015f},
+                .gain = velocity,
                 .seed = 103});
 }
 
 // ---- the run's voices: round and toy-like
 
 void RunBass(std::vector<float>& out, int samples, float hz, float velocity) {
-  Tone t{.length = Seconds(samples), .wave = Wave::kTriangle, .hz = hz, .shape = {0.003f, 0.2f, 0.03f}, .gain = velocity};
+  Tone t{
+      .length = Seconds(samples), .wave = Wave::kTriangle, .hz = hz, .shape = {0.003f, 0.2f, 0.03f}, .gain = velocity};
   AddTone(out, t);
   t.wave = Wave::kSquare;
   t.gain = 0.3f * velocity;
@@ -57,13 +74,22 @@ void RunBass(std::vector<float>& out, int samples, float hz, float velocity) {
 }
 
 void RunStab(std::vector<float>& out, int samples, float hz, float velocity) {
-  AddTone(out, {.length = Seconds(samples), .wave = Wave::kSquare, .hz = hz, .shape = {0.002f, 0.07f, 0.02f},
-                .gain = velocity, .duty = 0.3f, .cutoff = 2200.0f});
+  AddTone(out, {.length = Seconds(samples),
+                .wave = Wave::kSquare,
+                .hz = hz,
+                .shape = {0.002f, 0.07f, 0.02f},
+                .gain = velocity,
+                .duty = 0.3f,
+                .cutoff = 2200.0f});
 }
 
 // A toy piano: a bell tuned to whole ratios, so it rings in tune.
 void RunLead(std::vector<float>& out, int samples, float hz, float velocity) {
-  const Bell b{.length = Seconds(samples), .hz = hz, .ratio = 1.0f, .index = 1.6f, .shape = {0.002f, 0.22f, 0.04f},
+  const Bell b{.length = Seconds(samples),
+               .hz = hz,
+               .ratio = 1.0f,
+               .index = 1.6f,
+               .shape = {0.002f, 0.22f, 0.04f},
                .gain = velocity};
   AddBell(out, b);
   AddTone(out, {.length = b.length, .hz = hz * 2.0f, .shape = {0.002f, 0.08f, 0.04f}, .gain = 0.15f * velocity});
@@ -81,13 +107,23 @@ void BattleBass(std::vector<float>& out, int samples, float hz, float velocity) 
 }
 
 void BattleArp(std::vector<float>& out, int samples, float hz, float velocity) {
-  AddTone(out, {.length = Seconds(samples), .wave = Wave::kSquare, .hz = hz, .shape = {0.002f, 0.05f, 0.02f},
-                .gain = velocity, .duty = 0.25f, .cutoff = 3000.0f});
+  AddTone(out, {.length = Seconds(samples),
+                .wave = Wave::kSquare,
+                .hz = hz,
+                .shape = {0.002f, 0.05f, 0.02f},
+                .gain = velocity,
+                .duty = 0.25f,
+                .cutoff = 3000.0f});
 }
 
 void BattleLead(std::vector<float>& out, int samples, float hz, float velocity) {
-  Tone t{.length = Seconds(samples), .wave = Wave::kSaw, .hz = hz, .shape = {0.01f, 0.6f, 0.03f}, .gain = velocity,
-         .vibratoHz = 5.0f, .vibratoDepth = 0.2f};
+  Tone t{.length = Seconds(samples),
+         .wave = Wave::kSaw,
+         .hz = hz,
+         .shape = {0.01f, 0.6f, 0.03f},
+         .gain = velocity,
+         .vibratoHz = 5.0f,
+         .vibratoDepth = 0.2f};
   AddTone(out, t);
   t.wave = Wave::kSquare;
   t.hz = hz * 0.5f;
@@ -97,9 +133,17 @@ void BattleLead(std::vector<float>& out, int samples, float hz, float velocity) 
 }
 
 void BattleSnare(std::vector<float>& out, int, float, float velocity) {
-  AddHiss(out, {.length = 0.16f, .hz = 1800.0f, .resonance = 0.9f, .shape = {0.001f, 0.05f, 0.05f}, .gain = velocity,
+  AddHiss(out, {.length = 0.16f,
+                .hz = 1800.0f,
+                .resonance = 0.9f,
+                .shape = {0.001f, 0.05f, 0.05f},
+                .gain = velocity,
                 .seed = 107});
-  AddTone(out, {.length = 0.08f, .wave = Wave::kTriangle, .hz = 190.0f, .endHz = 160.0f, .shape = {0.001f, 0.03f, 0.03f},
+  AddTone(out, {.length = 0.08f,
+                .wave = Wave::kTriangle,
+                .hz = 190.0f,
+                .endHz = 160.0f,
+                .shape = {0.001f, 0.03f, 0.03f},
                 .gain = 0.5f * velocity});
 }
 

@@ -18,8 +18,10 @@ bool ReadNoteName(std::string_view token, float& note) {
   if (token.size() < 2 || token[0] < 'A' || token[0] > 'G') return false;
   int semitone = kLetterSemitones[token[0] - 'A'];
   std::size_t at = 1;
-  if (token[at] == '#') ++semitone, ++at;
-  else if (token[at] == 'b') --semitone, ++at;
+  if (token[at] == '#')
+    ++semitone, ++at;
+  else if (token[at] == 'b')
+    --semitone, ++at;
   if (at >= token.size()) return false;
   int octave = 0;
   for (; at < token.size(); ++at) {

@@ -16,8 +16,8 @@ struct Chord {
 
 struct Note {
   int step = 0;
-  int steps = 1;     // length in steps
-  float note = 0;    // note number; drum hits carry 0
+  int steps = 1;   // length in steps
+  float note = 0;  // note number; drum hits carry 0
   float velocity = 1;
 };
 

@@ -4,7 +4,7 @@
 namespace game::sounds {
 inline constexpr const char* kPartPickup = "part_pickup";
 inline constexpr const char* kPartDeliver = "part_deliver";
-inline constexpr const char* kBaseComplete = "base_complete";  // the base's fifth part
+inline constexpr const char* kBaseComplete = "base_complete";             // the base's fifth part
 inline constexpr const char* kRivalBaseComplete = "rival_base_complete";  // a rival's base full: not a win
 inline constexpr const char* kRunnerKnockdown = "runner_knockdown";
 inline constexpr const char* kCarApproach = "car_approach";

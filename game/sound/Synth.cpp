@@ -73,15 +73,14 @@ float SineInPeriod(float phase) {
 
 float WaveAt(Wave wave, float phase, float step, float duty) {
   switch (wave) {
-    case Wave::kSine:
-      return SineInPeriod(phase);
+    case Wave::kSine: return SineInPeriod(phase);
     case Wave::kTriangle:
       // Offset a quarter so the wave starts from zero like the sine.
       return 4.0f * std::abs(Wrap(phase + 0.75f) - 0.5f) - 1.0f;
-    case Wave::kSaw:
-      return 2.0f * phase - 1.0f - EdgeSmoothing(phase, step);
+    case Wave::kSaw: return 2.0f * phase - 1.0f - EdgeSmoothing(phase, step);
     case Wave::kSquare:
-      return (phase < duty ? 1.0f : -1.0f) + EdgeSmoothing(phase, step) - EdgeSmoothing(Wrap(phase + 1.0f - duty), step);
+      return (phase < duty ? 1.0f : -1.0f) + EdgeSmoothing(phase, step) -
+             EdgeSmoothing(Wrap(phase + 1.0f - duty), step);
   }
   return 0.0f;
 }
@@ -173,8 +172,10 @@ void DrawTone(float* out, int length, const Tone& tone) {
 
 template <Wave kWave>
 void DrawTone(float* out, int length, const Tone& tone) {
-  if (tone.cutoff > 0) DrawTone<kWave, true>(out, length, tone);
-  else DrawTone<kWave, false>(out, length, tone);
+  if (tone.cutoff > 0)
+    DrawTone<kWave, true>(out, length, tone);
+  else
+    DrawTone<kWave, false>(out, length, tone);
 }
 
 }  // namespace

@@ -64,11 +64,11 @@ struct Tone {
   float glide = 0;  // 0 glides over the whole length
   Shape shape;
   float gain = 1;
-  float duty = 0.5f;          // of the square
-  float vibratoHz = 0;        // a wobble in pitch...
-  float vibratoDepth = 0;     // ...of this many semitones
-  float cutoff = 0;           // low pass in Hz, 0 for none
-  float endCutoff = 0;        // 0 keeps the cutoff
+  float duty = 0.5f;       // of the square
+  float vibratoHz = 0;     // a wobble in pitch...
+  float vibratoDepth = 0;  // ...of this many semitones
+  float cutoff = 0;        // low pass in Hz, 0 for none
+  float endCutoff = 0;     // 0 keeps the cutoff
   float resonance = 0.7f;
 };
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataValidator.h"
-#include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
 #include "tests/engine/data/TempAssets.h"
@@ -45,8 +45,10 @@ class BrokenCopy {
   void Apply(const Edit& e) {
     const std::filesystem::path file = root_ / e.file;
     if (e.from.empty()) {
-      if (e.to.empty()) std::filesystem::remove(file);
-      else datatest::WriteFile(file, e.to);
+      if (e.to.empty())
+        std::filesystem::remove(file);
+      else
+        datatest::WriteFile(file, e.to);
       return;
     }
     std::string text = datatest::ReadFile(file);

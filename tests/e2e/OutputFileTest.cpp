@@ -42,21 +42,20 @@ TEST_F(OutputFileTest, APipeADeviceOrAFolderIsRefusedAtOnceWithWhatItIs) {
     fs::path file;
     std::string says;
   } cases[] = {
-      {"--record", fifo, "a named pipe, not a file"},
-      {"--sound-log", fifo, "a named pipe, not a file"},
-      {"--record", "/dev/null", "a device, not a file"},
-      {"--sound-log", "/dev/full", "a device, not a file"},
-      {"--record", dir / "folder", "a folder, not a file"},
-      {"--sound-log", dir / "folder", "a folder, not a file"},
+      {"--record", fifo, "a named pipe, not a file"},       {"--sound-log", fifo, "a named pipe, not a file"},
+      {"--record", "/dev/null", "a device, not a file"},    {"--sound-log", "/dev/full", "a device, not a file"},
+      {"--record", dir / "folder", "a folder, not a file"}, {"--sound-log", dir / "folder", "a folder, not a file"},
   };
   for (const auto& c : cases) {
     double seconds = 0;
-    const std::string args = "--headless --frames 60 --data-dir " + data.string() + " " + c.flag + " " + c.file.string();
+    const std::string args =
+        "--headless --frames 60 --data-dir " + data.string() + " " + c.flag + " " + c.file.string();
     const Outcome r = Timed(args, seconds);
     EXPECT_EQ(r.exitCode, 1) << args << "\n" << r.output;
     EXPECT_LT(seconds, 1.0) << args;
     EXPECT_NE(r.output.find("scrap-rumble: " + c.flag + " " + c.file.string() + ": " + c.says), std::string::npos)
-        << args << "\n" << r.output;
+        << args << "\n"
+        << r.output;
     EXPECT_EQ(r.output.find("phase:"), std::string::npos) << args << " played:\n" << r.output;
   }
 }
@@ -66,12 +65,13 @@ TEST_F(OutputFileTest, APipeADeviceOrAFolderIsRefusedAtOnceWithWhatItIs) {
 TEST_F(OutputFileTest, AWriteThatFailsStopsTheRunWithTheFileAndTheReason) {
   for (const char* flag : {"--sound-log", "--record"}) {
     const fs::path file = dir / (std::string(flag + 2) + ".out");
-    const Outcome r = e2e::RunGame("--headless --autoplay --seed 3 --scene 2 --frames 3000 --data-dir " + data.string() + " " +
-                                       flag + " " + file.string(),
+    const Outcome r = e2e::RunGame("--headless --autoplay --seed 3 --scene 2 --frames 3000 --data-dir " +
+                                       data.string() + " " + flag + " " + file.string(),
                                    {.prefix = "trap '' XFSZ; ulimit -f 1;"});
     EXPECT_EQ(r.exitCode, 1) << flag << "\n" << r.output;
     EXPECT_NE(r.output.find(file.string() + ": File too large"), std::string::npos) << flag << "\n" << r.output;
-    EXPECT_EQ(r.output.find("state hash:"), std::string::npos) << flag << ": a run cut short has no end state\n" << r.output;
+    EXPECT_EQ(r.output.find("state hash:"), std::string::npos) << flag << ": a run cut short has no end state\n"
+                                                               << r.output;
     EXPECT_EQ(r.output.find("phase: Results"), std::string::npos) << flag << " played on:\n" << r.output;
   }
 }
@@ -118,8 +118,8 @@ TEST_F(OutputFileTest, ARefusedRunLeavesProgressSettingsAndOutputFilesAsTheyWere
   }
   // A new output file claimed before a later refusal is not left behind, empty.
   const fs::path fresh = dir / "fresh.replay";
-  const Outcome r = e2e::RunGame("--record " + fresh.string() + " --sound-log " + (dir / "folder").string() + " --headless --data-dir " +
-                                 data.string());
+  const Outcome r = e2e::RunGame("--record " + fresh.string() + " --sound-log " + (dir / "folder").string() +
+                                 " --headless --data-dir " + data.string());
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_FALSE(fs::exists(fresh));
 }

@@ -89,7 +89,8 @@ TEST_F(ProgramTest, APictureFolderThatCannotBeWrittenIsRefusedBeforeTheRunStarts
       {"/proc", "cannot write pictures there: "},  // not even root may write there
   };
   for (const auto& c : cases) {
-    const Outcome r = RunGame("--offscreen --frames 30 --screenshot " + c.folder.string() + " --data-dir " + data.string());
+    const Outcome r =
+        RunGame("--offscreen --frames 30 --screenshot " + c.folder.string() + " --data-dir " + data.string());
     EXPECT_EQ(r.exitCode, 1) << c.folder << "\n" << r.output;
     const std::vector<std::string> lines = Lines(r.output);
     ASSERT_EQ(lines.size(), 1u) << r.output;
@@ -101,8 +102,8 @@ TEST_F(ProgramTest, APictureFolderThatCannotBeWrittenIsRefusedBeforeTheRunStarts
 TEST_F(ProgramTest, WithoutADisplayAWindowedStartSaysHowToRunWithoutOneAndStops) {
   if (fs::exists("/dev/dri")) GTEST_SKIP() << "a graphics card could show the window on the console";
   // No --frames: a run that went on invisibly would only end at the timeout.
-  const Outcome r =
-      RunGame("--data-dir " + data.string(), {.prefix = "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 60"});
+  const Outcome r = RunGame("--data-dir " + data.string(),
+                            {.prefix = "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 60"});
   EXPECT_EQ(r.exitCode, 1) << r.output;
   const std::vector<std::string> lines = Lines(r.output);
   ASSERT_EQ(lines.size(), 1u) << r.output;
@@ -124,16 +125,19 @@ TEST_F(ProgramTest, ValidatePassesOnTheShippedDataAndNamesFileAndPathOnABrokenCo
   text.replace(at, type.size(), "\"type\": \"GameControler\"");
   std::ofstream(level) << text;
   std::ofstream(copy / "config" / "analytics.json") << R"({"enabled": "yes"})";
-  std::ofstream(copy / "build.json") << R"({"scenes": ["scenes/boot.json", "scenes/level01.json", "scenes/level03.json"]})";
+  std::ofstream(copy / "build.json")
+      << R"({"scenes": ["scenes/boot.json", "scenes/level01.json", "scenes/level03.json"]})";
   const Outcome bad = RunGame("--validate --assets " + copy.string());
   EXPECT_NE(bad.exitCode, 0);
-  for (const char* says : {"scenes/level03.json: /objects/", "GameControler", "config/analytics.json: /enabled: bad value",
-                           "build.json: /scenes: expects 16 scenes"})
+  for (const char* says : {"scenes/level03.json: /objects/", "GameControler",
+                           "config/analytics.json: /enabled: bad value", "build.json: /scenes: expects 16 scenes"})
     EXPECT_NE(bad.output.find(says), std::string::npos) << says << "\n" << bad.output;
 }
 
 // Data files may hold comments; the copies written back here do without them.
-nlohmann::json ReadData(const fs::path& p) { return nlohmann::json::parse(ReadFile(p), nullptr, true, /*ignore_comments=*/true); }
+nlohmann::json ReadData(const fs::path& p) {
+  return nlohmann::json::parse(ReadFile(p), nullptr, true, /*ignore_comments=*/true);
+}
 void WriteData(const fs::path& p, const nlohmann::json& doc) { std::ofstream(p) << doc.dump(2); }
 
 // Each object of a scene or template document, children included: f(object).
@@ -146,7 +150,8 @@ void ForEachObject(nlohmann::json& doc, F&& f) {
   };
   if (doc.contains("objects"))
     for (nlohmann::json& o : doc["objects"]) walk(walk, o);
-  else walk(walk, doc);
+  else
+    walk(walk, doc);
 }
 // The first component of `type` written in the document, or null.
 nlohmann::json* FirstComponent(nlohmann::json& doc, const std::string& type) {
@@ -207,17 +212,18 @@ TEST_F(ProgramTest, ValidateRefusesALevelWithThreeRivalsACarLaneAlongZAndAPartWi
 
   const Outcome r = RunGame("--validate --assets " + copy.string());
   EXPECT_EQ(r.exitCode, 1) << r.output;
-  for (const std::string& says : {std::string("scenes/level02.json: /objects/0/components/0/_objectsToSpawn: at most 2 rivals, found 3"),
-                                  "car lane '" + lane + "' heads 90 degrees off the x axis",
-                                  head + ": /: a part needs a trigger SphereCollider on its root",
-                                  head + ": /: the root is on layer 0"})
+  for (const std::string& says :
+       {std::string("scenes/level02.json: /objects/0/components/0/_objectsToSpawn: at most 2 rivals, found 3"),
+        "car lane '" + lane + "' heads 90 degrees off the x axis",
+        head + ": /: a part needs a trigger SphereCollider on its root", head + ": /: the root is on layer 0"})
     EXPECT_NE(r.output.find(says), std::string::npos) << says << "\n" << r.output;
 }
 
 TEST_F(ProgramTest, ALevelThatCannotBeLoadedEndsTheRunWithAnError) {
   const fs::path copy = dir / "assets";
   fs::copy(SR_SOURCE_ASSETS, copy, fs::copy_options::recursive);
-  std::ofstream(copy / "scenes" / "level01.json") << R"({"objects": [{"name": "x", "components": [{"type": "Nope"}]}]})";
+  std::ofstream(copy / "scenes" / "level01.json")
+      << R"({"objects": [{"name": "x", "components": [{"type": "Nope"}]}]})";
   // The boot scene loads; a second later it asks for level 1, which fails.
   const Outcome r = RunGame("--headless --frames 120 --assets " + copy.string() + " --data-dir " + data.string());
   EXPECT_EQ(r.exitCode, 1) << r.output;
@@ -241,9 +247,9 @@ TEST_F(ProgramTest, AHeadlessAutoplayRunOfLevelTwoPlaysItToTheResultsAndOnIntoLe
     if (line.rfind("phase: ", 0) == 0) phases.push_back(line.substr(0, line.find(", frame")));
   ASSERT_GE(phases.size(), 7u) << r.output;
   EXPECT_EQ(std::vector<std::string>(phases.begin(), phases.begin() + 7),
-            (std::vector<std::string>{"phase: Start (level02", "phase: RunningState (level02", "phase: BuildingState (level02",
-                                      "phase: FightingState (level02", "phase: Endgame (level02", "phase: Results (level02",
-                                      "phase: Start (level03"}))
+            (std::vector<std::string>{"phase: Start (level02", "phase: RunningState (level02",
+                                      "phase: BuildingState (level02", "phase: FightingState (level02",
+                                      "phase: Endgame (level02", "phase: Results (level02", "phase: Start (level03"}))
       << r.output;
   // Each change is told once.
   EXPECT_EQ(std::set<std::string>(phases.begin(), phases.end()).size(), phases.size()) << r.output;
@@ -262,10 +268,12 @@ TEST_F(ProgramTest, ALevelStartedWithSceneHasTheBootScenesServices) {
   for (const char* how : {"--headless", "--offscreen --window 135x240"}) {
     SCOPED_TRACE(how);
     fs::remove_all(data);
-    const Outcome r = RunGame(std::string(how) + " --autoplay --seed 1 --scene 3 --frames 400 --data-dir " + data.string());
+    const Outcome r =
+        RunGame(std::string(how) + " --autoplay --seed 1 --scene 3 --frames 400 --data-dir " + data.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::size_t started = 0;
-    for (const std::string& line : Lines(r.output)) started += line.find("social network client started") != std::string::npos;
+    for (const std::string& line : Lines(r.output))
+      started += line.find("social network client started") != std::string::npos;
     EXPECT_EQ(started, 1u) << r.output;
     EXPECT_EQ(r.output.find("before the client started"), std::string::npos) << r.output;
     EXPECT_EQ(testcommon::AnalyticsEvents(data), std::vector<std::string>{"level:3:start"}) << r.output;
@@ -285,7 +293,7 @@ std::pair<int, int> PngSize(const fs::path& p) {
 
 TEST_F(ProgramTest, AnOffscreenRunTakesAPictureAtEachSceneAndPhaseAndAtTheEndInOrder) {
   const Outcome r = RunGame("--offscreen --frames 90 --window 270x480 --screenshot " + (dir / "shots").string() +
-                         " --data-dir " + data.string());
+                            " --data-dir " + data.string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir / "shots")) names.push_back(e.path().filename().string());
@@ -336,16 +344,19 @@ class BareXServer {
 };
 
 TEST_F(ProgramTest, FullscreenWithoutAWindowManagerDrawsTheWholeScreen) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it)";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it)";
   BareXServer server("800x600x24");
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
   // What is looked at is the picture: under the sanitizers, the leak check at the exit of a
   // program on X (Mesa's and D-Bus's threads still winding down) now and then crashes the
   // checker itself.
   const std::string env =
-      "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + server.display() + " timeout 60";
-  const Outcome r = RunGame("--fullscreen --frames 5 --screenshot " + (dir / "shots").string() + " --data-dir " + data.string(),
-                            {.prefix = env});
+      "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + server.display() +
+      " timeout 60";
+  const Outcome r =
+      RunGame("--fullscreen --frames 5 --screenshot " + (dir / "shots").string() + " --data-dir " + data.string(),
+              {.prefix = env});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   eng::Bitmap picture;
   std::string error;

@@ -31,8 +31,10 @@ std::vector<Line> ReadLog(const fs::path& p) {
   Line l;
   for (std::string text; std::getline(in, text);) {
     std::istringstream s(text);
-    if (s >> frameWord >> l.frame >> timeWord >> l.time >> l.kind >> l.name) lines.push_back(l);
-    else ADD_FAILURE() << "not a sound log line: " << text;
+    if (s >> frameWord >> l.frame >> timeWord >> l.time >> l.kind >> l.name)
+      lines.push_back(l);
+    else
+      ADD_FAILURE() << "not a sound log line: " << text;
   }
   return lines;
 }
@@ -53,7 +55,8 @@ class SoundLogTest : public e2e::ScratchTest {
 TEST_F(SoundLogTest, AHeadlessLevelLogsItsSoundsInTheOrderTheyHappen) {
   const Outcome r = RunGame("--headless --autoplay --seed 1 --scene 2 --levels 1 " + Common());
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("sound: headless, no sound device opened; sounds are only logged"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("sound: headless, no sound device opened; sounds are only logged"), std::string::npos)
+      << r.output;
   const std::vector<Line> lines = ReadLog(dir / "sounds.log");
   ASSERT_FALSE(lines.empty());
   for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -61,8 +64,8 @@ TEST_F(SoundLogTest, AHeadlessLevelLogsItsSoundsInTheOrderTheyHappen) {
     ASSERT_LE(lines[i - 1].time, lines[i].time) << "line " << i;
   }
   // Each step of the level is heard after the one it follows.
-  const char* story[] = {"music_run",  "part_pickup", "part_deliver", "base_complete", "board_snap", "music_battle",
-                         "punch",      "punch_hit",   "knockout",     "win_sting",     "results_grow"};
+  const char* story[] = {"music_run", "part_pickup", "part_deliver", "base_complete", "board_snap",  "music_battle",
+                         "punch",     "punch_hit",   "knockout",     "win_sting",     "results_grow"};
   const auto first = FirstOf(lines);
   for (std::size_t i = 0; i < std::size(story); ++i) {
     ASSERT_TRUE(first.count(story[i])) << story[i] << " was never played";
@@ -89,11 +92,13 @@ TEST_F(SoundLogTest, ADrawnRunPlaysThroughTheDeviceOrRunsSilentWithOneLine) {
   } cases[] = {{"disk", "sound: playing through disk"}, {"nosuch", "sound: off ("}};
   for (const Case& c : cases) {
     const fs::path raw = dir / "out.raw";
-    const Outcome r = RunGame("--offscreen --autoplay --seed 1 --scene 2 --frames 240 " + Common(),
-                              {.prefix = std::string("SDL_AUDIODRIVER=") + c.driver + " SDL_DISKAUDIOFILE=" + raw.string()});
+    const Outcome r =
+        RunGame("--offscreen --autoplay --seed 1 --scene 2 --frames 240 " + Common(),
+                {.prefix = std::string("SDL_AUDIODRIVER=") + c.driver + " SDL_DISKAUDIOFILE=" + raw.string()});
     ASSERT_EQ(r.exitCode, 0) << c.driver << ": " << r.output;
     std::size_t said = 0;
-    for (std::size_t at = r.output.find("sound: "); at != std::string::npos; at = r.output.find("sound: ", at + 1)) ++said;
+    for (std::size_t at = r.output.find("sound: "); at != std::string::npos; at = r.output.find("sound: ", at + 1))
+      ++said;
     EXPECT_EQ(said, 1u) << c.driver << ": " << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.driver << ": " << r.output;
     // Heard or not, the log is the same story.

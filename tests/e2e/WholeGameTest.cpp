@@ -82,7 +82,8 @@ class WholeGameTest : public e2e::ScratchTest {
     const Launch r = PlayOneLevel(data, seed);
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_NE(r.log.find("stopping: 1 level played (--levels 1)"), std::string::npos)
-        << "the level did not end within " << kFramesForALevel << " frames\n" << r.log;
+        << "the level did not end within " << kFramesForALevel << " frames\n"
+        << r.log;
     if (!r.won) {
       ADD_FAILURE() << "no results screen\n" << r.log;
       return before;
@@ -135,15 +136,16 @@ TEST_F(WholeGameTest, AWonLevelFifteenStoresSixteenAndTwoAndTheNextLaunchPlaysLe
 TEST_F(WholeGameTest, ACorruptProgressFileStartsTheGameAfreshSaysSoAndKeepsTheBadFileBesideIt) {
   const struct {
     const char* bytes;
-    const char* says;    // on stderr, after "progress.json: "
-    const char* level;   // the scene the boot opens
+    const char* says;   // on stderr, after "progress.json: "
+    const char* level;  // the scene the boot opens
   } cases[] = {
       {"{ \"GLOBAL_LEVEL\": 4, \"CURRENT", "", "level01"},  // cut off mid-save by a full disk
       {"[4, 4]", "expects a JSON object of integers", "level01"},
       {R"({"GLOBAL_LEVEL": "four", "CURRENT_LEVEL": 4})", "/GLOBAL_LEVEL: expects a 32-bit integer", "level01"},
       // The number the boot reads is good, so that scene opens; its level number is not,
       // and the level starts the progress over.
-      {R"({"GLOBAL_LEVEL": 0, "CURRENT_LEVEL": 7})", "/GLOBAL_LEVEL: expects a level of 1 to 999999, got the number 0", "level07"},
+      {R"({"GLOBAL_LEVEL": 0, "CURRENT_LEVEL": 7})", "/GLOBAL_LEVEL: expects a level of 1 to 999999, got the number 0",
+       "level07"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);

@@ -126,7 +126,8 @@ Mutant Change(const DataFile& file, const Node& node, Rng& rng) {
         const json element = at[0];
         at = json::array();
         for (std::size_t i = 0; i < kHugeList; ++i) at.push_back(element);
-        m.change = "list of " + std::to_string(size) + " -> " + std::to_string(kHugeList) + " copies of its first element";
+        m.change =
+            "list of " + std::to_string(size) + " -> " + std::to_string(kHugeList) + " copies of its first element";
       } else if (pick == 2) {
         const std::size_t i = rng.Below(size);
         at.insert(at.begin() + static_cast<std::ptrdiff_t>(i), at[i]);
@@ -275,7 +276,8 @@ int main(int argc, char** argv) {
       ++id;
     }
   }
-  const auto changed = static_cast<std::size_t>(std::count_if(quota.begin(), quota.end(), [](std::size_t q) { return q > 0; }));
+  const auto changed =
+      static_cast<std::size_t>(std::count_if(quota.begin(), quota.end(), [](std::size_t q) { return q > 0; }));
   std::fprintf(stderr, "make_mutants: %zu copies, of %zu of the %zu data files, in %s\n", id, changed, files.size(),
                out.string().c_str());
   return 0;

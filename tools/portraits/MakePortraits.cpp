@@ -66,12 +66,12 @@ struct Layer {
 
 // One portrait's recipe.
 struct Robot {
-  int head;     // 0 rounded box, 1 dome, 2 wide screen, 3 tall can
-  int eyes;     // 0 round with pupils, 1 visor, 2 one big eye, 3 square
-  int mouth;    // 0 grill, 1 smile, 2 line, 3 teeth
-  int top;      // 0 antenna, 1 two antennas, 2 bolt, 3 nothing
+  int head;   // 0 rounded box, 1 dome, 2 wide screen, 3 tall can
+  int eyes;   // 0 round with pupils, 1 visor, 2 one big eye, 3 square
+  int mouth;  // 0 grill, 1 smile, 2 line, 3 teeth
+  int top;    // 0 antenna, 1 two antennas, 2 bolt, 3 nothing
   Rgb metal;
-  Rgb glow;     // eyes and visor
+  Rgb glow;  // eyes and visor
 };
 
 std::vector<Layer> Build(const Robot& r, Rgb background) {
@@ -98,17 +98,18 @@ std::vector<Layer> Build(const Robot& r, Rgb background) {
         layers.push_back({[=](P p) { return Circle(p, {s * 0.36f, top + 0.24f}, 0.06f); }, r.glow});
       }
       break;
-    case 2:
-      layers.push_back({[=](P p) { return Box(p, {0, top + 0.06f}, {0.14f, 0.08f}, 0.03f); }, dark});
-      break;
-    default:
-      break;
+    case 2: layers.push_back({[=](P p) { return Box(p, {0, top + 0.06f}, {0.14f, 0.08f}, 0.03f); }, dark}); break;
+    default: break;
   }
   // Ear bolts, then the head over them.
   for (float s : {-1.0f, 1.0f})
     layers.push_back({[=](P p) { return Box(p, {s * (h.x + 0.02f), c.y}, {0.07f, 0.14f}, 0.04f); }, dark});
   if (r.head == 1) {
-    layers.push_back({[=](P p) { return std::min(Circle(p, {c.x, c.y + 0.08f}, h.x), Box(p, {c.x, c.y - 0.18f}, {h.x, 0.28f}, 0.10f)); }, r.metal});
+    layers.push_back(
+        {[=](P p) {
+           return std::min(Circle(p, {c.x, c.y + 0.08f}, h.x), Box(p, {c.x, c.y - 0.18f}, {h.x, 0.28f}, 0.10f));
+         },
+         r.metal});
   } else {
     layers.push_back({[=](P p) { return Box(p, c, h, r.head == 2 ? 0.10f : 0.16f); }, r.metal});
   }
@@ -147,12 +148,8 @@ std::vector<Layer> Build(const Robot& r, Rgb background) {
       for (int k = -2; k <= 2; ++k)
         layers.push_back({[=](P p) { return Box(p, {k * mouthW * 0.38f, mouthY}, {0.018f, 0.05f}, 0.01f); }, dark});
       break;
-    case 1:
-      layers.push_back({[=](P p) { return Smile(p, {0, mouthY + 0.10f}, mouthW * 0.8f, 0.03f); }, ink});
-      break;
-    case 2:
-      layers.push_back({[=](P p) { return Box(p, {0, mouthY}, {mouthW, 0.03f}, 0.03f); }, ink});
-      break;
+    case 1: layers.push_back({[=](P p) { return Smile(p, {0, mouthY + 0.10f}, mouthW * 0.8f, 0.03f); }, ink}); break;
+    case 2: layers.push_back({[=](P p) { return Box(p, {0, mouthY}, {mouthW, 0.03f}, 0.03f); }, ink}); break;
     default:
       layers.push_back({[=](P p) { return Box(p, {0, mouthY}, {mouthW, 0.09f}, 0.03f); }, {0.97f, 0.97f, 0.97f}});
       layers.push_back({[=](P p) { return Box(p, {0, mouthY}, {mouthW, 0.006f}, 0.0f); }, ink});
@@ -171,7 +168,8 @@ std::vector<std::uint8_t> Render(const std::vector<Layer>& layers) {
       float r = 0, g = 0, b = 0, a = 0;
       for (int sy = 0; sy < kSamples; ++sy)
         for (int sx = 0; sx < kSamples; ++sx) {
-          const P p{((x + (sx + 0.5f) / kSamples) / kSize) * 2.0f - 1.0f, 1.0f - ((y + (sy + 0.5f) / kSamples) / kSize) * 2.0f};
+          const P p{((x + (sx + 0.5f) / kSamples) / kSize) * 2.0f - 1.0f,
+                    1.0f - ((y + (sy + 0.5f) / kSamples) / kSize) * 2.0f};
           bool hit = false;
           Rgb c{0, 0, 0};
           for (const Layer& l : layers)
@@ -186,7 +184,9 @@ std::vector<std::uint8_t> Render(const std::vector<Layer>& layers) {
           a += 1.0f;
         }
       const std::size_t i = (static_cast<std::size_t>(y) * kSize + x) * 4;
-      const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+      const auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+      };
       // Colour is the average of the covered samples (straight alpha), alpha their share.
       rgba[i + 0] = a > 0 ? byte(r / a) : 0;
       rgba[i + 1] = a > 0 ? byte(g / a) : 0;
@@ -212,14 +212,13 @@ int main(int argc, char** argv) {
   }
   const Rgb steel{0.80f, 0.84f, 0.88f}, copper{0.85f, 0.52f, 0.32f}, gold{0.95f, 0.78f, 0.30f},
       white{0.96f, 0.96f, 0.94f}, gunmetal{0.45f, 0.50f, 0.56f}, mint{0.62f, 0.90f, 0.78f};
-  const Rgb cyan{0.30f, 0.95f, 1.00f}, red{1.00f, 0.30f, 0.28f}, lime{0.65f, 1.00f, 0.30f},
-      amber{1.00f, 0.72f, 0.20f}, pink{1.00f, 0.45f, 0.80f};
+  const Rgb cyan{0.30f, 0.95f, 1.00f}, red{1.00f, 0.30f, 0.28f}, lime{0.65f, 1.00f, 0.30f}, amber{1.00f, 0.72f, 0.20f},
+      pink{1.00f, 0.45f, 0.80f};
   // Neighbours differ in background hue and in at least two of head, eyes, mouth and top.
   const Robot robots[] = {
-      {0, 0, 0, 0, steel, cyan},    {1, 1, 1, 3, copper, red},   {2, 2, 2, 1, gold, lime},
-      {3, 3, 3, 2, white, amber},   {1, 0, 2, 1, gunmetal, pink}, {0, 2, 3, 3, mint, red},
-      {2, 1, 0, 0, steel, amber},   {3, 0, 1, 1, copper, cyan},   {0, 3, 1, 2, gold, pink},
-      {1, 2, 0, 2, white, lime},    {3, 1, 2, 0, gunmetal, cyan}, {2, 3, 3, 3, mint, amber},
+      {0, 0, 0, 0, steel, cyan},    {1, 1, 1, 3, copper, red}, {2, 2, 2, 1, gold, lime},     {3, 3, 3, 2, white, amber},
+      {1, 0, 2, 1, gunmetal, pink}, {0, 2, 3, 3, mint, red},   {2, 1, 0, 0, steel, amber},   {3, 0, 1, 1, copper, cyan},
+      {0, 3, 1, 2, gold, pink},     {1, 2, 0, 2, white, lime}, {3, 1, 2, 0, gunmetal, cyan}, {2, 3, 3, 3, mint, amber},
   };
   const auto write = [&](const std::string& name, const Robot& r, Rgb background) {
     const std::vector<std::uint8_t> pixels = Render(Build(r, background));

@@ -91,7 +91,8 @@ bool WritePicture(const std::filesystem::path& path, const std::vector<float>& s
     const auto from = static_cast<std::size_t>(x * perColumn);
     const auto to = std::max(from + 1, static_cast<std::size_t>((x + 1) * perColumn));
     float lo = 0, hi = 0;
-    for (std::size_t i = from; i < to && i < samples.size(); ++i) lo = std::min(lo, samples[i]), hi = std::max(hi, samples[i]);
+    for (std::size_t i = from; i < to && i < samples.size(); ++i)
+      lo = std::min(lo, samples[i]), hi = std::max(hi, samples[i]);
     const int mid = kWaveHeight / 2;
     for (int y = mid - static_cast<int>(hi * mid); y <= mid - static_cast<int>(lo * mid); ++y)
       put(x, std::clamp(y, 0, kWaveHeight - 1), 120, 220, 255);

@@ -63,8 +63,8 @@ TEST_F(InstallTest, PutsTheGameItsDataADesktopEntryAndTheIconsInTheUsualPlacesAn
 
   const fs::path desktop = prefix / "share/applications/scrap-rumble.desktop";
   const std::string entry = ReadFile(desktop);
-  for (const char* line : {"Name=Scrap Rumble\n", "Exec=scrap-rumble\n", "Icon=scrap-rumble\n", "Categories=Game;ActionGame;\n",
-                           "Comment="})
+  for (const char* line : {"Name=Scrap Rumble\n", "Exec=scrap-rumble\n", "Icon=scrap-rumble\n",
+                           "Categories=Game;ActionGame;\n", "Comment="})
     EXPECT_NE(entry.find(line), std::string::npos) << line << "\n" << entry;
   const Outcome valid = Shell("desktop-file-validate " + desktop.string());
   EXPECT_EQ(valid.exitCode, 0) << valid.output;
@@ -96,11 +96,13 @@ TEST_F(InstallTest, TheInstalledGameStartsFromAnyFolderOnItsOwnData) {
     EXPECT_EQ(version.output, "scrap-rumble " SR_GAME_VERSION "\n") << cwd;
   }
   const std::string data = fs::weakly_canonical(prefix / "share/scrap-rumble/assets").string();
-  for (const char* run : {"--headless --autoplay --seed 1 --scene 2 --frames 300", "--offscreen --autoplay --seed 1 --scene 2 --frames 30"}) {
+  for (const char* run : {"--headless --autoplay --seed 1 --scene 2 --frames 300",
+                          "--offscreen --autoplay --seed 1 --scene 2 --frames 30"}) {
     for (const fs::path& cwd : {fs::path("/"), elsewhere}) {
       const Outcome r = Run(program, std::string(run) + " --data-dir " + (root / "data").string(), cwd);
       EXPECT_EQ(r.exitCode, 0) << run << " from " << cwd << "\n" << r.output;
-      EXPECT_NE(r.output.find("game data: " + data + "\n"), std::string::npos) << run << " from " << cwd << "\n" << r.output;
+      EXPECT_NE(r.output.find("game data: " + data + "\n"), std::string::npos) << run << " from " << cwd << "\n"
+                                                                               << r.output;
       // Drawn, the name tags' portraits are read from the same data, wherever the game started.
       EXPECT_EQ(r.output.find("\nerror: "), std::string::npos) << run << " from " << cwd << "\n" << r.output;
     }
@@ -143,7 +145,8 @@ TEST_F(InstallTest, TheProgramInAGamesFolderFindsTheSameData) {
   fs::create_directories(packaged / "games");
   fs::copy_file(prefix / "bin/scrap-rumble", packaged / "games/scrap-rumble");
   fs::create_directory_symlink(prefix / "share", packaged / "share");
-  const Outcome r = Run(packaged / "games/scrap-rumble", "--headless --frames 10 --data-dir " + (root / "data").string());
+  const Outcome r =
+      Run(packaged / "games/scrap-rumble", "--headless --frames 10 --data-dir " + (root / "data").string());
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("game data: " + fs::weakly_canonical(prefix / "share/scrap-rumble/assets").string() + "\n"),
             std::string::npos)
@@ -170,7 +173,8 @@ TEST_F(InstallTest, AProgramWithoutItsOwnDataSaysSoAndNeverReadsTheSourceTree) {
 
   const Outcome own = Run(unpacked / "scrap-rumble", "--headless --frames 10 --data-dir " + (root / "data").string());
   EXPECT_EQ(own.exitCode, 0) << own.output;
-  EXPECT_NE(own.output.find("game data: " + fs::weakly_canonical(unpacked / "assets").string() + "\n"), std::string::npos)
+  EXPECT_NE(own.output.find("game data: " + fs::weakly_canonical(unpacked / "assets").string() + "\n"),
+            std::string::npos)
       << own.output;
 }
 }  // namespace

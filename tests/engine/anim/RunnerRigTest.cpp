@@ -39,7 +39,7 @@ TEST_F(RunnerRigTest, StandingStillBreathesWithTheTorsoAndKeepsTheLegsAtRest) {
     spineLo = std::min(spineLo, Pitch("Spine"));
     spineHi = std::max(spineHi, Pitch("Spine"));
   }
-  EXPECT_GT(spineHi - spineLo, 2.0f);  // visibly alive
+  EXPECT_GT(spineHi - spineLo, 2.0f);                               // visibly alive
   EXPECT_LT(std::max(std::abs(spineLo), std::abs(spineHi)), 3.0f);  // and no more than a breath
 }
 
@@ -48,7 +48,8 @@ TEST_F(RunnerRigTest, StrideAndCadenceFollowSpeed) {
     float speed, amplitude, cyclesPerSecond;
   };
   // Defaults: 40° stride and 1.8 strides a second at full speed, half the rate plus half at rest.
-  for (const Case c : {Case{1.0f, 40.0f, 1.8f}, Case{0.5f, 20.0f, 1.35f}, Case{2.0f, 40.0f, 1.8f}, Case{std::nanf(""), 0.0f, 0.9f}}) {
+  for (const Case c :
+       {Case{1.0f, 40.0f, 1.8f}, Case{0.5f, 20.0f, 1.35f}, Case{2.0f, 40.0f, 1.8f}, Case{std::nanf(""), 0.0f, 0.9f}}) {
     SCOPED_TRACE(c.speed);
     animator->SetFloat("Speed", c.speed);
     const float phaseBefore = rig->runPhase();
@@ -95,8 +96,8 @@ TEST_F(RunnerRigTest, PickUpReachesDownThenLiftsIntoTheCarryPose) {
     deepestBend = std::max(deepestBend, Pitch("Spine"));
     highestArm = std::min(highestArm, Pitch("LeftArm"));
   }
-  EXPECT_GT(deepestBend, 20.0f);    // bent down to the load
-  EXPECT_LT(highestArm, -78.0f);    // swung up past the carry height
+  EXPECT_GT(deepestBend, 20.0f);  // bent down to the load
+  EXPECT_LT(highestArm, -78.0f);  // swung up past the carry height
   Run(0.1f);
   EXPECT_NEAR(Pitch("LeftArm"), -75.0f, 0.5f);
   EXPECT_LT(rig->pickUpTime(), 0.0f);
@@ -186,8 +187,9 @@ TEST_F(PartialRigTest, MissingBonesAreLoggedOnceAndTheRestStillMoves) {
   int warnings = 0;
   for (const LogLine& l : log.lines()) warnings += l.level == LogLevel::Warning;
   EXPECT_EQ(warnings, 1);
-  EXPECT_TRUE(log.Contains("RunnerRig on 'Model': no bone named \"Spine\", \"Head\", \"LeftArm\", \"RightArm\", "
-                           "\"RightLeg\" below it; those parts stay still (rename the child or set the bone's name field)"))
+  EXPECT_TRUE(
+      log.Contains("RunnerRig on 'Model': no bone named \"Spine\", \"Head\", \"LeftArm\", \"RightArm\", "
+                   "\"RightLeg\" below it; those parts stay still (rename the child or set the bone's name field)"))
       << (log.lines().empty() ? "" : log.lines().front().text);
   EXPECT_FALSE(log.ContainsSubstring("Shin"));
   EXPECT_FALSE(AtRest("LeftLeg"));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <atomic>
-#include <future>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -103,8 +103,15 @@ TEST(AudioInBackground, ClipsAreMadeOnlyOnceSomethingCanHearThem) {
   std::string error;
   ASSERT_TRUE(audio.OpenLog(path.string(), error)) << error;
   auto makes = std::make_shared<std::atomic<int>>(0);
-  audio.AddClipsToMake({{"beep", [makes] { ++*makes; return Constant(0.25f, 10); }},
-                        {"tune", [makes] { ++*makes; return Constant(0.1f, 100, true); }}});
+  audio.AddClipsToMake({{"beep",
+                         [makes] {
+                           ++*makes;
+                           return Constant(0.25f, 10);
+                         }},
+                        {"tune", [makes] {
+                           ++*makes;
+                           return Constant(0.1f, 100, true);
+                         }}});
   audio.Play("beep");
   audio.PlayMusic("tune");
   audio.FinishClips();

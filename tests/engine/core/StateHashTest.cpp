@@ -41,9 +41,8 @@ TEST(StateHash, AnyChangeToWhatItCoversChangesTheNumber) {
        [](Engine&, SceneObject& a, SceneObject&, SceneObject&) {
          a.transform().SetLocalPosition({std::nextafter(1.0f, 2.0f), 2.0f, 3.0f});
        }},
-      {"a rotation", [](Engine&, SceneObject&, SceneObject& b, SceneObject&) {
-         b.transform().SetLocalRotation(Quat(0.0f, 0.0f, 1.0f, 0.0f));
-       }},
+      {"a rotation", [](Engine&, SceneObject&, SceneObject& b,
+                        SceneObject&) { b.transform().SetLocalRotation(Quat(0.0f, 0.0f, 1.0f, 0.0f)); }},
       {"a scale", [](Engine&, SceneObject&, SceneObject&, SceneObject& c) { c.transform().SetLocalScale(Vec3(2.0f)); }},
       {"an object hidden", [](Engine&, SceneObject&, SceneObject& b, SceneObject&) { b.SetActive(false); }},
       {"a child moved to another parent",

@@ -13,9 +13,15 @@ TEST(Easing, KnownValues) {
     float expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},       {Ease::InQuad, 0.5f, 0.25f},          {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InCubic, 0.5f, 0.125f},        {Ease::OutCubic, 0.5f, 0.875f},
-      {Ease::InOutCubic, 0.75f, 0.9375f}, {Ease::InSine, 0.5f, 0.29289322f},    {Ease::OutSine, 0.5f, 0.70710678f},
+      {Ease::Linear, 0.25f, 0.25f},
+      {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},
+      {Ease::InOutCubic, 0.75f, 0.9375f},
+      {Ease::InSine, 0.5f, 0.29289322f},
+      {Ease::OutSine, 0.5f, 0.70710678f},
       {Ease::InOutSine, 0.25f, 0.14644661f},
       // back: c1 = 1.70158, c3 = c1 + 1
       {Ease::InBack, 0.5f, 2.70158f * 0.125f - 1.70158f * 0.25f},
@@ -23,7 +29,8 @@ TEST(Easing, KnownValues) {
       {Ease::OutElastic, 0.1f, 1.25f},  // 2^-1 * sin((1 - 0.75) * 2pi/3) + 1
       {Ease::InElastic, 0.9f, -0.25f},
   };
-  for (const auto& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f) << EaseName(c.ease) << " at " << c.t;
+  for (const auto& c : cases)
+    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f) << EaseName(c.ease) << " at " << c.t;
   for (int e = 0; e <= static_cast<int>(Ease::InOutElastic); ++e) {
     EXPECT_EQ(Evaluate(static_cast<Ease>(e), 0.0f), 0.0f) << EaseName(static_cast<Ease>(e));
     EXPECT_EQ(Evaluate(static_cast<Ease>(e), 1.0f), 1.0f) << EaseName(static_cast<Ease>(e));
@@ -87,8 +94,10 @@ TEST_F(TweenTest, YoyoLoopsReturnAndRelativeEndsOffsetTheStart) {
     Transform& r = Make();
     r.SetParent(&parent, false);
     r.SetLocalRotation(Euler(c.startLocalEuler));
-    if (c.local) TweenLocalRotation(r, Euler(c.byEuler), 1.0f).Relative();
-    else TweenRotation(r, Euler(c.byEuler), 1.0f).Relative();
+    if (c.local)
+      TweenLocalRotation(r, Euler(c.byEuler), 1.0f).Relative();
+    else
+      TweenRotation(r, Euler(c.byEuler), 1.0f).Relative();
     Frames(11);
     EXPECT_NEAR(std::abs(glm::dot(r.rotation(), Euler(c.endWorldEuler))), 1.0f, 1e-5f)
         << c.label << ": ends at yaw " << r.eulerAngles().y << ", pitch " << r.eulerAngles().x;
@@ -149,8 +158,8 @@ TEST_F(TweenTest, AnErrorInACallbackIsLoggedWithItsObjectAndCallbackAndTheTweenG
   Transform& lamp = engine.scene().CreateObject("lamp").transform();
   TweenLocalAxis(lamp, 1, 2.0f, 0.3f).OnComplete([] { throw std::runtime_error("boom"); });
   Frames(4);
-  EXPECT_TRUE(log.ContainsSubstring(
-      "tween update callback on 'door' (linked to 'gate'): missing reference to SceneObject"));
+  EXPECT_TRUE(
+      log.ContainsSubstring("tween update callback on 'door' (linked to 'gate'): missing reference to SceneObject"));
   EXPECT_TRUE(log.ContainsSubstring("tween completion callback on 'lamp': boom"));
   EXPECT_FLOAT_EQ(door.localPosition().x, 1.0f);
   EXPECT_FLOAT_EQ(lamp.localPosition().y, 2.0f);

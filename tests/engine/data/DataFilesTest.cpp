@@ -68,9 +68,10 @@ TEST_P(OddFileTest, IsRefusedByNameWhereverTheGameReadsOne) {
   WriteFile(root / "build.json", R"({"scenes": ["scenes/boot.json"]})");
   WriteFile(root / "scenes/boot.json", R"({"objects": [{"template": "templates/odd.json"}]})");
   EXPECT_EQ(ValidateData(root, {}, registry),
-            (std::vector<std::string>{"scenes/boot.json: /objects/0/template: template \"templates/odd.json\" cannot be read: " +
-                                          std::string(GetParam().says),
-                                      "templates/odd.json: " + Says()}));
+            (std::vector<std::string>{
+                "scenes/boot.json: /objects/0/template: template \"templates/odd.json\" cannot be read: " +
+                    std::string(GetParam().says),
+                "templates/odd.json: " + Says()}));
 
   std::string error;
   Make(root / "resources/Names.txt");
@@ -110,11 +111,12 @@ TEST_F(DataFilesTest, EachKindOfFileHasACapAndTheMessageSaysIt) {
   loader.LoadTemplate("templates/big.json", errors);
   Oversized(root / "build.json", kBuildListCap);
   loader.LoadBuildList(errors);
-  EXPECT_EQ(errors, (std::vector<std::string>{
-                        "scenes/big.json: cannot read: it is 33554433 bytes, more than a scene file may hold (32 MiB)",
-                        "templates/big.json: cannot read: it is 33554433 bytes, more than a template file may hold (32 MiB)",
-                        "build.json: cannot read: it is 65537 bytes, more than the build list may hold (64 KiB)",
-                    }));
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{
+                "scenes/big.json: cannot read: it is 33554433 bytes, more than a scene file may hold (32 MiB)",
+                "templates/big.json: cannot read: it is 33554433 bytes, more than a template file may hold (32 MiB)",
+                "build.json: cannot read: it is 65537 bytes, more than the build list may hold (64 KiB)",
+            }));
 
   std::string error;
   Oversized(root / "resources/Names.txt", kTextResourceCap);

@@ -39,7 +39,8 @@ class FieldDumpTest : public ::testing::Test {
     const std::string scene = R"({"objects": [
       {"name": "button", "id": "button", "components": [{"type": "Marker"}]},
       {"name": "hub", "id": "hub", "children": [{"name": "arm", "id": "arm"}]},
-      {"name": "probe", "components": [)" + probe + "]}]}";
+      {"name": "probe", "components": [)" +
+                              probe + "]}]}";
     DataLoader loader(root, registry);
     std::vector<std::string> errors;
     auto recipe = loader.LoadSceneText(scene, "scene", errors);
@@ -82,7 +83,8 @@ TEST_F(FieldDumpTest, OnlyASwitchedOffComponentDumpsItsSwitch) {
 
 TEST_F(FieldDumpTest, ReferencesUseTheGivenIds) {
   Probe& p = Build(R"({"type": "Probe", "_target": "hub", "_joints": ["arm"]})");
-  const Json dumped = DumpComponent(p, [](const SceneObject& o) { return "#" + o.name(); }, registry);
+  const Json dumped = DumpComponent(
+      p, [](const SceneObject& o) { return "#" + o.name(); }, registry);
   EXPECT_EQ(dumped["_target"], "#hub");
   EXPECT_EQ(dumped["_joints"], Json::parse(R"(["#arm"])"));
 }
@@ -96,7 +98,8 @@ TEST_F(FieldDumpTest, ANamedComponentOfAnObjectLoadsAndDumpsBack) {
   std::vector<std::string> errors;
   auto recipe = loader.LoadSceneText(std::string(R"({"objects": [
       {"name": "cam", "id": "cam", "components": [{"type": "Door"}, {"type": "Probe"}]},
-      {"name": "w", "components": [)") + watcher + "]}]}",
+      {"name": "w", "components": [)") + watcher +
+                                         "]}]}",
                                      "scene", errors);
   ASSERT_TRUE(recipe) << errors.front();
   auto s = std::make_unique<Scene>(recipe->name);
@@ -108,7 +111,8 @@ TEST_F(FieldDumpTest, ANamedComponentOfAnObjectLoadsAndDumpsBack) {
   ASSERT_EQ(w._all.size(), 2u);
   EXPECT_EQ(w._all[0].Get(), cam.GetComponent<Door>());
   EXPECT_EQ(w._all[1].Get(), cam.GetComponent<Probe>());
-  const Json dumped = DumpComponent(w, [](const SceneObject& o) { return o.name(); }, registry);
+  const Json dumped = DumpComponent(
+      w, [](const SceneObject& o) { return o.name(); }, registry);
   EXPECT_EQ(dumped, Json::parse(watcher)) << dumped.dump(2);
 }
 

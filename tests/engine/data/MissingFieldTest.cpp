@@ -57,14 +57,14 @@ TEST_P(MissingFieldTest, TheLogNamesTheFieldAndTheObjectItWasReadOn) {
   // Types declared in tests keep their namespaces in the log.
   const std::string& text = log.lines()[0].text;
   const std::string logged = GetParam().logged;
-  EXPECT_TRUE(text.size() >= logged.size() && text.compare(text.size() - logged.size(), logged.size(), logged) == 0) << text;
+  EXPECT_TRUE(text.size() >= logged.size() && text.compare(text.size() - logged.size(), logged.size(), logged) == 0)
+      << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingFieldTest,
     ::testing::Values(
-        MissingCase{"EmptyField",
-                    [](Seeker& s, Engine&) { s.use = [](Seeker& me) { (void)me._target->name(); }; },
+        MissingCase{"EmptyField", [](Seeker& s, Engine&) { s.use = [](Seeker& me) { (void)me._target->name(); }; },
                     "Seeker.OnFrame on 'Player': missing reference to SceneObject; field _target is empty"},
         MissingCase{"DestroyedTarget",
                     [](Seeker& s, Engine& e) {
@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                       };
                     },
                     "Seeker.OnFrame on 'Player': field _joints[1] (SceneObject) was destroyed"},
-        MissingCase{"SeveralEmptyOfTheType",
-                    [](Seeker& s, Engine&) { s.use = [](Seeker& me) { me._spareJoy->Press(); }; },
-                    "Seeker.OnFrame on 'Player': missing reference to datatest::Marker; fields _joy, _spareJoy are empty"},
+        MissingCase{
+            "SeveralEmptyOfTheType", [](Seeker& s, Engine&) { s.use = [](Seeker& me) { me._spareJoy->Press(); }; },
+            "Seeker.OnFrame on 'Player': missing reference to datatest::Marker; fields _joy, _spareJoy are empty"},
         MissingCase{"NotAField",
                     [](Seeker& s, Engine& e) {
                       s._joy = s._spareJoy = &e.scene().CreateObject("Pad").AddComponent<Marker>();
@@ -111,7 +111,8 @@ TEST_F(MissingFieldTest, ARoutineNamesTheFieldToo) {
   engine.scene().CreateObject("Waiter").AddComponent<Waiter>();
   LogCapture log;
   for (int i = 0; i < 3; ++i) engine.Frame(0.01f);
-  EXPECT_TRUE(log.ContainsSubstring("Waiter.routine on 'Waiter': missing reference to datatest::Marker; field _pad is empty"))
+  EXPECT_TRUE(
+      log.ContainsSubstring("Waiter.routine on 'Waiter': missing reference to datatest::Marker; field _pad is empty"))
       << (log.lines().empty() ? "nothing logged" : log.lines()[0].text);
 }
 

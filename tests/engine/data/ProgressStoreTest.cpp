@@ -79,8 +79,8 @@ TEST_P(CorruptProgressTest, IsReportedKeptAsideAndReadAsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorruptProgressTest,
-                         ::testing::Values("", "{\"A\": 1", "not json at all", "[1, 2]", "{\"A\": \"one\"}", "{\"A\": 1.5}",
-                                           "{\"A\": -3000000000}", "{\"A\": {\"B\": 1}}"));
+                         ::testing::Values("", "{\"A\": 1", "not json at all", "[1, 2]", "{\"A\": \"one\"}",
+                                           "{\"A\": 1.5}", "{\"A\": -3000000000}", "{\"A\": {\"B\": 1}}"));
 
 // A count past 32 bits is no damage to the rest of the file: it reads as the largest int.
 TEST_F(ProgressStoreTest, AWholeNumberPastTheLargestIntReadsAsTheLargestAndKeepsTheFile) {
@@ -90,13 +90,15 @@ TEST_F(ProgressStoreTest, AWholeNumberPastTheLargestIntReadsAsTheLargestAndKeeps
     const ProgressStore store(dir);
     EXPECT_EQ(store.GetInt("A"), 2147483647) << big;
     EXPECT_EQ(store.GetInt("B"), 4);
-    EXPECT_TRUE(log.ContainsSubstring(std::string("/A: ") + big + " is past the largest 32-bit integer: read as 2147483647"));
+    EXPECT_TRUE(
+        log.ContainsSubstring(std::string("/A: ") + big + " is past the largest 32-bit integer: read as 2147483647"));
     EXPECT_FALSE(fs::exists(dir / "progress.json.corrupt"));
   }
 }
 
 TEST_F(ProgressStoreTest, EachCorruptFileIsKeptBesideTheEarlierOnes) {
-  const std::vector<std::string> names = {"progress.json.corrupt", "progress.json.corrupt.1", "progress.json.corrupt.2"};
+  const std::vector<std::string> names = {"progress.json.corrupt", "progress.json.corrupt.1",
+                                          "progress.json.corrupt.2"};
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string bytes = "damaged " + std::to_string(i);
     WriteFile(File(), bytes);
@@ -164,8 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableProgressTest,
     ::testing::Values(UnreadableCase{"AFolder", [](const fs::path& f) { WriteFile(f / "inside", "{}"); }},
                       UnreadableCase{"ALinkToItself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
-                      UnreadableCase{"ALinkToAFileOnADriveNotThere",
-                                     [](const fs::path& f) { fs::create_symlink("/nonexistent-drive/progress.json", f); }},
+                      UnreadableCase{
+                          "ALinkToAFileOnADriveNotThere",
+                          [](const fs::path& f) { fs::create_symlink("/nonexistent-drive/progress.json", f); }},
                       UnreadableCase{"ANamedPipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
                       UnreadableCase{"NoPermissionToRead",
                                      [](const fs::path& f) {
@@ -250,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  fs::create_symlink(t, f.string() + ".real");
                                  fs::create_symlink(f.filename().string() + ".real", f);
                                }},
-                      LinkCase{"ToAFileNotMadeYet", [](const fs::path& f, const fs::path& t) { fs::create_symlink(t, f); }}),
+                      LinkCase{"ToAFileNotMadeYet",
+                               [](const fs::path& f, const fs::path& t) { fs::create_symlink(t, f); }}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressStoreTest, ADamagedFileBehindALinkIsKeptBesideItsTargetAndTheLinkStays) {
@@ -261,7 +265,8 @@ TEST_F(ProgressStoreTest, ADamagedFileBehindALinkIsKeptBesideItsTargetAndTheLink
   LogCapture log;
   ProgressStore store(dir);
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].text.find("kept as " + target.string() + ".corrupt,"), std::string::npos) << log.lines()[0].text;
+  EXPECT_NE(log.lines()[0].text.find("kept as " + target.string() + ".corrupt,"), std::string::npos)
+      << log.lines()[0].text;
   EXPECT_EQ(ReadFile(target.string() + ".corrupt"), "{ damaged");
   store.SetInt("A", 2);
   EXPECT_TRUE(fs::is_symlink(File()));
@@ -293,7 +298,8 @@ TEST_F(ProgressStoreTest, AtStartTemporariesOfSavesWhoseProcessIsGoneAreClearedA
   };
   std::vector<fs::path> temps;
   for (const auto& c : cases) {
-    temps.push_back(dir / ("progress.json.tmp." + std::to_string(c.writer) + ".a" + std::to_string(temps.size()) + "bcde"));
+    temps.push_back(dir /
+                    ("progress.json.tmp." + std::to_string(c.writer) + ".a" + std::to_string(temps.size()) + "bcde"));
     WriteFile(temps.back(), "{\"A\": 2");
     if (c.old) fs::last_write_time(temps.back(), twoHoursAgo);
   }
@@ -425,8 +431,10 @@ class DataDirTest : public ::testing::Test {
   }
   void TearDown() override {
     for (auto& [name, value] : saved) {
-      if (value) setenv(name, value->c_str(), 1);
-      else unsetenv(name);
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
     }
   }
   std::vector<std::pair<const char*, std::optional<std::string>>> saved;

@@ -73,7 +73,8 @@ TEST_F(SceneLoaderTest, EveryFieldKindLoadsAndUnsetFieldsKeepTheirDefaults) {
       "_joints": ["hub", "arm", null], "_numbers": [1, 2, 3],
       "_palette": ["#000000", [0, 0.5, 1, 1]], "_effects": ["templates/spark.json"]}]},
     {"name": "Plain", "components": [{"type": "Probe"}]}
-  ]})")) << engine.lastLoadError();
+  ]})"))
+      << engine.lastLoadError();
 
   EXPECT_EQ(engine.scene().name(), "s0");
   EXPECT_EQ(engine.scene().roots().size(), 4u);
@@ -140,7 +141,8 @@ TEST_F(SceneLoaderTest, TemplateEntriesOverrideTheirRootAndIdsReachInsideInstanc
      "children": [{"name": "Hat"}]},
     {"template": "templates/runner.json", "id": "r2"},
     {"name": "Watcher", "components": [{"type": "Probe", "_target": "r1/hand", "_marker": "r2/hand", "_joints": ["r1", "r2/self"]}]}
-  ]})")) << engine.lastLoadError();
+  ]})"))
+      << engine.lastLoadError();
 
   const auto& roots = engine.scene().roots();
   ASSERT_EQ(roots.size(), 3u);
@@ -210,7 +212,8 @@ TEST_F(SceneLoaderTest, AComponentEntryMayStartSwitchedOffAndAnOverrideMaySwitch
     {"template": "templates/part.json", "name": "Switched",
      "components": [{"type": "Probe", "enabled": true}, {"type": "Marker", "enabled": false}]},
     {"name": "Plain", "components": [{"type": "Marker", "enabled": false}, {"type": "Marker", "_value": 2}]}
-  ]})")) << engine.lastLoadError();
+  ]})"))
+      << engine.lastLoadError();
   auto states = [](SceneObject& o) {
     std::vector<bool> on;
     for (auto& c : o.components()) on.push_back(c->enabled());
@@ -230,7 +233,8 @@ TEST_F(SceneLoaderTest, AComponentEntryMayStartSwitchedOffAndAnOverrideMaySwitch
 }
 
 TEST_F(SceneLoaderTest, ATemplateMayNameItselfInAField) {
-  Write("templates/spawner.json", R"({"name": "Spawner", "components": [{"type": "Probe", "_spawn": "templates/spawner.json"}]})");
+  Write("templates/spawner.json",
+        R"({"name": "Spawner", "components": [{"type": "Probe", "_spawn": "templates/spawner.json"}]})");
   DataLoader loader(root, registry);
   std::vector<std::string> errors;
   TemplateRef t = loader.LoadTemplate("templates/spawner.json", errors);
@@ -261,7 +265,8 @@ TEST_F(SceneLoaderTest, BuildIndexesOutsideTheListAreRefused) {
   EXPECT_EQ(engine.scene().name(), "First level");
   EXPECT_EQ(engine.scene().buildIndex(), 1);
   EXPECT_FALSE(engine.LoadScene(2));
-  EXPECT_EQ(engine.lastLoadError(), "build.json: /scenes: there is no scene with build index 2; the list has scenes 0 to 1");
+  EXPECT_EQ(engine.lastLoadError(),
+            "build.json: /scenes: there is no scene with build index 2; the list has scenes 0 to 1");
 }
 
 // ---- one bad file, one message that names the file and the place
@@ -312,164 +317,265 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadSceneTest,
     ::testing::Values(
         BadCase{"UnreadableFile", {}, nullptr, "scenes/level03.json: cannot read: No such file or directory"},
-        BadCase{"FolderInsteadOfAFile", {{"scenes/level03.json/inside.json", "{}"}}, nullptr,
+        BadCase{"FolderInsteadOfAFile",
+                {{"scenes/level03.json/inside.json", "{}"}},
+                nullptr,
                 "scenes/level03.json: cannot read: it is a folder, not a file"},
-        BadCase{"NotJson", {}, "{\"objects\": [\n  {\"name\": \"a\",}\n]}",
+        BadCase{"NotJson",
+                {},
+                "{\"objects\": [\n  {\"name\": \"a\",}\n]}",
                 "scenes/level03.json: line 2, column 16: not valid JSON: syntax error while parsing object key"},
         BadCase{"EmptyFile", {}, "", "scenes/level03.json: line 1, column 1: not valid JSON: the file is empty"},
-        BadCase{"KeyGivenTwice", {}, R"({"objects": [{"name": "a", "name": "b"}]})",
+        BadCase{"KeyGivenTwice",
+                {},
+                R"({"objects": [{"name": "a", "name": "b"}]})",
                 "scenes/level03.json: /objects/0/name: this key is given twice in the same object; keep one"},
-        BadCase{"NoObjectList", {}, R"({"object": []})",
-                "scenes/level03.json: /object: unknown key 'object' (did you mean 'objects'?); a scene file takes: objects, name"},
-        BadCase{"UnknownObjectKey", {}, R"({"objects": [{"nmae": "a"}]})",
-                "scenes/level03.json: /objects/0/nmae: unknown key 'nmae' (did you mean 'name'?); an object takes: name, id, "
+        BadCase{"NoObjectList",
+                {},
+                R"({"object": []})",
+                "scenes/level03.json: /object: unknown key 'object' (did you mean 'objects'?); a scene file takes: "
+                "objects, name"},
+        BadCase{"UnknownObjectKey",
+                {},
+                R"({"objects": [{"nmae": "a"}]})",
+                "scenes/level03.json: /objects/0/nmae: unknown key 'nmae' (did you mean 'name'?); an object takes: "
+                "name, id, "
                 "active, layer, transform, components, children"},
-        BadCase{"LayerOutOfRange", {}, R"({"objects": [{"name": "a", "layer": 40}]})",
+        BadCase{"LayerOutOfRange",
+                {},
+                R"({"objects": [{"name": "a", "layer": 40}]})",
                 "scenes/level03.json: /objects/0/layer: expects a layer number from 0 to 31, got the number 40"},
-        BadCase{"UnknownComponentType", {}, R"({"objects": [{"name": "a", "components": [{"type": "Prob"}]}]})",
+        BadCase{"UnknownComponentType",
+                {},
+                R"({"objects": [{"name": "a", "components": [{"type": "Prob"}]}]})",
                 "scenes/level03.json: /objects/0/components/0/type: unknown component type 'Prob'; close names: Probe"},
-        BadCase{"UnknownField", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_sped": 2}]}]})",
-                "scenes/level03.json: /objects/0/components/0/_sped: unknown field '_sped' on Probe (did you mean '_speed'?); "
+        BadCase{"UnknownField",
+                {},
+                R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_sped": 2}]}]})",
+                "scenes/level03.json: /objects/0/components/0/_sped: unknown field '_sped' on Probe (did you mean "
+                "'_speed'?); "
                 "its fields are: _flag, _count, _speed, _label,"},
-        BadCase{"EnabledNotABool", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "enabled": "no"}]}]})",
+        BadCase{"EnabledNotABool",
+                {},
+                R"({"objects": [{"name": "a", "components": [{"type": "Probe", "enabled": "no"}]}]})",
                 "scenes/level03.json: /objects/0/components/0/enabled: expects true or false, got the string \"no\""},
-        BadCase{"WrongValueType", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_joints": 3}]}]})",
+        BadCase{"WrongValueType",
+                {},
+                R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_joints": 3}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_joints: expects a list of object ids, got the number 3"},
-        BadCase{"WrongListElement", {},
+        BadCase{"WrongListElement",
+                {},
                 R"({"objects": [{"name": "a", "id": "a", "components": [{"type": "Probe", "_joints": ["a", 5]}]}]})",
-                "scenes/level03.json: /objects/0/components/0/_joints/1: expects an object id (a string) or null, got the number 5"},
-        BadCase{"FractionForInt", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_count": 2.5}]}]})",
+                "scenes/level03.json: /objects/0/components/0/_joints/1: expects an object id (a string) or null, got "
+                "the number 5"},
+        BadCase{"FractionForInt",
+                {},
+                R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_count": 2.5}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_count: expects a whole number, got the number 2.5"},
-        BadCase{"NumberOutsideItsRange", {}, R"({"objects": [{"name": "a", "components": [{"type": "Gauge", "_level": 1.5}]}]})",
-                "scenes/level03.json: /objects/0/components/0/_level: expects a number from 0 to 1, got the number 1.5"},
-        BadCase{"WholeNumberBelowItsLeast", {}, R"({"objects": [{"name": "a", "components": [{"type": "Gauge", "_notches": 0}]}]})",
-                "scenes/level03.json: /objects/0/components/0/_notches: expects a whole number of at least 1, got the number 0"},
-        BadCase{"EnumNamesAreCaseSensitive", {},
+        BadCase{
+            "NumberOutsideItsRange",
+            {},
+            R"({"objects": [{"name": "a", "components": [{"type": "Gauge", "_level": 1.5}]}]})",
+            "scenes/level03.json: /objects/0/components/0/_level: expects a number from 0 to 1, got the number 1.5"},
+        BadCase{"WholeNumberBelowItsLeast",
+                {},
+                R"({"objects": [{"name": "a", "components": [{"type": "Gauge", "_notches": 0}]}]})",
+                "scenes/level03.json: /objects/0/components/0/_notches: expects a whole number of at least 1, got the "
+                "number 0"},
+        BadCase{"EnumNamesAreCaseSensitive",
+                {},
                 R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_mood": "calm"}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_mood: expects one of Calm, Angry, Sleepy (names are "
                 "case-sensitive), got the string \"calm\" (did you mean 'Calm'?)"},
-        BadCase{"ColourIn255s", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_tint": [255, 0, 0, 1]}]}]})",
-                "scenes/level03.json: /objects/0/components/0/_tint: colour components go from 0 to 1, got [255,0,0,1]; "
-                "for 0-255 values write \"#RRGGBB\""},
-        BadCase{"BadHexColour", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_tint": "#GG0000"}]}]})",
+        BadCase{
+            "ColourIn255s",
+            {},
+            R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_tint": [255, 0, 0, 1]}]}]})",
+            "scenes/level03.json: /objects/0/components/0/_tint: colour components go from 0 to 1, got [255,0,0,1]; "
+            "for 0-255 values write \"#RRGGBB\""},
+        BadCase{"BadHexColour",
+                {},
+                R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_tint": "#GG0000"}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_tint: expects a colour: \"#RRGGBB\""},
-        BadCase{"NumberTooLargeForAFloatField", {},
+        BadCase{"NumberTooLargeForAFloatField",
+                {},
                 R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_speed": 1e300}]}]})",
-                "scenes/level03.json: /objects/0/components/0/_speed: the number 1e+300 is out of range: numbers go from about "
+                "scenes/level03.json: /objects/0/components/0/_speed: the number 1e+300 is out of range: numbers go "
+                "from about "
                 "-3.4e38 to 3.4e38"},
-        BadCase{"NumberTooLargeInAPosition", {}, R"({"objects": [{"name": "a", "transform": {"position": [1e300, 0, 0]}}]})",
+        BadCase{"NumberTooLargeInAPosition",
+                {},
+                R"({"objects": [{"name": "a", "transform": {"position": [1e300, 0, 0]}}]})",
                 "scenes/level03.json: /objects/0/transform/position/0: the number 1e+300 is out of range"},
-        BadCase{"NumberTooLargeAsTheWholeScale", {}, R"({"objects": [{"name": "a", "transform": {"scale": -1e39}}]})",
+        BadCase{"NumberTooLargeAsTheWholeScale",
+                {},
+                R"({"objects": [{"name": "a", "transform": {"scale": -1e39}}]})",
                 "scenes/level03.json: /objects/0/transform/scale: the number -1e+39 is out of range"},
-        BadCase{"NumberTooLargeInAVectorField", {},
+        BadCase{"NumberTooLargeInAVectorField",
+                {},
                 R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_offset": [0, 0, 4e38]}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_offset/2: the number 4e+38 is out of range"},
-        BadCase{"NumberBeyondAnyNumberInAVector", {}, R"({"objects": [{"name": "a", "transform": {"position": [0, 1e999, 0]}}]})",
+        BadCase{"NumberBeyondAnyNumberInAVector",
+                {},
+                R"({"objects": [{"name": "a", "transform": {"position": [0, 1e999, 0]}}]})",
                 "scenes/level03.json: /objects/0/transform/position/1: not a finite number"},
-        BadCase{"APositionPastWhatALevelSpans", {}, R"({"objects": [{"name": "a", "transform": {"position": [0, 10001, 0]}}]})",
-                "scenes/level03.json: /objects/0/transform/position/1: expects a number from -10000 to 10000, got the number 10001"},
-        BadCase{"ATurnPastARevolution", {}, R"({"objects": [{"name": "a", "transform": {"rotation": [0, -720, 0]}}]})",
+        BadCase{"APositionPastWhatALevelSpans",
+                {},
+                R"({"objects": [{"name": "a", "transform": {"position": [0, 10001, 0]}}]})",
+                "scenes/level03.json: /objects/0/transform/position/1: expects a number from -10000 to 10000, got the "
+                "number 10001"},
+        BadCase{"ATurnPastARevolution",
+                {},
+                R"({"objects": [{"name": "a", "transform": {"rotation": [0, -720, 0]}}]})",
                 "scenes/level03.json: /objects/0/transform/rotation/1: expects a number from -360 to 360"},
-        BadCase{"ANegativeScale", {}, R"({"objects": [{"name": "a", "transform": {"scale": -1}}]})",
+        BadCase{"ANegativeScale",
+                {},
+                R"({"objects": [{"name": "a", "transform": {"scale": -1}}]})",
                 "scenes/level03.json: /objects/0/transform/scale: expects a number from 0 to 100, got the number -1"},
-        BadCase{"VectorItemOutsideItsRange", {},
+        BadCase{"VectorItemOutsideItsRange",
+                {},
                 R"({"objects": [{"name": "a", "components": [{"type": "Holder", "_box": [1, 1e20, -1]}]}]})",
-                "scenes/level03.json: /objects/0/components/0/_box/1: expects a number from 0 to 10000, got the number 1e+20"},
-        BadCase{"NumberTooLargeInACurveKey", {},
-                R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_curve": [{"time": 0, "value": 1, "in": 1e300}]}]}]})",
-                "scenes/level03.json: /objects/0/components/0/_curve/0/in: the number 1e+300 is out of range"},
-        BadCase{"CurveKeyWithoutValue", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_curve": [{"time": 0}]}]}]})",
+                "scenes/level03.json: /objects/0/components/0/_box/1: expects a number from 0 to 10000, got the number "
+                "1e+20"},
+        BadCase{
+            "NumberTooLargeInACurveKey",
+            {},
+            R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_curve": [{"time": 0, "value": 1, "in": 1e300}]}]}]})",
+            "scenes/level03.json: /objects/0/components/0/_curve/0/in: the number 1e+300 is out of range"},
+        BadCase{"CurveKeyWithoutValue",
+                {},
+                R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_curve": [{"time": 0}]}]}]})",
                 "scenes/level03.json: /objects/0/components/0/_curve/0: a curve key needs \"value\""},
-        BadCase{"DanglingId", {},
-                R"({"objects": [{"name": "g", "id": "gate1"}, {"name": "a", "components": [{"type": "Probe", "_target": "gate"}]}]})",
-                "scenes/level03.json: /objects/1/components/0/_target: no object has the id 'gate' in this file (did you mean "
-                "'gate1'?)"},
-        BadCase{"DuplicateId", {}, R"({"objects": [{"name": "a", "id": "a"}, {"name": "b", "children": [{"name": "c", "id": "a"}]}]})",
-                "scenes/level03.json: /objects/1/children/0/id: duplicate id 'a': it is already used at /objects/0/id; ids must "
+        BadCase{
+            "DanglingId",
+            {},
+            R"({"objects": [{"name": "g", "id": "gate1"}, {"name": "a", "components": [{"type": "Probe", "_target": "gate"}]}]})",
+            "scenes/level03.json: /objects/1/components/0/_target: no object has the id 'gate' in this file (did you "
+            "mean "
+            "'gate1'?)"},
+        BadCase{"DuplicateId",
+                {},
+                R"({"objects": [{"name": "a", "id": "a"}, {"name": "b", "children": [{"name": "c", "id": "a"}]}]})",
+                "scenes/level03.json: /objects/1/children/0/id: duplicate id 'a': it is already used at /objects/0/id; "
+                "ids must "
                 "be unique in a file"},
-        BadCase{"NamedComponentMissingOnTarget", {},
+        BadCase{"NamedComponentMissingOnTarget",
+                {},
                 R"({"objects": [{"name": "p", "id": "cam", "components": [{"type": "Door"}]},
                    {"name": "a", "components": [{"type": "Watcher", "_watched": {"object": "cam", "type": "Probe"}}]}]})",
-                "scenes/level03.json: /objects/1/components/0/_watched/type: object 'cam' has no Probe component (it has: Door)"},
-        BadCase{"NamedComponentOfTheWrongKind", {},
+                "scenes/level03.json: /objects/1/components/0/_watched/type: object 'cam' has no Probe component (it "
+                "has: Door)"},
+        BadCase{"NamedComponentOfTheWrongKind",
+                {},
                 R"({"objects": [{"name": "p", "id": "cam", "components": [{"type": "Marker"}, {"type": "Door"}]},
                    {"name": "a", "components": [{"type": "Watcher", "_watched": {"object": "cam", "type": "Marker"}}]}]})",
                 "scenes/level03.json: /objects/1/components/0/_watched/type: Marker is not a Behaviour component"},
-        BadCase{"NamedComponentWithAStrayKey", {},
+        BadCase{"NamedComponentWithAStrayKey",
+                {},
                 R"({"objects": [{"name": "p", "id": "cam", "components": [{"type": "Door"}]},
                    {"name": "a", "components": [{"type": "Watcher", "_watched": {"object": "cam", "kind": "Door"}}]}]})",
                 "scenes/level03.json: /objects/1/components/0/_watched: expects"},
-        BadCase{"ComponentMissingOnTarget", {},
-                R"({"objects": [{"name": "p", "id": "plain"}, {"name": "a", "components": [{"type": "Probe", "_marker": "plain"}]}]})",
-                "scenes/level03.json: /objects/1/components/0/_marker: object 'plain' has no Marker component (it has: none)"},
-        BadCase{"ReachIntoAPlainObject", {},
-                R"({"objects": [{"name": "p", "id": "plain"}, {"name": "a", "components": [{"type": "Probe", "_target": "plain/x"}]}]})",
-                "scenes/level03.json: /objects/1/components/0/_target: 'plain' is not a template instance, so \"plain/x\" cannot "
-                "reach into it"},
+        BadCase{
+            "ComponentMissingOnTarget",
+            {},
+            R"({"objects": [{"name": "p", "id": "plain"}, {"name": "a", "components": [{"type": "Probe", "_marker": "plain"}]}]})",
+            "scenes/level03.json: /objects/1/components/0/_marker: object 'plain' has no Marker component (it has: "
+            "none)"},
+        BadCase{
+            "ReachIntoAPlainObject",
+            {},
+            R"({"objects": [{"name": "p", "id": "plain"}, {"name": "a", "components": [{"type": "Probe", "_target": "plain/x"}]}]})",
+            "scenes/level03.json: /objects/1/components/0/_target: 'plain' is not a template instance, so \"plain/x\" "
+            "cannot "
+            "reach into it"},
         BadCase{"UnknownIdInsideTemplate",
                 {{"templates/spark.json", R"({"name": "Spark", "id": "core"})"}},
                 R"({"objects": [{"template": "templates/spark.json", "id": "s"},
                                 {"name": "a", "components": [{"type": "Probe", "_target": "s/cor"}]}]})",
-                "scenes/level03.json: /objects/1/components/0/_target: template 'templates/spark.json' has no id 'cor' (did you "
+                "scenes/level03.json: /objects/1/components/0/_target: template 'templates/spark.json' has no id 'cor' "
+                "(did you "
                 "mean 'core'?); its ids are: core"},
-        BadCase{"UnknownAction", {},
+        BadCase{"UnknownAction",
+                {},
                 R"({"objects": [{"name": "b", "id": "b", "components": [{"type": "Marker"}]},
                                 {"name": "a", "components": [{"type": "Probe", "_onPress": {"target": "b", "action": "Pres"}}]}]})",
-                "scenes/level03.json: /objects/1/components/0/_onPress/action: unknown action 'Pres' on object 'b' (did you mean "
+                "scenes/level03.json: /objects/1/components/0/_onPress/action: unknown action 'Pres' on object 'b' "
+                "(did you mean "
                 "'Press'?); its components' actions are: Press"},
-        BadCase{"MissingPicture", {}, R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_portrait": "pictures/x.png"}]}]})",
-                "scenes/level03.json: /objects/0/components/0/_portrait: missing picture \"pictures/x.png\": there is no such file "
+        BadCase{"MissingPicture",
+                {},
+                R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_portrait": "pictures/x.png"}]}]})",
+                "scenes/level03.json: /objects/0/components/0/_portrait: missing picture \"pictures/x.png\": there is "
+                "no such file "
                 "in assets/"},
         BadCase{"MissingTemplate",
                 {{"templates/car.json", R"({"name": "Car"})"}},
                 R"({"objects": [{"template": "templates/carr.json"}]})",
-                "scenes/level03.json: /objects/0/template: missing template \"templates/carr.json\": there is no such file in "
+                "scenes/level03.json: /objects/0/template: missing template \"templates/carr.json\": there is no such "
+                "file in "
                 "assets/ (did you mean 'templates/car.json'?)"},
-        BadCase{"MissingTemplateInAField", {},
-                R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_effects": ["templates/none.json"]}]}]})",
-                "scenes/level03.json: /objects/0/components/0/_effects/0: missing template \"templates/none.json\""},
-        BadCase{"AbsoluteTemplatePath", {}, R"({"objects": [{"template": "/etc/passwd.json"}]})",
-                "scenes/level03.json: /objects/0/template: bad template path \"/etc/passwd.json\": absolute paths are not "
-                "allowed; write it relative to assets/"},
-        BadCase{"TemplatePathLeavingAssets", {}, R"({"objects": [{"template": "templates/../../secret.json"}]})",
-                "scenes/level03.json: /objects/0/template: bad template path \"templates/../../secret.json\": \"..\" is not "
+        BadCase{
+            "MissingTemplateInAField",
+            {},
+            R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_effects": ["templates/none.json"]}]}]})",
+            "scenes/level03.json: /objects/0/components/0/_effects/0: missing template \"templates/none.json\""},
+        BadCase{
+            "AbsoluteTemplatePath",
+            {},
+            R"({"objects": [{"template": "/etc/passwd.json"}]})",
+            "scenes/level03.json: /objects/0/template: bad template path \"/etc/passwd.json\": absolute paths are not "
+            "allowed; write it relative to assets/"},
+        BadCase{"TemplatePathLeavingAssets",
+                {},
+                R"({"objects": [{"template": "templates/../../secret.json"}]})",
+                "scenes/level03.json: /objects/0/template: bad template path \"templates/../../secret.json\": \"..\" "
+                "is not "
                 "allowed: paths cannot leave assets/"},
         BadCase{"ErrorInsideATemplateNamesTheTemplate",
                 {{"templates/bad.json", R"({"name": "Bad", "components": [{"type": "Marker", "_valu": 1}]})"}},
                 R"({"objects": [{"template": "templates/bad.json"}]})",
-                "templates/bad.json: /components/0/_valu: unknown field '_valu' on Marker (did you mean '_value'?); its fields "
+                "templates/bad.json: /components/0/_valu: unknown field '_valu' on Marker (did you mean '_value'?); "
+                "its fields "
                 "are: _value"},
         BadCase{"TemplateInsideItself",
                 {{"templates/loop.json", R"({"name": "Loop", "children": [{"template": "templates/loop.json"}]})"}},
                 R"({"objects": [{"template": "templates/loop.json"}]})",
                 "templates/loop.json: /children/0/template: template \"templates/loop.json\" contains itself "
                 "(templates/loop.json -> templates/loop.json)"},
-        BadCase{"OverrideOfAComponentTheTemplateLacks",
-                {{"templates/spark.json", R"({"name": "Spark", "components": [{"type": "Marker"}]})"}},
-                R"({"objects": [{"template": "templates/spark.json", "components": [{"type": "Probe", "_count": 1}]}]})",
-                "scenes/level03.json: /objects/0/components/0/type: the root of template 'templates/spark.json' has no Probe "
-                "component to change (it has: Marker)"},
-        BadCase{"ObjectsNestedTooDeep", {}, Keep(R"({"objects": [)" + Chain(10000) + "]}"),
+        BadCase{
+            "OverrideOfAComponentTheTemplateLacks",
+            {{"templates/spark.json", R"({"name": "Spark", "components": [{"type": "Marker"}]})"}},
+            R"({"objects": [{"template": "templates/spark.json", "components": [{"type": "Probe", "_count": 1}]}]})",
+            "scenes/level03.json: /objects/0/components/0/type: the root of template 'templates/spark.json' has no "
+            "Probe "
+            "component to change (it has: Marker)"},
+        BadCase{"ObjectsNestedTooDeep",
+                {},
+                Keep(R"({"objects": [)" + Chain(10000) + "]}"),
                 Keep("scenes/level03.json: " + ChainPointer(256) +
                      ": objects nest more than 256 levels deep here; keep object trees shallower")},
-        BadCase{"DeeplyNestedListsInAField", {},
-                Keep(R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_joints": )" + std::string(100000, '[') +
-                     std::string(100000, ']') + "}]}]}"),
-                "scenes/level03.json: /objects/0/components/0/_joints/0: expects an object id (a string) or null, got a list "
+        BadCase{"DeeplyNestedListsInAField",
+                {},
+                Keep(R"({"objects": [{"name": "a", "components": [{"type": "Probe", "_joints": )" +
+                     std::string(100000, '[') + std::string(100000, ']') + "}]}]}"),
+                "scenes/level03.json: /objects/0/components/0/_joints/0: expects an object id (a string) or null, got "
+                "a list "
                 "of 1 item"},
         BadCase{"TemplateNestedTooDeepWhereItIsPlaced",
                 {{"templates/tower.json", Chain(200)}},
                 Keep(R"({"objects": [)" + Chain(100, R"({"template": "templates/tower.json"})") + "]}"),
                 Keep("scenes/level03.json: " + ChainPointer(100) +
-                     "/template: template 'templates/tower.json' is 200 levels deep, so here, at level 101, its objects would "
+                     "/template: template 'templates/tower.json' is 200 levels deep, so here, at level 101, its "
+                     "objects would "
                      "nest more than 256 levels deep")}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoaderTest, EveryProblemOfAFileIsReportedNotOnlyTheFirst) {
   DataLoader loader(root, registry);
   std::vector<std::string> errors;
-  loader.LoadSceneText(R"({"objects": [{"name": "a", "layer": -1, "components": [{"type": "Nope"}, {"type": "Probe", "_flag": 1}]}]})",
-                       "scenes/x.json", errors);
+  loader.LoadSceneText(
+      R"({"objects": [{"name": "a", "layer": -1, "components": [{"type": "Nope"}, {"type": "Probe", "_flag": 1}]}]})",
+      "scenes/x.json", errors);
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_EQ(errors[0], "scenes/x.json: /objects/0/layer: expects a layer number from 0 to 31, got the number -1");
   EXPECT_EQ(errors[1].rfind("scenes/x.json: /objects/0/components/0/type: unknown component type 'Nope'", 0), 0u);
@@ -484,9 +590,10 @@ TEST_F(SceneLoaderTest, ABrokenTemplateIsReadOnceHoweverManyScenesNameItAndEachI
     Write(scene, R"({"objects": [{"name": "n"}, {"template": "templates/broken.json"}]})");
     std::vector<std::string> errors;
     EXPECT_FALSE(loader.LoadScene(scene, errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          own, std::string(scene) + ": /objects/1/template: template \"templates/broken.json\" has errors "
-                                                    "(reported above)"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{own, std::string(scene) +
+                                                 ": /objects/1/template: template \"templates/broken.json\" has errors "
+                                                 "(reported above)"}));
   }
   EXPECT_EQ(loader.templates().filesChecked(), 1u);
 }
@@ -513,8 +620,9 @@ TEST_F(SceneLoaderTest, AMissingNameIsNeverOfferedAsWhatWasMeant) {
   DataLoader loader(root, registry);
   std::vector<std::string> errors;
   EXPECT_FALSE(loader.LoadSceneText(R"({"objects": [{"template": "templates/car.json"}]})", "scenes/x.json", errors));
-  EXPECT_EQ(errors, std::vector<std::string>{"scenes/x.json: /objects/0/template: missing template \"templates/car.json\": "
-                                             "there is no such file in assets/"});
+  EXPECT_EQ(errors,
+            std::vector<std::string>{"scenes/x.json: /objects/0/template: missing template \"templates/car.json\": "
+                                     "there is no such file in assets/"});
 }
 
 TEST_F(SceneLoaderTest, AFailedTemplateIsCheckedAgainOnceFixed) {
@@ -522,7 +630,8 @@ TEST_F(SceneLoaderTest, AFailedTemplateIsCheckedAgainOnceFixed) {
   DataLoader loader(root, registry);
   std::vector<std::string> errors;
   EXPECT_FALSE(loader.LoadTemplate("templates/t.json", errors));
-  EXPECT_EQ(errors, (std::vector<std::string>{"templates/t.json: /components/0/_value: expects a whole number, got the string \"x\""}));
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "templates/t.json: /components/0/_value: expects a whole number, got the string \"x\""}));
   Write("templates/t.json", R"({"name": "T", "components": [{"type": "Marker", "_value": 3}]})");
   errors.clear();
   TemplateRef t = loader.LoadTemplate("templates/t.json", errors);

@@ -9,8 +9,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/DataLoader.h"
 #include "engine/data/BuiltScene.h"
+#include "engine/data/DataLoader.h"
 #include "engine/data/DataValidator.h"
 #include "engine/data/SceneRules.h"
 #include "tests/engine/data/TempAssets.h"
@@ -71,37 +71,51 @@ const char* const kHolderWithoutTarget =
     R"({"name": "H", "components": [{"type": "Holder", "_marker": "inner", "_spawn": "templates/spark.json"}],
         "children": [{"name": "I", "id": "inner", "components": [{"type": "Marker"}]}]})";
 
-const char* const kRackOfOneHolder = R"({"name": "Rack", "children": [{"template": "templates/holder.json", "id": "h"}]})";
+const char* const kRackOfOneHolder =
+    R"({"name": "Rack", "children": [{"template": "templates/holder.json", "id": "h"}]})";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RequiredReferenceTest,
     ::testing::Values(
-        RequiredCase{"AllFilled", {},
+        RequiredCase{"AllFilled",
+                     {},
                      WithMarker(R"({"name": "h", "components": [{"type": "Holder", "_target": "m", "_marker": "m",
                                    "_spawn": "templates/spark.json"}]})"),
                      {}},
-        RequiredCase{"LeftOut", {},
-                     WithMarker(R"({"name": "h", "components": [{"type": "Holder", "_marker": "m", "_spawn": "templates/spark.json"}]})"),
-                     {"scenes/level03.json: /objects/1/components/0/_target: required, empty"}},
-        RequiredCase{"NullAndAbsentAlike", {},
+        RequiredCase{
+            "LeftOut",
+            {},
+            WithMarker(
+                R"({"name": "h", "components": [{"type": "Holder", "_marker": "m", "_spawn": "templates/spark.json"}]})"),
+            {"scenes/level03.json: /objects/1/components/0/_target: required, empty"}},
+        RequiredCase{"NullAndAbsentAlike",
+                     {},
                      WithMarker(R"({"name": "h", "components": [{"type": "Marker"}, {"type": "Holder", "_target": null,
                                    "_marker": null, "_spare": null}]})"),
                      {"scenes/level03.json: /objects/1/components/1/_target: required, empty",
                       "scenes/level03.json: /objects/1/components/1/_marker: required, empty",
                       "scenes/level03.json: /objects/1/components/1/_spawn: required, empty"}},
-        RequiredCase{"FilledInTheTemplate", {{"templates/holder.json", kFullHolder}},
-                     R"({"objects": [{"template": "templates/holder.json"}, {"template": "templates/holder.json"}]})", {}},
-        RequiredCase{"FilledByAnOverride", {{"templates/holder.json", kHolderWithoutTarget}},
-                     WithMarker(R"({"template": "templates/holder.json", "components": [{"type": "Holder", "_target": "m"}]})"), {}},
-        RequiredCase{"EmptiedByAnOverride", {{"templates/holder.json", kFullHolder}},
-                     R"({"objects": [{"template": "templates/holder.json", "components": [{"type": "Holder", "_spawn": null}]}]})",
-                     {"scenes/level03.json: /objects/0/components/0/_spawn: required, empty"}},
-        RequiredCase{"LeftEmptyByTheTemplate",
-                     {{"templates/holder.json", kHolderWithoutTarget},
-                      {"templates/rack.json", R"({"name": "Rack", "children": [{"template": "templates/holder.json"}]})"}},
-                     R"({"objects": [{"name": "a"}, {"template": "templates/rack.json"}]})",
-                     {"scenes/level03.json: /objects/1: required, empty: _target of Holder from templates/holder.json: "
-                      "/components/0; fill it in that template (or, on the template's root, in this entry's components)"}},
+        RequiredCase{"FilledInTheTemplate",
+                     {{"templates/holder.json", kFullHolder}},
+                     R"({"objects": [{"template": "templates/holder.json"}, {"template": "templates/holder.json"}]})",
+                     {}},
+        RequiredCase{
+            "FilledByAnOverride",
+            {{"templates/holder.json", kHolderWithoutTarget}},
+            WithMarker(R"({"template": "templates/holder.json", "components": [{"type": "Holder", "_target": "m"}]})"),
+            {}},
+        RequiredCase{
+            "EmptiedByAnOverride",
+            {{"templates/holder.json", kFullHolder}},
+            R"({"objects": [{"template": "templates/holder.json", "components": [{"type": "Holder", "_spawn": null}]}]})",
+            {"scenes/level03.json: /objects/0/components/0/_spawn: required, empty"}},
+        RequiredCase{
+            "LeftEmptyByTheTemplate",
+            {{"templates/holder.json", kHolderWithoutTarget},
+             {"templates/rack.json", R"({"name": "Rack", "children": [{"template": "templates/holder.json"}]})"}},
+            R"({"objects": [{"name": "a"}, {"template": "templates/rack.json"}]})",
+            {"scenes/level03.json: /objects/1: required, empty: _target of Holder from templates/holder.json: "
+             "/components/0; fill it in that template (or, on the template's root, in this entry's components)"}},
         RequiredCase{"FilledByAChangeInside",
                      {{"templates/holder.json", kHolderWithoutTarget}, {"templates/rack.json", kRackOfOneHolder}},
                      WithMarker(R"({"template": "templates/rack.json", "objects": {"h": {"components": [
@@ -112,15 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"objects": [{"template": "templates/rack.json", "objects": {"h": {"components": [
                         {"type": "Holder", "_spawn": null}]}}}]})",
                      {"scenes/level03.json: /objects/0/objects/h/components/0/_spawn: required, empty"}},
-        RequiredCase{"EmptiedByAChangeInsideATemplate",
-                     {{"templates/holder.json", kFullHolder},
-                      {"templates/rack.json", kRackOfOneHolder},
-                      {"templates/shelf.json", R"({"name": "Shelf", "children": [{"template": "templates/rack.json",
+        RequiredCase{
+            "EmptiedByAChangeInsideATemplate",
+            {{"templates/holder.json", kFullHolder},
+             {"templates/rack.json", kRackOfOneHolder},
+             {"templates/shelf.json", R"({"name": "Shelf", "children": [{"template": "templates/rack.json",
                           "objects": {"h": {"components": [{"type": "Holder", "_target": null}]}}}]})"}},
-                     R"({"objects": [{"template": "templates/shelf.json"}]})",
-                     {"scenes/level03.json: /objects/0: required, empty: _target of Holder from templates/shelf.json: "
-                      "/children/0/objects/h/components/0; fill it in that template (or, on the template's root, in this "
-                      "entry's components)"}}),
+            R"({"objects": [{"template": "templates/shelf.json"}]})",
+            {"scenes/level03.json: /objects/0: required, empty: _target of Holder from templates/shelf.json: "
+             "/children/0/objects/h/components/0; fill it in that template (or, on the template's root, in this "
+             "entry's components)"}}),
     [](const ::testing::TestParamInfo<RequiredCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneRulesTest, ValidateRefusesAnEmptyRequiredReferenceInAScenesButNotInATemplateOnItsOwn) {
@@ -144,8 +159,9 @@ void JointsAreTheBoardsChildren(const CheckedScene& scene, SceneReport& report) 
       const int node = joints->list[i].node;
       const CheckedObject& o = scene.objects()[static_cast<std::size_t>(node)];
       if (o.parent != c->object || o.siblingIndex != static_cast<int>(i))
-        report.Error(scene.FieldPointer(*c, "_joints", i), "joint " + std::to_string(i) + " must be child " + std::to_string(i) +
-                                                  " of '" + scene.objects()[static_cast<std::size_t>(c->object)].plan->name + "'");
+        report.Error(scene.FieldPointer(*c, "_joints", i),
+                     "joint " + std::to_string(i) + " must be child " + std::to_string(i) + " of '" +
+                         scene.objects()[static_cast<std::size_t>(c->object)].plan->name + "'");
     }
   }
 }
@@ -185,11 +201,13 @@ TEST_F(SceneRulesTest, ValidateReportsAGameRuleAndARuleThatFailsIsAnErrorNotACra
     if (scene.objects().size() > 3) throw std::runtime_error("too many objects for this rule");
   });
   Write("build.json", R"({"scenes": ["scenes/level02.json", "scenes/level03.json"]})");
-  Write("scenes/level02.json", R"({"objects": [{"name": "a"}, {"name": "b", "components": [{"type": "Marker", "_value": 3}]}]})");
+  Write("scenes/level02.json",
+        R"({"objects": [{"name": "a"}, {"name": "b", "components": [{"type": "Marker", "_value": 3}]}]})");
   Write("scenes/level03.json", R"({"objects": [{"name": "a"}, {"name": "b"}, {"name": "c"}, {"name": "d"}]})");
-  EXPECT_EQ(ValidateData(root, {}, registry),
-            (std::vector<std::string>{"scenes/level02.json: /objects/1/components/0/_value: at most two rivals, found 3",
-                                      "scenes/level03.json: /: a scene rule failed: too many objects for this rule"}));
+  EXPECT_EQ(
+      ValidateData(root, {}, registry),
+      (std::vector<std::string>{"scenes/level02.json: /objects/1/components/0/_value: at most two rivals, found 3",
+                                "scenes/level03.json: /: a scene rule failed: too many objects for this rule"}));
 }
 
 // What a rule reads: the value the built component will hold (data's, else its
@@ -204,7 +222,8 @@ TEST_F(SceneRulesTest, ARuleReadsSettingsPlacesKindsAndTheTemplatesFieldsName) {
                                             scene.ValueOf(*c, "_label").text + ", joints " +
                                             std::to_string(scene.ValueOf(*c, "_joints").list.size()) + ", at " +
                                             std::to_string(static_cast<int>(std::round(at.x))) + " " +
-                                            std::to_string(static_cast<int>(std::round(at.z))) + (behaviour ? ", a behaviour" : ""));
+                                            std::to_string(static_cast<int>(std::round(at.z))) +
+                                            (behaviour ? ", a behaviour" : ""));
       if (std::optional<CheckedScene> part = scene.TemplatePlan(scene.ValueOf(*c, "_spawn"))) {
         for (const CheckedComponent* inner : part->ComponentsOf("Marker"))
           report.ErrorIn(part->file(), part->PointerOf(inner->object),
@@ -213,14 +232,16 @@ TEST_F(SceneRulesTest, ARuleReadsSettingsPlacesKindsAndTheTemplatesFieldsName) {
     }
     for (const CheckedComponent* c : scene.ComponentsOf("Marker")) scene.ValueOf(*c, "_nope");
   });
-  Write("templates/part.json", R"({"name": "Part", "children": [{"name": "Tip", "components": [{"type": "Marker", "_value": 3}]}]})");
+  Write("templates/part.json",
+        R"({"name": "Part", "children": [{"name": "Tip", "components": [{"type": "Marker", "_value": 3}]}]})");
   EXPECT_EQ(Load(R"({"objects": [
     {"name": "Rig", "transform": {"position": [10, 0, 0], "rotation": [0, 90, 0]}, "children": [
       {"name": "Hand", "transform": {"position": [0, 0, 2]}, "components": [
         {"type": "Probe", "_count": 2, "_joints": ["rig", null], "_spawn": "templates/part.json"}]}], "id": "rig"},
     {"name": "Plain", "components": [{"type": "Probe"}, {"type": "Marker"}]}]})"),
             (std::vector<std::string>{
-                "scenes/level03.json: /objects/0/children/0/components/0: count 2, label default, joints 2, at 12 0, a behaviour",
+                "scenes/level03.json: /objects/0/children/0/components/0: count 2, label default, joints 2, at 12 0, a "
+                "behaviour",
                 "templates/part.json: /children/0: value 3",
                 "scenes/level03.json: /objects/1/components/0: count 7, label default, joints 0, at 0 0, a behaviour",
                 "scenes/level03.json: /: a scene rule failed: Marker has no field _nope",
@@ -243,7 +264,8 @@ TEST_F(SceneRulesTest, ABuiltSceneRuleRunsInValidateOnTheWokenScenesThatNeedIt) 
   Write("build.json", R"({"scenes": ["scenes/level02.json", "scenes/level03.json"]})");
   Write("scenes/level02.json", R"({"objects": [{"name": "d", "components": [{"type": "Door"}]},
     {"template": "templates/probe.json"}, {"name": "q", "components": [{"type": "Probe", "_label": "own"}]}]})");
-  Write("scenes/level03.json", R"({"objects": [{"name": "q", "components": [{"type": "Probe", "_label": "no door here"}]}]})");
+  Write("scenes/level03.json",
+        R"({"objects": [{"name": "q", "components": [{"type": "Probe", "_label": "no door here"}]}]})");
 
   Engine running;  // a game going on beside the check is left alone
   DataLoader loader(root, registry);
@@ -267,16 +289,19 @@ TEST_F(SceneRulesTest, ABuiltSceneRuleRunsInValidateOnTheWokenScenesThatNeedIt) 
 // names where both copies are.
 TEST_F(SceneRulesTest, ASceneHoldsOneCopyOfAOnePerSceneService) {
   Write("templates/services.json", R"({"name": "S", "components": [{"type": "Service"}]})");
-  EXPECT_EQ(Load(R"({"objects": [{"template": "templates/services.json"}, {"name": "b", "components": [{"type": "Marker"}]}]})"),
-            std::vector<std::string>{});
-  EXPECT_EQ(Load(R"({"objects": [{"template": "templates/services.json"}, {"name": "b", "components": [{"type": "Service"}]},
+  EXPECT_EQ(
+      Load(
+          R"({"objects": [{"template": "templates/services.json"}, {"name": "b", "components": [{"type": "Marker"}]}]})"),
+      std::vector<std::string>{});
+  EXPECT_EQ(
+      Load(R"({"objects": [{"template": "templates/services.json"}, {"name": "b", "components": [{"type": "Service"}]},
                                  {"name": "c", "components": [{"type": "Marker"}, {"type": "Service"}]}]})"),
-            (std::vector<std::string>{
-                "scenes/level03.json: /objects/1/components/0: a second Service: a scene holds one Service, and the "
-                "first is at /objects/0 (from templates/services.json: /components/0); remove one of them",
-                "scenes/level03.json: /objects/2/components/1: a second Service: a scene holds one Service, and the "
-                "first is at /objects/0 (from templates/services.json: /components/0); remove one of them",
-            }));
+      (std::vector<std::string>{
+          "scenes/level03.json: /objects/1/components/0: a second Service: a scene holds one Service, and the "
+          "first is at /objects/0 (from templates/services.json: /components/0); remove one of them",
+          "scenes/level03.json: /objects/2/components/1: a second Service: a scene holds one Service, and the "
+          "first is at /objects/0 (from templates/services.json: /components/0); remove one of them",
+      }));
 }
 
 // What a creation hook destroys while the scene wakes reads as gone to a built-scene rule; it

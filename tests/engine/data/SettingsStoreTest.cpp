@@ -61,7 +61,8 @@ TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsKeptAsideByNameAndTheDefaultsHo
     const std::string& line = log.lines()[0].text;
     EXPECT_EQ(line.rfind(File().string() + ": ", 0), 0u) << line;
     EXPECT_NE(line.find(c.says), std::string::npos) << line;
-    EXPECT_NE(line.find("; kept as settings.json.corrupt, starting with the default settings"), std::string::npos) << line;
+    EXPECT_NE(line.find("; kept as settings.json.corrupt, starting with the default settings"), std::string::npos)
+        << line;
     EXPECT_EQ(ReadFile(dir / "settings.json.corrupt"), c.bytes);
     store.SetBool("sound", false);  // and the next choice is stored again
     EXPECT_FALSE(SettingsStore(dir).GetBool("sound", true));
@@ -77,6 +78,7 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsLeftAloneAndNotWrittenOver) {
   EXPECT_FALSE(store.lastWriteOk());
   EXPECT_TRUE(fs::is_directory(File()));
   ASSERT_EQ(log.lines().size(), 2u);
-  EXPECT_NE(log.lines()[0].text.find("this run's settings are kept in memory only"), std::string::npos) << log.lines()[0].text;
+  EXPECT_NE(log.lines()[0].text.find("this run's settings are kept in memory only"), std::string::npos)
+      << log.lines()[0].text;
   EXPECT_EQ(log.lines()[1].text.rfind("settings not saved: ", 0), 0u) << log.lines()[1].text;
 }

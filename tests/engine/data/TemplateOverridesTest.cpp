@@ -29,7 +29,8 @@ const char* const kModel = R"({"name": "Model", "id": "self", "components": [{"t
      "components": [{"type": "Marker", "_value": 2}, {"type": "Probe", "_label": "body"}]},
     {"name": "Hat", "id": "hat", "layer": 2},
     {"template": "templates/arm.json", "id": "arm"}]})";
-const char* const kArm = R"({"name": "Arm", "children": [{"name": "Hand", "id": "hand", "components": [{"type": "Marker", "_value": 9}]}]})";
+const char* const kArm =
+    R"({"name": "Arm", "children": [{"name": "Hand", "id": "hand", "components": [{"type": "Marker", "_value": 9}]}]})";
 
 class TemplateOverridesTest : public ::testing::Test {
  protected:
@@ -76,10 +77,10 @@ struct Look {
   bool operator==(const Look&) const = default;
 };
 void PrintTo(const Look& l, std::ostream* os) {
-  *os << "{" << l.bodyName << " at (" << l.bodyPosition.x << ", " << l.bodyPosition.y << ", " << l.bodyPosition.z
-      << ")" << (l.bodyTurned ? " turned" : "") << " value " << l.bodyValue << ", probe " << (l.probeEnabled ? "on" : "off") << (l.probeAimsAtHat ? " at hat" : "")
-      << " '" << l.probeLabel << "', hat " << (l.hatActive ? "shown" : "hidden") << " on " << l.hatLayer << ", hand x"
-      << l.handScale.x << " value " << l.handValue << "}";
+  *os << "{" << l.bodyName << " at (" << l.bodyPosition.x << ", " << l.bodyPosition.y << ", " << l.bodyPosition.z << ")"
+      << (l.bodyTurned ? " turned" : "") << " value " << l.bodyValue << ", probe " << (l.probeEnabled ? "on" : "off")
+      << (l.probeAimsAtHat ? " at hat" : "") << " '" << l.probeLabel << "', hat " << (l.hatActive ? "shown" : "hidden")
+      << " on " << l.hatLayer << ", hand x" << l.handScale.x << " value " << l.handValue << "}";
 }
 
 Look LookOf(SceneObject& model) {
@@ -202,32 +203,41 @@ TEST_P(BadChangeTest, IsRefusedWithTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadChangeTest,
     ::testing::Values(
-        BadChange{"UnknownId", Changes(R"({"bdy": {"active": false}})"),
-                  "scenes/level03.json: /objects/0/objects/bdy: template 'templates/model.json' has no id 'bdy' (did you "
-                  "mean 'body'?); its ids are: arm, body, hat, self"},
-        BadChange{"UnknownIdInANestedTemplate", Changes(R"({"arm/hnd": {"active": false}})"),
-                  "scenes/level03.json: /objects/0/objects/arm~1hnd: template 'templates/arm.json' has no id 'hnd' (did you "
-                  "mean 'hand'?); its ids are: hand"},
+        BadChange{
+            "UnknownId", Changes(R"({"bdy": {"active": false}})"),
+            "scenes/level03.json: /objects/0/objects/bdy: template 'templates/model.json' has no id 'bdy' (did you "
+            "mean 'body'?); its ids are: arm, body, hat, self"},
+        BadChange{
+            "UnknownIdInANestedTemplate", Changes(R"({"arm/hnd": {"active": false}})"),
+            "scenes/level03.json: /objects/0/objects/arm~1hnd: template 'templates/arm.json' has no id 'hnd' (did you "
+            "mean 'hand'?); its ids are: hand"},
         BadChange{"UnknownIdInAVariant",
                   R"({"objects": [{"template": "templates/model_blue.json", "objects": {"hta": {"active": false}}}]})",
-                  "scenes/level03.json: /objects/0/objects/hta: template 'templates/model_blue.json' has no id 'hta' (did you "
+                  "scenes/level03.json: /objects/0/objects/hta: template 'templates/model_blue.json' has no id 'hta' "
+                  "(did you "
                   "mean 'hat'?); its ids are: arm, body, hat, self",
                   {{"templates/model_blue.json", R"({"template": "templates/model.json", "name": "BlueModel"})"}}},
-        BadChange{"ReachIntoAPlainObject", Changes(R"({"hat/brim": {"active": false}})"),
-                  "scenes/level03.json: /objects/0/objects/hat~1brim: 'hat' is not a template instance, so \"hat/brim\" "
-                  "cannot reach into it"},
-        BadChange{"TheRootItself", Changes(R"({"self": {"active": false}})"),
-                  "scenes/level03.json: /objects/0/objects/self: 'self' is the template's root: change it with this entry's "
-                  "own keys"},
-        BadChange{"UnknownField", Changes(R"({"body": {"components": [{"type": "Marker", "_valeu": 3}]}})"),
-                  "scenes/level03.json: /objects/0/objects/body/components/0/_valeu: unknown field '_valeu' on Marker (did "
-                  "you mean '_value'?); its fields are: _value"},
-        BadChange{"WrongValueType", Changes(R"({"body": {"components": [{"type": "Marker", "_value": "five"}]}})"),
-                  "scenes/level03.json: /objects/0/objects/body/components/0/_value: expects a whole number, got the string "
-                  "\"five\""},
+        BadChange{
+            "ReachIntoAPlainObject", Changes(R"({"hat/brim": {"active": false}})"),
+            "scenes/level03.json: /objects/0/objects/hat~1brim: 'hat' is not a template instance, so \"hat/brim\" "
+            "cannot reach into it"},
+        BadChange{
+            "TheRootItself", Changes(R"({"self": {"active": false}})"),
+            "scenes/level03.json: /objects/0/objects/self: 'self' is the template's root: change it with this entry's "
+            "own keys"},
+        BadChange{
+            "UnknownField", Changes(R"({"body": {"components": [{"type": "Marker", "_valeu": 3}]}})"),
+            "scenes/level03.json: /objects/0/objects/body/components/0/_valeu: unknown field '_valeu' on Marker (did "
+            "you mean '_value'?); its fields are: _value"},
+        BadChange{
+            "WrongValueType", Changes(R"({"body": {"components": [{"type": "Marker", "_value": "five"}]}})"),
+            "scenes/level03.json: /objects/0/objects/body/components/0/_value: expects a whole number, got the string "
+            "\"five\""},
         // References name ids of the file that writes them, as in the root's changes.
-        BadChange{"ReferenceByAnIdOfTheTemplate", Changes(R"({"body": {"components": [{"type": "Probe", "_target": "hat"}]}})"),
-                  "scenes/level03.json: /objects/0/objects/body/components/0/_target: no object has the id 'hat' in this file"},
+        BadChange{"ReferenceByAnIdOfTheTemplate",
+                  Changes(R"({"body": {"components": [{"type": "Probe", "_target": "hat"}]}})"),
+                  "scenes/level03.json: /objects/0/objects/body/components/0/_target: no object has the id 'hat' in "
+                  "this file"},
         BadChange{"AComponentTheObjectLacks", Changes(R"({"hat": {"components": [{"type": "Marker", "_value": 1}]}})"),
                   "scenes/level03.json: /objects/0/objects/hat/components/0/type: object 'hat' of template "
                   "'templates/model.json' has no Marker component to change (it has: none)"},
@@ -238,23 +248,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadChange{"UnknownKey", Changes(R"({"hat": {"id": "cap"}})"),
                   "scenes/level03.json: /objects/0/objects/hat/id: unknown key 'id'; a change to an object inside "
                   "a template takes: name, active, layer, transform, components, children"},
-        BadChange{"ABadAddedChild", Changes(R"({"hat": {"children": [{"name": "Feather"}, {"name": "Pin", "layer": 40}]}})"),
+        BadChange{"ABadAddedChild",
+                  Changes(R"({"hat": {"children": [{"name": "Feather"}, {"name": "Pin", "layer": 40}]}})"),
                   "scenes/level03.json: /objects/0/objects/hat/children/1/layer: expects a layer number from 0 to 31"},
         BadChange{"ActiveNotABool", Changes(R"({"hat": {"active": "no"}})"),
                   "scenes/level03.json: /objects/0/objects/hat/active: expects true or false, got the string \"no\""},
         BadChange{"NameNotAString", Changes(R"({"hat": {"name": 7}})"),
                   "scenes/level03.json: /objects/0/objects/hat/name: expects a string, got the number 7"},
-        BadChange{"ShortPosition", Changes(R"({"hat": {"transform": {"position": [1, 2]}}})"),
-                  "scenes/level03.json: /objects/0/objects/hat/transform/position: expects a list of 3 numbers [x, y, z]"},
-        BadChange{"NotAMapOfIds", Changes(R"(["body"])"),
-                  "scenes/level03.json: /objects/0/objects: expects the objects inside the template to change, by their ids"},
+        BadChange{
+            "ShortPosition", Changes(R"({"hat": {"transform": {"position": [1, 2]}}})"),
+            "scenes/level03.json: /objects/0/objects/hat/transform/position: expects a list of 3 numbers [x, y, z]"},
+        BadChange{
+            "NotAMapOfIds", Changes(R"(["body"])"),
+            "scenes/level03.json: /objects/0/objects: expects the objects inside the template to change, by their ids"},
         BadChange{"ChangesNotAnObject", Changes(R"({"body": false})"),
                   "scenes/level03.json: /objects/0/objects/body: expects the changes to that object"},
-        BadChange{"InATemplateFile",
-                  R"({"objects": [{"template": "templates/rack.json"}]})",
-                  "templates/rack.json: /children/0/objects/hat/layer: expects a layer number from 0 to 31, got the number 99",
-                  {{"templates/rack.json",
-                    R"({"name": "Rack", "children": [{"template": "templates/model.json", "objects": {"hat": {"layer": 99}}}]})"}}}),
+        BadChange{
+            "InATemplateFile",
+            R"({"objects": [{"template": "templates/rack.json"}]})",
+            "templates/rack.json: /children/0/objects/hat/layer: expects a layer number from 0 to 31, got the number "
+            "99",
+            {{"templates/rack.json",
+              R"({"name": "Rack", "children": [{"template": "templates/model.json", "objects": {"hat": {"layer": 99}}}]})"}}}),
     [](const ::testing::TestParamInfo<BadChange>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_P(BadResourceNameTest, IsRefusedBeforeAnyFileIsRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, BadResourceNameTest,
-                         ::testing::Values("", "../secret", "..", "sub/x", "sub\\x", "/etc/passwd", "a b", "nick*", "caf\xc3\xa9",
-                                           "x..y"));
+                         ::testing::Values("", "../secret", "..", "sub/x", "sub\\x", "/etc/passwd", "a b", "nick*",
+                                           "caf\xc3\xa9", "x..y"));
 
 }  // namespace

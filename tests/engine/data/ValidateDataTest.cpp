@@ -20,7 +20,8 @@ class ValidateDataTest : public ::testing::Test {
     Write("build.json", R"({"scenes": ["scenes/boot.json", "scenes/level01.json", "scenes/level02.json"]})");
     Write("scenes/boot.json", R"({"objects": [{"name": "Loader"}]})");
     Write("scenes/level01.json", R"({"objects": [{"template": "templates/broken.json"}]})");
-    Write("scenes/level02.json", R"({"objects": [{"template": "templates/broken.json"}, {"template": "templates/good.json"}]})");
+    Write("scenes/level02.json",
+          R"({"objects": [{"template": "templates/broken.json"}, {"template": "templates/good.json"}]})");
     Write("templates/good.json", R"({"name": "Good", "components": [{"type": "Marker", "_value": 1}]})");
     Write("templates/broken.json", R"({"name": "Broken", "components": [{"type": "Marker", "_value": true}]})");
     Write("templates/sub/unused.json", R"({"name": "Unused", "layer": 99})");
@@ -32,13 +33,14 @@ class ValidateDataTest : public ::testing::Test {
 };
 
 TEST_F(ValidateDataTest, WithNoPathsChecksTheBuildListItsScenesAndEveryTemplate) {
-  EXPECT_EQ(ValidateData(root, {}, registry),
-            (std::vector<std::string>{
-                "templates/broken.json: /components/0/_value: expects a whole number, got true",
-                "scenes/level01.json: /objects/0/template: template \"templates/broken.json\" has errors (reported above)",
-                "scenes/level02.json: /objects/0/template: template \"templates/broken.json\" has errors (reported above)",
-                "templates/sub/unused.json: /layer: expects a layer number from 0 to 31, got the number 99",
-            }));
+  EXPECT_EQ(
+      ValidateData(root, {}, registry),
+      (std::vector<std::string>{
+          "templates/broken.json: /components/0/_value: expects a whole number, got true",
+          "scenes/level01.json: /objects/0/template: template \"templates/broken.json\" has errors (reported above)",
+          "scenes/level02.json: /objects/0/template: template \"templates/broken.json\" has errors (reported above)",
+          "templates/sub/unused.json: /layer: expects a layer number from 0 to 31, got the number 99",
+      }));
 }
 
 TEST_F(ValidateDataTest, GoodDataGivesNoMessages) {
@@ -51,7 +53,8 @@ TEST_F(ValidateDataTest, GivenPathsAreCheckedByWhatTheyHold) {
   EXPECT_TRUE(ValidateData(root, {"templates/good.json", "scenes/boot.json", "build.json"}, registry).empty());
   // Typed from the working folder, the path still names the file inside assets/.
   EXPECT_EQ(ValidateData(root, {(root / "templates/sub/unused.json").string()}, registry),
-            std::vector<std::string>{"templates/sub/unused.json: /layer: expects a layer number from 0 to 31, got the number 99"});
+            std::vector<std::string>{
+                "templates/sub/unused.json: /layer: expects a layer number from 0 to 31, got the number 99"});
   const std::filesystem::path outside = root.parent_path() / "elsewhere.json";
   WriteFile(outside, "{}");
   const auto errors = ValidateData(root, {outside.string(), "scenes/none.json"}, registry);
@@ -64,10 +67,10 @@ TEST_F(ValidateDataTest, SettingsFilesGoToTheirOwnCheckAndOtherFilesAreNotTakenF
   Write("config/settings.json", R"({"speed": "fast"})");
   Write("resources/Names.txt", "Ada\nBo\n");
   GameDataChecks game;
-  game.otherFiles.push_back({"config/settings.json",
-                               [](const std::filesystem::path& file, const std::string& shown, std::vector<std::string>& errors) {
-                                 if (std::filesystem::exists(file)) errors.push_back(shown + ": /speed: bad value");
-                               }});
+  game.otherFiles.push_back({"config/settings.json", [](const std::filesystem::path& file, const std::string& shown,
+                                                        std::vector<std::string>& errors) {
+                               if (std::filesystem::exists(file)) errors.push_back(shown + ": /speed: bad value");
+                             }});
   EXPECT_EQ(ValidateData(root, {"config/settings.json", "resources/Names.txt"}, registry, game),
             (std::vector<std::string>{"config/settings.json: /speed: bad value",
                                       "resources/Names.txt: is not a scene, template, build list or settings file"}));

@@ -41,8 +41,8 @@ struct Rig {
   }
   Seen Frame() {
     engine.Frame(1.0f / 60.0f);
-    return {input.PointerWentDown(), input.PointerHeld(), input.PointerWentUp(), input.PointerPosition(),
-            input.KeyHeld(Key::W), input.injectedJoystickDirection()};
+    return {input.PointerWentDown(), input.PointerHeld(),   input.PointerWentUp(),
+            input.PointerPosition(), input.KeyHeld(Key::W), input.injectedJoystickDirection()};
   }
   Engine engine;
   Input& input = engine.System<Input>();
@@ -158,7 +158,8 @@ TEST(InputReplay, TheFileKeepsEveryValueExactly) {
   start.screen = {1080, 1920, 1.5f};
   start.stored = {{"GLOBAL_LEVEL", 7}, {"CURRENT_LEVEL", -3}};
   start.settings = {{"sound", false}, {"zz", true}};
-  const std::vector<float> times = {1.0f / 60, 1.0f / 60, 0.0173f, 1.0f / 60, 0.0f, std::nextafter(0.1f, 1.0f), 0.1f, 0.1f};
+  const std::vector<float> times = {1.0f / 60, 1.0f / 60, 0.0173f, 1.0f / 60, 0.0f, std::nextafter(0.1f, 1.0f),
+                                    0.1f,      0.1f};
   ASSERT_EQ(times.size(), kSession.size());
 
   ReplayWriter writer;
@@ -187,7 +188,8 @@ TEST(InputReplay, TheFileKeepsEveryValueExactly) {
   EXPECT_EQ(r->start.screen.pixelRatio, 1.5f);
   EXPECT_EQ(r->start.stored, start.stored);
   std::vector<float> readTimes;
-  for (const ReplayFrameTimes& run : r->frameTimes) readTimes.insert(readTimes.end(), static_cast<std::size_t>(run.frames), run.seconds);
+  for (const ReplayFrameTimes& run : r->frameTimes)
+    readTimes.insert(readTimes.end(), static_cast<std::size_t>(run.frames), run.seconds);
   EXPECT_EQ(readTimes, times);
   EXPECT_EQ(r->frameTimes.size(), 6u) << "equal steps in a row are one record";
   ASSERT_EQ(r->screens.size(), 1u);
@@ -219,7 +221,8 @@ TEST(InputReplay, TheFileKeepsEveryValueExactly) {
 // past each bound the file is refused at the line that crosses it, saying which bound.
 TEST(InputReplay, AFileHoldingMoreThanARunMakesIsRefusedAtTheLineThatCrossesIt) {
   const fs::path file = fs::temp_directory_path() / ("sr-replay-big-" + std::to_string(::getpid()) + ".txt");
-  const std::string head = "scrap-rumble replay\nformat 1\ngame 1\nseed 1\nscene 0\nlevels 0\nframes -1\nscreen 9 9 1\n";
+  const std::string head =
+      "scrap-rumble replay\nformat 1\ngame 1\nseed 1\nscene 0\nlevels 0\nframes -1\nscreen 9 9 1\n";
   ReplayRules rules;  // small bounds, so the files stay small
   rules.maxRecordsPerFrame = 5;
   rules.maxRecords = 12;
@@ -242,8 +245,9 @@ TEST(InputReplay, AFileHoldingMoreThanARunMakesIsRefusedAtTheLineThatCrossesIt) 
        false, nullptr},
       {"settings", [](std::size_t i) { return "setting k" + std::to_string(i) + " true\n"; }, 3, false,
        "more than 3 settings"},
-      {"records in all", [](std::size_t i) { return std::to_string(1 + i / 5) + (i % 2 ? " stick 0 1\n" : " screen 9 9 1\n"); },
-       12, false, "more than 12 input and screen records"},
+      {"records in all",
+       [](std::size_t i) { return std::to_string(1 + i / 5) + (i % 2 ? " stick 0 1\n" : " screen 9 9 1\n"); }, 12,
+       false, "more than 12 input and screen records"},
       {"frame time lines", [](std::size_t) { return std::string("dt 1 0\n"); }, 7, true, "more than 7 'dt' lines"},
   };
   std::string error;
@@ -252,7 +256,8 @@ TEST(InputReplay, AFileHoldingMoreThanARunMakesIsRefusedAtTheLineThatCrossesIt) 
     for (const std::size_t count : {c.bound, c.bound + 1}) {
       std::string text = head;
       for (std::size_t i = 0; i < count; ++i) text += c.line(i);
-      text += c.timesItself ? "end " + std::to_string(count) + " 0000000000000000\n" : "dt 9 0.5\nend 9 0000000000000000\n";
+      text +=
+          c.timesItself ? "end " + std::to_string(count) + " 0000000000000000\n" : "dt 9 0.5\nend 9 0000000000000000\n";
       std::ofstream(file, std::ios::trunc | std::ios::binary) << text;
       const bool read = ReadReplay(file, "1", error, rules).has_value();
       if (count == c.bound || !c.says) {

@@ -21,7 +21,8 @@ namespace {
 float Clearance(const std::vector<Vec3>& path, float cx, float cz, float hx, float hz) {
   float best = 1e9f;
   for (std::size_t i = 0; i + 1 < path.size(); ++i)
-    for (int k = 0; k <= 100; ++k) best = std::min(best, DistanceToRect(Lerp(path[i], path[i + 1], k / 100.0f), cx, cz, hx, hz));
+    for (int k = 0; k <= 100; ++k)
+      best = std::min(best, DistanceToRect(Lerp(path[i], path[i + 1], k / 100.0f), cx, cz, hx, hz));
   return best;
 }
 
@@ -186,7 +187,11 @@ TEST_F(NavMeshTest, FloorsTooLargeForTheCellSizeAreRefusedNamingTheBoxes) {
       {"a floor 1e10 wide", {1e10f, 0.4f, 1e10f}, {}, "'HugeFloor' reaches", "raise _cellSize"},
       {"a floor 1000 a side", {1000.0f, 0.4f, 1000.0f}, {}, "'HugeFloor' reaches", "(1024 x 1024)"},
       {"a floor of infinite size", {INFINITY, 0.4f, 20.0f}, {}, "'HugeFloor'", "not finite"},
-      {"two floors a world apart", {20.0f, 0.2f, 20.0f}, {2e6f, 0.0f, 0.0f}, "'HugeFloor' and 'FarFloor' reach", "raise _cellSize"},
+      {"two floors a world apart",
+       {20.0f, 0.2f, 20.0f},
+       {2e6f, 0.0f, 0.0f},
+       "'HugeFloor' and 'FarFloor' reach",
+       "raise _cellSize"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,7 +209,8 @@ TEST_F(NavMeshTest, FloorsTooLargeForTheCellSizeAreRefusedNamingTheBoxes) {
     EXPECT_NE(w.lastBake().error.find(c.named), std::string::npos) << w.lastBake().error;
     EXPECT_NE(w.lastBake().error.find(c.says), std::string::npos) << w.lastBake().error;
     int errors = 0;
-    for (const LogLine& l : log.lines()) errors += l.level == LogLevel::Error && l.text.find(c.named) != std::string::npos;
+    for (const LogLine& l : log.lines())
+      errors += l.level == LogLevel::Error && l.text.find(c.named) != std::string::npos;
     EXPECT_EQ(errors, 1);
     NavHit hit;
     EXPECT_FALSE(w.SamplePosition({0.0f, 0.0f, 0.0f}, 1.0f, hit));

@@ -380,8 +380,10 @@ TEST_F(PhysicsBody, ABodyWithoutFrictionSlidesWhereTheDefaultGripHoldsIt) {
       Frames(1);
     }
     const float moved = crate.transform().position().x - x0;
-    if (c.slides) EXPECT_NEAR(moved, 0.5f * 2.0f * 1.0f * 1.0f, 0.05f) << "s = F t^2 / 2m over a second";
-    else EXPECT_NEAR(moved, 0.0f, 0.01f);
+    if (c.slides)
+      EXPECT_NEAR(moved, 0.5f * 2.0f * 1.0f * 1.0f, 0.05f) << "s = F t^2 / 2m over a second";
+    else
+      EXPECT_NEAR(moved, 0.0f, 0.01f);
     x += 5.0f;
   }
 }

@@ -208,7 +208,8 @@ TEST_P(PhysicsCallbackAction, ActingInsideACallbackIsSafe) {
         piece.transform().SetPosition(o.transform().position());
         o.transform().SetParent(&piece.transform());
         o.GetComponent<RigidBody>()->SetEnabled(false);
-        piece.AddComponent<RigidBody>().AddExplosion({5.0f, piece.transform().position() + Vec3(0, -1, 0), 5.0f, 0.0f, PushMode::Impulse});
+        piece.AddComponent<RigidBody>().AddExplosion(
+            {5.0f, piece.transform().position() + Vec3(0, -1, 0), 5.0f, 0.0f, PushMode::Impulse});
         break;
       }
       case Act::LoadScene: engine.LoadScene(1); break;

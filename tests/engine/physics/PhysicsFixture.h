@@ -52,8 +52,10 @@ class PhysicsTest : public ::testing::Test {
 
   SceneObject& Make(const std::string& name, const Vec3& position = Vec3(0.0f), Transform* parent = nullptr) {
     SceneObject& o = engine.scene().CreateObject(name, parent);
-    if (parent) o.transform().SetLocalPosition(position);
-    else o.transform().SetPosition(position);
+    if (parent)
+      o.transform().SetLocalPosition(position);
+    else
+      o.transform().SetPosition(position);
     return o;
   }
   SphereCollider& Sphere(SceneObject& o, float radius, bool trigger = false) {

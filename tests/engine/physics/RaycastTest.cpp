@@ -99,35 +99,63 @@ struct ShapeCase {
 TEST_F(PhysicsTest, ShapesHaveTheirAuthoredSizesCentresAndScale) {
   const ShapeCase cases[] = {
       {"sphere", [](SceneObject& o) { o.AddComponent<SphereCollider>().SetRadius(0.5f); }, {0, 5, 0}, {0, -1, 0}, 4.5f},
-      {"sphere with centre", [](SceneObject& o) { o.AddComponent<SphereCollider>().SetCenter({0, 1, 0}); }, {0, 5, 0}, {0, -1, 0}, 3.5f},
+      {"sphere with centre",
+       [](SceneObject& o) {
+         o.AddComponent<SphereCollider>().SetCenter({0, 1, 0});
+       },
+       {0, 5, 0},
+       {0, -1, 0},
+       3.5f},
       {"scaled sphere",
        [](SceneObject& o) {
          o.transform().SetLocalScale({2, 2, 2});
          o.AddComponent<SphereCollider>().SetCenter({0, 1, 0});
        },
-       {0, 5, 0}, {0, -1, 0}, 2.0f},
-      {"capsule height is the total height", [](SceneObject& o) { o.AddComponent<CapsuleCollider>().SetHeight(3); }, {0, 5, 0}, {0, -1, 0}, 3.5f},
-      {"capsule radius", [](SceneObject& o) { o.AddComponent<CapsuleCollider>().SetHeight(3); }, {5, 0, 0}, {-1, 0, 0}, 4.5f},
+       {0, 5, 0},
+       {0, -1, 0},
+       2.0f},
+      {"capsule height is the total height",
+       [](SceneObject& o) { o.AddComponent<CapsuleCollider>().SetHeight(3); },
+       {0, 5, 0},
+       {0, -1, 0},
+       3.5f},
+      {"capsule radius",
+       [](SceneObject& o) { o.AddComponent<CapsuleCollider>().SetHeight(3); },
+       {5, 0, 0},
+       {-1, 0, 0},
+       4.5f},
       {"capsule along x",
        [](SceneObject& o) {
          auto& c = o.AddComponent<CapsuleCollider>();
          c.SetHeight(3);
          c.SetDirection(Axis::X);
        },
-       {5, 0, 0}, {-1, 0, 0}, 3.5f},
+       {5, 0, 0},
+       {-1, 0, 0},
+       3.5f},
       {"capsule scaled along its axis",
        [](SceneObject& o) {
          o.transform().SetLocalScale({1, 2, 1});
          o.AddComponent<CapsuleCollider>().SetHeight(3);
        },
-       {0, 5, 0}, {0, -1, 0}, 2.0f},
-      {"box", [](SceneObject& o) { o.AddComponent<BoxCollider>().SetSize({1, 2, 3}); }, {0, 0, 5}, {0, 0, -1}, 3.5f},
+       {0, 5, 0},
+       {0, -1, 0},
+       2.0f},
+      {"box",
+       [](SceneObject& o) {
+         o.AddComponent<BoxCollider>().SetSize({1, 2, 3});
+       },
+       {0, 0, 5},
+       {0, 0, -1},
+       3.5f},
       {"rotated box",
        [](SceneObject& o) {
          o.transform().SetRotation(Euler(0, 90, 0));
          o.AddComponent<BoxCollider>().SetSize({1, 2, 3});
        },
-       {0, 0, 5}, {0, 0, -1}, 4.5f},
+       {0, 0, 5},
+       {0, 0, -1},
+       4.5f},
       {"child of a scaled parent",
        [](SceneObject& o) {
          o.transform().SetLocalScale({3, 3, 3});
@@ -135,7 +163,9 @@ TEST_F(PhysicsTest, ShapesHaveTheirAuthoredSizesCentresAndScale) {
          child.transform().SetLocalPosition({0, 1, 0});
          child.AddComponent<SphereCollider>().SetRadius(0.5f);
        },
-       {0, 8, 0}, {0, -1, 0}, 3.5f},
+       {0, 8, 0},
+       {0, -1, 0},
+       3.5f},
   };
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.what);

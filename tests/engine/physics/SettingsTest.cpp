@@ -22,8 +22,10 @@ TEST(PhysicsRegistry, EveryComponentIsRegisteredWithItsFields) {
   ComponentRegistry registry;
   RegisterPhysicsComponents(registry);
   const std::pair<const char*, std::set<std::string>> expected[] = {
-      {"RigidBody", {"_mass", "_kinematic", "_useGravity", "_drag", "_angularDrag", "_friction", "_freezePositionX", "_freezePositionY",
-                     "_freezePositionZ", "_freezeRotationX", "_freezeRotationY", "_freezeRotationZ", "_interpolate"}},
+      {"RigidBody",
+       {"_mass", "_kinematic", "_useGravity", "_drag", "_angularDrag", "_friction", "_freezePositionX",
+        "_freezePositionY", "_freezePositionZ", "_freezeRotationX", "_freezeRotationY", "_freezeRotationZ",
+        "_interpolate"}},
       {"SphereCollider", {"_center", "_isTrigger", "_radius"}},
       {"CapsuleCollider", {"_center", "_isTrigger", "_radius", "_height", "_direction"}},
       {"BoxCollider", {"_center", "_isTrigger", "_size"}},
@@ -100,7 +102,8 @@ TEST_F(PhysicsTest, ASceneFileBuildsAWorkingWorld) {
     {"name": "runner", "transform": {"position": [4, 0, 0]},
      "components": [{"type": "RigidBody", "_kinematic": true},
                     {"type": "CapsuleCollider", "_radius": 0.4, "_height": 1.8, "_center": [0, 0.9, 0], "_direction": "Y"}]}
-  ]})", "level.json", errors);
+  ]})",
+                                           "level.json", errors);
   ASSERT_TRUE(recipe) << (errors.empty() ? "" : errors.front());
   auto scene = std::make_unique<Scene>(recipe->name);
   recipe->build(*scene);

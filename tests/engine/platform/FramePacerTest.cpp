@@ -25,8 +25,7 @@ TEST(FramePacer, DeadlinesStayOnAnAbsoluteGridUntilAFrameIsVeryLate) {
     double dt;
   } steps[] = {
       {5.0105, 5.02, 0.0105},  // overslept half a millisecond: the next one is not pushed back
-      {5.0201, 5.03, 0.0096},
-      {5.0300, 5.04, 0.0099},
+      {5.0201, 5.03, 0.0096}, {5.0300, 5.04, 0.0099},
       {5.0650, 5.075, 0.035},  // more than a period late: a fresh grid from now, no rush
       {5.0750, 5.085, 0.010},
   };

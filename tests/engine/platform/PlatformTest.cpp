@@ -72,7 +72,8 @@ TEST(Platform, AWindowIconNeedsAnOpenWindowAndExactlyItsPixels) {
     int width, height;
     std::size_t bytes;
     bool takes;
-  } cases[] = {{16, 16, 16 * 16 * 4, true}, {32, 32, 16 * 16 * 4, false}, {16, 16, 16 * 16 * 4 - 1, false}, {0, 16, 0, false}};
+  } cases[] = {
+      {16, 16, 16 * 16 * 4, true}, {32, 32, 16 * 16 * 4, false}, {16, 16, 16 * 16 * 4 - 1, false}, {0, 16, 0, false}};
   for (const auto& c : cases) {
     error.clear();
     EXPECT_EQ(platform.SetIcon(c.width, c.height, std::vector<std::uint8_t>(c.bytes, 255), error), c.takes)
@@ -96,8 +97,8 @@ TEST(Platform, MinimisingOrLosingFocusPausesUntilBackAndEveryEventIsHandedOn) {
     Uint8 event;
     bool paused;
   } steps[] = {
-      {SDL_WINDOWEVENT_FOCUS_LOST, true},  {SDL_WINDOWEVENT_FOCUS_GAINED, false}, {SDL_WINDOWEVENT_MINIMIZED, true},
-      {SDL_WINDOWEVENT_RESTORED, false},   {SDL_WINDOWEVENT_HIDDEN, true},        {SDL_WINDOWEVENT_SHOWN, false},
+      {SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_FOCUS_GAINED, false}, {SDL_WINDOWEVENT_MINIMIZED, true},
+      {SDL_WINDOWEVENT_RESTORED, false},  {SDL_WINDOWEVENT_HIDDEN, true},        {SDL_WINDOWEVENT_SHOWN, false},
   };
   for (const auto& s : steps) {
     const int before = seen;

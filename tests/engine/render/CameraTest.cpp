@@ -54,7 +54,8 @@ TEST_P(CameraProjection, TheRayThroughAProjectedPointPassesThroughIt) {
   const Quat q = camera->transform().rotation();
   const Vec3 eye = camera->transform().position();
   // Points spread over the view at several depths, in the camera's own frame.
-  for (const Vec3 local : {Vec3(0, 0, 5), Vec3(1, -0.5f, 3), Vec3(-2, 1.5f, 10), Vec3(0.3f, 0.2f, 0.6f), Vec3(6, -4, 40)}) {
+  for (const Vec3 local :
+       {Vec3(0, 0, 5), Vec3(1, -0.5f, 3), Vec3(-2, 1.5f, 10), Vec3(0.3f, 0.2f, 0.6f), Vec3(6, -4, 40)}) {
     const Vec3 world = eye + q * local;
     const Vec3 s = camera->WorldToScreenPoint(world);
     EXPECT_NEAR(s.z, local.z, 1e-3f * local.z) << "z is the distance along the view";
@@ -62,8 +63,8 @@ TEST_P(CameraProjection, TheRayThroughAProjectedPointPassesThroughIt) {
     const Vec3 toPoint = world - ray.origin;
     const float along = glm::dot(toPoint, ray.direction);
     EXPECT_GT(along, 0.0f) << "the point lies ahead on the ray";
-    EXPECT_NEAR(glm::length(toPoint - ray.direction * along), 0.0f, 2e-4f * local.z) << "local " << local.x << ","
-                                                                                         << local.y << "," << local.z;
+    EXPECT_NEAR(glm::length(toPoint - ray.direction * along), 0.0f, 2e-4f * local.z)
+        << "local " << local.x << "," << local.y << "," << local.z;
     EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
   }
 }
@@ -87,13 +88,12 @@ TEST_P(CameraProjection, TheViewAxisMeetsTheCentreAndTheFieldOfViewMeetsTheTopEd
   EXPECT_LT(behind.z, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Poses, CameraProjection, ::testing::ValuesIn(kPoses),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Poses, CameraProjection, ::testing::ValuesIn(kPoses), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
 
 TEST(Camera, TheFirstLiveMainCameraIsMainAndAHiddenOneIsNot) {
   Engine engine;
@@ -141,18 +141,21 @@ TEST(Camera, DataOutsideWhatTheLensTakesIsRefusedAtItsPlace) {
   EXPECT_FALSE(loader.LoadSceneText(R"({"objects": [{"name": "Eye", "components": [
       {"type": "Camera", "_fieldOfView": 0, "_nearClip": -1, "_farClip": -5}]}]})",
                                     "scenes/bad.json", errors));
-  EXPECT_EQ(errors, (std::vector<std::string>{
-                        "scenes/bad.json: /objects/0/components/0/_farClip: expects a number of at least 0.001, got the number -5",
-                        "scenes/bad.json: /objects/0/components/0/_fieldOfView: expects a number from 1 to 179, got the number 0",
-                        "scenes/bad.json: /objects/0/components/0/_nearClip: expects a number from 0.001 to 1, got the number -1",
-                    }));
+  EXPECT_EQ(
+      errors,
+      (std::vector<std::string>{
+          "scenes/bad.json: /objects/0/components/0/_farClip: expects a number of at least 0.001, got the number -5",
+          "scenes/bad.json: /objects/0/components/0/_fieldOfView: expects a number from 1 to 179, got the number 0",
+          "scenes/bad.json: /objects/0/components/0/_nearClip: expects a number from 0.001 to 1, got the number -1",
+      }));
 
   errors.clear();
   EXPECT_FALSE(loader.LoadSceneText(R"({"objects": [{"name": "Eye", "components": [
       {"type": "Camera", "_fieldOfView": 179, "_nearClip": 0.5, "_farClip": 0.5}]}]})",
                                     "scenes/odd.json", errors));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("scenes/odd.json: /objects/0/components/0/_farClip: is 0.5, not beyond _nearClip 0.5", 0), 0u)
+  EXPECT_EQ(errors[0].rfind("scenes/odd.json: /objects/0/components/0/_farClip: is 0.5, not beyond _nearClip 0.5", 0),
+            0u)
       << errors[0];
 
   Engine engine;

@@ -12,8 +12,8 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 
 namespace rendertest {
 

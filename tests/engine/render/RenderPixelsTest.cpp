@@ -71,7 +71,8 @@ TEST_F(RedBoxScene, HiddenObjectsAndDisabledRenderersAreNotDrawnUntilShownAgain)
   } cases[] = {
       {"object hidden", [&](bool on) { box->object().SetActive(on); }},
       {"renderer disabled", [&](bool on) { box->SetEnabled(on); }},
-      {"parent hidden", [&](bool on) {
+      {"parent hidden",
+       [&](bool on) {
          box->transform().SetParent(&holder.transform(), true);
          holder.SetActive(on);
        }},
@@ -161,8 +162,9 @@ TEST_F(RedBoxScene, TransparentMeshesBlendFarthestFirstWhateverTheirCreationOrde
     std::vector<MeshRenderer*> made;
     for (int i = 0; i < 2; ++i) {
       const bool isNear = (i == 0) == nearFirst;
-      MeshRenderer& r = MakeMesh(isNear ? "Near" : "Far", MeshShape::Box, {2, 2, 0.1f},
-                                 {0, 0.5f, isNear ? -1.0f : 1.0f}, isNear ? Color(1, 0, 0, 0.5f) : Color(0, 0, 1, 0.5f));
+      MeshRenderer& r =
+          MakeMesh(isNear ? "Near" : "Far", MeshShape::Box, {2, 2, 0.1f}, {0, 0.5f, isNear ? -1.0f : 1.0f},
+                   isNear ? Color(1, 0, 0, 0.5f) : Color(0, 0, 1, 0.5f));
       r.SetEmission(1.0f);
       made.push_back(&r);
     }

@@ -20,7 +20,9 @@ class AnalyticsClientTest : public ::testing::Test {
     Log::SetEcho(false);
     dataDir = FreshDir("data");
     config = FreshDir("config") / "analytics.json";
-    WriteFile(config, R"({"enabled": true, "queueFile": "analytics/events.jsonl", "maxQueueBytes": 1048576, "platform": "test"})");
+    WriteFile(
+        config,
+        R"({"enabled": true, "queueFile": "analytics/events.jsonl", "maxQueueBytes": 1048576, "platform": "test"})");
   }
   fs::path Queue() const { return dataDir / "analytics" / "events.jsonl"; }
 

@@ -73,11 +73,11 @@ TEST_F(ButtonTest, APressThatStartsAndEndsOnTheRectRunsItsAction) {
     int runs;
   };
   const Case cases[] = {
-      {{270, 480}, {270, 480}, 1},   // on it
-      {{172, 432}, {368, 528}, 1},   // near opposite corners
-      {{100, 480}, {100, 480}, 0},   // beside it
-      {{270, 480}, {270, 700}, 0},   // slid off before letting go
-      {{270, 700}, {270, 480}, 0},   // slid on from outside
+      {{270, 480}, {270, 480}, 1},  // on it
+      {{172, 432}, {368, 528}, 1},  // near opposite corners
+      {{100, 480}, {100, 480}, 0},  // beside it
+      {{270, 480}, {270, 700}, 0},  // slid off before letting go
+      {{270, 700}, {270, 480}, 0},  // slid on from outside
   };
   for (const Case& c : cases) {
     counter.count = 0;

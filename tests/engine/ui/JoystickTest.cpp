@@ -49,12 +49,9 @@ TEST_F(JoystickTest, DirectionForFingerPositions) {
     Vec2 direction;
   };
   const Case cases[] = {
-      {"half way right", {40, 0}, {0.5f, 0}},
-      {"full up", {0, 80}, {0, 1}},
-      {"beyond the radius", {160, 0}, {1, 0}},
-      {"beyond, diagonal", {-300, -400}, {-0.6f, -0.8f}},
-      {"in the dead zone", {4, 4}, {0, 0}},
-      {"just out of it", {0, -9}, {0, -9.0f / 80}},
+      {"half way right", {40, 0}, {0.5f, 0}},  {"full up", {0, 80}, {0, 1}},
+      {"beyond the radius", {160, 0}, {1, 0}}, {"beyond, diagonal", {-300, -400}, {-0.6f, -0.8f}},
+      {"in the dead zone", {4, 4}, {0, 0}},    {"just out of it", {0, -9}, {0, -9.0f / 80}},
   };
   const Vec2 start(200, 200);
   for (const Case& c : cases) {

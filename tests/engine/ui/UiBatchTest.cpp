@@ -70,12 +70,8 @@ TEST(UiBatchTest, RunsBreakOnlyForASecondPictureOrAClipAndKeepTheOrderQuadsCameI
           batch.AddGlyph(rect, Vec2(10.0f), Vec2(60.0f), Vec2(0.0f), Vec2(0.1f), ~0u, 0u, 0.4f, 0.05f);
           added += 'T';
           break;
-        case Clip:
-          batch.PushClip(RectAt(0.0f));
-          break;
-        case Unclip:
-          batch.PopClip();
-          break;
+        case Clip: batch.PushClip(RectAt(0.0f)); break;
+        case Unclip: batch.PopClip(); break;
       }
     }
     EXPECT_EQ(Runs(batch, pictures), c.runs) << c.what;

@@ -36,8 +36,8 @@ TEST_F(UiLayoutTest, CanvasFitsTheReferenceInsideTheScreen) {
   };
   const Case cases[] = {
       {540, 960, 0.5f, {1080, 1920}},
-      {1080, 1080, 0.5625f, {1920, 1920}},   // wider than the reference: more room sideways
-      {1080, 2400, 1.0f, {1080, 2400}},      // taller: more room up and down
+      {1080, 1080, 0.5625f, {1920, 1920}},  // wider than the reference: more room sideways
+      {1080, 2400, 1.0f, {1080, 2400}},     // taller: more room up and down
   };
   for (const Case& c : cases) {
     engine.screen().width = c.w;
@@ -59,7 +59,15 @@ TEST_F(UiLayoutTest, AnchorsPivotSizePositionAndScalePlaceTheRect) {
       {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, 1, {220, 455}, {320, 505}},
       {"top-left with margin", {0, 1}, {0, 1}, {0, 1}, {200, 100}, {48, -48}, 1, {24, 886}, {124, 936}},
       {"stretched less margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-96, -96}, {0, 0}, 1, {24, 24}, {516, 936}},
-      {"scaled about a centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, 2, {170, 430}, {370, 530}},
+      {"scaled about a centre pivot",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {200, 100},
+       {0, 0},
+       2,
+       {170, 430},
+       {370, 530}},
       {"scaled about a bottom pivot", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {200, 100}, {0, 0}, 2, {170, 0}, {370, 100}},
       {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 300}, {0, 0}, 1, {0, 0}, {540, 150}},
   };

@@ -125,8 +125,8 @@ TEST_F(UiRenderTest, LaterSiblingsAndChildrenDrawOnTop) {
 TEST_F(UiRenderTest, PicturesAreDrawnTintedAndMissingOnesAsPlainColour) {
   UiSystem& ui = UiSystem::Get();
   // Top row red, green; bottom row blue, white.
-  ASSERT_TRUE(ui.pictures().Add("test/quad.png", 2, 2,
-                                {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
+  ASSERT_TRUE(
+      ui.pictures().Add("test/quad.png", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
   Image& image = Square(canvas, Color(1, 1, 1, 1));
   image.SetPicture({"test/quad.png"});
   Draw();
@@ -193,8 +193,8 @@ TEST_F(UiRenderTest, TextRendersInItsColourWithAnOutlineWhereItIsAligned) {
   text.SetAlignment(TextAlign::Left);
   text.SetVerticalAlignment(TextVerticalAlign::Top);
   Stats left = measure();
-  EXPECT_NEAR(left.min.x, 20.0f, 6.0f);     // the rect starts at x 20
-  EXPECT_LT(left.max.y, 555.0f);            // and ends at y 555
+  EXPECT_NEAR(left.min.x, 20.0f, 6.0f);  // the rect starts at x 20
+  EXPECT_LT(left.max.y, 555.0f);         // and ends at y 555
   EXPECT_GT(left.max.y, 535.0f);
   EXPECT_NEAR(left.white, centred.white, centred.white / 20);  // the same text, placed elsewhere
 

@@ -76,7 +76,8 @@ TEST_F(BattlePilotFight, WhenDownToItsLastHitPointsBacksOffEachRivalSwingAndPunc
   constexpr float kFist = 0.6f;
   constexpr int kLow = BattlePilot::kCarefulAt;
   MakeServices(kLow, 30, GS::FightingState, kFist);
-  MakeFight({.player = true, .x = -3, .mass = 2, .drag = 1.5f}, {.player = false, .x = 3, .armReach = kFist, .mass = 2, .drag = 1.5f});
+  MakeFight({.player = true, .x = -3, .mass = 2, .drag = 1.5f},
+            {.player = false, .x = 3, .armReach = kFist, .mass = 2, .drag = 1.5f});
   ASSERT_TRUE(player->IsBattle());
   Fight(12.0f);
   EXPECT_GE(rival->ArmIndexer(), 5) << "the rival swung all along";
@@ -97,22 +98,27 @@ class BattlePilotTrade : public BattlePilotFight, public ::testing::WithParamInt
 TEST_P(BattlePilotTrade, StandsAndTradesWhileItHasHitPointsToSpareAndStepsBackOnceLow) {
   const TradeCase& c = GetParam();
   MakeServices(c.hp, 30, GS::FightingState, 0.6f);
-  MakeFight({.player = true, .x = -3, .mass = 2, .drag = 1.5f}, {.player = false, .x = 3, .armReach = 0.6f, .mass = 2, .drag = 1.5f});
+  MakeFight({.player = true, .x = -3, .mass = 2, .drag = 1.5f},
+            {.player = false, .x = 3, .armReach = 0.6f, .mass = 2, .drag = 1.5f});
   Fight(3.0f);  // walked in
   // How near the bot stands while the rival's fist can land.
   float nearest = 1e9f;
   for (int i = 0; i < static_cast<int>(6.0f / kDt); ++i) {
     pilot.Fly(finger);
     Frames(1);
-    if (rival->CanAttack) nearest = std::min(nearest, rival->transform().position().x - player->transform().position().x);
+    if (rival->CanAttack)
+      nearest = std::min(nearest, rival->transform().position().x - player->transform().position().x);
   }
   const float touching = 1.0f;  // the two bodies' radii
-  if (c.backsOff) EXPECT_GT(nearest, touching + 0.3f) << "out of reach at every swing";
-  else EXPECT_LT(nearest, touching + 0.2f) << "at the rival's chest through a swing";
+  if (c.backsOff)
+    EXPECT_GT(nearest, touching + 0.3f) << "out of reach at every swing";
+  else
+    EXPECT_LT(nearest, touching + 0.2f) << "at the rival's chest through a swing";
 }
 
 INSTANTIATE_TEST_SUITE_P(HitPoints, BattlePilotTrade,
-                         ::testing::Values(TradeCase{"Plenty", 30, false}, TradeCase{"Low", BattlePilot::kCarefulAt, true}),
+                         ::testing::Values(TradeCase{"Plenty", 30, false},
+                                           TradeCase{"Low", BattlePilot::kCarefulAt, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

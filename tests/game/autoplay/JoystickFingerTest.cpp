@@ -59,7 +59,8 @@ TEST_F(JoystickFingerTest, PressesInTheStickAreaThenSlidesSoTheStickReadsTheWorl
     float yaw;
     Vec3 world;
   };
-  const Case cases[] = {{0, {0, 0, 1}}, {0, {1, 0, 0}}, {90, {1, 0, 0}}, {90, {0, 0, -1}}, {180, {0, 0, -1}}, {180, {0.6f, 0, 0.8f}}};
+  const Case cases[] = {{0, {0, 0, 1}},   {0, {1, 0, 0}},    {90, {1, 0, 0}},
+                        {90, {0, 0, -1}}, {180, {0, 0, -1}}, {180, {0.6f, 0, 0.8f}}};
   for (const Case& c : cases) {
     Aim(c.yaw);
     PushWorld(c.world);
@@ -88,7 +89,8 @@ TEST_F(JoystickFingerTest, ThePushLengthGoesThroughTheStickDeadZone) {
     float push;
     float reads;
   };
-  const Case cases[] = {{0.0f, 0.0f}, {0.05f, 0.0f}, {0.099f, 0.0f}, {0.2f, 0.2f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {3.0f, 1.0f}};
+  const Case cases[] = {{0.0f, 0.0f}, {0.05f, 0.0f}, {0.099f, 0.0f}, {0.2f, 0.2f},
+                        {0.5f, 0.5f}, {1.0f, 1.0f},  {3.0f, 1.0f}};
   finger.Push({0, 0});
   Frame();
   for (const Case& c : cases) {

@@ -90,8 +90,8 @@ TEST(LevelRunTest, AStickRunOfLevelTwoEndsInTheBuildingPhaseWithFivePartsInThePl
     ASSERT_EQ(engine.scene().name(), "level02");
     EXPECT_GT(heldFrames, 10);
     EXPECT_EQ(stickShown, heldFrames) << "the floating stick is drawn whenever a finger holds it";
-    ASSERT_TRUE(building()) << "still in phase " << GameController::PhaseName(static_cast<int>(
-                                   GameController::Require().CurrentGameState()))
+    ASSERT_TRUE(building()) << "still in phase "
+                            << GameController::PhaseName(static_cast<int>(GameController::Require().CurrentGameState()))
                             << " after " << frame << " frames, " << PlayerBaseParts() << " parts home";
     // The fifth delivery ends the run in the frame it lands: nothing more comes after it.
     EXPECT_EQ(PlayerBaseParts(), 5);

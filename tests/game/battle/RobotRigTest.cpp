@@ -49,7 +49,7 @@ TEST_F(RobotRigTest, PunchesAlternateArmsUnlessOneIsNamed) {
     const char* trigger;
     bool left, right;
   };
-  const Case cases[] = {{"Punch", true, false}, {"Punch", false, true}, {"PunchRight", false, true},
+  const Case cases[] = {{"Punch", true, false}, {"Punch", false, true},     {"PunchRight", false, true},
                         {"Punch", true, false}, {"PunchLeft", true, false}, {"Punch", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger);

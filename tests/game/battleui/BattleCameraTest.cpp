@@ -102,7 +102,8 @@ TEST_F(BattleUiTest, AnOpponentWithNoProfileIsAnnouncedWithADrawnOne) {
   EXPECT_FALSE(profileName->text().empty());
   const auto& names = profiles->NicknamesList();
   EXPECT_NE(std::find(names.begin(), names.end(), profileName->text()), names.end());
-  EXPECT_EQ(profilePortrait->picture().path.rfind("pictures/portraits/portrait0", 0), 0u) << profilePortrait->picture().path;
+  EXPECT_EQ(profilePortrait->picture().path.rfind("pictures/portraits/portrait0", 0), 0u)
+      << profilePortrait->picture().path;
 }
 
 TEST_F(BattleUiTest, TheFightCameraClosesFiveTimesTheFrameTimeOfTheGapAndSnapsFromAFifthOfASecond) {
@@ -117,7 +118,8 @@ TEST_F(BattleUiTest, TheFightCameraClosesFiveTimesTheFrameTimeOfTheGapAndSnapsFr
     float dt;
     float share;
   };
-  for (const Case c : {Case{1.0f / 60.0f, 5.0f / 60.0f}, Case{0.1f, 0.5f}, Case{0.19f, 0.95f}, Case{0.2f, 1.0f}, Case{0.5f, 1.0f}}) {
+  for (const Case c :
+       {Case{1.0f / 60.0f, 5.0f / 60.0f}, Case{0.1f, 0.5f}, Case{0.19f, 0.95f}, Case{0.2f, 1.0f}, Case{0.5f, 1.0f}}) {
     const Vec3 from = target + Vec3(4, -2, 6);
     camera->transform().SetPosition(from);
     engine.Frame(c.dt);

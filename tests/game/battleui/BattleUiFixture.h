@@ -131,7 +131,8 @@ class BattleUiTest : public ::testing::Test {
     SceneObject& canvas = s.CreateDormant("UI");
     canvas.AddComponent<Canvas>();
     hpPanel = &Rect("HpPanel", canvas, {1000, 200});
-    for (const char* bar : {"PlayerBar", "RivalBar"}) bars.push_back(&Rect(bar, *hpPanel, {400, 40}).AddComponent<Image>());
+    for (const char* bar : {"PlayerBar", "RivalBar"})
+      bars.push_back(&Rect(bar, *hpPanel, {400, 40}).AddComponent<Image>());
     SceneObject& ko = Rect("KO", canvas, {800, 400});
     ko.transform().SetLocalScale(Vec3(3.0f));
     koImage = &ko.AddComponent<Image>();

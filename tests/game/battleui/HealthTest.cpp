@@ -5,7 +5,8 @@ using game::BattleUIController;
 
 TEST(RivalBonus, IsHalfAgainTheLevelWithTiesToTheEvenNumber) {
   const int bonus[] = {0, 2, 3, 4, 6, 8, 9, 10, 12, 14};
-  for (int level = 0; level < 10; ++level) EXPECT_EQ(BattleUIController::RivalBonus(level), bonus[level]) << "level " << level;
+  for (int level = 0; level < 10; ++level)
+    EXPECT_EQ(BattleUIController::RivalBonus(level), bonus[level]) << "level " << level;
   EXPECT_EQ(BattleUIController::RivalBonus(15), 22) << "22.5 goes down to the even 22";
   EXPECT_EQ(BattleUIController::RivalBonus(17), 26) << "25.5 goes up to the even 26";
 }

@@ -72,7 +72,8 @@ class BoardTest : public PartsTest {
     battle->SetActive(false);
     std::vector<Ref<Behaviour>> cameras;
     for (int i = 0; i < 3; ++i)
-      cameras.emplace_back(engine.scene().CreateObject("CameraBehaviour" + std::to_string(i)).AddComponent<ConstructorCamera>());
+      cameras.emplace_back(
+          engine.scene().CreateObject("CameraBehaviour" + std::to_string(i)).AddComponent<ConstructorCamera>());
     SetField(*game, "_battleObjects", Ref<SceneObject>(battle));
     SetField(*game, "_joy", Ref<SceneObject>(&engine.scene().CreateObject("Joystick")));
     SetField(*game, "_cameraComponents", cameras);
@@ -126,8 +127,10 @@ class BoardTest : public PartsTest {
 
   // A loose part lying on the board, showing `variant`.
   Transform& LoosePart(KindOf kind, const Vec3& local, int variant = 0) {
-    const BoardPartTemplate& t = kind == KindOf::Head ? *headTemplate : kind == KindOf::Arm ? *armTemplate
-                                 : kind == KindOf::Leg ? *legTemplate : *plainTemplate;
+    const BoardPartTemplate& t = kind == KindOf::Head  ? *headTemplate
+                                 : kind == KindOf::Arm ? *armTemplate
+                                 : kind == KindOf::Leg ? *legTemplate
+                                                       : *plainTemplate;
     SceneObject& part = Instantiate(t, kBoardAt + local, Euler(-90, 180, 0), &board->transform());
     part.transform().GetChild(static_cast<std::size_t>(variant)).object().SetActive(true);
     return part.transform();

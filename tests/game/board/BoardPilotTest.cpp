@@ -38,29 +38,36 @@ TEST_P(BoardPilotTest, TheBotFillsEveryJointThroughThePointerAndTheBattleStarts)
   for (int j = 0; j < 5; ++j) EXPECT_EQ(Joint(j).childCount(), 1u) << "joint " << j;
   EXPECT_TRUE(BoardPilot::LooseParts(*board).empty());
   for (int j = 0; j < 5; ++j) {
-    const bool placedByBot = std::find(GetParam().filledJoints.begin(), GetParam().filledJoints.end(), j) ==
-                             GetParam().filledJoints.end();
+    const bool placedByBot =
+        std::find(GetParam().filledJoints.begin(), GetParam().filledJoints.end(), j) == GetParam().filledJoints.end();
     EXPECT_EQ(board->GetMemedParts()[static_cast<std::size_t>(j)].has_value(), placedByBot) << "joint " << j;
   }
   EXPECT_FALSE(Input::Get().pointer().pressed) << "no finger left on the screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, BoardPilotTest,
-    ::testing::Values(
-        // Pickup spheres overlapping as on a base's shelf: a press may take a neighbour.
-        Layout{"ATightRow",
-               {{KindOf::Head, {-1.0f, 0.5f, -1.5f}}, {KindOf::Arm, {-0.5f, 0.5f, -1.5f}}, {KindOf::Leg, {0.0f, 0.5f, -1.5f}},
-                {KindOf::Arm, {0.5f, 0.5f, -1.5f}}, {KindOf::Leg, {1.0f, 0.5f, -1.5f}}},
-               {}},
-        Layout{"ScatteredWithOneJointFilled",
-               {{KindOf::Leg, {2.0f, 0.5f, -3.0f}}, {KindOf::Leg, {-2.0f, 0.5f, -2.5f}}, {KindOf::Head, {0.3f, 0.5f, 2.5f}},
-                {KindOf::Arm, {-1.2f, 0.5f, -0.5f}}},
-               {2}},
-        Layout{"AllOfOneKind",
-               {{KindOf::Arm, {-2.0f, 0.5f, -1.5f}}, {KindOf::Arm, {-1.0f, 0.5f, -1.5f}}, {KindOf::Arm, {0.0f, 0.5f, -1.5f}},
-                {KindOf::Arm, {1.0f, 0.5f, -1.5f}}, {KindOf::Arm, {2.0f, 0.5f, -1.5f}}},
-               {}}),
-    [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, BoardPilotTest,
+                         ::testing::Values(
+                             // Pickup spheres overlapping as on a base's shelf: a press may take a neighbour.
+                             Layout{"ATightRow",
+                                    {{KindOf::Head, {-1.0f, 0.5f, -1.5f}},
+                                     {KindOf::Arm, {-0.5f, 0.5f, -1.5f}},
+                                     {KindOf::Leg, {0.0f, 0.5f, -1.5f}},
+                                     {KindOf::Arm, {0.5f, 0.5f, -1.5f}},
+                                     {KindOf::Leg, {1.0f, 0.5f, -1.5f}}},
+                                    {}},
+                             Layout{"ScatteredWithOneJointFilled",
+                                    {{KindOf::Leg, {2.0f, 0.5f, -3.0f}},
+                                     {KindOf::Leg, {-2.0f, 0.5f, -2.5f}},
+                                     {KindOf::Head, {0.3f, 0.5f, 2.5f}},
+                                     {KindOf::Arm, {-1.2f, 0.5f, -0.5f}}},
+                                    {2}},
+                             Layout{"AllOfOneKind",
+                                    {{KindOf::Arm, {-2.0f, 0.5f, -1.5f}},
+                                     {KindOf::Arm, {-1.0f, 0.5f, -1.5f}},
+                                     {KindOf::Arm, {0.0f, 0.5f, -1.5f}},
+                                     {KindOf::Arm, {1.0f, 0.5f, -1.5f}},
+                                     {KindOf::Arm, {2.0f, 0.5f, -1.5f}}},
+                                    {}}),
+                         [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -118,8 +118,10 @@ TEST_F(BoardTest, TheClosestJointIsTheNearestEmptyOneWithinAUnitAndTheEarlierOnA
   };
   for (const Case& c : cases) {
     Transform* got = board->ClosestJoint(kBoardAt + c.point);
-    if (c.joint) EXPECT_EQ(got, &Joint(*c.joint)) << c.why;
-    else EXPECT_EQ(got, nullptr) << c.why;
+    if (c.joint)
+      EXPECT_EQ(got, &Joint(*c.joint)) << c.why;
+    else
+      EXPECT_EQ(got, nullptr) << c.why;
   }
 }
 
@@ -144,9 +146,9 @@ TEST_F(BoardTest, TheLayoutRecordsTheKindActuallyPlacedOnAnyJointAndNothingForAP
     const BoardPartTemplate* prefab;  // null: nothing recorded
   };
   const Case cases[] = {
-      {KindOf::Arm, 2, 1, armTemplate.get()},   // an arm on a leg joint
-      {KindOf::Head, 0, 0, headTemplate.get()}, // a head on an arm joint
-      {KindOf::Leg, 4, 2, legTemplate.get()},   // a leg on the head joint
+      {KindOf::Arm, 2, 1, armTemplate.get()},    // an arm on a leg joint
+      {KindOf::Head, 0, 0, headTemplate.get()},  // a head on an arm joint
+      {KindOf::Leg, 4, 2, legTemplate.get()},    // a leg on the head joint
       {KindOf::None, 1, 0, nullptr},
   };
   for (const Case& c : cases) {

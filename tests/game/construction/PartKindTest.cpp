@@ -68,13 +68,13 @@ TEST_F(PartKindTest, OnTheBattleRobotOnlyAPartOnTheHeadJointOrALoosePartLosesIts
     bool spheresKept;
   };
   const Case cases[] = {
-      {KindOf::Head, 4, false}, {KindOf::Arm, 4, false}, {KindOf::Leg, 4, false},
-      {KindOf::Head, 0, true},  {KindOf::Head, 2, true}, {KindOf::Arm, 1, true},
-      {KindOf::Leg, 3, true},   {KindOf::Head, -1, false},
+      {KindOf::Head, 4, false}, {KindOf::Arm, 4, false}, {KindOf::Leg, 4, false}, {KindOf::Head, 0, true},
+      {KindOf::Head, 2, true},  {KindOf::Arm, 1, true},  {KindOf::Leg, 3, true},  {KindOf::Head, -1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " on joint " + std::to_string(c.joint));
-    Transform* socket = c.joint < 0 ? nullptr : &robot.transform().GetChild(static_cast<std::size_t>(c.joint)).GetChild(0);
+    Transform* socket =
+        c.joint < 0 ? nullptr : &robot.transform().GetChild(static_cast<std::size_t>(c.joint)).GetChild(0);
     SceneObject& part = MakePart(c.kind, Vec3(0.0f), socket);
     part.AddComponent<SphereCollider>();  // a second sphere: every one goes or stays together
     KindComponent(part).Init(1);
@@ -88,7 +88,8 @@ TEST_F(PartKindTest, OnTheBattleRobotOnlyAPartOnTheHeadJointOrALoosePartLosesIts
   }
   SceneObject& shelf = engine.scene().CreateObject("Shelf");
   SceneObject& stray = MakePart(KindOf::Arm, Vec3(0.0f), &shelf.transform());
-  EXPECT_THROW(KindComponent(stray).InitOnBattle(), std::logic_error) << "a parent without a robot has no head joint to test";
+  EXPECT_THROW(KindComponent(stray).InitOnBattle(), std::logic_error)
+      << "a parent without a robot has no head joint to test";
 }
 
 }  // namespace

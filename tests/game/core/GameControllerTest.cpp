@@ -93,8 +93,9 @@ class GameControllerTest : public ::testing::Test {
 
 TEST_F(GameControllerTest, OpeningCreatesOneRunnerPerFrameInOrderAndInitialisesEachBeforeItsFirstFrame) {
   engine.time().timeScale = 0.25f;
-  GameController& gc = MakeController({std::make_shared<RunnerTemplate>("Player"), std::make_shared<RunnerTemplate>("Rival1"),
-                                       std::make_shared<RunnerTemplate>("Rival2")});
+  GameController& gc =
+      MakeController({std::make_shared<RunnerTemplate>("Player"), std::make_shared<RunnerTemplate>("Rival1"),
+                      std::make_shared<RunnerTemplate>("Rival2")});
   EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f) << "creation sets normal speed";
   Frames(1);  // first activation: the routine waits one frame
   EXPECT_TRUE(gc.GameLoopMethods().empty());
@@ -155,8 +156,7 @@ TEST_F(GameControllerTest, PhaseActionsRunInOrderAndTheCounterStopsAtTheResults)
          EXPECT_TRUE(delayed[0]->activeSelf() && delayed[1]->activeSelf()) << "shown 4 s into the battle";
        }},
       {"4 EndGame", GS::FightingState, "BattleUIController", [&] { EXPECT_FALSE(joy->activeSelf()); }},
-      {"4 EndGame without a joystick", GS::FightingState, "BattleUIController", [] {},
-       [&] { engine.Destroy(*joy); }},
+      {"4 EndGame without a joystick", GS::FightingState, "BattleUIController", [] {}, [&] { engine.Destroy(*joy); }},
       {"5 ResultScreen", GS::Endgame, "LeaderboardController", [] {}},
   };
   for (const Step& step : steps) {

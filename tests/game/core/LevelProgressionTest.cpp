@@ -153,7 +153,8 @@ TEST_F(LevelProgressionTest, AStoredLevelBelowOneIsReportedAndItsFileKeptBeforeS
     StartLevel();
     EXPECT_EQ(Global(), 1);
     EXPECT_EQ(Current(), 1);
-    EXPECT_TRUE(log.ContainsSubstring("/GLOBAL_LEVEL: expects a level of 1 to 999999, got the number " + std::to_string(level)))
+    EXPECT_TRUE(
+        log.ContainsSubstring("/GLOBAL_LEVEL: expects a level of 1 to 999999, got the number " + std::to_string(level)))
         << level;
     EXPECT_EQ(nlohmann::json::parse(std::ifstream(dir / "progress.json.corrupt")),
               (nlohmann::json{{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", 9}}));

@@ -29,7 +29,8 @@ const std::string kRingEntry = R"("ring": {"children": [{
           "objects": {"ground": {"components": [{"type": "MeshRenderer", "_color": "#6F7FB0"}]}}
         }]},
 )";
-const std::string kRingGround = R"("objects": {"ground": {"components": [{"type": "MeshRenderer", "_color": "#6F7FB0"}]}})";
+const std::string kRingGround =
+    R"("objects": {"ground": {"components": [{"type": "MeshRenderer", "_color": "#6F7FB0"}]}})";
 const std::string kBoardMat = R"("objects": {"mat": {"components": [{"type": "MeshRenderer", "_color": "#9B51E0"}]}})";
 const std::string kRingDress = kScene + ": /objects/0/objects/ring/children/0";
 const std::string kBoardDress = kScene + ": /objects/0/objects/base0~1board/children/0";
@@ -39,7 +40,8 @@ std::string WithChild(const std::string& objects, const std::string& child) {
 }
 std::string Prop(const char* name, const char* position, const char* size = "[1, 1, 1]") {
   return std::string(R"({"name": ")") + name + R"(", "transform": {"position": )" + position +
-         R"(}, "components": [{"type": "MeshRenderer", "_shape": "Box", "_size": )" + size + R"(, "_color": "#D9A05B"}]})";
+         R"(}, "components": [{"type": "MeshRenderer", "_shape": "Box", "_size": )" + size +
+         R"(, "_color": "#D9A05B"}]})";
 }
 
 using DressCase = LoadCase;
@@ -55,39 +57,58 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DressRulesTest,
     ::testing::Values(
         DressCase{"TheShippedLevel", kScene, {}, {}},
-        DressCase{"APropJustOffTheRingFloor", kScene,
-                  {{kScene, kRingGround, WithChild(kRingGround, Prop("Crate", "[8.6, 0.5, 0]"))}}, {}},
-        DressCase{"TheRingUndressed", kScene, {{kScene, kRingEntry, ""}},
-                  {kScene + ": /objects/0/components/0/_battleObjects: the ring is not dressed"}},
-        DressCase{"TheBoardDressOnTheRing", kScene,
-                  {{kScene, R"("base0/board": {"children": [{)", R"("ring/ground": {"children": [{)"}}, 
-                  {kScene + ": /objects/0/components/0/_battleObjects: the ring holds 2 dresses below the battle object",
-                   kScene + ": /objects/0: ConstructorManager (from templates/base_player.json: /components/3): the board is not dressed"}},
-        DressCase{"AnUndressedScratchLevel", "scenes/scratch.json",
-                  {{"scenes/scratch.json", "", BrokenCopy::ShippedText(kScene)},
-                   {"scenes/scratch.json", kRingEntry, ""}},
+        DressCase{"APropJustOffTheRingFloor",
+                  kScene,
+                  {{kScene, kRingGround, WithChild(kRingGround, Prop("Crate", "[8.6, 0.5, 0]"))}},
                   {}},
-        DressCase{"APropOnTheRingFloor", kScene,
+        DressCase{"TheRingUndressed",
+                  kScene,
+                  {{kScene, kRingEntry, ""}},
+                  {kScene + ": /objects/0/components/0/_battleObjects: the ring is not dressed"}},
+        DressCase{
+            "TheBoardDressOnTheRing",
+            kScene,
+            {{kScene, R"("base0/board": {"children": [{)", R"("ring/ground": {"children": [{)"}},
+            {kScene + ": /objects/0/components/0/_battleObjects: the ring holds 2 dresses below the battle object",
+             kScene + ": /objects/0: ConstructorManager (from templates/base_player.json: /components/3): the board is "
+                      "not dressed"}},
+        DressCase{
+            "AnUndressedScratchLevel",
+            "scenes/scratch.json",
+            {{"scenes/scratch.json", "", BrokenCopy::ShippedText(kScene)}, {"scenes/scratch.json", kRingEntry, ""}},
+            {}},
+        DressCase{"APropOnTheRingFloor",
+                  kScene,
                   {{kScene, kRingGround, WithChild(kRingGround, Prop("Crate", "[2, 0.5, 1]"))}},
-                  {kRingDress + "/children/0/components/0: 'Crate' (x 1.5 to 2.5, z 200.5 to 201.5) stands on or over 'Floor'"}},
-        DressCase{"APropOverTheRing", kScene,
+                  {kRingDress +
+                   "/children/0/components/0: 'Crate' (x 1.5 to 2.5, z 200.5 to 201.5) stands on or over 'Floor'"}},
+        DressCase{"APropOverTheRing",
+                  kScene,
                   {{kScene, kRingGround, WithChild(kRingGround, Prop("Banner", "[0, 3.6, 0]", "[6, 0.6, 0.1]"))}},
-                  {kRingDress + "/children/0/components/0: 'Banner' (x -3 to 3, z 199.95 to 200.05) stands on or over 'Floor'"}},
-        DressCase{"APropOnTheBoard", kScene,
-                  {{kScene, kBoardMat, WithChild(kBoardMat, Prop("Crate", "[1, 0.5, 0]", "[0.8, 0.8, 0.8]"))}},
-                  {kBoardDress + "/children/0/components/0: 'Crate' (x 0.6 to 1.4, z -10.9 to -10.1) stands on or over 'DragSurface'"}},
-        DressCase{"APropThatCollides", kScene,
-                  {{kScene, kRingGround,
-                    WithChild(kRingGround, R"({"name": "Bumper", "transform": {"position": [12, 0, 0]},
+                  {kRingDress +
+                   "/children/0/components/0: 'Banner' (x -3 to 3, z 199.95 to 200.05) stands on or over 'Floor'"}},
+        DressCase{
+            "APropOnTheBoard",
+            kScene,
+            {{kScene, kBoardMat, WithChild(kBoardMat, Prop("Crate", "[1, 0.5, 0]", "[0.8, 0.8, 0.8]"))}},
+            {kBoardDress +
+             "/children/0/components/0: 'Crate' (x 0.6 to 1.4, z -10.9 to -10.1) stands on or over 'DragSurface'"}},
+        DressCase{
+            "APropThatCollides",
+            kScene,
+            {{kScene, kRingGround, WithChild(kRingGround, R"({"name": "Bumper", "transform": {"position": [12, 0, 0]},
                                              "components": [{"type": "BoxCollider", "_size": [1, 1, 1]}]})")}},
-                  {kRingDress + "/children/0/components/0: a BoxCollider on 'Bumper' in a dress collides"}},
-        DressCase{"KeepingClearOfAFloorWithoutABox", kScene,
+            {kRingDress + "/children/0/components/0: a BoxCollider on 'Bumper' in a dress collides"}},
+        DressCase{"KeepingClearOfAFloorWithoutABox",
+                  kScene,
                   {{kScene, R"("_keepClear": "run/ring/floor")", R"("_keepClear": "run/ring/skirt")"}},
                   {kRingDress + "/components/0/_keepClear: names 'Skirt', which has no BoxCollider"}},
-        DressCase{"NothingToKeepClear", kScene,
+        DressCase{"NothingToKeepClear",
+                  kScene,
                   {{kScene, R"("_keepClear": "run/ring/floor")", R"("_keepClear": null)"}},
                   {kRingDress + "/components/0/_keepClear: required, empty"}},
-        DressCase{"TheBackdropHidden", kScene,
+        DressCase{"TheBackdropHidden",
+                  kScene,
                   {{kScene, kRingGround, R"("objects": {"backdrop": {"active": false}})"}},
                   {kRingDress + "/components/0/_backdrop: 'Backdrop' shows nothing"}}),
     [](const ::testing::TestParamInfo<DressCase>& info) { return std::string(info.param.name); });
@@ -131,8 +152,10 @@ TEST(DressLooksTest, EveryLevelDressesItsRingAndBoardItsOwnWay) {
     const std::string ringLook = ring->object().name() + " floor " + ColourOf(*battle, "Floor") + " skirt " +
                                  ColourOf(*battle, "Skirt") + " ground " + ColourOf(ring->object(), "Ground");
     const std::string boardLook = board->object().name() + " mat " + ColourOf(board->object(), "Mat");
-    EXPECT_TRUE(rings.insert(ringLook).second) << "level " << level << " dresses its ring as another does: " << ringLook;
-    EXPECT_TRUE(boards.insert(boardLook).second) << "level " << level << " dresses its board as another does: " << boardLook;
+    EXPECT_TRUE(rings.insert(ringLook).second)
+        << "level " << level << " dresses its ring as another does: " << ringLook;
+    EXPECT_TRUE(boards.insert(boardLook).second)
+        << "level " << level << " dresses its board as another does: " << boardLook;
   }
 }
 

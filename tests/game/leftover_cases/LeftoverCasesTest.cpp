@@ -9,9 +9,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/JsonFile.h"
-#include "game/core/GameController.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
+#include "game/core/GameController.h"
 #include "tests/common/PlayToEnd.h"
 
 using namespace brokencopy;
@@ -33,7 +33,8 @@ Edit Repeated(const std::string& file, const std::string& pointer, int times) {
   return {file, "", doc.dump()};
 }
 
-const std::string kRival = R"({"template": "templates/robot_rival.json", "id": "rivalRobot", "transform": {"position": [3, 2.03, 0]}})";
+const std::string kRival =
+    R"({"template": "templates/robot_rival.json", "id": "rivalRobot", "transform": {"position": [3, 2.03, 0]}})";
 Edit Rival(const std::string& transform) {
   return {kLevel, kRival, R"({"template": "templates/robot_rival.json", "id": "rivalRobot")" + transform + "}"};
 }
@@ -53,37 +54,70 @@ TEST_P(LeftoverCasesTest, IsRefusedWithFileAndPathOrPlaysToItsEnd) {
 }
 
 const LeftoverCase kCases[] = {
-        // Lists copied ten thousand times: children of one object, then objects of a whole file.
-        LeftoverCase{"TenThousandRingDresses", {Repeated(kLevel8, "/objects/0/objects/ring/children", 10000)}, kLevel8, 8,
-                     kLevel8 + ": /objects/0/objects/ring/children: holds 10000 children, an object takes at most 256"},
-        LeftoverCase{"TenThousandPlayerModels", {Repeated(kPlayer, "/children", 10000)}, kLevel2, 2,
-                     kPlayer + ": /children: holds 10000 children, an object takes at most 256"},
-        LeftoverCase{"RingDressesPastTheObjectLimit", {Repeated(kLevel8, "/objects/0/objects/ring/children", 250)}, kLevel8, 8,
-                     kLevel8 + ": /objects/0/objects/ring/children/15: here the file passes 2048 objects"},
-        LeftoverCase{"PlayerModelsPastTheObjectLimit", {Repeated(kPlayer, "/children", 250)}, kLevel2, 2,
-                     kPlayer + ": /children/102: here the file passes 2048 objects"},
-        // Where the rival stands when the fight starts.
-        LeftoverCase{"TheRivalAtTheBattlesOrigin", {Rival("")}, kLevel2, 2,
-                     kRivalAt2 + "the rival's robot (at x 0, y 0, z 200) stands 0 above the ring's floor"},
-        LeftoverCase{"TheRivalSetIntoTheFloor", {Rival(R"(, "transform": {"position": [3, 0.3, 0]})")}, kLevel2, 2,
-                     kRivalAt2 + "the rival's robot (at x 3, y 0.3, z 200) stands 0.3 above the ring's floor"},
-        LeftoverCase{"TheRivalOffTheRing", {Rival(R"(, "transform": {"position": [9, 2.03, 0]})")}, kLevel2, 2,
-                     kRivalAt2 + "the rival's robot (at x 9, y 2.03, z 200) stands over no floor of the ring"},
-        LeftoverCase{"TheRivalOffThePlayersLine", {Rival(R"(, "transform": {"position": [3, 2.03, 2]})")}, kLevel2, 2,
-                     kRivalAt2 + "the robots stand 2 apart across the ring"},
-        LeftoverCase{"TheRivalInsideThePlayer", {Rival(R"(, "transform": {"position": [-2.5, 2.03, 0]})")}, kLevel2, 2,
-                     kRivalAt2 + "the robots stand 0.5 apart along the ring"},
-        LeftoverCase{"TheRivalTurnedAcrossTheRing", {Rival(R"(, "transform": {"position": [3, 2.03, 0], "rotation": [0, 90, 0]})")},
-                     kLevel2, 2, kRivalAt2 + "the rival's robot is turned 90 degrees off the ring's length"},
-        // Placements at the edges of what the fight starts from.
-        LeftoverCase{"TheRivalAtTheRingsEnd", {Rival(R"(, "transform": {"position": [7.5, 2.03, 0]})")}, kLevel2, 2, ""},
-        LeftoverCase{"TheRivalTurnedRound", {Rival(R"(, "transform": {"position": [3, 2.03, 0], "rotation": [0, 180, 0]})")},
-                     kLevel2, 2, ""},
-        LeftoverCase{"TheRivalDroppedIn", {Rival(R"(, "transform": {"position": [3, 20, 0]})")}, kLevel2, 2, ""},
-        LeftoverCase{"TheRivalJustClearOfThePlayer", {Rival(R"(, "transform": {"position": [-1, 0.5, 0]})")}, kLevel2, 2, ""}};
+    // Lists copied ten thousand times: children of one object, then objects of a whole file.
+    LeftoverCase{"TenThousandRingDresses",
+                 {Repeated(kLevel8, "/objects/0/objects/ring/children", 10000)},
+                 kLevel8,
+                 8,
+                 kLevel8 + ": /objects/0/objects/ring/children: holds 10000 children, an object takes at most 256"},
+    LeftoverCase{"TenThousandPlayerModels",
+                 {Repeated(kPlayer, "/children", 10000)},
+                 kLevel2,
+                 2,
+                 kPlayer + ": /children: holds 10000 children, an object takes at most 256"},
+    LeftoverCase{"RingDressesPastTheObjectLimit",
+                 {Repeated(kLevel8, "/objects/0/objects/ring/children", 250)},
+                 kLevel8,
+                 8,
+                 kLevel8 + ": /objects/0/objects/ring/children/15: here the file passes 2048 objects"},
+    LeftoverCase{"PlayerModelsPastTheObjectLimit",
+                 {Repeated(kPlayer, "/children", 250)},
+                 kLevel2,
+                 2,
+                 kPlayer + ": /children/102: here the file passes 2048 objects"},
+    // Where the rival stands when the fight starts.
+    LeftoverCase{"TheRivalAtTheBattlesOrigin",
+                 {Rival("")},
+                 kLevel2,
+                 2,
+                 kRivalAt2 + "the rival's robot (at x 0, y 0, z 200) stands 0 above the ring's floor"},
+    LeftoverCase{"TheRivalSetIntoTheFloor",
+                 {Rival(R"(, "transform": {"position": [3, 0.3, 0]})")},
+                 kLevel2,
+                 2,
+                 kRivalAt2 + "the rival's robot (at x 3, y 0.3, z 200) stands 0.3 above the ring's floor"},
+    LeftoverCase{"TheRivalOffTheRing",
+                 {Rival(R"(, "transform": {"position": [9, 2.03, 0]})")},
+                 kLevel2,
+                 2,
+                 kRivalAt2 + "the rival's robot (at x 9, y 2.03, z 200) stands over no floor of the ring"},
+    LeftoverCase{"TheRivalOffThePlayersLine",
+                 {Rival(R"(, "transform": {"position": [3, 2.03, 2]})")},
+                 kLevel2,
+                 2,
+                 kRivalAt2 + "the robots stand 2 apart across the ring"},
+    LeftoverCase{"TheRivalInsideThePlayer",
+                 {Rival(R"(, "transform": {"position": [-2.5, 2.03, 0]})")},
+                 kLevel2,
+                 2,
+                 kRivalAt2 + "the robots stand 0.5 apart along the ring"},
+    LeftoverCase{"TheRivalTurnedAcrossTheRing",
+                 {Rival(R"(, "transform": {"position": [3, 2.03, 0], "rotation": [0, 90, 0]})")},
+                 kLevel2,
+                 2,
+                 kRivalAt2 + "the rival's robot is turned 90 degrees off the ring's length"},
+    // Placements at the edges of what the fight starts from.
+    LeftoverCase{"TheRivalAtTheRingsEnd", {Rival(R"(, "transform": {"position": [7.5, 2.03, 0]})")}, kLevel2, 2, ""},
+    LeftoverCase{"TheRivalTurnedRound",
+                 {Rival(R"(, "transform": {"position": [3, 2.03, 0], "rotation": [0, 180, 0]})")},
+                 kLevel2,
+                 2,
+                 ""},
+    LeftoverCase{"TheRivalDroppedIn", {Rival(R"(, "transform": {"position": [3, 20, 0]})")}, kLevel2, 2, ""},
+    LeftoverCase{
+        "TheRivalJustClearOfThePlayer", {Rival(R"(, "transform": {"position": [-1, 0.5, 0]})")}, kLevel2, 2, ""}};
 
-INSTANTIATE_TEST_SUITE_P(Cases, LeftoverCasesTest, ::testing::ValuesIn(kCases),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, LeftoverCasesTest, ::testing::ValuesIn(kCases), CaseName);
 
 // --validate refuses these buttons (and a load refuses one of no size); the bot must not get
 // past them either, or a level it "finishes" proves nothing a player could do.
@@ -103,7 +137,8 @@ TEST(ResultsBot, TapsOnlyAContinueButtonAFingerCanPress) {
     const Played played = PlayToEnd(copy.root(), 2, 60 * 60 * 2);
     EXPECT_FALSE(played.ended) << "the bot pressed a Continue button with " << c.name;
     EXPECT_EQ(played.loadError, "") << c.name;
-    EXPECT_EQ(played.phase, game::GameController::PhaseName(static_cast<int>(game::GameController::GameState::Endgame) + 1))
+    EXPECT_EQ(played.phase,
+              game::GameController::PhaseName(static_cast<int>(game::GameController::GameState::Endgame) + 1))
         << c.name;
   }
 }

@@ -32,7 +32,8 @@ struct Advance {
 
 Advance HoldTheStick(bool right) {
   Log::SetEcho(false);
-  const fs::path dir = fs::temp_directory_path() / ("sr-battle-stick-" + std::to_string(right) + "-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("sr-battle-stick-" + std::to_string(right) + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   SetAssetsRoot(SR_SOURCE_ASSETS);
   SetDataDirectory(dir);

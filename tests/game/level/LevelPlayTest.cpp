@@ -44,7 +44,8 @@ struct Outcome {
 // results' button, and reports what the button loaded.
 Outcome PlayLevelTwo(int storedLevel, const char* name) {
   Log::SetEcho(false);
-  const fs::path dir = fs::temp_directory_path() / (std::string("sr-level-play-") + name + "-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / (std::string("sr-level-play-") + name + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   SetAssetsRoot(SR_SOURCE_ASSETS);
   SetDataDirectory(dir);
@@ -62,7 +63,8 @@ Outcome PlayLevelTwo(int storedLevel, const char* name) {
     int frame = 0;
     for (; frame < kFrameBudget && Phase() != kResults; ++frame) engine.Frame(kFrame);
     EXPECT_EQ(engine.scene().name(), "level02");
-    EXPECT_EQ(Phase(), kResults) << "still in " << GameController::PhaseName(Phase()) << " after " << frame << " frames";
+    EXPECT_EQ(Phase(), kResults) << "still in " << GameController::PhaseName(Phase()) << " after " << frame
+                                 << " frames";
     if (Phase() != kResults) return out;
     out.won = BattleUIController::Require().IsWin();
     // The button loads a scene; the new level's controller starts at the first phase.

@@ -46,7 +46,8 @@ class StoredLevelLimitsTest : public ::testing::Test {
   LevelManager& StartLevelOver(const std::string& global, int current) {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "progress.json") << "{\"GLOBAL_LEVEL\": " << global << ", \"CURRENT_LEVEL\": " << current << "}";
+    std::ofstream(dir / "progress.json") << "{\"GLOBAL_LEVEL\": " << global << ", \"CURRENT_LEVEL\": " << current
+                                         << "}";
     SetDataDirectory(std::nullopt);
     SetDataDirectory(dir);
     engine.SetScene(std::make_unique<Scene>("level"));
@@ -66,10 +67,10 @@ TEST_F(StoredLevelLimitsTest, StoredLevelsAtTheLimitsReadWinAndLoseWithinTheRang
   struct Case {
     const char* what;
     const char* stored;  // as progress.json holds it
-    int reads;            // GLOBAL_LEVEL once the level's set-up ran
-    int winStores;        // GLOBAL_LEVEL after a win (CURRENT_LEVEL 7 goes to 8)
-    int rivalHitPoints;   // the shipped rival of 10 grown at that level
-    const char* told;     // what the set-up says about the stored value, if anything
+    int reads;           // GLOBAL_LEVEL once the level's set-up ran
+    int winStores;       // GLOBAL_LEVEL after a win (CURRENT_LEVEL 7 goes to 8)
+    int rivalHitPoints;  // the shipped rival of 10 grown at that level
+    const char* told;    // what the set-up says about the stored value, if anything
   };
   const Case cases[] = {
       {"the first level", "1", 1, 2, 12, nullptr},
@@ -88,8 +89,10 @@ TEST_F(StoredLevelLimitsTest, StoredLevelsAtTheLimitsReadWinAndLoseWithinTheRang
     LevelManager& lm = StartLevelOver(c.stored, 7);
     EXPECT_EQ(Global(), c.reads);
     EXPECT_EQ(LevelManager::PlayedLevel(), c.reads);
-    if (c.told) EXPECT_TRUE(log.ContainsSubstring(c.told)) << c.told;
-    else EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+    if (c.told)
+      EXPECT_TRUE(log.ContainsSubstring(c.told)) << c.told;
+    else
+      EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
     EXPECT_EQ(BattleUIController::RivalHitPoints(kShippedRivalBase, LevelManager::PlayedLevel()), c.rivalHitPoints);
     const int currentRead = Current();
 
@@ -150,8 +153,8 @@ TEST(RivalGrowthTest, KeepsTheShippedBonusAndSaturatesAtTheCap) {
     int base, level, hitPoints;
   };
   const Case cases[] = {
-      {10, 0, 10},     {10, 3, 14},        {10, 5, 18},          {11, 658, 998},   {11, 659, 999},
-      {11, 660, 999},  {10, kTop, 999},    {99, INT_MAX, 999},   {1, INT_MIN, 1},  {1, 1431655765, 999},
+      {10, 0, 10},    {10, 3, 14},     {10, 5, 18},        {11, 658, 998},  {11, 659, 999},
+      {11, 660, 999}, {10, kTop, 999}, {99, INT_MAX, 999}, {1, INT_MIN, 1}, {1, 1431655765, 999},
   };
   for (const Case& c : cases)
     EXPECT_EQ(BattleUIController::RivalHitPoints(c.base, c.level), c.hitPoints) << c.base << " at level " << c.level;

@@ -131,10 +131,13 @@ TEST_F(PauseTest, MidRunNothingMovesForThreeHundredFramesAndPlayGoesOnAfterResum
   Autoplay::Begin(*engine);
   ASSERT_TRUE(engine->LoadScene(2));
   // Well into the run: runners, cars and parts under way.
-  auto phase = [] { return GameController::PhaseName(static_cast<int>(GameController::Instance()->CurrentGameState())); };
+  auto phase = [] {
+    return GameController::PhaseName(static_cast<int>(GameController::Instance()->CurrentGameState()));
+  };
   for (int i = 0; i < 2000 && phase() != "RunningState"; ++i) Frames(1);
   Frames(120);
-  ASSERT_EQ(GameController::PhaseName(static_cast<int>(GameController::Instance()->CurrentGameState())), "RunningState");
+  ASSERT_EQ(GameController::PhaseName(static_cast<int>(GameController::Instance()->CurrentGameState())),
+            "RunningState");
 
   PressKey(Key::Escape);
   Frames(1);  // the frame that reads the key still runs in full
@@ -147,14 +150,16 @@ TEST_F(PauseTest, MidRunNothingMovesForThreeHundredFramesAndPlayGoesOnAfterResum
   ExpectSame(before, Capture(*engine));
 
   PressKey(Key::Back);  // the phone's Back closes it as Escape does
-  Frames(61);  // the frame that reads the key is still a paused one
+  Frames(61);           // the frame that reads the key is still a paused one
   EXPECT_FALSE(engine->paused());
   EXPECT_FALSE(menu->isOpen());
   EXPECT_EQ(engine->time().frameCount, before.time.frameCount + 60);
   const Still after = Capture(*engine);
   int moved = 0;
-  for (std::size_t i = 0; i < after.positions.size() && i < before.positions.size(); ++i) moved += after.positions[i] != before.positions[i];
-  EXPECT_GT(moved, 0) << "the run did not go on (" << after.positions.size() << " objects, " << before.positions.size() << " before)";
+  for (std::size_t i = 0; i < after.positions.size() && i < before.positions.size(); ++i)
+    moved += after.positions[i] != before.positions[i];
+  EXPECT_GT(moved, 0) << "the run did not go on (" << after.positions.size() << " objects, " << before.positions.size()
+                      << " before)";
 }
 
 TEST_F(PauseTest, PausedOnlyTheMenuTakesTapsItsSoundSwitchIsStoredAndResumeReturns) {
@@ -206,7 +211,9 @@ TEST_F(PauseTest, ALostFocusOpensThePauseMenuAtTheFirstFrameBack) {
 TEST_F(PauseTest, OnTheResultsTheSoundButtonCoversNeitherTheListNorItsButton) {
   Autoplay& bot = Autoplay::Begin(*engine);
   ASSERT_TRUE(engine->LoadScene(2));
-  auto phase = [] { return GameController::PhaseName(static_cast<int>(GameController::Instance()->CurrentGameState())); };
+  auto phase = [] {
+    return GameController::PhaseName(static_cast<int>(GameController::Instance()->CurrentGameState()));
+  };
   for (int i = 0; i < 20000 && phase() != "Results"; ++i) Frames(1);
   ASSERT_EQ(phase(), "Results");
   bot.SetEnabled(false);  // it would press on to the next level
@@ -228,7 +235,8 @@ TEST_F(PauseTest, OnTheResultsTheSoundButtonCoversNeitherTheListNorItsButton) {
   };
   const Transform* sound = nullptr;
   for (Button* b : FindAll<Button>())
-    if (b->object().name() == "SoundButton" && b->transform().parent() && b->transform().parent()->object().name() == "Pause")
+    if (b->object().name() == "SoundButton" && b->transform().parent() &&
+        b->transform().parent()->object().name() == "Pause")
       sound = &b->transform();
   ASSERT_NE(sound, nullptr);
   const std::vector<ScrollContainer*> lists = FindAll<ScrollContainer>();

@@ -56,9 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         HudCase{"TheSoundButtonOnTheLevelLabel",
                 {{kPause, "48,\n          -278,", "48,\n          -180,"}},
                 {"at 540x960 the HUD's 'LevelLabel' and 'SoundButton' cover each other"}},
-        HudCase{"TheRivalsBarPastTheRightEdge",
-                {{kLevel, R"("transform": {"position": [-48, -48, 0]},)", R"("transform": {"position": [400, -48, 0]},)"}},
-                {"at 540x960 the HUD's 'Team1Bar' reaches past the screen's edge"}},
+        HudCase{
+            "TheRivalsBarPastTheRightEdge",
+            {{kLevel, R"("transform": {"position": [-48, -48, 0]},)", R"("transform": {"position": [400, -48, 0]},)"}},
+            {"at 540x960 the HUD's 'Team1Bar' reaches past the screen's edge"}},
         HudCase{"TagsAllOverTheScreen",
                 {{kLevel, R"("transform": {"position": [0, -207, 0]},)", R"("transform": {"position": [0, 0, 0]},)"},
                  {kLevel, R"("_size": [-96, -510]})", R"("_size": [0, 0]})"}},

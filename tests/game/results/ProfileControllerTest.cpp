@@ -80,7 +80,9 @@ class ProfileTest : public ::testing::Test {
     fs::remove_all(assets);
   }
 
-  void Nicknames(const std::string& text) { std::ofstream(assets / "resources" / "NickNames.txt", std::ios::binary) << text; }
+  void Nicknames(const std::string& text) {
+    std::ofstream(assets / "resources" / "NickNames.txt", std::ios::binary) << text;
+  }
   static std::vector<Picture> Portraits(int n) {
     std::vector<Picture> p;
     for (int i = 0; i < n; ++i) p.push_back({"pictures/portraits/p" + std::to_string(i) + ".png"});
@@ -105,7 +107,9 @@ class ProfileTest : public ::testing::Test {
     return o.transform();
   }
   // What a tag shows: its portrait (third shown image) and its nickname.
-  static Picture TagPortrait(const Transform& tag) { return tag.Find("Face")->object().GetComponent<Image>()->picture(); }
+  static Picture TagPortrait(const Transform& tag) {
+    return tag.Find("Face")->object().GetComponent<Image>()->picture();
+  }
   static std::string TagName(const Transform& tag) { return tag.Find("Name")->object().GetComponent<Text>()->text(); }
   static Vec2 TagPivot(const Transform& tag) { return UiRect::LayoutOf(tag)->ToScreen(Vec2(0.0f)); }
   void Frames(int n) {
@@ -153,7 +157,8 @@ TEST(UniqueDraws, GiveEveryIndexOnceThenRepeatInsteadOfDrawingForever) {
       for (int i = 0; i < count; ++i) taken.push_back(ProfileController::DrawUnique(count, taken));
       std::vector<int> sorted = taken;
       std::sort(sorted.begin(), sorted.end());
-      for (int i = 0; i < count; ++i) ASSERT_EQ(sorted[static_cast<std::size_t>(i)], i) << "count " << count << " seed " << seed;
+      for (int i = 0; i < count; ++i)
+        ASSERT_EQ(sorted[static_cast<std::size_t>(i)], i) << "count " << count << " seed " << seed;
       for (int extra = 0; extra < 3; ++extra) {
         const int again = ProfileController::DrawUnique(count, taken);
         EXPECT_GE(again, 0);
@@ -232,7 +237,8 @@ TEST_F(ProfileTest, MoreRivalsThanEntriesShareThemAndAnEmptyPoolIsReportedNotWai
       EXPECT_NE(TagName(*hud[0]), TagName(*hud[1]));
     }
     const bool emptyPool = pool.empty() || nicknames.empty();
-    EXPECT_EQ(std::any_of(log.lines().begin(), log.lines().end(), [](const LogLine& l) { return l.level == LogLevel::Error; }),
+    EXPECT_EQ(std::any_of(log.lines().begin(), log.lines().end(),
+                          [](const LogLine& l) { return l.level == LogLevel::Error; }),
               emptyPool);
     for (const auto& tag : hud) Destroy(tag->object());
     Destroy(profiles.object());

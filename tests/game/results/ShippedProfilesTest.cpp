@@ -49,6 +49,7 @@ TEST(ShippedProfiles, TwelvePortraitsDifferEvenShrunkToSixtyFourPixels) {
     for (std::size_t b = a + 1; b < thumbs.size(); ++b) {
       float diff = 0.0f;
       for (std::size_t k = 0; k < thumbs[a].size(); ++k) diff += std::abs(thumbs[a][k] - thumbs[b][k]);
-      EXPECT_GT(diff / static_cast<float>(thumbs[a].size()), 0.05f) << "portraits " << a + 1 << " and " << b + 1 << " look alike";
+      EXPECT_GT(diff / static_cast<float>(thumbs[a].size()), 0.05f)
+          << "portraits " << a + 1 << " and " << b + 1 << " look alike";
     }
 }

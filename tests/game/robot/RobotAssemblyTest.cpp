@@ -46,8 +46,10 @@ TEST_F(RobotAssembly, OnePartAFrameFromTheBoardsLayoutThenTheArmPoseOnTheSixth) 
   EXPECT_NE(PartOn(robot, 3)->object().GetComponent<ArmComponent>(), nullptr);
 
   Frames(1);
-  EXPECT_TRUE(SameRotation(PartOn(robot, 0)->localRotation(), Euler(0, 90, -180))) << "the leg on arm joint 0 takes the arm pose";
-  EXPECT_TRUE(SameRotation(PartOn(robot, 1)->localRotation(), Euler(0, -90, 180))) << "-180 and 180 about z are one turn";
+  EXPECT_TRUE(SameRotation(PartOn(robot, 0)->localRotation(), Euler(0, 90, -180)))
+      << "the leg on arm joint 0 takes the arm pose";
+  EXPECT_TRUE(SameRotation(PartOn(robot, 1)->localRotation(), Euler(0, -90, 180)))
+      << "-180 and 180 about z are one turn";
   EXPECT_TRUE(SameRotation(PartOn(robot, 1)->localRotation(), Euler(0, -90, -180)));
   for (int j = 0; j < 5; ++j) EXPECT_EQ(JointOf(robot, j).childCount(), 1u) << "one part a joint";
 }
@@ -71,7 +73,8 @@ TEST_F(RobotAssembly, TheRivalDrawsEveryJointFromItsPoolRepeatsAllowedAndFindsIt
       kinds.insert(part->object().name());
       if (!here.insert(part->object().name()).second) ++repeats;
     }
-    EXPECT_TRUE(SameRotation(PartOn(robot, 4)->localRotation(), Euler(-90, 0, 0))) << "whatever kind sits on the head joint";
+    EXPECT_TRUE(SameRotation(PartOn(robot, 4)->localRotation(), Euler(-90, 0, 0)))
+        << "whatever kind sits on the head joint";
   }
   EXPECT_EQ(kinds.size(), 3u);
   EXPECT_GT(repeats, 0) << "five joints from three templates repeat";

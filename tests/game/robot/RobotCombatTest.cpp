@@ -187,7 +187,8 @@ TEST_P(RobotKnockBack, AHitPushesTheStruckRobotAwayFromItsAttackerWhateverItsMas
   for (MeshRenderer* m : attacker.object().GetComponentsInChildren<MeshRenderer>()) EXPECT_FALSE(m->flashing());
   EXPECT_GT(glm::length(Camera::Main()->ShakeOffset()), 0.0f);
   Seconds(0.1f);
-  for (MeshRenderer* m : struck.object().GetComponentsInChildren<MeshRenderer>()) EXPECT_FALSE(m->flashing()) << "80 ms";
+  for (MeshRenderer* m : struck.object().GetComponentsInChildren<MeshRenderer>())
+    EXPECT_FALSE(m->flashing()) << "80 ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, RobotKnockBack,
@@ -242,7 +243,8 @@ TEST_F(RobotDeath, TheKnockedOutRobotFallsApartOntoTheFloorAndItsRootStaysStandi
     RigidBody* body = joints[j]->object().GetComponent<RigidBody>();
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->interpolate());
-    EXPECT_EQ(joints[j]->GetChild(0).object().GetComponent<CapsuleCollider>()->attachedBody(), body) << "the part rides it";
+    EXPECT_EQ(joints[j]->GetChild(0).object().GetComponent<CapsuleCollider>()->attachedBody(), body)
+        << "the part rides it";
   }
 
   Seconds(3.0f);

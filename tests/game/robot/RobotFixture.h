@@ -161,7 +161,8 @@ class RobotTest : public ::testing::Test {
   ConstructorManager& MakeBoard(const std::vector<TemplateRef>& layout, const std::vector<int>& mesh) {
     board = &engine.scene().CreateObject("Board").AddComponent<ConstructorManager>();
     Frames(1);  // its first activation makes the layout empty
-    for (std::size_t k = 0; k < layout.size(); ++k) board->GetMemedParts()[k].emplace(layout[k], static_cast<int>(k), mesh[k]);
+    for (std::size_t k = 0; k < layout.size(); ++k)
+      board->GetMemedParts()[k].emplace(layout[k], static_cast<int>(k), mesh[k]);
     return *board;
   }
   // Every service a fight calls, with 3 hit points a side, and the board's layout of plain
@@ -208,8 +209,10 @@ class RobotTest : public ::testing::Test {
     SetField(robot, "_joints", joints);
     SetField(robot, "IsPlayer", setup.player);
     SetField(robot, "_armCurve", Curve({{0, 0, 1, 1}, {1, 1, 1, 1}}));  // the swing follows the progress
-    if (!setup.pool.empty()) SetField(robot, "_parts", setup.pool);
-    else if (!setup.player) SetField(robot, "_parts", std::vector<TemplateRef>{PartOf(Kind::Arm, setup.armReach)});
+    if (!setup.pool.empty())
+      SetField(robot, "_parts", setup.pool);
+    else if (!setup.player)
+      SetField(robot, "_parts", std::vector<TemplateRef>{PartOf(Kind::Arm, setup.armReach)});
     return robot;
   }
   void Show(RobotController& robot) { engine.scene().Wake(robot.object()); }
@@ -224,7 +227,9 @@ class RobotTest : public ::testing::Test {
   }
 
   static RigidBody& BodyOf(RobotController& r) { return *r.GetComponent<RigidBody>(); }
-  static Transform& JointOf(RobotController& r, int i) { return r.transform().GetChild(0).GetChild(static_cast<std::size_t>(i)); }
+  static Transform& JointOf(RobotController& r, int i) {
+    return r.transform().GetChild(0).GetChild(static_cast<std::size_t>(i));
+  }
   static Transform* PartOn(RobotController& r, int i) {
     Transform& j = JointOf(r, i);
     return j.childCount() ? &j.GetChild(0) : nullptr;

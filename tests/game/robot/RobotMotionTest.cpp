@@ -14,15 +14,13 @@ TEST_F(RobotMotion, EachRobotKeepsToItsSideOfTheOthersHeadAndWithinTheArenaUntil
   struct Case {
     const char* name;
     bool movePlayer;
-    float offset;  // from the other's head joint
+    float offset;    // from the other's head joint
     float expected;  // from the other's head joint; NAN: the absolute bound below
     float absolute;
   };
   const Case cases[] = {
-      {"player past the rival", true, 1.0f, -0.25f, 0},
-      {"player just short of the gap", true, -0.3f, -0.3f, 0},
-      {"player far left", true, -200.0f, NAN, -100.0f},
-      {"rival past the player", false, -1.0f, 0.25f, 0},
+      {"player past the rival", true, 1.0f, -0.25f, 0}, {"player just short of the gap", true, -0.3f, -0.3f, 0},
+      {"player far left", true, -200.0f, NAN, -100.0f}, {"rival past the player", false, -1.0f, 0.25f, 0},
       {"rival far right", false, 200.0f, NAN, 100.0f},
   };
   for (const Case& c : cases) {

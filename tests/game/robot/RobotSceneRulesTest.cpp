@@ -25,16 +25,21 @@ namespace {
 std::string Robot(const std::string& name, bool player) {
   return R"({"name": ")" + name + R"(", "layer": 13, "transform": {"position": [)" + (player ? "-3" : "3") +
          R"(, 2, 0]}, "components": [
-      {"type": "RobotController", "IsPlayer": )" + (player ? "true" : "false") +
-         R"(, "_joints": [")" + name + R"(A0", ")" + name + R"(A1", ")" + name + R"(L0", ")" + name + R"(L1", ")" + name +
+      {"type": "RobotController", "IsPlayer": )" +
+         (player ? "true" : "false") + R"(, "_joints": [")" + name + R"(A0", ")" + name + R"(A1", ")" + name +
+         R"(L0", ")" + name + R"(L1", ")" + name +
          R"(H"],
-       "_parts": )" + (player ? "[]" : R"(["templates/arm.json", "templates/head.json"])") + R"(,
+       "_parts": )" +
+         (player ? "[]" : R"(["templates/arm.json", "templates/head.json"])") + R"(,
        "_armCurve": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]},
       {"type": "RigidBody"}, {"type": "CapsuleCollider", "_height": 2.6}],
     "children": [{"name": "Frame", "children": [
-      {"name": "A0", "id": ")" + name + R"(A0"}, {"name": "A1", "id": ")" + name + R"(A1"},
-      {"name": "L0", "id": ")" + name + R"(L0"}, {"name": "L1", "id": ")" + name + R"(L1"},
-      {"name": "H", "id": ")" + name + R"(H"}]}]})";
+      {"name": "A0", "id": ")" +
+         name + R"(A0"}, {"name": "A1", "id": ")" + name + R"(A1"},
+      {"name": "L0", "id": ")" +
+         name + R"(L0"}, {"name": "L1", "id": ")" + name + R"(L1"},
+      {"name": "H", "id": ")" +
+         name + R"(H"}]}]})";
 }
 
 const std::string kScene = "scenes/level02.json";
@@ -48,8 +53,10 @@ std::map<std::string, std::string> GoodFiles() {
     {"name": "Floor", "components": [{"type": "BoxCollider", "_size": [16, 0.5, 7], "_center": [0, -0.25, 0]}]}]},
   {"name": "Hud", "id": "hud", "active": false}
 ]})"},
-      {"templates/arm.json", R"({"name": "Arm", "components": [{"type": "ArmComponent"}, {"type": "CapsuleCollider"}]})"},
-      {"templates/head.json", R"({"name": "Head", "components": [{"type": "HeadComponent"}, {"type": "CapsuleCollider"}]})"},
+      {"templates/arm.json",
+       R"({"name": "Arm", "components": [{"type": "ArmComponent"}, {"type": "CapsuleCollider"}]})"},
+      {"templates/head.json",
+       R"({"name": "Head", "components": [{"type": "HeadComponent"}, {"type": "CapsuleCollider"}]})"},
       {"templates/box.json", R"({"name": "Box", "components": [{"type": "BoxCollider"}]})"},
   };
 }
@@ -109,8 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                   kRival + ": the rival's robot 'R' is not under the GameController's _battleObjects 'Hud'"}},
         RuleCase{"TwoPlayersRobots",
                  {{R"("IsPlayer": false)", R"("IsPlayer": true)"}},
-                 {kGame + "/_battleObjects: the battle needs exactly two robots, one with IsPlayer and one without; the scene "
-                          "holds 2 player's and 0 rival's"}},
+                 {kGame +
+                  "/_battleObjects: the battle needs exactly two robots, one with IsPlayer and one without; the scene "
+                  "holds 2 player's and 0 rival's"}},
         RuleCase{"ARobotShownLate",
                  {{R"("_battleObjectsDelayed": ["hud"])", R"("_battleObjectsDelayed": ["hud", "RA1"])"}},
                  {kGame + "/_battleObjectsDelayed/1: 'A1' belongs to the rival's robot: shown 4 s late"}},
@@ -120,11 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"ARivalPoolWithANonPart",
                  {{R"("templates/head.json"])", R"("templates/box.json"])"}},
                  {kRival + "/_parts/1: 'templates/box.json' is no part"}},
-        RuleCase{"FourJointsAndOneWithAChild",
-                 {{R"(, "PH"])", R"(])"},
-                  {R"({"name": "A1", "id": "RA1"})", R"({"name": "A1", "id": "RA1", "children": [{"name": "Old"}]})"}},
-                 {kPlayer + "/_joints: lists 4 joints, a robot has 5",
-                  kRival + "/_joints/1: joint arm1 'A1' has children"}},
+        RuleCase{
+            "FourJointsAndOneWithAChild",
+            {{R"(, "PH"])", R"(])"},
+             {R"({"name": "A1", "id": "RA1"})", R"({"name": "A1", "id": "RA1", "children": [{"name": "Old"}]})"}},
+            {kPlayer + "/_joints: lists 4 joints, a robot has 5", kRival + "/_joints/1: joint arm1 'A1' has children"}},
         RuleCase{"AJointOfAnotherRobot",
                  {{R"(["RA0", "RA1")", R"(["PA0", "RA1")"}},
                  {kRival + "/_joints/0: joint arm0 'A0' is not below the robot"}},
@@ -135,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"type": "CapsuleCollider", "_isTrigger": true}],
     "children": [{"name": "Frame", "children": [
       {"name": "A0", "id": "RA0"})"}},
-                 {kRival + ": the robot's root needs a RigidBody", kRival + ": the robot's root needs a solid collider of its own"}},
+                 {kRival + ": the robot's root needs a RigidBody",
+                  kRival + ": the robot's root needs a solid collider of its own"}},
         RuleCase{"NoSpeed",
                  {{R"("IsPlayer": true)", R"("IsPlayer": true, "_maxSpeed": 0)"}},
                  {kPlayer + "/_maxSpeed: expects a number from 1 to 50, got the number 0"}},

@@ -34,7 +34,8 @@ class EffectSpawnerTest : public PartsTest {
   std::vector<std::string> PlayingAt(const Vec3& point) {
     std::vector<std::string> names;
     for (ParticleEffect* e : engine.scene().Live<ParticleEffect>())
-      if (e->isPlaying() && glm::distance(e->transform().position(), point) < 1e-5f) names.push_back(e->object().name());
+      if (e->isPlaying() && glm::distance(e->transform().position(), point) < 1e-5f)
+        names.push_back(e->object().name());
     return names;
   }
 };

@@ -131,7 +131,8 @@ TEST_F(PartContainerTest, AKnockedDownRunnerThrowsThePartFromWhereItIsAndADelive
       EXPECT_FALSE(leftBase) << "the pending move to the carrying spot never happens";
       EXPECT_FALSE(PartOf(part).IsPickable());
       EXPECT_EQ(base->GetCollectedPartsCount(), delivered);
-      ExpectNear(part.localPosition(), PartsCollector::SlotPosition(delivered - 1, delivered, 0.66f), "in the base's row");
+      ExpectNear(part.localPosition(), PartsCollector::SlotPosition(delivered - 1, delivered, 0.66f),
+                 "in the base's row");
       EXPECT_TRUE(SameRotation(part.rotation(), Euler(-90, 180, 0)));
     }
   }

@@ -56,7 +56,8 @@ TEST_F(PartsCollectorTest, TheRowIsCentredOnTheBaseWithTheGivenSpacing) {
       EXPECT_EQ(slot.y, 0.5f);
       EXPECT_EQ(slot.z, 1.5f);
     }
-  EXPECT_NEAR(PartsCollector::SlotPosition(1, 2, 2.0f).x, 1.0f, 1e-6f) << "two parts sit at half the spacing either side";
+  EXPECT_NEAR(PartsCollector::SlotPosition(1, 2, 2.0f).x, 1.0f, 1e-6f)
+      << "two parts sit at half the spacing either side";
 }
 
 TEST_F(PartsCollectorTest, EachDeliveryBlastsAndLaysTheWholeRowOutAgainUpright) {
@@ -135,10 +136,12 @@ TEST_F(PartsCollectorTest, ATutorialBaseStartsWithItsPlacedPartsLaidOutAndEndsTh
     EXPECT_EQ(base.GetCollectedPartsCount(), c.collectedAtStart);
     EXPECT_NEAR(bar->fillAmount(), c.fillAtStart, 1e-6f) << "set at once, not animated";
     EXPECT_EQ(blast->isPlaying(), c.blastAtStart);
-    for (Transform* t : {&first, &second}) EXPECT_FALSE(t->GetComponent<PartComponent>()->IsPickable()) << "a base's part is taken";
+    for (Transform* t : {&first, &second})
+      EXPECT_FALSE(t->GetComponent<PartComponent>()->IsPickable()) << "a base's part is taken";
     if (!c.tutorial) continue;
     Seconds(0.55f);
-    ExpectNear(first.localPosition(), PartsCollector::SlotPosition(0, 2, 0.66f), "placed parts laid out in hierarchy order");
+    ExpectNear(first.localPosition(), PartsCollector::SlotPosition(0, 2, 0.66f),
+               "placed parts laid out in hierarchy order");
     ExpectNear(root->transform().InverseTransformPoint(second.position()), PartsCollector::SlotPosition(1, 2, 0.66f));
 
     gc.SetGameState(GS::RunningState);
@@ -181,7 +184,8 @@ TEST_F(PartsCollectorTest, TheBarCountsItsPartsAndOnlyThePlayersFullBasePlaysThe
   };
   const Case cases[] = {{0, sounds::kBaseComplete}, {1, sounds::kRivalBaseComplete}};
   const std::vector<std::string> counts = {"1/5", "2/5", "3/5", "4/5", "5/5", "5/5"};
-  const std::filesystem::path log = std::filesystem::temp_directory_path() / ("sr-base-sounds-" + std::to_string(::getpid()));
+  const std::filesystem::path log =
+      std::filesystem::temp_directory_path() / ("sr-base-sounds-" + std::to_string(::getpid()));
   Audio& audio = Audio::Get();
   for (const char* name : {sounds::kPartDeliver, sounds::kBaseComplete, sounds::kRivalBaseComplete})
     audio.AddClip(name, SoundClip{std::vector<float>(8, 0.0f), false});

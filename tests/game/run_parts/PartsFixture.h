@@ -37,7 +37,10 @@ enum class KindOf { Head, Arm, Leg, None };
 class PartTemplate : public ObjectTemplate {
  public:
   explicit PartTemplate(KindOf kind, int variants = 3, std::string name = "") : kind_(kind), variants_(variants) {
-    name_ = name.empty() ? std::string(kind == KindOf::Head ? "Head" : kind == KindOf::Arm ? "Arm" : kind == KindOf::Leg ? "Leg" : "Part")
+    name_ = name.empty() ? std::string(kind == KindOf::Head  ? "Head"
+                                       : kind == KindOf::Arm ? "Arm"
+                                       : kind == KindOf::Leg ? "Leg"
+                                                             : "Part")
                          : std::move(name);
   }
   SceneObject& Build(Scene& scene, Transform* parent) const override {
@@ -50,7 +53,8 @@ class PartTemplate : public ObjectTemplate {
     auto& trigger = root.AddComponent<SphereCollider>();
     trigger.SetTrigger(true);
     root.AddComponent<CapsuleCollider>().SetEnabled(false);
-    for (int i = 0; i < variants_; ++i) scene.CreateDormant("Variant" + std::to_string(i), &root.transform()).SetActive(false);
+    for (int i = 0; i < variants_; ++i)
+      scene.CreateDormant("Variant" + std::to_string(i), &root.transform()).SetActive(false);
     auto& glow = scene.CreateDormant("Glow", &root.transform()).AddComponent<ParticleEffect>();
     glow.loop = true;
     glow.rate = 10.0f;
@@ -84,7 +88,8 @@ class PartsTest : public ::testing::Test {
     gc.SetGameState(state);
     return gc;
   }
-  SceneObject& MakePart(KindOf kind = KindOf::Arm, const Vec3& at = Vec3(0.0f), Transform* parent = nullptr, int variants = 3) {
+  SceneObject& MakePart(KindOf kind = KindOf::Arm, const Vec3& at = Vec3(0.0f), Transform* parent = nullptr,
+                        int variants = 3) {
     PartTemplate t(kind, variants);
     return Instantiate(t, at, kIdentity, parent);
   }

@@ -16,7 +16,8 @@ namespace {
 int ShownVariant(const Transform& part) {
   int shown = -1;
   for (std::size_t i = 0; i < part.childCount(); ++i)
-    if (part.GetChild(i).object().activeSelf() && part.GetChild(i).name() != "Glow") shown = shown == -1 ? static_cast<int>(i) : -2;
+    if (part.GetChild(i).object().activeSelf() && part.GetChild(i).name() != "Glow")
+      shown = shown == -1 ? static_cast<int>(i) : -2;
   return shown;
 }
 
@@ -37,9 +38,20 @@ class PartsSpawnerTest : public PartsTest {
 };
 
 TEST_F(PartsSpawnerTest, TheFieldGridIsTwoRowsOfFiveAndFourInBetweenAtHalfAUnitUp) {
-  const std::array<Vec3, 14> expected = {{{-6, 0.5f, 0}, {-3, 0.5f, 0}, {0, 0.5f, 0}, {3, 0.5f, 0}, {6, 0.5f, 0},
-                                          {-6, 0.5f, -4}, {-3, 0.5f, -4}, {0, 0.5f, -4}, {3, 0.5f, -4}, {6, 0.5f, -4},
-                                          {-4.5f, 0.5f, -6}, {-1.5f, 0.5f, -6}, {1.5f, 0.5f, -6}, {4.5f, 0.5f, -6}}};
+  const std::array<Vec3, 14> expected = {{{-6, 0.5f, 0},
+                                          {-3, 0.5f, 0},
+                                          {0, 0.5f, 0},
+                                          {3, 0.5f, 0},
+                                          {6, 0.5f, 0},
+                                          {-6, 0.5f, -4},
+                                          {-3, 0.5f, -4},
+                                          {0, 0.5f, -4},
+                                          {3, 0.5f, -4},
+                                          {6, 0.5f, -4},
+                                          {-4.5f, 0.5f, -6},
+                                          {-1.5f, 0.5f, -6},
+                                          {1.5f, 0.5f, -6},
+                                          {4.5f, 0.5f, -6}}};
   EXPECT_EQ(PartsSpawner::FieldPositions({1.5f, 2.0f}), expected);
   for (const Vec3& p : PartsSpawner::FieldPositions({0.0f, 0.0f})) EXPECT_EQ(p, Vec3(0, 0.5f, 0));
 }
@@ -77,7 +89,9 @@ TEST_F(PartsSpawnerTest, ALevelStartsWithFourteenRandomPickablePartsOnTheGridUnd
     EXPECT_TRUE(SameRotation(part.rotation(), kIdentity));
     EXPECT_EQ(part.localScale(), Vec3(0.75f));
     EXPECT_TRUE(part.GetComponent<PartComponent>()->IsPickable());
-    const Kind kind = part.GetComponent<HeadComponent>() ? Kind::Head : part.GetComponent<ArmComponent>() ? Kind::Arm : Kind::Leg;
+    const Kind kind = part.GetComponent<HeadComponent>()  ? Kind::Head
+                      : part.GetComponent<ArmComponent>() ? Kind::Arm
+                                                          : Kind::Leg;
     EXPECT_EQ(kind, expected[i].first);
     EXPECT_EQ(ShownVariant(part), expected[i].second);
   }
@@ -98,7 +112,8 @@ TEST_F(PartsSpawnerTest, TheTutorialSpawnsNothingAndGivesItsPlacedPartsAVariantA
   Transform& kindless = plain.Build(engine.scene(), &level.transform()).transform();
   SceneObject& baseObject = engine.scene().CreateDormant("Base", &level.transform());
   auto& base = baseObject.AddComponent<PartsCollector>();
-  SetField(base, "_progressImage", Ref<Image>(engine.scene().CreateDormant("Bar", &baseObject.transform()).AddComponent<Image>()));
+  SetField(base, "_progressImage",
+           Ref<Image>(engine.scene().CreateDormant("Bar", &baseObject.transform()).AddComponent<Image>()));
   Transform& baseLeg = onBase.Build(engine.scene(), &baseObject.transform()).transform();
   engine.scene().Wake(level);
   PartsSpawner& spawner = MakeSpawner({1, 1});

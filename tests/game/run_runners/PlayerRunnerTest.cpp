@@ -118,7 +118,7 @@ TEST_F(PlayerRunner, RunsRelativeToTheCamerasYaw) {
     Vec3 expected;
   };
   const Case cases[] = {
-      {0, {0, 1}, {0, 0, 1}},  {90, {0, 1}, {1, 0, 0}},   {180, {0, 1}, {0, 0, -1}},
+      {0, {0, 1}, {0, 0, 1}},    {90, {0, 1}, {1, 0, 0}},  {180, {0, 1}, {0, 0, -1}},
       {-90, {0, 1}, {-1, 0, 0}}, {90, {1, 0}, {0, 0, -1}}, {0, {-1, 0}, {-1, 0, 0}},
   };
   PlayerController& p = StandingPlayer();

@@ -114,8 +114,10 @@ class RunnerTest : public ::testing::Test {
     profiles = &profilesObject.AddComponent<ProfileController>();
     SetField(*profiles, "_canvasTransform", Ref<Transform>(canvas.transform()));
     SetField(*profiles, "_hudPrefab", TemplateRef(std::make_shared<TagTemplate>()));
-    SetField(*profiles, "_portraits", std::vector<Picture>{{"pictures/portraits/portrait01.png"}, {"pictures/portraits/portrait02.png"},
-                                                        {"pictures/portraits/portrait03.png"}});
+    SetField(*profiles, "_portraits",
+             std::vector<Picture>{{"pictures/portraits/portrait01.png"},
+                                  {"pictures/portraits/portrait02.png"},
+                                  {"pictures/portraits/portrait03.png"}});
     engine.scene().Wake(profilesObject);
 
     SceneObject& cam = engine.scene().CreateObject("Camera");

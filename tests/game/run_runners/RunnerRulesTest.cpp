@@ -15,13 +15,17 @@ class RunnerRules : public RunnerTest {
   // A runner standing on the mesh at its spawn point, in the given phase.
   Behaviour& Standing(Kind kind, GS phase, bool containerOnRoot = false) {
     Behaviour* r = nullptr;
-    if (kind == Kind::Player) r = &MakePlayer(5.0f, containerOnRoot);
-    else r = &MakeRival();
+    if (kind == Kind::Player)
+      r = &MakePlayer(5.0f, containerOnRoot);
+    else
+      r = &MakeRival();
     Frames(2);
     SetPhase(phase);
     return *r;
   }
-  static PartContainerComponent* ContainerOf(Behaviour& r) { return r.GetComponentInChildren<PartContainerComponent>(); }
+  static PartContainerComponent* ContainerOf(Behaviour& r) {
+    return r.GetComponentInChildren<PartContainerComponent>();
+  }
   static bool IsFallen(Behaviour& r) {
     if (auto* p = dynamic_cast<PlayerController*>(&r)) return p->IsFallen();
     return dynamic_cast<EnemyComponent&>(r).IsFallen();
@@ -46,9 +50,9 @@ TEST_F(RunnerRules, PicksUpOnlyInItsPhases) {
     bool takes;
   };
   const Case cases[] = {
-      {Kind::Player, GS::Start, false, false},    {Kind::Player, GS::RunningState, false, true},
+      {Kind::Player, GS::Start, false, false},         {Kind::Player, GS::RunningState, false, true},
       {Kind::Player, GS::BuildingState, false, false}, {Kind::Player, GS::RunningState, true, true},
-      {Kind::Rival, GS::Start, false, true},      {Kind::Rival, GS::BuildingState, false, true},
+      {Kind::Rival, GS::Start, false, true},           {Kind::Rival, GS::BuildingState, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << Name(c.kind) << " in phase " << static_cast<int>(c.phase)
@@ -284,9 +288,9 @@ TEST_F(RunnerRules, AKnockEndPointOffTheMeshIsSnappedOntoIt) {
     Vec3 lands;
   };
   const Case cases[] = {
-      {{13, 0, 2}, {10, 0, 2}},   // past the edge at x = 10: the nearest mesh point
+      {{13, 0, 2}, {10, 0, 2}},  // past the edge at x = 10: the nearest mesh point
       {{-3, 0, -14}, {-3, 0, -10}},
-      {{4, 0, 4}, {4, 0, 4}},     // on the mesh: as given
+      {{4, 0, 4}, {4, 0, 4}},  // on the mesh: as given
   };
   PlayerController& p = MakePlayer();
   Frames(2);

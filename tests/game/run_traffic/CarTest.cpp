@@ -125,7 +125,8 @@ TEST_F(CarTest, WavesComeEveryTwoToFiveSecondsAndGiveEachLaneACarInAboutHalfOfTh
   auto& spawner = engine.scene().CreateObject("Cars").AddComponent<CarSpawner>();
   // Twenty lanes, so no wave is without a car; an empty slot is drawn for and skipped.
   std::vector<Ref<Transform>> lanes;
-  for (int i = 0; i < 20; ++i) lanes.push_back(Lane("lane", {-20.0f, 0.0f, 2.0f * i}, i % 2 ? 90.0f : -90.0f).transform());
+  for (int i = 0; i < 20; ++i)
+    lanes.push_back(Lane("lane", {-20.0f, 0.0f, 2.0f * i}, i % 2 ? 90.0f : -90.0f).transform());
   lanes.insert(lanes.begin() + 3, Ref<Transform>());
   SetField(spawner, "_spawnPoints", lanes);
   SetField(spawner, "_carPrefab", TemplateRef(car));
@@ -166,7 +167,8 @@ TEST_F(CarTest, WavesComeEveryTwoToFiveSecondsAndGiveEachLaneACarInAboutHalfOfTh
   EXPECT_NEAR(share, 0.5, 0.1) << "a lane gets a car in about half of the waves";
   for (const Ref<Transform>& lane : lanes) {
     if (!lane) continue;
-    const auto n = std::count_if(car->built.begin(), car->built.end(), [&](const Built& b) { return b.parent == lane.Get(); });
+    const auto n =
+        std::count_if(car->built.begin(), car->built.end(), [&](const Built& b) { return b.parent == lane.Get(); });
     EXPECT_NEAR(static_cast<double>(n) / static_cast<double>(waves.size()), 0.5, 0.25);
   }
   for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;

@@ -20,12 +20,11 @@ TEST(GameSounds, EveryNameIsRegisteredAndHeard) {
     const char* name;
     bool music;
   } cases[] = {
-      {kPartPickup, false},  {kPartDeliver, false}, {kBaseComplete, false}, {kRivalBaseComplete, false},
-      {kRunnerKnockdown, false},
-      {kCarApproach, false}, {kCarHit, false},      {kBoardSnap, false},    {kBoardSlideBack, false},
-      {kPunch, false},       {kPunchHit, false},    {kKnockout, false},     {kResultsGrow, false},
-      {kButtonPress, false}, {kWinSting, false},    {kLoseSting, false},    {kMusicRun, true},
-      {kMusicBattle, true},
+      {kPartPickup, false},      {kPartDeliver, false}, {kBaseComplete, false}, {kRivalBaseComplete, false},
+      {kRunnerKnockdown, false}, {kCarApproach, false}, {kCarHit, false},       {kBoardSnap, false},
+      {kBoardSlideBack, false},  {kPunch, false},       {kPunchHit, false},     {kKnockout, false},
+      {kResultsGrow, false},     {kButtonPress, false}, {kWinSting, false},     {kLoseSting, false},
+      {kMusicRun, true},         {kMusicBattle, true},
   };
   for (const Case& c : cases) {
     eng::Engine engine;
@@ -34,8 +33,10 @@ TEST(GameSounds, EveryNameIsRegisteredAndHeard) {
     game::RegisterGameSounds(audio);
     audio.UseCallerOutput();
     ASSERT_TRUE(audio.HasClip(c.name)) << c.name;
-    if (c.music) game::PlayMusic(c.name);
-    else game::PlaySound(c.name);
+    if (c.music)
+      game::PlayMusic(c.name);
+    else
+      game::PlaySound(c.name);
     constexpr int kSecond = eng::SoundClip::kSampleRate;
     std::vector<float> out(2 * kSecond);
     float first = 0.0f, later = 0.0f;

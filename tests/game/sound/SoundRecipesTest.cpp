@@ -37,11 +37,11 @@ bool IsMusic(const std::string& name) { return name == sounds::kMusicRun || name
 
 TEST(SoundRecipes, EveryNameTheGameAsksForIsMadeAndNoOther) {
   const std::vector<std::string> names = {
-      sounds::kPartPickup,   sounds::kPartDeliver, sounds::kBaseComplete, sounds::kRivalBaseComplete,
-      sounds::kRunnerKnockdown, sounds::kCarApproach, sounds::kCarHit,   sounds::kBoardSnap,
-      sounds::kBoardSlideBack, sounds::kPunch,     sounds::kPunchHit,     sounds::kKnockout,
-      sounds::kResultsGrow,  sounds::kButtonPress, sounds::kWinSting,     sounds::kLoseSting,
-      sounds::kMusicRun,     sounds::kMusicBattle};
+      sounds::kPartPickup,      sounds::kPartDeliver, sounds::kBaseComplete, sounds::kRivalBaseComplete,
+      sounds::kRunnerKnockdown, sounds::kCarApproach, sounds::kCarHit,       sounds::kBoardSnap,
+      sounds::kBoardSlideBack,  sounds::kPunch,       sounds::kPunchHit,     sounds::kKnockout,
+      sounds::kResultsGrow,     sounds::kButtonPress, sounds::kWinSting,     sounds::kLoseSting,
+      sounds::kMusicRun,        sounds::kMusicBattle};
   std::vector<std::string> recipes;
   for (const SoundRecipe& recipe : AllSounds()) recipes.push_back(recipe.name);
   EXPECT_EQ(recipes, names);

@@ -87,7 +87,8 @@ TEST(TutorialLevelPlayTest, TheBotBringsTheRestHomeThePointersGoAndTheLevelPlays
       EXPECT_EQ(engine.scene().FindObject(pointer, true), nullptr) << pointer << " stayed behind";
 
     for (; frame < kFrameBudget && Phase() != kResults; ++frame) engine.Frame(kFrame);
-    ASSERT_EQ(Phase(), kResults) << "still in " << GameController::PhaseName(Phase()) << " after " << frame << " frames";
+    ASSERT_EQ(Phase(), kResults) << "still in " << GameController::PhaseName(Phase()) << " after " << frame
+                                 << " frames";
     EXPECT_TRUE(BattleUIController::Require().IsWin()) << "the rival cannot hurt the player here";
   }
   SetDataDirectory(std::nullopt);

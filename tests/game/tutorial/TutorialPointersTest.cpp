@@ -29,7 +29,8 @@ class TutorialPointersTest : public PartsTest {
     SceneObject& runnerObject = engine.scene().CreateDormant("Runner");
     runnerObject.transform().SetPosition(kRunner);
     Transform& hand = engine.scene().CreateDormant("Hand", &runnerObject.transform()).transform();
-    container = &engine.scene().CreateDormant("Carry", &runnerObject.transform()).AddComponent<PartContainerComponent>();
+    container =
+        &engine.scene().CreateDormant("Carry", &runnerObject.transform()).AddComponent<PartContainerComponent>();
     SetField(*container, "_hand", Ref<Transform>(&hand));
     runner = &runnerObject.transform();
 
@@ -48,7 +49,8 @@ class TutorialPointersTest : public PartsTest {
     tutorialObject = &engine.scene().CreateDormant("Tutorial");
     std::vector<Ref<Transform>> pointerRefs;
     for (int i = 0; i < pointerCount; ++i) {
-      Transform& p = engine.scene().CreateDormant("Pointer" + std::to_string(i), &tutorialObject->transform()).transform();
+      Transform& p =
+          engine.scene().CreateDormant("Pointer" + std::to_string(i), &tutorialObject->transform()).transform();
       p.SetPosition({0, -5, 0});
       pointers.push_back(&p);
       pointerRefs.emplace_back(&p);
@@ -71,7 +73,8 @@ class TutorialPointersTest : public PartsTest {
   // Each pointer's spot beside the runner matches the far target it should show.
   void ExpectShowing(const std::vector<Vec3>& targets) {
     ASSERT_EQ(targets.size(), pointers.size());
-    for (std::size_t i = 0; i < targets.size(); ++i) ExpectNear(pointers[i]->position(), FarSpot(targets[i]), "pointer " + std::to_string(i));
+    for (std::size_t i = 0; i < targets.size(); ++i)
+      ExpectNear(pointers[i]->position(), FarSpot(targets[i]), "pointer " + std::to_string(i));
   }
   void Deliver(Transform& part) {
     Engine::Guard(*base, "test delivery", [&] { base->CollectPart(part); });
