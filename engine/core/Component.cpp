@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
@@ -13,6 +14,12 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (object_) object_->RefreshComponent(*this);
+}
+
+Engine* Component::enginePtr() const { return object_ ? object_->scene().engine() : nullptr; }
+Engine& Component::engine() const {
+  if (Engine* e = enginePtr()) return *e;
+  throw MissingReference("Engine");
 }
 
 std::string Component::TypeName() const { return Demangle(typeid(*this)); }

@@ -13,6 +13,7 @@ class SceneObject;
 class Transform;
 class FieldVisitor;
 class Scene;
+class Engine;
 
 // Something attached to a SceneObject. Owned by its object; referred to by Ref<T>.
 // Hooks run on the engine's one thread; an exception escaping a hook is logged and
@@ -23,6 +24,10 @@ class Component : public Object {
   ~Component() override;
 
   SceneObject& object() const { return *object_; }
+  // The engine running this component's scene. Throws MissingReference("Engine") for a scene on
+  // its own; enginePtr() says null instead.
+  Engine& engine() const;
+  Engine* enginePtr() const;
   Transform& transform() const;
   const std::string& name() const;
 

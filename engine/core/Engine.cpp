@@ -14,8 +14,7 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine()
-    : persistent_(std::make_unique<Scene>("kept across loads", -1)), scene_(std::make_unique<Scene>("empty", -1)) {
+Engine::Engine() : persistent_(NewScene("kept across loads", -1)), scene_(NewScene("empty", -1)) {
   previous_ = g_current;
   g_current = this;
   BlockPool::Prepare();  // routine frames and tweens of the first level find their blocks
@@ -32,6 +31,7 @@ Engine::~Engine() {
   Unload(scene_);
   Unload(persistent_);
   systems_.clear();
+  while (!services_.empty()) services_.pop_back();  // newest first: a later one may use an earlier
   Log::FlushRepeats();
   g_current = previous_;
 }
@@ -42,13 +42,19 @@ Engine& Engine::Get() {
 }
 Engine* Engine::Current() { return g_current; }
 
+std::unique_ptr<Scene> Engine::NewScene(std::string name, int buildIndex) {
+  auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
+  scene->engine_ = this;
+  return scene;
+}
+
 std::array<Scene*, 2> Engine::loadedScenes() { return {scene_.get(), persistent_.get()}; }
 
 void Engine::Unload(std::unique_ptr<Scene>& slot) {
   for (auto& s : systems_) s.system->SceneUnloading(*slot);
   // The going scene's hooks may search or spawn: they meet an empty scene in its place, never a
   // missing one, and no longer find the objects being taken down.
-  std::unique_ptr<Scene> old = std::exchange(slot, std::make_unique<Scene>("empty", -1));
+  std::unique_ptr<Scene> old = std::exchange(slot, NewScene("empty", -1));
   old.reset();
 }
 
@@ -233,7 +239,10 @@ void Engine::SetScene(std::unique_ptr<Scene> scene) {
   const bool outer = !inFrame_;
   inFrame_ = true;
   Unload(scene_);  // the old scene is gone completely before the new one wakes
-  if (scene) scene_ = std::move(scene);
+  if (scene) {
+    scene->engine_ = this;
+    scene_ = std::move(scene);
+  }
   ++scenesSet_;
   scene_->Start();
   if (outer) {
@@ -267,7 +276,7 @@ bool Engine::ReplaceScene(int buildIndex) {
   const bool outer = !inFrame_;
   inFrame_ = true;
   Unload(scene_);
-  scene_ = std::make_unique<Scene>(recipe->name, buildIndex);
+  scene_ = NewScene(recipe->name, buildIndex);
   BlockPool::Prepare();  // what the last level took is topped up before this one plays
   try {
     recipe->build(*scene_);
@@ -275,7 +284,7 @@ bool Engine::ReplaceScene(int buildIndex) {
     // Checked data should never get here; start nothing rather than half a level.
     lastLoadError_ = e.what();
     Log::Error("cannot build scene " + std::to_string(buildIndex) + ": " + e.what());
-    scene_ = std::make_unique<Scene>("empty", -1);
+    scene_ = NewScene("empty", -1);
   }
   ++scenesSet_;
   scene_->Start();

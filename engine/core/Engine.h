@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -106,6 +107,33 @@ class Engine {
     return nullptr;
   }
 
+  // What the engine owns for the running game besides its scenes and systems: the stores, the
+  // registry, the clients, a game's own state. One object of each type, provided by whoever sets
+  // the engine up (the app, a test) before its first frame, and destroyed after the scenes and
+  // systems, newest first. Code reaches it through the engine it runs in:
+  // `engine().Service<ProgressStore>()`.
+  template <class T, class... Args>
+  T& Provide(Args&&... args) {
+    if (inFrame_)
+      throw std::logic_error("a " + Demangle(typeid(T)) + " is provided while a frame runs: provide it at set-up");
+    if (FindService<T>()) throw std::logic_error("a " + Demangle(typeid(T)) + " is provided twice");
+    T* made = new T(std::forward<Args>(args)...);
+    services_.push_back({std::type_index(typeid(T)), ServicePtr(made, [](void* p) { delete static_cast<T*>(p); })});
+    return *made;
+  }
+  // The engine's T; throws MissingReference naming T when none was provided.
+  template <class T>
+  T& Service() const {
+    if (T* t = FindService<T>()) return *t;
+    throw MissingReference(Demangle(typeid(T)));
+  }
+  template <class T>
+  T* FindService() const {
+    for (const auto& s : services_)
+      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object.get());
+    return nullptr;
+  }
+
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -149,6 +177,8 @@ class Engine {
   bool ReplaceScene(int buildIndex);
   // Tears down the scene in `slot`, leaving an empty one there.
   void Unload(std::unique_ptr<Scene>& slot);
+  // A scene that knows it is loaded in this engine.
+  std::unique_ptr<Scene> NewScene(std::string name, int buildIndex);
 
   Time time_;
   Screen screen_;
@@ -174,6 +204,12 @@ class Engine {
     std::unique_ptr<EngineSystem> system;
   };
   std::vector<SystemEntry> systems_;
+  using ServicePtr = std::unique_ptr<void, void (*)(void*)>;
+  struct ServiceEntry {
+    std::type_index type;
+    ServicePtr object;
+  };
+  std::vector<ServiceEntry> services_;
   Engine* previous_ = nullptr;
 };
 

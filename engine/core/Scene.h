@@ -11,6 +11,7 @@
 namespace eng {
 
 class Behaviour;
+class Engine;
 class Scene;
 
 // A per-scene system (physics world, navigation mesh, animators). Created on first use
@@ -35,6 +36,9 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
+  // The engine this scene is loaded in; null for a scene on its own (a test's, one being
+  // checked). Everything in it reaches the running game's state through this engine.
+  Engine* engine() const { return engine_; }
   int buildIndex() const { return buildIndex_; }
   bool started() const { return started_; }
 
@@ -146,6 +150,7 @@ class Scene {
   void SetLive(Component& c, bool live);
 
   std::string name_;
+  Engine* engine_ = nullptr;
   int buildIndex_;
   bool started_ = false;
   bool tearingDown_ = false;
