@@ -2,6 +2,8 @@
 // goal is well under 50 ms), then each on its own to show where the time goes.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+
 #include "game/sound/Recipes.h"
 
 namespace {
@@ -10,8 +12,8 @@ void BM_MakeAllSounds(benchmark::State& state) {
   std::size_t samples = 0;
   for (auto _ : state) {
     samples = 0;
-    for (const game::SoundRecipe& recipe : game::AllSounds()) {
-      const eng::SoundClip clip = recipe.make();
+    for (const game::SoundRecipe& recipe : game::kSounds) {
+      const eng::SoundClip clip = recipe.Make();
       samples += clip.samples.size();
       benchmark::DoNotOptimize(clip.samples.data());
     }
@@ -21,13 +23,13 @@ void BM_MakeAllSounds(benchmark::State& state) {
 BENCHMARK(BM_MakeAllSounds)->Unit(benchmark::kMillisecond);
 
 void BM_MakeSound(benchmark::State& state) {
-  const game::SoundRecipe& recipe = game::AllSounds()[static_cast<std::size_t>(state.range(0))];
+  const game::SoundRecipe& recipe = game::kSounds[state.range(0)];
   state.SetLabel(recipe.name);
   for (auto _ : state) {
-    const eng::SoundClip clip = recipe.make();
+    const eng::SoundClip clip = recipe.Make();
     benchmark::DoNotOptimize(clip.samples.data());
   }
 }
-BENCHMARK(BM_MakeSound)->DenseRange(0, 16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeSound)->DenseRange(0, std::ssize(game::kSounds) - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,9 +12,9 @@ using namespace synth;
 
 namespace {
 
-eng::SoundClip Finished(std::vector<float> samples, float peak) {
+std::vector<float> Finished(std::vector<float> samples, float peak) {
   FinishEffect(samples, peak);
-  return eng::SoundClip{std::move(samples), false};
+  return samples;
 }
 
 // A short fall in pitch under a fast decay: the body of every thud and kick.
@@ -64,7 +64,7 @@ Bell RungWith(const Bell& first, const Partial& p) {
 
 }  // namespace
 
-eng::SoundClip PartPickup() {
+std::vector<float> PartPickup() {
   std::vector<float> s;
   AddTone(s, {.length = 0.15f,
               .wave = Wave::kSquare,
@@ -85,7 +85,7 @@ eng::SoundClip PartPickup() {
   return Finished(std::move(s), 0.8f);
 }
 
-eng::SoundClip PartDeliver() {
+std::vector<float> PartDeliver() {
   std::vector<float> s;
   // Up a fourth, G to C: it lands home.
   const float notes[] = {79.0f, 84.0f};
@@ -107,7 +107,7 @@ eng::SoundClip PartDeliver() {
   return Finished(std::move(s), 0.8f);
 }
 
-eng::SoundClip BaseComplete() {
+std::vector<float> BaseComplete() {
   std::vector<float> s;
   // C major climbing two octaves, the last three notes left ringing together as a chord.
   const float notes[] = {72, 76, 79, 84, 88, 91};
@@ -135,7 +135,7 @@ eng::SoundClip BaseComplete() {
   return Finished(std::move(s), 0.85f);
 }
 
-eng::SoundClip RivalBaseComplete() {
+std::vector<float> RivalBaseComplete() {
   std::vector<float> s;
   // Far off and falling: three muted horn notes down a minor line, so a player hears at
   // once that somebody else's base is full, and that it is not their own fanfare.
@@ -151,7 +151,7 @@ eng::SoundClip RivalBaseComplete() {
   return Finished(std::move(s), 0.75f);
 }
 
-eng::SoundClip RunnerKnockdown() {
+std::vector<float> RunnerKnockdown() {
   std::vector<float> s;
   AddTone(s, Thump(0.0f, 0.3f, 180.0f, 45.0f, 0.12f, 0.09f, 1.0f));
   AddHiss(s, {.length = 0.12f,
@@ -174,7 +174,7 @@ eng::SoundClip RunnerKnockdown() {
   return Finished(std::move(s), 0.8f);
 }
 
-eng::SoundClip CarApproach() {
+std::vector<float> CarApproach() {
   std::vector<float> s;
   AddTone(s, {.length = 0.6f,
               .wave = Wave::kSaw,
@@ -207,7 +207,7 @@ eng::SoundClip CarApproach() {
   return Finished(std::move(s), 0.8f);
 }
 
-eng::SoundClip CarHit() {
+std::vector<float> CarHit() {
   std::vector<float> s;
   AddTone(s, Thump(0.0f, 0.4f, 130.0f, 38.0f, 0.15f, 0.12f, 1.0f));
   AddHiss(s, {.length = 0.3f,
@@ -234,7 +234,7 @@ eng::SoundClip CarHit() {
   return Finished(std::move(s), 0.85f);
 }
 
-eng::SoundClip BoardSnap() {
+std::vector<float> BoardSnap() {
   std::vector<float> s;
   AddHiss(s, {.length = 0.012f, .pass = Pass::kHigh, .hz = 4000.0f, .shape = {0.0003f, 0.003f, 0.004f}, .seed = 3});
   AddTone(s, Thump(0.0f, 0.03f, 900.0f, 500.0f, 0.01f, 0.008f, 0.5f));
@@ -246,7 +246,7 @@ eng::SoundClip BoardSnap() {
   return Finished(std::move(s), 0.8f);
 }
 
-eng::SoundClip BoardSlideBack() {
+std::vector<float> BoardSlideBack() {
   std::vector<float> s;
   AddTone(s, {.length = 0.36f,
               .wave = Wave::kTriangle,
@@ -265,7 +265,7 @@ eng::SoundClip BoardSlideBack() {
   return Finished(std::move(s), 0.7f);
 }
 
-eng::SoundClip Punch() {
+std::vector<float> Punch() {
   std::vector<float> s;
   // Air cut by a fist: a band of noise sweeping up as it swells, then gone.
   const Hiss swish{
@@ -282,7 +282,7 @@ eng::SoundClip Punch() {
   return Finished(std::move(s), 0.75f);
 }
 
-eng::SoundClip PunchHit() {
+std::vector<float> PunchHit() {
   std::vector<float> s;
   AddTone(s, Thump(0.0f, 0.28f, 160.0f, 48.0f, 0.07f, 0.07f, 1.0f));
   AddHiss(s, {.length = 0.05f,
@@ -300,7 +300,7 @@ eng::SoundClip PunchHit() {
   return Finished(std::move(s), 0.85f);
 }
 
-eng::SoundClip Knockout() {
+std::vector<float> Knockout() {
   std::vector<float> s;
   AddTone(s, Thump(0.0f, 0.6f, 120.0f, 35.0f, 0.2f, 0.2f, 1.0f));
   AddHiss(s, {.length = 0.45f,
@@ -331,7 +331,7 @@ eng::SoundClip Knockout() {
   return Finished(std::move(s), 0.9f);
 }
 
-eng::SoundClip ResultsGrow() {
+std::vector<float> ResultsGrow() {
   std::vector<float> s;
   // A soft C major pad opening up, two saws a note a few cents apart for a chorus.
   std::vector<float> pad;
@@ -348,7 +348,7 @@ eng::SoundClip ResultsGrow() {
   return Finished(std::move(s), 0.7f);
 }
 
-eng::SoundClip ButtonPress() {
+std::vector<float> ButtonPress() {
   std::vector<float> s;
   AddTone(s, Thump(0.0f, 0.06f, 1400.0f, 420.0f, 0.02f, 0.015f, 1.0f));
   AddHiss(s, {.length = 0.006f,
@@ -360,7 +360,7 @@ eng::SoundClip ButtonPress() {
   return Finished(std::move(s), 0.7f);
 }
 
-eng::SoundClip WinSting() {
+std::vector<float> WinSting() {
   std::vector<float> s;
   // A quick climb up the C major chord, then the top C held over the full chord.
   const float climb[] = {67, 72, 76, 79};
@@ -392,7 +392,7 @@ eng::SoundClip WinSting() {
   return Finished(std::move(s), 0.85f);
 }
 
-eng::SoundClip LoseSting() {
+std::vector<float> LoseSting() {
   std::vector<float> s;
   // Down through C minor, muted, the last note drooping and wavering.
   const float notes[] = {67, 63, 62, 60};

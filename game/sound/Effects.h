@@ -1,22 +1,22 @@
 #pragma once
-#include "engine/audio/SoundClip.h"
+#include <vector>
 
-// The one-shot sounds, one maker each (see Recipes.h for the table by name).
+// The one-shot sounds, one maker each, of samples at the mixer's rate (Recipes.h names them).
 namespace game::effects {
-eng::SoundClip PartPickup();
-eng::SoundClip PartDeliver();
-eng::SoundClip BaseComplete();
-eng::SoundClip RivalBaseComplete();
-eng::SoundClip RunnerKnockdown();
-eng::SoundClip CarApproach();
-eng::SoundClip CarHit();
-eng::SoundClip BoardSnap();
-eng::SoundClip BoardSlideBack();
-eng::SoundClip Punch();
-eng::SoundClip PunchHit();
-eng::SoundClip Knockout();
-eng::SoundClip ResultsGrow();
-eng::SoundClip ButtonPress();
-eng::SoundClip WinSting();
-eng::SoundClip LoseSting();
+std::vector<float> PartPickup();
+std::vector<float> PartDeliver();
+std::vector<float> BaseComplete();
+std::vector<float> RivalBaseComplete();
+std::vector<float> RunnerKnockdown();
+std::vector<float> CarApproach();
+std::vector<float> CarHit();
+std::vector<float> BoardSnap();
+std::vector<float> BoardSlideBack();
+std::vector<float> Punch();
+std::vector<float> PunchHit();
+std::vector<float> Knockout();
+std::vector<float> ResultsGrow();
+std::vector<float> ButtonPress();
+std::vector<float> WinSting();
+std::vector<float> LoseSting();
 }  // namespace game::effects

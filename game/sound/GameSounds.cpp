@@ -1,5 +1,6 @@
 #include "game/sound/GameSounds.h"
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -15,8 +16,8 @@ namespace game {
 // needs only their names.
 void RegisterGameSounds(eng::Audio& audio) {
   std::vector<eng::Audio::ClipRecipe> recipes;
-  recipes.reserve(AllSounds().size());
-  for (const SoundRecipe& r : AllSounds()) recipes.push_back({r.name, r.make});
+  recipes.reserve(std::size(kSounds));
+  for (const SoundRecipe& r : kSounds) recipes.push_back({r.name, [recipe = &r] { return recipe->Make(); }});
   audio.AddClipsToMake(std::move(recipes));
 }
 

@@ -7,7 +7,7 @@ class Audio;
 
 namespace game {
 
-// Adds every name in SoundNames.h, each clip made in the background once an output can
+// Adds every sound of the table (Recipes.h), each clip made in the background once an output can
 // play it. Called once at start-up, before the first scene.
 void RegisterGameSounds(eng::Audio& audio);
 

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "game/sound/Sequencer.h"
@@ -147,15 +146,15 @@ void BattleSnare(std::vector<float>& out, int, float, float velocity) {
                 .gain = 0.5f * velocity});
 }
 
-eng::SoundClip Loop(int bpm, const std::vector<Track>& tracks, float peak) {
+std::vector<float> Loop(int bpm, const std::vector<Track>& tracks, float peak) {
   std::vector<float> samples = RenderLoop(kLoopSteps, StepSamples(bpm), tracks);
   FinishLoop(samples, peak);
-  return eng::SoundClip{std::move(samples), true};
+  return samples;
 }
 
 }  // namespace
 
-eng::SoundClip RunLoop() {
+std::vector<float> RunLoop() {
   // C, A minor, F, G: bright, and the G leads back round to the top.
   const std::vector<Chord> chords = {{48}, {45, true}, {41}, {43}};
   const char* const lead =
@@ -178,7 +177,7 @@ eng::SoundClip RunLoop() {
   return Loop(128, tracks, 0.42f);
 }
 
-eng::SoundClip BattleLoop() {
+std::vector<float> BattleLoop() {
   // A minor, F, G and an E major that pulls hard back to the A.
   const std::vector<Chord> chords = {{45, true}, {41}, {43}, {40}};
   const std::string lead = Repeat(". . . . . . . . . . . . . . . .", 4) +

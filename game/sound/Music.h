@@ -1,8 +1,9 @@
 #pragma once
-#include "engine/audio/SoundClip.h"
+#include <vector>
 
 // The two music loops, quieter than the effects so a pickup or a hit always cuts through.
+// Each ends where its first sample follows on.
 namespace game::music {
-eng::SoundClip RunLoop();     // light and bouncy, under the collection run
-eng::SoundClip BattleLoop();  // minor, driving, under the robot fight
+std::vector<float> RunLoop();     // light and bouncy, under the collection run
+std::vector<float> BattleLoop();  // minor, driving, under the robot fight
 }  // namespace game::music

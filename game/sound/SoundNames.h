@@ -1,23 +1,32 @@
 #pragma once
+#include "game/sound/Recipes.h"
 
-// Every sound the game plays, by the name it is made and asked for under.
+// The names the game asks for its sounds under. Each is looked up in the table as the game
+// compiles, so one the table lacks (misspelt, or a sound taken out) fails the build rather
+// than play nothing.
 namespace game::sounds {
-inline constexpr const char* kPartPickup = "part_pickup";
-inline constexpr const char* kPartDeliver = "part_deliver";
-inline constexpr const char* kBaseComplete = "base_complete";             // the base's fifth part
-inline constexpr const char* kRivalBaseComplete = "rival_base_complete";  // a rival's base full: not a win
-inline constexpr const char* kRunnerKnockdown = "runner_knockdown";
-inline constexpr const char* kCarApproach = "car_approach";
-inline constexpr const char* kCarHit = "car_hit";
-inline constexpr const char* kBoardSnap = "board_snap";
-inline constexpr const char* kBoardSlideBack = "board_slide_back";
-inline constexpr const char* kPunch = "punch";
-inline constexpr const char* kPunchHit = "punch_hit";
-inline constexpr const char* kKnockout = "knockout";
-inline constexpr const char* kResultsGrow = "results_grow";
-inline constexpr const char* kButtonPress = "button_press";
-inline constexpr const char* kWinSting = "win_sting";
-inline constexpr const char* kLoseSting = "lose_sting";
-inline constexpr const char* kMusicRun = "music_run";        // loops
-inline constexpr const char* kMusicBattle = "music_battle";  // loops
+consteval const char* Named(std::string_view name) {
+  const SoundRecipe* recipe = FindSound(name);
+  if (!recipe) throw "no sound of that name in kSounds (game/sound/Recipes.h)";
+  return recipe->name;
+}
+
+inline constexpr const char* kPartPickup = Named("part_pickup");
+inline constexpr const char* kPartDeliver = Named("part_deliver");
+inline constexpr const char* kBaseComplete = Named("base_complete");
+inline constexpr const char* kRivalBaseComplete = Named("rival_base_complete");
+inline constexpr const char* kRunnerKnockdown = Named("runner_knockdown");
+inline constexpr const char* kCarApproach = Named("car_approach");
+inline constexpr const char* kCarHit = Named("car_hit");
+inline constexpr const char* kBoardSnap = Named("board_snap");
+inline constexpr const char* kBoardSlideBack = Named("board_slide_back");
+inline constexpr const char* kPunch = Named("punch");
+inline constexpr const char* kPunchHit = Named("punch_hit");
+inline constexpr const char* kKnockout = Named("knockout");
+inline constexpr const char* kResultsGrow = Named("results_grow");
+inline constexpr const char* kButtonPress = Named("button_press");
+inline constexpr const char* kWinSting = Named("win_sting");
+inline constexpr const char* kLoseSting = Named("lose_sting");
+inline constexpr const char* kMusicRun = Named("music_run");
+inline constexpr const char* kMusicBattle = Named("music_battle");
 }  // namespace game::sounds

@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
   const bool pictures = argc > 2 && std::string(argv[2]) == "--pictures";
   std::filesystem::create_directories(folder);
   std::printf("| sound | length s | peak | RMS | loops |\n|---|---|---|---|---|\n");
-  for (const game::SoundRecipe& recipe : game::AllSounds()) {
-    const eng::SoundClip clip = recipe.make();
+  for (const game::SoundRecipe& recipe : game::kSounds) {
+    const eng::SoundClip clip = recipe.Make();
     float peak = 0;
     double power = 0;
     for (float s : clip.samples) peak = std::max(peak, std::abs(s)), power += static_cast<double>(s) * s;

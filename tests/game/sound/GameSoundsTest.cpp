@@ -8,35 +8,26 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "game/sound/GameSounds.h"
+#include "game/sound/Recipes.h"
 #include "game/sound/SoundNames.h"
 
 namespace {
 using namespace game::sounds;
 
-// Every name the game asks for is there once sounds are registered, and asking plays
-// something: the music loops, an effect stops by itself.
-TEST(GameSounds, EveryNameIsRegisteredAndHeard) {
-  struct Case {
-    const char* name;
-    bool music;
-  } cases[] = {
-      {kPartPickup, false},      {kPartDeliver, false}, {kBaseComplete, false}, {kRivalBaseComplete, false},
-      {kRunnerKnockdown, false}, {kCarApproach, false}, {kCarHit, false},       {kBoardSnap, false},
-      {kBoardSlideBack, false},  {kPunch, false},       {kPunchHit, false},     {kKnockout, false},
-      {kResultsGrow, false},     {kButtonPress, false}, {kWinSting, false},     {kLoseSting, false},
-      {kMusicRun, true},         {kMusicBattle, true},
-  };
-  for (const Case& c : cases) {
+// Every sound of the table is there once sounds are registered, and asking plays something:
+// one that loops keeps sounding, an effect stops by itself.
+TEST(GameSounds, EverySoundIsRegisteredAndHeard) {
+  for (const game::SoundRecipe& sound : game::kSounds) {
     eng::Engine engine;
     eng::LogCapture log;
     eng::Audio& audio = eng::Audio::Get();
     game::RegisterGameSounds(audio);
     audio.UseCallerOutput();
-    ASSERT_TRUE(audio.HasClip(c.name)) << c.name;
-    if (c.music)
-      game::PlayMusic(c.name);
+    ASSERT_TRUE(audio.HasClip(sound.name)) << sound.name;
+    if (sound.loops)
+      game::PlayMusic(sound.name);
     else
-      game::PlaySound(c.name);
+      game::PlaySound(sound.name);
     constexpr int kSecond = eng::SoundClip::kSampleRate;
     std::vector<float> out(2 * kSecond);
     float first = 0.0f, later = 0.0f;
@@ -44,13 +35,13 @@ TEST(GameSounds, EveryNameIsRegisteredAndHeard) {
     for (float s : out) first = std::max(first, std::fabs(s));
     for (int i = 0; i < 4; ++i) audio.Render(out.data(), kSecond);
     for (float s : out) later = std::max(later, std::fabs(s));
-    EXPECT_GT(first, 0.01f) << c.name << " is silent";
-    if (c.music) {
-      EXPECT_GT(later, 0.01f) << c.name << " stopped: music loops";
+    EXPECT_GT(first, 0.01f) << sound.name << " is silent";
+    if (sound.loops) {
+      EXPECT_GT(later, 0.01f) << sound.name << " stopped: music loops";
     } else {
-      EXPECT_EQ(later, 0.0f) << c.name << " still sounds after five seconds";
+      EXPECT_EQ(later, 0.0f) << sound.name << " still sounds after five seconds";
     }
-    EXPECT_TRUE(log.lines().empty()) << c.name << ": " << log.lines().front().text;
+    EXPECT_TRUE(log.lines().empty()) << sound.name << ": " << log.lines().front().text;
   }
 }
 

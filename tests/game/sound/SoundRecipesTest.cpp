@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/sound/Recipes.h"
-#include "game/sound/SoundNames.h"
 
 using namespace game;
 
@@ -25,33 +23,21 @@ struct Made {
 const std::vector<Made>& AllMade() {
   static const std::vector<Made> made = [] {
     std::vector<Made> out;
-    for (const SoundRecipe& recipe : AllSounds()) out.push_back({recipe.name, recipe.make()});
+    for (const SoundRecipe& recipe : kSounds) out.push_back({recipe.name, recipe.Make()});
     return out;
   }();
   return made;
 }
 
-bool IsMusic(const std::string& name) { return name == sounds::kMusicRun || name == sounds::kMusicBattle; }
-
 }  // namespace
 
-TEST(SoundRecipes, EveryNameTheGameAsksForIsMadeAndNoOther) {
-  const std::vector<std::string> names = {
-      sounds::kPartPickup,      sounds::kPartDeliver, sounds::kBaseComplete, sounds::kRivalBaseComplete,
-      sounds::kRunnerKnockdown, sounds::kCarApproach, sounds::kCarHit,       sounds::kBoardSnap,
-      sounds::kBoardSlideBack,  sounds::kPunch,       sounds::kPunchHit,     sounds::kKnockout,
-      sounds::kResultsGrow,     sounds::kButtonPress, sounds::kWinSting,     sounds::kLoseSting,
-      sounds::kMusicRun,        sounds::kMusicBattle};
-  std::vector<std::string> recipes;
-  for (const SoundRecipe& recipe : AllSounds()) recipes.push_back(recipe.name);
-  EXPECT_EQ(recipes, names);
-
+TEST(SoundRecipes, AMisspeltNameMakesNoSoundAndSaysWhereTheNamesAre) {
   try {
     MakeSound("part_pikcup");
     FAIL() << "a misspelt name must not make a sound";
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("'part_pikcup'"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("SoundNames.h"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("game/sound/Recipes.h"), std::string::npos) << e.what();
   }
 }
 
@@ -70,8 +56,7 @@ TEST(SoundRecipes, EveryClipIsFiniteInLevelAndLengthAndStartsAndEndsSilent) {
     }
     const double seconds = s.size() / kRate;
     const double rms = std::sqrt(power / s.size());
-    EXPECT_EQ(made.clip.loops, IsMusic(made.name));
-    if (IsMusic(made.name)) {
+    if (made.clip.loops) {
       EXPECT_GE(peak, 0.35f);
       EXPECT_LE(peak, 0.5f) << "music sits under the effects";
       EXPECT_GE(seconds, 8.0);
