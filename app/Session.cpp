@@ -495,17 +495,8 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
 
 // Said once at the start, so a flag the recording decides instead is never dropped unseen.
 void SayWhatTheReplayOverrides(const Options& o) {
-  std::string overrides, ignores;
-  auto add = [](std::string& to, const char* what) { to += (to.empty() ? "" : ", ") + std::string(what); };
-  if (o.mute) add(overrides, "--mute (the sound is on or off as recorded)");
-  if (o.windowSizeAsked) add(overrides, "--window (the recorded screen size is used)");
-  if (!o.dataDir.empty())
-    add(ignores, "--data-dir (the recorded progress is played in memory; no file is read or written)");
-  if (overrides.empty() && ignores.empty()) return;
-  std::string said = "scrap-rumble: --replay plays the recording as it was made: it";
-  if (!overrides.empty()) said += " overrides " + overrides;
-  if (!ignores.empty()) said += std::string(overrides.empty() ? "" : " and") + " ignores " + ignores;
-  std::fprintf(stderr, "%s\n", said.c_str());
+  const std::string said = WhatTheReplayOverrides(o);
+  if (!said.empty()) std::fprintf(stderr, "scrap-rumble: %s\n", said.c_str());
 }
 }  // namespace
 
