@@ -54,9 +54,9 @@ bool ReadKey(Options& o, const std::string& v) {
   return true;
 }
 
-// An empty folder would read as "not given" and quietly use the default one instead (an
-// unset variable in `--data-dir "$DIR"` would then save into the player's real progress):
-// a Name is never empty.
+// In --help's order. A Name is never empty: an empty folder would read as "not given" and
+// quietly use the default one instead (an unset variable in `--data-dir "$DIR"` would then
+// save into the player's real progress).
 constexpr Flag kFlags[] = {
     {.name = "--headless", .help = "no window; fixed frame time of 1/60 s", .on = &Options::headless},
     {.name = "--offscreen", .help = "render without a display (pictures, tests)", .on = &Options::offscreen},
@@ -225,6 +225,7 @@ std::string Listed(const std::vector<std::string_view>& names) {
     out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
   return out;
 }
+
 // Lines of at most kUsageWidth characters, broken between words.
 constexpr std::size_t kUsageWidth = 100;
 std::string Wrapped(const std::string& text) {

@@ -51,15 +51,12 @@ const TextCases* CasesOf(const Flag& flag) {
 // A value the flag takes, as the words that follow it.
 std::vector<std::string> GoodValue(const Flag& flag) {
   switch (flag.takes) {
-    case Takes::Number:
-      return {std::to_string(flag.max)};
-    case Takes::Name:
-      return {"somewhere"};
+    case Takes::Number: return {std::to_string(flag.max)};
+    case Takes::Name: return {"somewhere"};
     case Takes::Text:
       return CasesOf(flag) ? std::vector<std::string>{CasesOf(flag)->good.front()} : std::vector<std::string>{};
     case Takes::Nothing:
-    case Takes::Paths:
-      break;
+    case Takes::Paths: break;
   }
   return {};
 }
@@ -101,8 +98,7 @@ TEST(CommandLine, EveryFlagTakesItsValuesAndRefusesABadOneByName) {
 
     std::vector<std::string> bad;
     switch (flag.takes) {
-      case Takes::Nothing:
-        continue;
+      case Takes::Nothing: continue;
       case Takes::Paths: {
         const app::ParseResult paths = Parse({name, "a.json", "b.json", "--headless"});
         EXPECT_EQ(paths.error, "");
@@ -112,8 +108,12 @@ TEST(CommandLine, EveryFlagTakesItsValuesAndRefusesABadOneByName) {
       }
       case Takes::Number:
         EXPECT_EQ(Parse({name, std::to_string(flag.min)}).error, "");
-        bad = {std::to_string(flag.min - 1), std::to_string(static_cast<unsigned long long>(flag.max) + 1), "x", "1.5",
-               "2 ", ""};
+        bad = {std::to_string(flag.min - 1),
+               std::to_string(static_cast<unsigned long long>(flag.max) + 1),
+               "x",
+               "1.5",
+               "2 ",
+               ""};
         break;
       case Takes::Name:
         EXPECT_EQ(good.options.*flag.text, "somewhere");
