@@ -211,9 +211,9 @@ class Launch {
     return true;
   }
 
-  // The engine's services, and the progress the run plays from, read now; nothing is written
-  // to it yet.
-  void UseProgress(eng::Engine& engine, const std::filesystem::path& assets) {
+  // The engine's services over the assets, with the progress the run plays from read now;
+  // nothing is written to it yet.
+  void ProvideServices(eng::Engine& engine, const std::filesystem::path& assets) {
     if (replay_) {
       // Played from the recorded progress in memory: a replay never touches the player's files.
       game::ProvideServices(engine, eng::DataPaths(assets, std::nullopt));
@@ -467,7 +467,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
     firstRecipes->emplace(index, std::move(*recipe));
   }
   eng::Engine engine;
-  launch.UseProgress(engine, assets);
+  launch.ProvideServices(engine, assets);
   engine.SetSceneProvider([scenes, firstRecipes](int index, std::string& error) -> std::optional<eng::SceneRecipe> {
     if (auto it = firstRecipes->find(index); it != firstRecipes->end()) {
       eng::SceneRecipe recipe = std::move(it->second);
