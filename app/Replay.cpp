@@ -33,7 +33,7 @@ std::uint64_t GameStateHash(eng::Engine& engine) {
   eng::HashEngine(hash, engine, [](const eng::SceneObject& o) { return o.GetComponent<game::Autoplay>() != nullptr; });
   const game::GameController* controller = game::GameController::Instance();
   hash.Add(static_cast<std::int64_t>(controller ? static_cast<int>(controller->CurrentGameState()) : -1));
-  for (const auto& [key, value] : eng::Progress().values()) {
+  for (const auto& [key, value] : engine.Service<eng::ProgressStore>().values()) {
     hash.Add(std::string_view(key));
     hash.Add(static_cast<std::int64_t>(value));
   }

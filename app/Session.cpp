@@ -37,6 +37,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/core/BuildListRules.h"
 #include "game/core/GameController.h"
+#include "game/core/GameServices.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SoundChoice.h"
 #include "game/sound/GameSounds.h"
@@ -177,10 +178,9 @@ void TapsDue(const Options& options, int frame) {
 // the level after it and a loss retries it, as in a game played there from the boot scene.
 // A fresh install is taken as one played through to that level. A scene past the levels (a
 // longer build list in --assets) is played without being stored: the game would refuse it.
-void StartProgressAt(int level) {
+void StartProgressAt(eng::ProgressStore& store, int level) {
   if (game::LevelManager::OutOfRange(game::LevelManager::CURRENT_LEVEL, level)) return;
-  eng::ProgressStore& store = eng::Progress();
-  if (game::LevelManager::PlayedLevel() > 0)
+  if (game::LevelManager::PlayedLevel(store) > 0)
     store.SetInt(game::LevelManager::CURRENT_LEVEL, level);
   else
     store.SetInts({{game::LevelManager::GLOBAL_LEVEL, level}, {game::LevelManager::CURRENT_LEVEL, level}});
@@ -211,18 +211,20 @@ class Launch {
     return true;
   }
 
-  // The progress the run plays from, read now; nothing is written to it yet.
-  void UseProgress() {
+  // The engine's services over the assets, with the progress the run plays from read now;
+  // nothing is written to it yet.
+  void ProvideServices(eng::Engine& engine, const std::filesystem::path& assets) {
     if (replay_) {
       // Played from the recorded progress in memory: a replay never touches the player's files.
-      eng::SetDataDirectory(std::nullopt);
-      eng::Progress().DeleteAll();
-      for (const auto& [key, value] : replay_->start.stored) eng::Progress().SetInt(key, value);
+      game::ProvideServices(engine, eng::DataPaths(assets, std::nullopt));
+      eng::ProgressStore& progress = engine.Service<eng::ProgressStore>();
+      for (const auto& [key, value] : replay_->start.stored) progress.SetInt(key, value);
       // The settings show on screen (the speaker button), so they start as recorded too.
-      for (const auto& [key, value] : replay_->start.settings) eng::Settings().SetBool(key, value);
+      eng::SettingsStore& settings = engine.Service<eng::SettingsStore>();
+      for (const auto& [key, value] : replay_->start.settings) settings.SetBool(key, value);
       tape_ = ReplayTape::Play(std::move(*replay_));  // a long recording is held once, not twice
     } else {
-      eng::SetDataDirectory(*dataDir_);
+      game::ProvideServices(engine, eng::DataPaths(assets, *dataDir_));
     }
   }
 
@@ -235,10 +237,11 @@ class Launch {
       if (!file) return !Tell("--sound-log " + error);
       engine.System<eng::Audio>().log().Adopt(file, options_.soundLog);
     }
+    eng::ProgressStore& progress = engine.Service<eng::ProgressStore>();
     if (!replay_) {
-      if (options_.resetProgress) eng::Progress().DeleteAll();
-      if (options_.mute) game::SetSoundOn(false);
-      if (options_.scene >= game::LevelManager::kFirstLevel) StartProgressAt(options_.scene);
+      if (options_.resetProgress) progress.DeleteAll();
+      if (options_.mute) game::SetSoundOn(engine, false);
+      if (options_.scene >= game::LevelManager::kFirstLevel) StartProgressAt(progress, options_.scene);
     }
     if (record_.open()) {
       std::FILE* file = record_.Take(error);
@@ -252,9 +255,9 @@ class Launch {
       // A stored number out of its range is left out: the game reads one as missing (and a
       // replay would refuse it), so the recording plays from the same start either way.
       int min = 0, max = 0;
-      for (const auto& [key, value] : eng::Progress().values())
+      for (const auto& [key, value] : progress.values())
         if (!StoredNumberRange(key, min, max) || (value >= min && value <= max)) start.stored[key] = value;
-      for (const auto& [key, value] : eng::Settings().values()) start.settings[key] = value;
+      for (const auto& [key, value] : engine.Service<eng::SettingsStore>().values()) start.settings[key] = value;
       tape_ = ReplayTape::Record(file, options_.recordFile, std::move(start));
     }
     if (tape_) tape_->Begin(engine);
@@ -354,7 +357,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
                  error.c_str(), instead);
     return 1;
   }
-  eng::Log::Info("game data: " + eng::AssetsRoot().string());
+  eng::Log::Info("game data: " + engine.Service<eng::DataPaths>().assetsRoot().string());
   const eng::Bitmap icon = DrawIcon(kWindowIconSize);
   if (!platform.SetIcon(icon.width, icon.height, icon.rgba, error)) eng::Log::Warning(error);
   // Systems run in creation order: input first, the 3D pass, then the UI over it.
@@ -442,8 +445,6 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
     std::fprintf(stderr, "scrap-rumble: %s\n", error.c_str());
     return 1;
   }
-  eng::SetAssetsRoot(assets);
-  launch.UseProgress();
   // Drawn here when not given, so a recording can name the seed the game played with.
   const std::uint64_t seed =
       options.seed ? *options.seed
@@ -466,6 +467,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
     firstRecipes->emplace(index, std::move(*recipe));
   }
   eng::Engine engine;
+  launch.ProvideServices(engine, assets);
   engine.SetSceneProvider([scenes, firstRecipes](int index, std::string& error) -> std::optional<eng::SceneRecipe> {
     if (auto it = firstRecipes->find(index); it != firstRecipes->end()) {
       eng::SceneRecipe recipe = std::move(it->second);
@@ -477,7 +479,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
   if (options.autoplay) game::Autoplay::Begin(engine);
   eng::Audio& audio = engine.System<eng::Audio>();
   game::RegisterGameSounds(audio);
-  game::ApplySoundChoice(game::SoundOn());
+  game::ApplySoundChoice(game::SoundOn(engine));
   int code = 0;
   if (!options.headless) {
     code = RunWithPicture(engine, options, launch, seed, replay != nullptr);

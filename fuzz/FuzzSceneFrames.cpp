@@ -23,13 +23,12 @@
 #include "engine/data/DataPaths.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
+#include "game/core/GameServices.h"
 
 namespace {
 eng::DataLoader& Loader() {
   static eng::DataLoader* loader = [] {
     eng::Log::SetEcho(false);
-    eng::SetAssetsRoot(SR_SOURCE_ASSETS);
-    eng::SetDataDirectory(std::nullopt);  // progress in memory: nothing is written
     game::RegisterAllComponents(eng::ComponentRegistry::Global());
     return new eng::DataLoader(SR_SOURCE_ASSETS, eng::ComponentRegistry::Global());
   }();
@@ -104,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Loader().LoadSceneText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", messages);
   if (!recipe) return 0;
   eng::Engine engine;
+  game::ProvideServices(engine, eng::DataPaths(SR_SOURCE_ASSETS, std::nullopt));  // in memory: nothing is written
   auto scene = std::make_unique<eng::Scene>(recipe->name);
   recipe->build(*scene);
   engine.SetScene(std::move(scene));

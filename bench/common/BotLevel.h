@@ -3,7 +3,8 @@
 // data folder is a fresh temporary one, the seed fixed, and the level is played (untimed)
 // until the moment the benchmark wants.
 //
-//   bench::BotLevel level(2);
+//   eng::Engine engine;
+//   bench::BotLevel level(engine, 2);
 //   level.Start(engine);
 //   level.PlayUntil(engine, [] { return bench::BotLevel::Phase() == kFighting; }, 60 * 120);
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
+#include "game/core/GameServices.h"
 #include "game/sound/GameSounds.h"
 
 namespace bench {
@@ -31,22 +33,19 @@ class BotLevel {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
 
-  explicit BotLevel(int level, std::uint64_t seed = 7) : level_(level) {
+  // Sets up the engine's services, before its systems are made.
+  BotLevel(eng::Engine& engine, int level, std::uint64_t seed = 7) : level_(level) {
     eng::Log::SetEcho(false);
     dataDir_ = std::filesystem::temp_directory_path() / ("sr-bench-level-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
-    eng::SetAssetsRoot(SR_SOURCE_ASSETS);
-    eng::SetDataDirectory(dataDir_);
+    game::ProvideServices(engine, eng::DataPaths(SR_SOURCE_ASSETS, dataDir_));
     game::RegisterAllComponents(eng::ComponentRegistry::Global());
     eng::Random::Seed(seed);
     // Played as the stored next level, so its results go on as they would in the game.
-    eng::Progress().SetInts({{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", level}});
+    engine.Service<eng::ProgressStore>().SetInts({{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", level}});
   }
-  ~BotLevel() {
-    eng::SetDataDirectory(std::nullopt);
-    std::filesystem::remove_all(dataDir_);
-  }
+  ~BotLevel() { std::filesystem::remove_all(dataDir_); }
   BotLevel(const BotLevel&) = delete;
   BotLevel& operator=(const BotLevel&) = delete;
 

@@ -45,8 +45,8 @@ void OpenTheFight(bench::BotLevel& level, eng::Engine& engine) {
 // Heap allocations are counted: a punch starts a routine, which is made on the heap, so
 // frames that start one are told apart from the rest.
 void BM_BattleFrameHeadless(benchmark::State& state) {
-  bench::BotLevel level(kLevel);
   eng::Engine engine;
+  bench::BotLevel level(engine, kLevel);
   OpenTheFight(level, engine);
   std::vector<double> ms;
   ms.reserve(4096);
@@ -73,8 +73,8 @@ BENCHMARK(BM_BattleFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond
 // menu and draws, and must allocate nothing however long the player stays away.
 void BM_PausedFrame(benchmark::State& state) {
   constexpr int kRunning = static_cast<int>(game::GameController::GameState::RunningState);
-  bench::BotLevel level(kLevel);
   eng::Engine engine;
+  bench::BotLevel level(engine, kLevel);
   level.Start(engine);
   level.PlayUntil(
       engine, [] { return bench::BotLevel::Phase() == kRunning; }, kToTheBattle);
@@ -129,8 +129,8 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
   constexpr int kWholeLevel = 60 * 600;
   const int levelNumber = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    bench::BotLevel level(levelNumber);
     eng::Engine engine;
+    bench::BotLevel level(engine, levelNumber);
     bench::AllocTrace trace;
     std::uint64_t loadAllocs = bench::HeapAllocations();
     level.Start(engine);
@@ -220,8 +220,8 @@ void DrawnFrames(benchmark::State& state, eng::Engine& engine, eng::Platform& pl
 }
 
 void BM_BattleFrameDrawn(benchmark::State& state) {
-  bench::BotLevel level(kLevel);
   eng::Engine engine;
+  bench::BotLevel level(engine, kLevel);
   eng::Platform platform;
   if (!bench::OpenDrawing(platform, engine, state)) return;
   OpenTheFight(level, engine);
@@ -231,8 +231,8 @@ BENCHMARK(BM_BattleFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 // From the knock-out's end on; the bot is taken off so the screen stays up to be measured.
 void BM_ResultsFrameDrawn(benchmark::State& state) {
-  bench::BotLevel level(kLevel);
   eng::Engine engine;
+  bench::BotLevel level(engine, kLevel);
   eng::Platform platform;
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);

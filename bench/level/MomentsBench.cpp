@@ -27,8 +27,8 @@ void BM_DrawnLevelMoments(benchmark::State& state) {
   constexpr int kWholeLevel = 60 * 600;
   const int levelNumber = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    bench::BotLevel level(levelNumber);
     eng::Engine engine;
+    bench::BotLevel level(engine, levelNumber);
     eng::Platform platform;
     if (!bench::OpenDrawing(platform, engine, state)) return;
     auto drawn = [&] {

@@ -30,6 +30,8 @@ constexpr int kLevel = 5;  // the first level with two rivals and cars on both l
 // measured frames hold every kind of work a run frame has.
 class RunLevel {
  public:
+  explicit RunLevel(eng::Engine& engine) : bot_(engine, kLevel) {}
+
   void Start(eng::Engine& engine) {
     bot_.Start(engine);
     Restart(engine);
@@ -60,15 +62,15 @@ class RunLevel {
   }
 
  private:
-  bench::BotLevel bot_{kLevel};
+  bench::BotLevel bot_;
 };
 
 // Game logic, physics and navigation of one run frame. A frame that creates or destroys a
 // car is counted apart: building an object is an allocation by nature, the steady frame
 // between waves should make none.
 void BM_RunFrameHeadless(benchmark::State& state) {
-  RunLevel level;
   eng::Engine engine;
+  RunLevel level(engine);
   level.Start(engine);
   std::vector<double> ms;
   ms.reserve(4096);
@@ -103,8 +105,8 @@ BENCHMARK(BM_RunFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 // The same moment drawn: the frame above plus the shadow, scene, particle and HUD passes.
 void BM_RunFrameDrawn(benchmark::State& state) {
-  RunLevel level;
   eng::Engine engine;
+  RunLevel level(engine);
   eng::Platform platform;
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);

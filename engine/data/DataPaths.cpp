@@ -3,14 +3,12 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/Engine.h"
+
 namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
-std::optional<fs::path> g_dataDir;
-std::uint64_t g_dataDirGeneration = 0;
-fs::path g_assetsRoot = "assets";
-
 const char* NonEmptyEnv(const char* name) {
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
@@ -40,15 +38,10 @@ std::optional<fs::path> ResolveDataDir(std::string_view flag, std::string& error
   return dir;
 }
 
-void SetDataDirectory(std::optional<fs::path> dir) {
-  g_dataDir = std::move(dir);
-  ++g_dataDirGeneration;
+fs::path AssetsRootOf(const Engine& engine) {
+  const DataPaths* paths = engine.FindService<DataPaths>();
+  return paths ? paths->assetsRoot() : DataPaths().assetsRoot();
 }
-const std::optional<fs::path>& DataDirectory() { return g_dataDir; }
-std::uint64_t DataDirectoryGeneration() { return g_dataDirGeneration; }
-
-void SetAssetsRoot(fs::path root) { g_assetsRoot = std::move(root); }
-const fs::path& AssetsRoot() { return g_assetsRoot; }
 
 std::string AssetPathProblem(std::string_view path) {
   if (path.empty()) return "the path is empty";

@@ -1,10 +1,8 @@
 #include "engine/data/ProgressStore.h"
 
 #include <limits>
-#include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/JsonFile.h"
 
 namespace eng {
@@ -77,21 +75,6 @@ void ProgressStore::SetInts(std::initializer_list<std::pair<std::string_view, in
 void ProgressStore::DeleteAll() {
   values_.clear();
   Save();
-}
-
-ProgressStore& Progress() {
-  static std::unique_ptr<ProgressStore> store;
-  static std::uint64_t generation = 0;
-  if (!store || generation != DataDirectoryGeneration()) {
-    generation = DataDirectoryGeneration();
-    if (const auto& dir = DataDirectory()) {
-      store = std::make_unique<ProgressStore>(*dir);
-    } else {
-      Log::Warning("progress is kept in memory only: no data directory is set");
-      store = std::make_unique<ProgressStore>();
-    }
-  }
-  return *store;
 }
 
 }  // namespace eng

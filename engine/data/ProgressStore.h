@@ -61,8 +61,4 @@ class ProgressStore {
   std::map<std::string, int, std::less<>> values_;
 };
 
-// The store the game uses: the one in DataDirectory() (DataPaths.h), reopened when the
-// directory changes; in memory (with one warning) while no directory is set.
-ProgressStore& Progress();
-
 }  // namespace eng

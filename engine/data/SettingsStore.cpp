@@ -1,10 +1,5 @@
 #include "engine/data/SettingsStore.h"
 
-#include <cstdint>
-#include <memory>
-
-#include "engine/data/DataPaths.h"
-
 namespace eng {
 namespace {
 constexpr KeyValueFileKind kSettingsKind{SettingsStore::kFileName,
@@ -40,19 +35,6 @@ void SettingsStore::SetBool(std::string_view key, bool value) {
   Json doc = Json::object();
   for (auto& [k, v] : values_) doc[k] = v;
   file_.Save(doc);
-}
-
-SettingsStore& Settings() {
-  static std::unique_ptr<SettingsStore> store;
-  static std::uint64_t generation = 0;
-  if (!store || generation != DataDirectoryGeneration()) {
-    generation = DataDirectoryGeneration();
-    if (const auto& dir = DataDirectory())
-      store = std::make_unique<SettingsStore>(*dir);
-    else
-      store = std::make_unique<SettingsStore>();
-  }
-  return *store;
 }
 
 }  // namespace eng

@@ -35,8 +35,4 @@ class SettingsStore {
   std::map<std::string, bool, std::less<>> values_;
 };
 
-// The store the game uses: the one in DataDirectory() (DataPaths.h), reopened when the
-// directory changes; in memory while no directory is set.
-SettingsStore& Settings();
-
 }  // namespace eng

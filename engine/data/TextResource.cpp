@@ -40,6 +40,4 @@ std::optional<std::string> LoadTextResource(const fs::path& assetsRoot, std::str
   return text;
 }
 
-std::optional<std::string> LoadTextResource(std::string_view name) { return LoadTextResource(AssetsRoot(), name); }
-
 }  // namespace eng

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/data/DataPaths.h"
 #include "engine/platform/GlProgram.h"
 #include "engine/platform/GlTexture.h"
 #include "engine/render/Camera.h"
@@ -94,7 +95,7 @@ struct Renderer::Impl {
     MeshFrameUniforms uniforms;
   };
 
-  explicit Impl(Engine& e) : engine(e) {}
+  explicit Impl(Engine& e) : engine(e), textures(AssetsRootOf(e)) {}
 
   bool EnsureContext();
   bool Init();

@@ -1,6 +1,8 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/data/Fields.h"
 
@@ -13,12 +15,13 @@ struct PictureTexture {
   int height = 0;
 };
 
-// Mesh pictures by path under the game's assets folder (DataPaths.h, wherever the game was
-// started), read with stb_image and uploaded with
+// Mesh pictures by path under the game's assets folder, read with stb_image and uploaded with
 // mipmaps on first use, bottom row first as GL samples them. A picture that cannot be had
 // is reported once and remembered, so a bad path costs one error, not one a frame.
 class TextureCache {
  public:
+  explicit TextureCache(std::filesystem::path assetsRoot) : assetsRoot_(std::move(assetsRoot)) {}
+
   // The picture's texture; nullptr for an empty picture or one that failed to load.
   const PictureTexture* Get(const Picture& picture);
 
@@ -28,6 +31,7 @@ class TextureCache {
   void Forget() { textures_.clear(); }
 
  private:
+  std::filesystem::path assetsRoot_;
   std::unordered_map<std::string, PictureTexture> textures_;  // id 0: failed to load
 };
 

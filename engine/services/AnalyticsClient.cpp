@@ -46,29 +46,21 @@ std::string UtcNow() {
 
 }  // namespace
 
-AnalyticsClient& AnalyticsClient::Instance() {
-  static AnalyticsClient client;
-  return client;
+// Not the game's seeded random numbers: a session id must differ between replays.
+AnalyticsClient::AnalyticsClient() {
+  std::random_device device;
+  constexpr const char* kHex = "0123456789abcdef";
+  for (int i = 0; i < 8; ++i) {
+    const unsigned v = device();
+    for (int k = 0; k < 4; ++k) sessionId_ += kHex[(v >> (k * 4)) & 0xF];
+  }
 }
 
 AnalyticsClient::~AnalyticsClient() { CloseQueue(); }
 
-const std::string& AnalyticsClient::SessionId() {
-  // Not the game's seeded random numbers: a session id must differ between replays.
-  static const std::string id = [] {
-    std::random_device device;
-    std::string s;
-    const char* hex = "0123456789abcdef";
-    for (int i = 0; i < 8; ++i) {
-      const unsigned v = device();
-      for (int k = 0; k < 4; ++k) s += hex[(v >> (k * 4)) & 0xF];
-    }
-    return s;
-  }();
-  return id;
+void AnalyticsClient::Initialize(const DataPaths& paths) {
+  Initialize(paths.assetsRoot() / kConfigFile, paths.dataDir());
 }
-
-void AnalyticsClient::Initialize() { Initialize(AssetsRoot() / kConfigFile, DataDirectory()); }
 
 namespace {
 

@@ -17,6 +17,8 @@
 
 namespace eng {
 
+class DataPaths;
+
 struct AnalyticsSettings {
   bool enabled = true;
   std::filesystem::path queueFile;         // empty: events are counted but kept nowhere
@@ -29,16 +31,14 @@ class AnalyticsClient {
   // The configuration the game ships, relative to the assets folder.
   static constexpr const char* kConfigFile = "config/analytics.json";
 
-  // The client the game uses, one per process.
-  static AnalyticsClient& Instance();
-
-  AnalyticsClient() = default;
+  // The game's client is its engine's (engine.Service<AnalyticsClient>()).
+  AnalyticsClient();
   ~AnalyticsClient();
   AnalyticsClient(const AnalyticsClient&) = delete;
   AnalyticsClient& operator=(const AnalyticsClient&) = delete;
 
-  // From <AssetsRoot()>/config/analytics.json and DataDirectory() (engine/data/DataPaths.h).
-  void Initialize();
+  // From <assets>/config/analytics.json, the queue in the data folder.
+  void Initialize(const DataPaths& paths);
   // From a given configuration file; the queue path in it is relative to `dataDir`.
   // A missing or bad file is reported and the defaults are used.
   void Initialize(const std::filesystem::path& configFile, const std::optional<std::filesystem::path>& dataDir);
@@ -53,8 +53,8 @@ class AnalyticsClient {
   // Records one design event; its parts are separated by ':' in the name.
   void DesignEvent(std::string_view name);
 
-  // Made once per launch; every event of this run carries it.
-  static const std::string& SessionId();
+  // Made with the client, once per launch; every event of this run carries it.
+  const std::string& SessionId() const { return sessionId_; }
   // The sequence number of the last event recorded (0 before the first).
   std::uint64_t lastSequence() const { return sequence_; }
 
@@ -66,6 +66,7 @@ class AnalyticsClient {
   void ReportOnce(const std::string& what);
   void CloseQueue();
 
+  std::string sessionId_;
   AnalyticsSettings settings_;
   bool initialized_ = false;
   bool reported_ = false;

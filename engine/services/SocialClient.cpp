@@ -4,11 +4,6 @@
 
 namespace eng {
 
-SocialClient& SocialClient::Instance() {
-  static SocialClient client;
-  return client;
-}
-
 void SocialClient::Initialize() {
   ++startCount_;
   Log::Info("social network client started");

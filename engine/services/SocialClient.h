@@ -6,8 +6,7 @@ namespace eng {
 // game can tell, and says so once in the log.
 class SocialClient {
  public:
-  static SocialClient& Instance();
-
+  // The game's client is its engine's (engine.Service<SocialClient>()).
   void Initialize();
   bool started() const { return startCount_ > 0; }
   int startCount() const { return startCount_; }

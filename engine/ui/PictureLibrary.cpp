@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/Fields.h"
 
 namespace eng {
@@ -53,7 +52,7 @@ const PictureData* PictureLibrary::Pixels(std::uint32_t key) {
     e->failed = true;
     return nullptr;
   }
-  const std::filesystem::path file = AssetsRoot() / rel;
+  const std::filesystem::path file = assetsRoot_ / rel;
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
   if (!pixels) {

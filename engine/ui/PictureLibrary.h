@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -24,6 +26,9 @@ class PictureLibrary {
   // Key 0 is no picture: plain colour.
   static constexpr std::uint32_t kWhite = 0;
 
+  // Pictures are read from under `assetsRoot`.
+  explicit PictureLibrary(std::filesystem::path assetsRoot = "assets") : assetsRoot_(std::move(assetsRoot)) {}
+
   // A stable key for the picture (kWhite for an empty one). Cheap: no file is read here.
   std::uint32_t Key(const Picture& picture);
   // Adds or replaces the pixels under `path`; false (and an error) when they do not fit the size.
@@ -45,6 +50,7 @@ class PictureLibrary {
   Entry* Find(std::uint32_t key);
   std::uint32_t KeyOf(const std::string& path);
 
+  std::filesystem::path assetsRoot_;
   std::unordered_map<std::string, std::uint32_t> keys_;
   static constexpr std::uint32_t kFirstPicture = 1;
   std::vector<Entry> entries_;  // index = key - kFirstPicture

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/data/DataPaths.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -39,7 +40,8 @@ bool HierarchyBefore(const Transform* a, const Transform* b) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(engine.System<Input>()), batch_(pictures_) {
+UiSystem::UiSystem(Engine& engine)
+    : engine_(engine), input_(engine.System<Input>()), pictures_(AssetsRootOf(engine)), batch_(pictures_) {
   drawOrder_.reserve(kRootCanvases);  // sorted every frame: it must not grow in play
 }
 

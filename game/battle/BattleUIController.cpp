@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
+#include "engine/data/ProgressStore.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -83,7 +84,7 @@ void BattleUIController::ScaleRivalOnce() {
   if (_rivalScaled) return;
   _rivalScaled = true;
   if (_maxHP.size() < kSides || _hp.size() < kSides) return;
-  _maxHP[1] = RivalHitPoints(_maxHP[1], LevelManager::PlayedLevel());
+  _maxHP[1] = RivalHitPoints(_maxHP[1], LevelManager::PlayedLevel(engine().Service<eng::ProgressStore>()));
   _hp[1] = _maxHP[1];
   // A player set to start below full health sees it on its bar from the first frame.
   if (!_hpSliders.empty() && _hpSliders[0] && _maxHP[0] > 0)

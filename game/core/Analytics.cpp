@@ -1,5 +1,7 @@
 #include "game/core/Analytics.h"
 
+#include "engine/core/Engine.h"
+#include "engine/data/DataPaths.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/SocialClient.h"
 
@@ -31,14 +33,16 @@ std::string Analytics::TutorEventName(TutorState state) { return std::string("tu
 
 void Analytics::OnCreate() {
   eng::Engine::Get().KeepAcrossLoads(object());
-  eng::SocialClient::Instance().Initialize();
-  eng::AnalyticsClient::Instance().Initialize();
+  engine().Service<eng::SocialClient>().Initialize();
+  engine().Service<eng::AnalyticsClient>().Initialize(engine().Service<eng::DataPaths>());
 }
 
 void Analytics::LevelEvent(int levelID, LevelState state) {
-  eng::AnalyticsClient::Instance().DesignEvent(LevelEventName(levelID, state));
+  engine().Service<eng::AnalyticsClient>().DesignEvent(LevelEventName(levelID, state));
 }
 
-void Analytics::TutorEvent(TutorState state) { eng::AnalyticsClient::Instance().DesignEvent(TutorEventName(state)); }
+void Analytics::TutorEvent(TutorState state) {
+  engine().Service<eng::AnalyticsClient>().DesignEvent(TutorEventName(state));
+}
 
 }  // namespace game

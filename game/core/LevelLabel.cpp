@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
+#include "engine/data/ProgressStore.h"
 #include "game/core/LevelManager.h"
 
 namespace game {
@@ -18,6 +20,8 @@ std::string LevelLabel::LabelFor(const std::string& prefix, int storedLevel) {
 
 // On every showing rather than once: the label may be shown before LevelManager has stored the
 // first level on a fresh install, and the number must be the stored one whenever it is seen.
-void LevelLabel::OnEnable() { _text->SetText(LabelFor(_prefix, LevelManager::PlayedLevel())); }
+void LevelLabel::OnEnable() {
+  _text->SetText(LabelFor(_prefix, LevelManager::PlayedLevel(engine().Service<eng::ProgressStore>())));
+}
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/ProgressStore.h"
 #include "game/core/Analytics.h"
@@ -33,14 +34,14 @@ std::optional<std::string> LevelManager::OutOfRange(std::string_view key, long l
          std::to_string(range->max);
 }
 
-int LevelManager::PlayedLevel() {
-  const int stored = eng::Progress().GetInt(GLOBAL_LEVEL);
+int LevelManager::PlayedLevel(const eng::ProgressStore& progress) {
+  const int stored = progress.GetInt(GLOBAL_LEVEL);
   if (PastTheTop(stored)) return kLastLevelNumber;
   return stored < kFirstLevel ? 0 : stored;
 }
 
 void LevelManager::OnStart() {
-  eng::ProgressStore& store = eng::Progress();
+  eng::ProgressStore& store = progress();
   if (store.HasKey(GLOBAL_LEVEL)) {
     const int stored = store.GetInt(GLOBAL_LEVEL);
     if (PastTheTop(stored)) {
@@ -63,7 +64,7 @@ void LevelManager::OnStart() {
 }
 
 void LevelManager::KeepPlayedScene() {
-  eng::ProgressStore& store = eng::Progress();
+  eng::ProgressStore& store = progress();
   if (store.HasKey(CURRENT_LEVEL)) {
     const int stored = store.GetInt(CURRENT_LEVEL);
     if (NamesLevelScene(stored)) return;
@@ -75,7 +76,7 @@ void LevelManager::KeepPlayedScene() {
 }
 
 void LevelManager::Report(LevelState state) {
-  if (Analytics* analytics = Analytics::Instance()) analytics->LevelEvent(PlayedLevel(), state);
+  if (Analytics* analytics = Analytics::Instance()) analytics->LevelEvent(PlayedLevel(progress()), state);
 }
 
 void LevelManager::OnGameStart() { Report(LevelState::start); }
@@ -88,8 +89,8 @@ void LevelManager::OnWin() {
 void LevelManager::OnLose() { Report(LevelState::fail); }
 
 void LevelManager::IncreaseCurrentLevel() {
-  eng::ProgressStore& store = eng::Progress();
-  const int global = std::min(PlayedLevel() + 1, kLastLevelNumber);
+  eng::ProgressStore& store = progress();
+  const int global = std::min(PlayedLevel(store) + 1, kLastLevelNumber);
   // Only 16 occurs in play; any other value outside the levels would name no scene.
   const long long next = static_cast<long long>(store.GetInt(CURRENT_LEVEL)) + 1;
   const int current = next == _levelsCount || !NamesLevelScene(next) ? kWrapTo : static_cast<int>(next);
@@ -97,8 +98,7 @@ void LevelManager::IncreaseCurrentLevel() {
   store.SetInts({{GLOBAL_LEVEL, global}, {CURRENT_LEVEL, current}});
 }
 
-int LevelManager::StoredLevelScene() {
-  eng::ProgressStore& store = eng::Progress();
+int LevelManager::StoredLevelScene(const eng::ProgressStore& store) {
   if (!store.HasKey(CURRENT_LEVEL)) return kFirstLevel;
   const int stored = store.GetInt(CURRENT_LEVEL);
   if (NamesLevelScene(stored)) return stored;
@@ -106,6 +106,8 @@ int LevelManager::StoredLevelScene() {
   return kFirstLevel;
 }
 
-void LevelManager::LoadLevel() { eng::Engine::Get().LoadScene(StoredLevelScene()); }
+void LevelManager::LoadLevel() { engine().LoadScene(StoredLevelScene(progress())); }
+
+eng::ProgressStore& LevelManager::progress() const { return engine().Service<eng::ProgressStore>(); }
 
 }  // namespace game

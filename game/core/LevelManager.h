@@ -6,6 +6,10 @@
 #include "game/core/Analytics.h"
 #include "game/core/Singleton.h"
 
+namespace eng {
+class ProgressStore;
+}
+
 namespace game {
 
 // The two stored numbers: the player's level and the level scene to play next.
@@ -33,7 +37,7 @@ class LevelManager : public Singleton<LevelManager> {
   static std::optional<std::string> OutOfRange(std::string_view key, long long value);
   // The stored level number as the game plays it: 1 to kLastLevelNumber, or 0 while none is
   // stored (the level's set-up stores one).
-  static int PlayedLevel();
+  static int PlayedLevel(const eng::ProgressStore& progress);
 
   void OnGameStart();
   void OnWin();
@@ -42,7 +46,7 @@ class LevelManager : public Singleton<LevelManager> {
   void LoadLevel();
 
   // The scene CURRENT_LEVEL names, or the first level (logged) when it names none.
-  static int StoredLevelScene();
+  static int StoredLevelScene(const eng::ProgressStore& progress);
 
  protected:
   void OnStart() override;  // set-up on first activation
@@ -52,6 +56,8 @@ class LevelManager : public Singleton<LevelManager> {
   // scene actually playing.
   void KeepPlayedScene();
   void Report(LevelState state);
+  // Its engine's store.
+  eng::ProgressStore& progress() const;
   int _levelsCount = 16;
 };
 

@@ -1,6 +1,7 @@
 #include "game/core/Loader.h"
 
 #include "engine/core/Engine.h"
+#include "engine/data/ProgressStore.h"
 #include "game/core/LevelManager.h"
 
 namespace game {
@@ -10,7 +11,7 @@ void Loader::OnStart() { StartRoutine(Boot()); }
 eng::Routine Loader::Boot() {
   eng::Engine::Get().time().targetFrameRate = kTargetFrameRate;
   co_await eng::WaitSeconds{kBootDelay};
-  eng::Engine::Get().LoadScene(LevelManager::StoredLevelScene());
+  engine().LoadScene(LevelManager::StoredLevelScene(engine().Service<eng::ProgressStore>()));
 }
 
 }  // namespace game

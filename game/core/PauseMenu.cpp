@@ -65,14 +65,14 @@ void PauseMenu::Close() {
 }
 
 void PauseMenu::ToggleSound() {
-  SetSoundOn(!SoundOn());
+  SetSoundOn(engine(), !SoundOn(engine()));
   ShowSoundChoice();
 }
 
 void PauseMenu::Quit() { eng::Engine::Get().RequestQuit(); }
 
 void PauseMenu::ShowSoundChoice() {
-  const bool on = SoundOn();
+  const bool on = SoundOn(engine());
   if (_soundLabel) _soundLabel->SetText(SoundLabel(on));
   for (auto& o : _shownWhenSoundOn)
     if (o) o->SetActive(on);

@@ -1,6 +1,7 @@
 #include "game/core/SoundChoice.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/SettingsStore.h"
 
@@ -9,10 +10,10 @@ namespace {
 std::optional<bool> g_applied;
 }  // namespace
 
-bool SoundOn() { return eng::Settings().GetBool(kSoundSetting, true); }
+bool SoundOn(const eng::Engine& engine) { return engine.Service<eng::SettingsStore>().GetBool(kSoundSetting, true); }
 
-void SetSoundOn(bool on) {
-  eng::Settings().SetBool(kSoundSetting, on);
+void SetSoundOn(eng::Engine& engine, bool on) {
+  engine.Service<eng::SettingsStore>().SetBool(kSoundSetting, on);
   ApplySoundChoice(on);
 }
 

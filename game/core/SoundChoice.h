@@ -1,14 +1,18 @@
 #pragma once
 #include <optional>
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
 // Whether the game makes sound: the player's choice, kept in settings.json as "sound"
 // (on until they turn it off).
 inline constexpr const char* kSoundSetting = "sound";
-bool SoundOn();
-// Stores the choice and applies it.
-void SetSoundOn(bool on);
+bool SoundOn(const eng::Engine& engine);
+// Stores the choice in the engine's settings and applies it.
+void SetSoundOn(eng::Engine& engine, bool on);
 
 // The one place the choice reaches the mixer. It also logs each change ("sound off",
 // "sound on").

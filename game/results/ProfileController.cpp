@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/data/DataPaths.h"
 #include "engine/data/TextResource.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
@@ -33,8 +34,8 @@ void CollectTagWidgets(const eng::Transform& t, std::vector<T*>& out, bool isTag
 }
 
 // The nickname resource as read now, parsed; empty when it cannot be read.
-std::vector<std::string> ReadNicknames(std::optional<std::string>& text) {
-  text = eng::LoadTextResource(ProfileController::kNicknameResource);
+std::vector<std::string> ReadNicknames(const eng::Engine& engine, std::optional<std::string>& text) {
+  text = eng::LoadTextResource(engine.Service<eng::DataPaths>().assetsRoot(), ProfileController::kNicknameResource);
   return text ? ProfileController::ParseNicknames(*text) : std::vector<std::string>{};
 }
 
@@ -87,7 +88,7 @@ eng::Routine ProfileController::INIT() {
 }
 
 void ProfileController::LoadNicknames() {
-  _nicknamesList = ReadNicknames(_nicknames);
+  _nicknamesList = ReadNicknames(engine(), _nicknames);
   _nicknamesLoaded = true;
   if (_nicknamesList.empty())
     eng::Log::Error(std::string("text resource '") + kNicknameResource +
@@ -233,7 +234,7 @@ const eng::Picture& ProfileController::GetRandomPortrait() const {
 std::string ProfileController::Nicks() const {
   std::optional<std::string> text;
   return RandomEntry(
-      ReadNicknames(text),
+      ReadNicknames(engine(), text),
       (std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from").c_str());
 }
 

@@ -12,14 +12,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/DataPaths.h"
-#include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/BuildListRules.h"
 #include "game/core/GameController.h"
 #include "tests/common/BrokenCopy.h"
+#include "tests/common/GameFixture.h"
 
 namespace brokencopy {
 
@@ -44,19 +43,15 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
                         std::uint64_t seed = 1) {
   constexpr float kFrame = 1.0f / 60.0f;
   constexpr int kResults = static_cast<int>(game::GameController::GameState::Endgame) + 1;
-  const std::filesystem::path data = datatest::FreshDir("data");
   eng::Log::SetEcho(false);
   eng::LogCapture log;
-  eng::SetAssetsRoot(root);
-  eng::SetDataDirectory(data);
-  game::RegisterAllComponents(eng::ComponentRegistry::Global());
   eng::Random::Seed(seed);
-  eng::Progress().SetInts({{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", level}});
 
   Played out;
   {
-    eng::Engine engine;
-    engine.SetSceneProvider(eng::MakeSceneProvider(root));
+    testcommon::GameFixture fixture(root);
+    fixture.StoreLevel(level, level);
+    eng::Engine& engine = fixture.engine();
     game::Autoplay::Begin(engine);
     bool sawResults = false;
     std::uint64_t setAtResults = 0;
@@ -85,8 +80,6 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
     if (line.level != eng::LogLevel::Error) continue;
     if (out.errorsLogged++ == 0) out.firstError = line.text;
   }
-  eng::SetDataDirectory(std::nullopt);
-  std::filesystem::remove_all(data);
   return out;
 }
 

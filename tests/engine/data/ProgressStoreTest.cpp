@@ -404,20 +404,6 @@ TEST_F(ProgressStoreTest, DeleteAllForgetsEveryKeyOnDiskToo) {
   EXPECT_TRUE(Reopen().values().empty());
 }
 
-TEST_F(ProgressStoreTest, TheGameStoreFollowsTheDataDirectory) {
-  SetDataDirectory(dir);
-  Progress().SetInt("CURRENT_LEVEL", 3);
-  EXPECT_EQ(Reopen().GetInt("CURRENT_LEVEL"), 3);
-  const fs::path other = FreshDir("other");
-  SetDataDirectory(other);
-  EXPECT_FALSE(Progress().HasKey("CURRENT_LEVEL"));
-  SetDataDirectory(dir);
-  EXPECT_EQ(Progress().GetInt("CURRENT_LEVEL"), 3);
-  SetDataDirectory(std::nullopt);
-  Progress().SetInt("CURRENT_LEVEL", 9);  // memory only
-  EXPECT_EQ(Reopen().GetInt("CURRENT_LEVEL"), 3);
-}
-
 // ---- where the data directory is
 
 class DataDirTest : public ::testing::Test {

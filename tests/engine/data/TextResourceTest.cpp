@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/TextResource.h"
 #include "tests/engine/data/TempAssets.h"
 
@@ -23,8 +22,6 @@ TEST_F(TextResourceTest, LoadsTheWholeFileUnchanged) {
   const std::string text = "Bolt\n\nRusty \r\nBolt\n";
   WriteFile(root / "resources/NickNames.txt", text);
   EXPECT_EQ(LoadTextResource(root, "NickNames"), text);
-  SetAssetsRoot(root);
-  EXPECT_EQ(LoadTextResource("NickNames"), text);
   WriteFile(root / "resources/v1.2-b_c.txt", "");
   EXPECT_EQ(LoadTextResource(root, "v1.2-b_c"), "");
 }

@@ -43,12 +43,13 @@ TEST_F(AnalyticsClientTest, EventsLandInOrderWithTimeSessionAndSequence) {
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(events[i]["event"], names[i]);
     EXPECT_EQ(events[i]["seq"], i + 1);
-    EXPECT_EQ(events[i]["session"], AnalyticsClient::SessionId());
+    EXPECT_EQ(events[i]["session"], client.SessionId());
     EXPECT_EQ(events[i]["platform"], "test");
     EXPECT_TRUE(std::regex_match(events[i]["time"].get<std::string>(), iso)) << events[i]["time"];
   }
   EXPECT_GE(events[2]["time"].get<std::string>(), events[0]["time"].get<std::string>());
-  EXPECT_EQ(AnalyticsClient::SessionId().size(), 32u);
+  EXPECT_EQ(client.SessionId().size(), 32u);
+  EXPECT_NE(AnalyticsClient().SessionId(), client.SessionId()) << "each launch's client has a session of its own";
   EXPECT_EQ(client.lastSequence(), 3u);
 }
 
@@ -132,11 +133,11 @@ TEST(ShippedAnalyticsConfigTest, ReadsWithoutComplaint) {
 TEST(SocialClientTest, RecordsThatItStartedAndSaysSoOnce) {
   Log::SetEcho(false);
   LogCapture log;
-  SocialClient& social = SocialClient::Instance();
-  const int before = social.startCount();
+  SocialClient social;
+  EXPECT_FALSE(social.started());
   social.Initialize();
   EXPECT_TRUE(social.started());
-  EXPECT_EQ(social.startCount(), before + 1);
+  EXPECT_EQ(social.startCount(), 1);
   EXPECT_EQ(log.lines().size(), 1u);
   EXPECT_TRUE(log.Contains("social network client started"));
 }

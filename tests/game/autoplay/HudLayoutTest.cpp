@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/ui/UiRect.h"
 #include "game/AllComponents.h"
@@ -17,6 +16,7 @@
 #include "game/core/GameController.h"
 #include "game/core/HudLayout.h"
 #include "game/results/ProfileController.h"
+#include "tests/common/GameFixture.h"
 
 using namespace eng;
 using namespace game;
@@ -46,21 +46,15 @@ bool Inside(const HudPanel& p, const HudPanel& area) {
 // and the home label stay whole inside the tags' area, off the panels the run keeps.
 TEST(HudLayoutTest, AtEveryScreenShapeNoPanelCoversAnotherAndTagsKeepToTheirArea) {
   Log::SetEcho(false);
-  SetAssetsRoot(SR_SOURCE_ASSETS);
-  RegisterAllComponents(ComponentRegistry::Global());
   for (const auto& size : HudLayout::kScreens) {
     const std::string shape = std::to_string(size[0]) + "x" + std::to_string(size[1]);
     SCOPED_TRACE(shape);
-    const fs::path dir = fs::temp_directory_path() / ("sr-hud-layout-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    SetDataDirectory(dir);
     Random::Seed(3);
-    Progress().SetInt("GLOBAL_LEVEL", 2);
-    Progress().SetInt("CURRENT_LEVEL", 2);
-    Engine engine;
+    testcommon::GameFixture fixture;
+    fixture.StoreLevel(2, 2);
+    Engine& engine = fixture.engine();
     engine.screen().width = size[0];
     engine.screen().height = size[1];
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);
     ASSERT_TRUE(engine.LoadScene(0));
 
@@ -100,7 +94,5 @@ TEST(HudLayoutTest, AtEveryScreenShapeNoPanelCoversAnotherAndTagsKeepToTheirArea
     EXPECT_GT(looks, 20);
     EXPECT_GT(tagLooks, 20) << "the rival's tag and the home label were seen during the run";
     EXPECT_GT(battleLooks, 3) << "the battle's HUD was seen";
-    SetDataDirectory(std::nullopt);
-    fs::remove_all(dir);
   }
 }

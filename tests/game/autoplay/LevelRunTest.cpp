@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiRect.h"
@@ -19,6 +18,7 @@
 #include "game/core/GameController.h"
 #include "game/run/PartsCollector.h"
 #include "tests/common/AnalyticsEvents.h"
+#include "tests/common/GameFixture.h"
 
 using namespace eng;
 using namespace game;
@@ -55,19 +55,13 @@ bool DrawnAtPivot(const SceneObject& o) {
 // (the bot drags the injected pointer; nothing else touches the game) to the building phase.
 TEST(LevelRunTest, AStickRunOfLevelTwoEndsInTheBuildingPhaseWithFivePartsInThePlayersBase) {
   Log::SetEcho(false);
-  const fs::path dir = fs::temp_directory_path() / ("sr-level-run-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  SetAssetsRoot(SR_SOURCE_ASSETS);
-  SetDataDirectory(dir);
-  RegisterAllComponents(ComponentRegistry::Global());
   Random::Seed(1);
+  testcommon::GameFixture fixture;
 
   // A player who has won level 1: the boot starts the analytics and opens level 2.
-  Progress().SetInt("GLOBAL_LEVEL", 2);
-  Progress().SetInt("CURRENT_LEVEL", 2);
+  fixture.StoreLevel(2, 2);
   {
-    Engine engine;
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    Engine& engine = fixture.engine();
     Autoplay::Begin(engine);
     ASSERT_TRUE(engine.LoadScene(0));
     const auto building = [] {
@@ -98,8 +92,6 @@ TEST(LevelRunTest, AStickRunOfLevelTwoEndsInTheBuildingPhaseWithFivePartsInThePl
     engine.Frame(1.0f / 60.0f);
     EXPECT_EQ(PlayerBaseParts(), 5);
   }
-  const std::vector<std::string> events = AnalyticsEvents(dir);
+  const std::vector<std::string> events = AnalyticsEvents(fixture.dataDir());
   EXPECT_EQ(events, std::vector<std::string>{"level:2:start"}) << "the first push reported the level start, once";
-  SetDataDirectory(std::nullopt);
-  fs::remove_all(dir);
 }

@@ -13,7 +13,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"
 #include "engine/render/Camera.h"
@@ -34,6 +33,7 @@
 #include "game/results/LeaderbordItem.h"
 #include "game/results/ProfileController.h"
 #include "game/run/ParticleSpawnerController.h"
+#include "tests/common/GameFixture.h"
 #include "tests/common/SetField.h"
 
 namespace battleui_test {
@@ -60,26 +60,11 @@ class BattleUiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { game::RegisterAllComponents(ComponentRegistry::Global()); }
 
-  void SetUp() override {
-    Log::SetEcho(false);
-    dir = fs::temp_directory_path() / ("sr-battleui-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    SetAssetsRoot(SR_SOURCE_ASSETS);
-    SetDataDirectory(dir);
-    Progress().DeleteAll();
-  }
-  void TearDown() override {
-    SetDataDirectory(std::nullopt);
-    fs::remove_all(dir);
-  }
+  void SetUp() override { Log::SetEcho(false); }
 
-  void StoreLevel(int global, int current) {
-    Progress().SetInts({{game::LevelManager::GLOBAL_LEVEL, global}, {game::LevelManager::CURRENT_LEVEL, current}});
-  }
-  int Global() const { return Progress().GetInt(game::LevelManager::GLOBAL_LEVEL); }
-  int Current() const { return Progress().GetInt(game::LevelManager::CURRENT_LEVEL); }
+  void StoreLevel(int global, int current) { fixture.StoreLevel(global, current); }
+  int Global() const { return fixture.StoredGlobal(); }
+  int Current() const { return fixture.StoredCurrent(); }
 
   SceneObject& Rect(const char* name, SceneObject& parent, Vec2 size, Vec2 anchor = Vec2(0.5f)) {
     SceneObject& o = engine.scene().CreateDormant(name, &parent.transform());
@@ -240,8 +225,8 @@ class BattleUiTest : public ::testing::Test {
     return *(child ? row.Find(child)->object().GetComponent<Image>() : row.object().GetComponent<Image>());
   }
 
-  Engine engine;
-  fs::path dir;
+  testcommon::GameFixture fixture;
+  Engine& engine = fixture.engine();
   SceneObject* joy = nullptr;
   SceneObject* battle = nullptr;
   SceneObject* hiddenOnBattle = nullptr;

@@ -22,7 +22,7 @@ TEST_F(BattleUiTest, TheRivalGrowsWithTheLevelStoredWhenTheBattleBegins) {
   for (const Case c : {Case{0, 3, 3 + 4}, Case{7, 5, 3 + 8}, Case{1, 1, 3 + 2}}) {
     SCOPED_TRACE(c.storedAtBattle);
     engine.SetScene(std::make_unique<Scene>("level"));
-    Progress().DeleteAll();
+    fixture.progress().DeleteAll();
     if (c.storedAtLoad) StoreLevel(c.storedAtLoad, c.storedAtLoad);
     BuildLevel({.rivalMaxHP = 3});
     EXPECT_EQ(health->MaxHP()[1], 3) << "nothing read before the battle";
@@ -107,7 +107,7 @@ TEST_F(BattleUiTest, TheHitThatEmptiesASideEndsTheBattleAtOnceAndLaterHitsAreIgn
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine.SetScene(std::make_unique<Scene>("level"));
-    Progress().DeleteAll();
+    fixture.progress().DeleteAll();
     StoreLevel(1, 1);
     BuildLevel({.playerHP = c.playerHP});
     EnterBattle();
@@ -175,7 +175,7 @@ TEST_F(BattleUiTest, TheKnockOutBannerKeepsItsColourAndTellsAWinFromALoss) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine.SetScene(std::make_unique<Scene>("level"));
-    Progress().DeleteAll();
+    fixture.progress().DeleteAll();
     StoreLevel(1, 1);
     BuildLevel({});
     koImage->SetColor(gold);

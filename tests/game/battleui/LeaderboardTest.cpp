@@ -77,7 +77,7 @@ TEST_F(BattleUiTest, TheResultsScreenShowsTheOutcomeScrollsToThePlayersRowAndSto
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine.SetScene(std::make_unique<Scene>("level"));
-    Progress().DeleteAll();
+    fixture.progress().DeleteAll();
     StoreLevel(4, c.current == 2 ? 15 : 5);
     BuildLevel({.playerHP = c.playerHP, .rivalMaxHP = 1});
     health->GetHPs() = {c.playerHP, c.playerHP > 0 ? 0 : 2};

@@ -14,7 +14,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/DataPaths.h"
 #include "engine/nav/NavWalkable.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -30,6 +29,7 @@
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PlayerController.h"
+#include "tests/common/GameFixture.h"
 
 using namespace eng;
 using namespace game;
@@ -45,18 +45,7 @@ class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    const char* tmp = std::getenv("TEST_TMPDIR");
-    dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / ("sr-content-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    SetAssetsRoot(SR_SOURCE_ASSETS);
-    SetDataDirectory(dir);
-    RegisterAllComponents(ComponentRegistry::Global());
     Random::Seed(7);
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
-  }
-  void TearDown() override {
-    SetDataDirectory(std::nullopt);
-    fs::remove_all(dir);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);
@@ -69,8 +58,8 @@ class ContentTest : public ::testing::Test {
     return t;
   }
 
-  fs::path dir;
-  Engine engine;
+  testcommon::GameFixture fixture;
+  Engine& engine = fixture.engine();
 };
 
 // Depth first, the object itself first, as the name tag's contract counts.

@@ -9,12 +9,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "game/core/Analytics.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Loader.h"
 #include "tests/common/AnalyticsEvents.h"
+#include "tests/common/GameFixture.h"
 
 using namespace eng;
 using namespace game;
@@ -23,35 +23,23 @@ namespace fs = std::filesystem;
 namespace {
 class LevelProgressionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    dir = fs::temp_directory_path() /
-          ("sr-progress-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    SetAssetsRoot(SR_SOURCE_ASSETS);
-    SetDataDirectory(dir);
-  }
-  void TearDown() override {
-    SetDataDirectory(std::nullopt);
-    fs::remove_all(dir);
-  }
+  void SetUp() override { Log::SetEcho(false); }
   void Store(std::optional<int> global, std::optional<int> current) {
-    Progress().DeleteAll();
-    if (global) Progress().SetInt(LevelManager::GLOBAL_LEVEL, *global);
-    if (current) Progress().SetInt(LevelManager::CURRENT_LEVEL, *current);
+    fixture.progress().DeleteAll();
+    if (global) fixture.progress().SetInt(LevelManager::GLOBAL_LEVEL, *global);
+    if (current) fixture.progress().SetInt(LevelManager::CURRENT_LEVEL, *current);
   }
   LevelManager& StartLevel() {
     auto& lm = engine.scene().CreateObject("LevelManager").AddComponent<LevelManager>();
     engine.Frame(1.0f / 60.0f);  // first activation: the set-up
     return lm;
   }
-  std::vector<std::string> Events() const { return testcommon::AnalyticsEvents(dir); }
-  int Global() const { return Progress().GetInt(LevelManager::GLOBAL_LEVEL); }
-  int Current() const { return Progress().GetInt(LevelManager::CURRENT_LEVEL); }
+  std::vector<std::string> Events() const { return testcommon::AnalyticsEvents(fixture.dataDir()); }
+  int Global() const { return fixture.StoredGlobal(); }
+  int Current() const { return fixture.StoredCurrent(); }
 
-  fs::path dir;
-  Engine engine;
+  testcommon::GameFixture fixture;
+  Engine& engine = fixture.engine();
 };
 }  // namespace
 
@@ -90,7 +78,7 @@ TEST_F(LevelProgressionTest, ALossChangesNothingAndTheButtonReloadsTheSameScene)
   lm.OnLose();
   EXPECT_EQ(Global(), 3);
   EXPECT_EQ(Current(), 3);
-  EXPECT_EQ(LevelManager::StoredLevelScene(), 3);
+  EXPECT_EQ(LevelManager::StoredLevelScene(fixture.progress()), 3);
 }
 
 TEST_F(LevelProgressionTest, TheBootOpensTheStoredSceneOrLevelOneWhenItNamesNone) {
@@ -100,7 +88,7 @@ TEST_F(LevelProgressionTest, TheBootOpensTheStoredSceneOrLevelOneWhenItNamesNone
   };
   for (const Case c : {Case{std::nullopt, 1}, Case{7, 7}, Case{15, 15}, Case{0, 1}, Case{16, 1}, Case{-2, 1}}) {
     Store(1, c.current);
-    EXPECT_EQ(LevelManager::StoredLevelScene(), c.scene) << (c.current ? *c.current : -1);
+    EXPECT_EQ(LevelManager::StoredLevelScene(fixture.progress()), c.scene) << (c.current ? *c.current : -1);
   }
 
   // The boot routine: 60 fps, one second, then the stored scene.
@@ -147,7 +135,7 @@ TEST_F(LevelProgressionTest, WithoutAnalyticsTheReportIsSkippedAndProgressionGoe
 TEST_F(LevelProgressionTest, AStoredLevelBelowOneIsReportedAndItsFileKeptBeforeStartingAfresh) {
   for (const int level : {-5, 0}) {
     Store(level, 9);
-    fs::remove(dir / "progress.json.corrupt");
+    fs::remove(fixture.dataDir() / "progress.json.corrupt");
     LogCapture log;
     engine.SetScene(std::make_unique<Scene>("level"));
     StartLevel();
@@ -156,7 +144,7 @@ TEST_F(LevelProgressionTest, AStoredLevelBelowOneIsReportedAndItsFileKeptBeforeS
     EXPECT_TRUE(
         log.ContainsSubstring("/GLOBAL_LEVEL: expects a level of 1 to 999999, got the number " + std::to_string(level)))
         << level;
-    EXPECT_EQ(nlohmann::json::parse(std::ifstream(dir / "progress.json.corrupt")),
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(fixture.dataDir() / "progress.json.corrupt")),
               (nlohmann::json{{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", 9}}));
   }
 }

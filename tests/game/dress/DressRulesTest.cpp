@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/Registry.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/AllComponents.h"
@@ -15,6 +14,7 @@
 #include "game/core/GameController.h"
 #include "game/core/StageDress.h"
 #include "tests/common/BrokenCopy.h"
+#include "tests/common/GameFixture.h"
 
 using namespace brokencopy;
 
@@ -136,12 +136,10 @@ const game::StageDress* OnlyDressBelow(const eng::SceneObject& root) {
 
 TEST(DressLooksTest, EveryLevelDressesItsRingAndBoardItsOwnWay) {
   eng::Log::SetEcho(false);
-  eng::SetAssetsRoot(SR_SOURCE_ASSETS);
-  game::RegisterAllComponents(eng::ComponentRegistry::Global());
   std::set<std::string> rings, boards;
   for (int level = 2; level <= 15; ++level) {
-    eng::Engine engine;
-    engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS));
+    testcommon::GameFixture fixture;
+    eng::Engine& engine = fixture.engine();
     ASSERT_TRUE(engine.LoadScene(level)) << engine.lastLoadError();
     const eng::SceneObject* battle = engine.scene().FindObject("Battle", true);
     const eng::SceneObject* base = engine.scene().FindObject("Base0", true);

@@ -8,13 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/input/Input.h"
 #include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/battle/RobotController.h"
 #include "game/core/GameController.h"
+#include "tests/common/GameFixture.h"
 
 using namespace eng;
 using namespace game;
@@ -32,19 +32,12 @@ struct Advance {
 
 Advance HoldTheStick(bool right) {
   Log::SetEcho(false);
-  const fs::path dir =
-      fs::temp_directory_path() / ("sr-battle-stick-" + std::to_string(right) + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  SetAssetsRoot(SR_SOURCE_ASSETS);
-  SetDataDirectory(dir);
-  RegisterAllComponents(ComponentRegistry::Global());
   Random::Seed(2);
-  Progress().SetInt("GLOBAL_LEVEL", 2);
-  Progress().SetInt("CURRENT_LEVEL", 2);
+  testcommon::GameFixture fixture;
+  fixture.StoreLevel(2, 2);
   Advance out;
   {
-    Engine engine;
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    Engine& engine = fixture.engine();
     Autoplay& bot = Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));
     const auto fighting = [] {
@@ -73,8 +66,6 @@ Advance HoldTheStick(bool right) {
     out.player = me.position().x - meFrom.x;
     out.rival = rivalFrom.x - rival.position().x;
   }
-  SetDataDirectory(std::nullopt);
-  fs::remove_all(dir);
   return out;
 }
 }  // namespace

@@ -9,13 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/battle/BattleUIController.h"
 #include "game/core/GameController.h"
 #include "tests/common/AnalyticsEvents.h"
+#include "tests/common/GameFixture.h"
 
 using namespace eng;
 using namespace game;
@@ -42,22 +42,15 @@ struct Outcome {
 // Boots the shipped game with `storedLevel` as the level number and level 2 up next, lets
 // the bot play through the injected pointer only, from the first push on the stick to the
 // results' button, and reports what the button loaded.
-Outcome PlayLevelTwo(int storedLevel, const char* name) {
+Outcome PlayLevelTwo(int storedLevel) {
   Log::SetEcho(false);
-  const fs::path dir =
-      fs::temp_directory_path() / (std::string("sr-level-play-") + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  SetAssetsRoot(SR_SOURCE_ASSETS);
-  SetDataDirectory(dir);
-  RegisterAllComponents(ComponentRegistry::Global());
   Random::Seed(3);
-  Progress().SetInt("GLOBAL_LEVEL", storedLevel);
-  Progress().SetInt("CURRENT_LEVEL", 2);
+  testcommon::GameFixture fixture;
+  fixture.StoreLevel(storedLevel, 2);
 
   Outcome out;
   {
-    Engine engine;
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    Engine& engine = fixture.engine();
     Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));
     int frame = 0;
@@ -70,18 +63,16 @@ Outcome PlayLevelTwo(int storedLevel, const char* name) {
     // The button loads a scene; the new level's controller starts at the first phase.
     for (; frame < kFrameBudget && Phase() == kResults; ++frame) engine.Frame(kFrame);
     out.sceneAfter = engine.scene().name();
-    out.globalLevel = Progress().GetInt("GLOBAL_LEVEL");
-    out.currentLevel = Progress().GetInt("CURRENT_LEVEL");
+    out.globalLevel = fixture.StoredGlobal();
+    out.currentLevel = fixture.StoredCurrent();
   }
-  out.events = AnalyticsEvents(dir);
-  SetDataDirectory(std::nullopt);
-  fs::remove_all(dir);
+  out.events = AnalyticsEvents(fixture.dataDir());
   return out;
 }
 }  // namespace
 
 TEST(LevelPlayTest, AWonLevelTwoContinuesToLevelThreeWithBothStoredNumbersAdvanced) {
-  const Outcome out = PlayLevelTwo(2, "win");
+  const Outcome out = PlayLevelTwo(2);
   ASSERT_TRUE(out.won) << "the bot walks up and taps: level 2 is one it wins";
   EXPECT_EQ(out.sceneAfter, "level03");
   EXPECT_EQ(out.globalLevel, 3);
@@ -91,7 +82,7 @@ TEST(LevelPlayTest, AWonLevelTwoContinuesToLevelThreeWithBothStoredNumbersAdvanc
 
 // A rival grown far past what steady taps wear down wins; "Try Again" plays level 2 again.
 TEST(LevelPlayTest, ALostLevelReloadsTheSameSceneAndKeepsTheStoredNumbers) {
-  const Outcome out = PlayLevelTwo(400, "lose");
+  const Outcome out = PlayLevelTwo(400);
   ASSERT_FALSE(out.won);
   EXPECT_EQ(out.sceneAfter, "level02");
   EXPECT_EQ(out.globalLevel, 400);

@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
@@ -19,6 +18,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "tests/common/BrokenCopy.h"
+#include "tests/common/GameFixture.h"
 
 using namespace eng;
 using namespace game;
@@ -28,36 +28,27 @@ namespace {
 constexpr int kTop = LevelManager::kLastLevelNumber;
 constexpr int kShippedRivalBase = 10;  // templates/ui/battle_hud.json's _maxHP[1]
 
-int Global() { return Progress().GetInt(LevelManager::GLOBAL_LEVEL); }
-int Current() { return Progress().GetInt(LevelManager::CURRENT_LEVEL); }
-
 class StoredLevelLimitsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    SetAssetsRoot(SR_SOURCE_ASSETS);
-    SetDataDirectory(dir);
-  }
-  void TearDown() override {
-    SetDataDirectory(std::nullopt);
-    fs::remove_all(dir);
-  }
+  void SetUp() override { Log::SetEcho(false); }
   // A level scene's set-up over `global` and `current` as a launch finds them on disk.
   LevelManager& StartLevelOver(const std::string& global, int current) {
+    const fs::path& dir = fixture.dataDir();
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "progress.json") << "{\"GLOBAL_LEVEL\": " << global << ", \"CURRENT_LEVEL\": " << current
                                          << "}";
-    SetDataDirectory(std::nullopt);
-    SetDataDirectory(dir);
+    Engine& engine = fixture.Relaunch();
     engine.SetScene(std::make_unique<Scene>("level"));
     auto& lm = engine.scene().CreateObject("LevelManager").AddComponent<LevelManager>();
     engine.Frame(1.0f / 60.0f);
     return lm;
   }
 
-  fs::path dir = datatest::FreshDir("data");
-  Engine engine;
+  int Global() const { return fixture.StoredGlobal(); }
+  int Current() const { return fixture.StoredCurrent(); }
+
+  testcommon::GameFixture fixture;
 };
 }  // namespace
 
@@ -88,12 +79,13 @@ TEST_F(StoredLevelLimitsTest, StoredLevelsAtTheLimitsReadWinAndLoseWithinTheRang
     LogCapture log;
     LevelManager& lm = StartLevelOver(c.stored, 7);
     EXPECT_EQ(Global(), c.reads);
-    EXPECT_EQ(LevelManager::PlayedLevel(), c.reads);
+    EXPECT_EQ(LevelManager::PlayedLevel(fixture.progress()), c.reads);
     if (c.told)
       EXPECT_TRUE(log.ContainsSubstring(c.told)) << c.told;
     else
       EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
-    EXPECT_EQ(BattleUIController::RivalHitPoints(kShippedRivalBase, LevelManager::PlayedLevel()), c.rivalHitPoints);
+    EXPECT_EQ(BattleUIController::RivalHitPoints(kShippedRivalBase, LevelManager::PlayedLevel(fixture.progress())),
+              c.rivalHitPoints);
     const int currentRead = Current();
 
     lm.OnLose();
@@ -105,7 +97,7 @@ TEST_F(StoredLevelLimitsTest, StoredLevelsAtTheLimitsReadWinAndLoseWithinTheRang
     EXPECT_EQ(Current(), currentRead + 1);
     EXPECT_EQ(LevelManager::OutOfRange(LevelManager::GLOBAL_LEVEL, Global()), std::nullopt);
     // The next launch reads the file back as it was written.
-    const ProgressStore next(dir);
+    const ProgressStore next(fixture.dataDir());
     EXPECT_EQ(next.GetInt(LevelManager::GLOBAL_LEVEL), c.winStores);
     EXPECT_EQ(next.GetInt(LevelManager::CURRENT_LEVEL), currentRead + 1);
   }
@@ -123,7 +115,7 @@ TEST_F(StoredLevelLimitsTest, StoredScenesAtTheLimitsLoadALevelAndWinOnToOne) {
     SCOPED_TRACE(c.stored);
     LevelManager& lm = StartLevelOver("3", c.stored);
     // The set-up stores the scene playing (here none, so level 1) in place of one out of range.
-    EXPECT_EQ(LevelManager::StoredLevelScene(), c.boots);
+    EXPECT_EQ(LevelManager::StoredLevelScene(fixture.progress()), c.boots);
     lm.OnWin();
     EXPECT_EQ(Current(), c.winStores);
     EXPECT_EQ(LevelManager::OutOfRange(LevelManager::CURRENT_LEVEL, Current()), std::nullopt);
@@ -172,15 +164,12 @@ struct PlayedFromTheTop {
 
 // Boots the shipped game on a progress file as a player's disk holds it and lets the bot play
 // until the results' button has loaded the next scene (or `frames` run out).
-PlayedFromTheTop BootAndPlay(const fs::path& data, int frames) {
+PlayedFromTheTop BootAndPlay(testcommon::GameFixture& fixture, int frames) {
   constexpr int kResults = static_cast<int>(GameController::GameState::Endgame) + 1;
-  SetDataDirectory(std::nullopt);
-  SetDataDirectory(data);
   Random::Seed(1);
   PlayedFromTheTop out;
   {
-    Engine engine;
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    Engine& engine = fixture.Relaunch();
     Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));
     bool sawResults = false;
@@ -196,9 +185,9 @@ PlayedFromTheTop BootAndPlay(const fs::path& data, int frames) {
       if (sawResults && engine.scenesSet() != setAtResults) break;
     }
   }
-  out.global = Global();
-  out.current = Current();
-  out.fileAfter = datatest::ReadFile(data / "progress.json");
+  out.global = fixture.StoredGlobal();
+  out.current = fixture.StoredCurrent();
+  out.fileAfter = datatest::ReadFile(fixture.dataDir() / "progress.json");
   return out;
 }
 }  // namespace
@@ -208,25 +197,22 @@ PlayedFromTheTop BootAndPlay(const fs::path& data, int frames) {
 // file as it is, reading and rewriting nothing.
 TEST(TopLevelPlayTest, AWinAtTheTopLevelNumberStoresWhatTheNextLaunchReadsBackUnchanged) {
   Log::SetEcho(false);
-  SetAssetsRoot(SR_SOURCE_ASSETS);
-  RegisterAllComponents(ComponentRegistry::Global());
-  const fs::path data = datatest::FreshDir("data");
+  testcommon::GameFixture fixture;
+  const fs::path& data = fixture.dataDir();
   std::ofstream(data / "progress.json") << "{\"GLOBAL_LEVEL\": 999999, \"CURRENT_LEVEL\": 1}";
 
   LogCapture log;
-  const PlayedFromTheTop first = BootAndPlay(data, 60 * 60 * 15);
+  const PlayedFromTheTop first = BootAndPlay(fixture, 60 * 60 * 15);
   ASSERT_TRUE(first.won) << "after " << first.frames << " frames";
   EXPECT_EQ(first.global, kTop);
   EXPECT_EQ(first.current, 2);
   EXPECT_FALSE(log.ContainsSubstring("GLOBAL_LEVEL")) << "nothing about the level number is wrong";
 
   // The next launch, as far as the level's set-up and the start of its run.
-  const PlayedFromTheTop next = BootAndPlay(data, 60 * 10);
+  const PlayedFromTheTop next = BootAndPlay(fixture, 60 * 10);
   EXPECT_EQ(next.global, kTop);
   EXPECT_EQ(next.current, 2);
   EXPECT_EQ(next.fileAfter, first.fileAfter);
   EXPECT_FALSE(log.ContainsSubstring("GLOBAL_LEVEL"));
   EXPECT_FALSE(fs::exists(data / "progress.json.corrupt"));
-  SetDataDirectory(std::nullopt);
-  fs::remove_all(data);
 }

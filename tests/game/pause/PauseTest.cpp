@@ -12,7 +12,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SettingsStore.h"
@@ -26,6 +25,7 @@
 #include "game/core/GameController.h"
 #include "game/core/PauseMenu.h"
 #include "game/core/SoundChoice.h"
+#include "tests/common/GameFixture.h"
 
 using namespace eng;
 using namespace game;
@@ -101,29 +101,15 @@ class PauseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    dir = fs::temp_directory_path() / ("sr-pause-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    SetAssetsRoot(SR_SOURCE_ASSETS);
-    SetDataDirectory(dir);
-    RegisterAllComponents(ComponentRegistry::Global());
     Random::Seed(5);
-    Progress().SetInts({{"GLOBAL_LEVEL", 2}, {"CURRENT_LEVEL", 2}});
-    engine = std::make_unique<Engine>();
-    engine->SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    fixture.StoreLevel(2, 2);
     engine->System<UiSystem>();
-  }
-  void TearDown() override {
-    engine.reset();
-    SetDataDirectory(std::nullopt);
-    fs::remove_all(dir);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Frame(kFrame);
   }
-  fs::path dir;
-  std::unique_ptr<Engine> engine;
+  testcommon::GameFixture fixture;
+  Engine* engine = &fixture.engine();
 };
 }  // namespace
 
@@ -172,9 +158,9 @@ TEST_F(PauseTest, PausedOnlyTheMenuTakesTapsItsSoundSwitchIsStoredAndResumeRetur
 
   TapOn("SoundButton");  // both sound buttons are on the menu's canvas: either one toggles
   Frames(1);
-  EXPECT_FALSE(SoundOn());
+  EXPECT_FALSE(SoundOn(*engine));
   EXPECT_EQ(AppliedSoundChoice(), false);
-  EXPECT_EQ(SettingsStore(dir).GetBool(kSoundSetting, true), false) << "not stored";
+  EXPECT_EQ(SettingsStore(fixture.dataDir()).GetBool(kSoundSetting, true), false) << "not stored";
 
   TapOn("ResumeButton");
   Frames(2);  // the frame that takes the tap is still a paused one

@@ -12,7 +12,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/data/DataPaths.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/core/GameController.h"
 #include "game/results/ProfileController.h"
+#include "tests/common/GameFixture.h"
 #include "tests/common/SetField.h"
 
 using namespace eng;
@@ -56,10 +56,7 @@ class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    oldAssets = AssetsRoot();
-    assets = fs::temp_directory_path() / ("sr-profiles-" + std::to_string(::getpid()));
     fs::create_directories(assets / "resources");
-    SetAssetsRoot(assets);
     game = &engine.scene().CreateObject("GameController").AddComponent<game::GameController>();
     SceneObject& cam = engine.scene().CreateObject("Main Camera");
     cam.transform().SetPosition({0, 2, 0});  // looking along +z
@@ -75,10 +72,7 @@ class ProfileTest : public ::testing::Test {
     panelPortrait->SetPicture({"pictures/you.png"});
     panelName->SetText("YOU");
   }
-  void TearDown() override {
-    SetAssetsRoot(oldAssets);
-    fs::remove_all(assets);
-  }
+  void TearDown() override { fs::remove_all(assets); }
 
   void Nicknames(const std::string& text) {
     std::ofstream(assets / "resources" / "NickNames.txt", std::ios::binary) << text;
@@ -116,8 +110,9 @@ class ProfileTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
   }
 
-  Engine engine;
-  fs::path oldAssets, assets;
+  fs::path assets = fs::temp_directory_path() / ("sr-profiles-" + std::to_string(::getpid()));
+  testcommon::GameFixture fixture{assets};
+  Engine& engine = fixture.engine();
   game::GameController* game = nullptr;
   Camera* camera = nullptr;
   SceneObject* tags = nullptr;

@@ -13,7 +13,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavAgent.h"
@@ -38,6 +37,7 @@
 #include "game/run/ParticleSpawnerController.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PlayerController.h"
+#include "tests/common/GameFixture.h"
 #include "tests/common/NearlyEqual.h"
 #include "tests/common/SetField.h"
 
@@ -107,7 +107,6 @@ class RunnerTest : public ::testing::Test {
     SetField(spawner, "_battleParticleSystems", std::vector<Ref<ParticleEffect>>{spark});
     engine.scene().Wake(effects);
 
-    SetAssetsRoot(SR_SOURCE_ASSETS);  // the nicknames
     SceneObject& canvas = engine.scene().CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     SceneObject& profilesObject = engine.scene().CreateDormant("Profiles");
@@ -228,7 +227,8 @@ class RunnerTest : public ::testing::Test {
   }
   void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kDt))); }
 
-  Engine engine;
+  testcommon::GameFixture fixture;  // the shipped nicknames
+  Engine& engine = fixture.engine();
   GameController* game = nullptr;
   ProfileController* profiles = nullptr;
   Camera* camera = nullptr;

@@ -12,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
@@ -20,6 +19,7 @@
 #include "game/core/GameController.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/TutorialController.h"
+#include "tests/common/GameFixture.h"
 
 using namespace eng;
 using namespace game;
@@ -47,15 +47,10 @@ PartsCollector* PlayersBase() {
 
 TEST(TutorialLevelPlayTest, TheBotBringsTheRestHomeThePointersGoAndTheLevelPlaysToItsResults) {
   Log::SetEcho(false);
-  const fs::path dir = fs::temp_directory_path() / ("sr-tutorial-play-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  SetAssetsRoot(SR_SOURCE_ASSETS);
-  SetDataDirectory(dir);
-  RegisterAllComponents(ComponentRegistry::Global());
   Random::Seed(1);
+  testcommon::GameFixture fixture;
   {
-    Engine engine;
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    Engine& engine = fixture.engine();
     Autoplay::Begin(engine);
     ASSERT_TRUE(engine.LoadScene(1));
     int frame = 0;
@@ -91,6 +86,4 @@ TEST(TutorialLevelPlayTest, TheBotBringsTheRestHomeThePointersGoAndTheLevelPlays
                                  << " frames";
     EXPECT_TRUE(BattleUIController::Require().IsWin()) << "the rival cannot hurt the player here";
   }
-  SetDataDirectory(std::nullopt);
-  fs::remove_all(dir);
 }
