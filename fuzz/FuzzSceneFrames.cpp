@@ -30,8 +30,9 @@ eng::DataLoader& Loader() {
     eng::Log::SetEcho(false);
     eng::SetAssetsRoot(SR_SOURCE_ASSETS);
     eng::SetDataDirectory(std::nullopt);  // progress in memory: nothing is written
-    game::RegisterAllComponents(eng::ComponentRegistry::Global());
-    return new eng::DataLoader(SR_SOURCE_ASSETS, eng::ComponentRegistry::Global());
+    static eng::ComponentRegistry registry;
+    game::RegisterAllComponents(registry);
+    return new eng::DataLoader(SR_SOURCE_ASSETS, registry);
   }();
   return *loader;
 }

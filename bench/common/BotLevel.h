@@ -38,7 +38,7 @@ class BotLevel {
     std::filesystem::create_directories(dataDir_);
     eng::SetAssetsRoot(SR_SOURCE_ASSETS);
     eng::SetDataDirectory(dataDir_);
-    game::RegisterAllComponents(eng::ComponentRegistry::Global());
+    game::RegisterAllComponents(registry_);
     eng::Random::Seed(seed);
     // Played as the stored next level, so its results go on as they would in the game.
     eng::Progress().SetInts({{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", level}});
@@ -52,7 +52,7 @@ class BotLevel {
 
   // Puts the bot in and loads the level.
   void Start(eng::Engine& engine) {
-    engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS, registry_));
     bot_ = &game::Autoplay::Begin(engine);
     // Sound set up as the game sets it, with an output taking commands, so every sound a
     // level starts goes its whole way in the frames measured.
@@ -88,6 +88,7 @@ class BotLevel {
  private:
   int level_;
   std::filesystem::path dataDir_;
+  eng::ComponentRegistry registry_;  // outlives the engines its level is played in
   game::Autoplay* bot_ = nullptr;
 };
 

@@ -49,14 +49,15 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
   eng::LogCapture log;
   eng::SetAssetsRoot(root);
   eng::SetDataDirectory(data);
-  game::RegisterAllComponents(eng::ComponentRegistry::Global());
+  eng::ComponentRegistry registry;
+  game::RegisterAllComponents(registry);
   eng::Random::Seed(seed);
   eng::Progress().SetInts({{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", level}});
 
   Played out;
   {
     eng::Engine engine;
-    engine.SetSceneProvider(eng::MakeSceneProvider(root));
+    engine.SetSceneProvider(eng::MakeSceneProvider(root, registry));
     game::Autoplay::Begin(engine);
     bool sawResults = false;
     std::uint64_t setAtResults = 0;
@@ -93,8 +94,9 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
 // Every message of --validate over the whole copy, the game's own checks included: an edit
 // to a template is judged in every level that uses it.
 inline std::vector<std::string> ValidateWhole(const BrokenCopy& copy) {
-  game::RegisterAllComponents(eng::ComponentRegistry::Global());
-  return eng::ValidateData(copy.root(), {}, eng::ComponentRegistry::Global(), game::build_rules::DataChecks());
+  eng::ComponentRegistry registry;
+  game::RegisterAllComponents(registry);
+  return eng::ValidateData(copy.root(), {}, registry, game::build_rules::DataChecks());
 }
 
 inline void ExpectPlaysToEnd(const BrokenCopy& copy, const std::string& scene, int level, int frameBudget) {

@@ -47,7 +47,8 @@ bool Inside(const HudPanel& p, const HudPanel& area) {
 TEST(HudLayoutTest, AtEveryScreenShapeNoPanelCoversAnotherAndTagsKeepToTheirArea) {
   Log::SetEcho(false);
   SetAssetsRoot(SR_SOURCE_ASSETS);
-  RegisterAllComponents(ComponentRegistry::Global());
+  ComponentRegistry registry;
+  RegisterAllComponents(registry);
   for (const auto& size : HudLayout::kScreens) {
     const std::string shape = std::to_string(size[0]) + "x" + std::to_string(size[1]);
     SCOPED_TRACE(shape);
@@ -60,7 +61,7 @@ TEST(HudLayoutTest, AtEveryScreenShapeNoPanelCoversAnotherAndTagsKeepToTheirArea
     Engine engine;
     engine.screen().width = size[0];
     engine.screen().height = size[1];
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS, registry));
     Autoplay::Begin(engine);
     ASSERT_TRUE(engine.LoadScene(0));
 

@@ -59,7 +59,8 @@ TEST(LevelRunTest, AStickRunOfLevelTwoEndsInTheBuildingPhaseWithFivePartsInThePl
   fs::remove_all(dir);
   SetAssetsRoot(SR_SOURCE_ASSETS);
   SetDataDirectory(dir);
-  RegisterAllComponents(ComponentRegistry::Global());
+  ComponentRegistry registry;
+  RegisterAllComponents(registry);
   Random::Seed(1);
 
   // A player who has won level 1: the boot starts the analytics and opens level 2.
@@ -67,7 +68,7 @@ TEST(LevelRunTest, AStickRunOfLevelTwoEndsInTheBuildingPhaseWithFivePartsInThePl
   Progress().SetInt("CURRENT_LEVEL", 2);
   {
     Engine engine;
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS, registry));
     Autoplay::Begin(engine);
     ASSERT_TRUE(engine.LoadScene(0));
     const auto building = [] {

@@ -58,7 +58,7 @@ struct LevelSetup {
 
 class BattleUiTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { game::RegisterAllComponents(ComponentRegistry::Global()); }
+  BattleUiTest() { game::RegisterAllComponents(registry); }
 
   void SetUp() override {
     Log::SetEcho(false);
@@ -187,7 +187,7 @@ class BattleUiTest : public ::testing::Test {
     SetField(*board, "_scrollContainer", Ref<Transform>(rows->transform()));
     SetField(*board, "_headerText", Ref<Text>(header));
     SetField(*board, "_continueButton", Ref<SceneObject>(&button));
-    continueButton->onClick().push_back({Ref<Component>(levels), "LoadLevel"});
+    continueButton->onClick().push_back({Ref<Component>(levels), "LoadLevel", &registry});
     // Every level has the effect spawner: the knocked-out robot bursts through it.
     auto& effects = services.AddComponent<game::ParticleSpawnerController>();
     deathBlast = &s.CreateDormant("DeathBlast", &services.transform()).AddComponent<ParticleEffect>();
@@ -240,6 +240,7 @@ class BattleUiTest : public ::testing::Test {
     return *(child ? row.Find(child)->object().GetComponent<Image>() : row.object().GetComponent<Image>());
   }
 
+  ComponentRegistry registry;  // first: the results button's action runs through it
   Engine engine;
   fs::path dir;
   SceneObject* joy = nullptr;

@@ -50,9 +50,9 @@ class ContentTest : public ::testing::Test {
     fs::remove_all(dir);
     SetAssetsRoot(SR_SOURCE_ASSETS);
     SetDataDirectory(dir);
-    RegisterAllComponents(ComponentRegistry::Global());
+    RegisterAllComponents(registry);
     Random::Seed(7);
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS, registry));
   }
   void TearDown() override {
     SetDataDirectory(std::nullopt);
@@ -62,7 +62,7 @@ class ContentTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);
   }
   TemplateRef Template(const std::string& path) {
-    DataLoader loader(SR_SOURCE_ASSETS, ComponentRegistry::Global());
+    DataLoader loader(SR_SOURCE_ASSETS, registry);
     std::vector<std::string> errors;
     TemplateRef t = loader.LoadTemplate(path, errors);
     if (!t) ADD_FAILURE() << path << ": " << (errors.empty() ? "not loaded" : errors.front());
@@ -70,6 +70,7 @@ class ContentTest : public ::testing::Test {
   }
 
   fs::path dir;
+  ComponentRegistry registry;
   Engine engine;
 };
 

@@ -24,11 +24,12 @@ TEST(LevelSceneTest, TheBootOpensLevelOneWhoseFirstMoveReportsTheLevelStart) {
   fs::remove_all(dir);
   SetAssetsRoot(SR_SOURCE_ASSETS);
   SetDataDirectory(dir);
-  RegisterAllComponents(ComponentRegistry::Global());
+  ComponentRegistry registry;
+  RegisterAllComponents(registry);
 
   {
     Engine engine;
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS, registry));
     ASSERT_TRUE(engine.LoadScene(0));
     for (int i = 0; i < 90; ++i) engine.Frame(1.0f / 60.0f);
     ASSERT_EQ(engine.scene().name(), "level01");

@@ -137,11 +137,12 @@ const game::StageDress* OnlyDressBelow(const eng::SceneObject& root) {
 TEST(DressLooksTest, EveryLevelDressesItsRingAndBoardItsOwnWay) {
   eng::Log::SetEcho(false);
   eng::SetAssetsRoot(SR_SOURCE_ASSETS);
-  game::RegisterAllComponents(eng::ComponentRegistry::Global());
+  eng::ComponentRegistry registry;
+  game::RegisterAllComponents(registry);
   std::set<std::string> rings, boards;
   for (int level = 2; level <= 15; ++level) {
     eng::Engine engine;
-    engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS, registry));
     ASSERT_TRUE(engine.LoadScene(level)) << engine.lastLoadError();
     const eng::SceneObject* battle = engine.scene().FindObject("Battle", true);
     const eng::SceneObject* base = engine.scene().FindObject("Base0", true);

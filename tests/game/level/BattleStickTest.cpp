@@ -37,14 +37,15 @@ Advance HoldTheStick(bool right) {
   fs::remove_all(dir);
   SetAssetsRoot(SR_SOURCE_ASSETS);
   SetDataDirectory(dir);
-  RegisterAllComponents(ComponentRegistry::Global());
+  ComponentRegistry registry;
+  RegisterAllComponents(registry);
   Random::Seed(2);
   Progress().SetInt("GLOBAL_LEVEL", 2);
   Progress().SetInt("CURRENT_LEVEL", 2);
   Advance out;
   {
     Engine engine;
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS, registry));
     Autoplay& bot = Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));
     const auto fighting = [] {

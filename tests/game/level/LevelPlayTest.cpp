@@ -49,7 +49,8 @@ Outcome PlayLevelTwo(int storedLevel, const char* name) {
   fs::remove_all(dir);
   SetAssetsRoot(SR_SOURCE_ASSETS);
   SetDataDirectory(dir);
-  RegisterAllComponents(ComponentRegistry::Global());
+  ComponentRegistry registry;
+  RegisterAllComponents(registry);
   Random::Seed(3);
   Progress().SetInt("GLOBAL_LEVEL", storedLevel);
   Progress().SetInt("CURRENT_LEVEL", 2);
@@ -57,7 +58,7 @@ Outcome PlayLevelTwo(int storedLevel, const char* name) {
   Outcome out;
   {
     Engine engine;
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS, registry));
     Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));
     int frame = 0;

@@ -177,10 +177,12 @@ PlayedFromTheTop BootAndPlay(const fs::path& data, int frames) {
   SetDataDirectory(std::nullopt);
   SetDataDirectory(data);
   Random::Seed(1);
+  ComponentRegistry registry;
+  RegisterAllComponents(registry);
   PlayedFromTheTop out;
   {
     Engine engine;
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS, registry));
     Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));
     bool sawResults = false;
@@ -209,7 +211,6 @@ PlayedFromTheTop BootAndPlay(const fs::path& data, int frames) {
 TEST(TopLevelPlayTest, AWinAtTheTopLevelNumberStoresWhatTheNextLaunchReadsBackUnchanged) {
   Log::SetEcho(false);
   SetAssetsRoot(SR_SOURCE_ASSETS);
-  RegisterAllComponents(ComponentRegistry::Global());
   const fs::path data = datatest::FreshDir("data");
   std::ofstream(data / "progress.json") << "{\"GLOBAL_LEVEL\": 999999, \"CURRENT_LEVEL\": 1}";
 

@@ -107,11 +107,11 @@ class PauseTest : public ::testing::Test {
     fs::create_directories(dir);
     SetAssetsRoot(SR_SOURCE_ASSETS);
     SetDataDirectory(dir);
-    RegisterAllComponents(ComponentRegistry::Global());
+    RegisterAllComponents(registry);
     Random::Seed(5);
     Progress().SetInts({{"GLOBAL_LEVEL", 2}, {"CURRENT_LEVEL", 2}});
     engine = std::make_unique<Engine>();
-    engine->SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine->SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS, registry));
     engine->System<UiSystem>();
   }
   void TearDown() override {
@@ -123,6 +123,7 @@ class PauseTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine->Frame(kFrame);
   }
   fs::path dir;
+  ComponentRegistry registry;
   std::unique_ptr<Engine> engine;
 };
 }  // namespace

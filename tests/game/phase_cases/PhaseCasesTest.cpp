@@ -225,13 +225,14 @@ const std::vector<PhaseCase>& Cases() {
 
 // Each broken copy is refused with its file and JSON path, or plays to its end through the bot.
 TEST(PhaseCasesTest, EachBrokenCopyIsRefusedWhereItIsBrokenOrPlaysToItsEnd) {
-  game::RegisterAllComponents(eng::ComponentRegistry::Global());
+  eng::ComponentRegistry registry;
+  game::RegisterAllComponents(registry);
   for (const PhaseCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     BrokenCopy copy = BrokenCopy::OfShippedAssets();
     ASSERT_NO_FATAL_FAILURE(copy.Apply(c.edits));
-    const std::vector<std::string> messages = eng::ValidateData(
-        copy.root(), {"build.json", c.scene}, eng::ComponentRegistry::Global(), game::build_rules::DataChecks());
+    const std::vector<std::string> messages =
+        eng::ValidateData(copy.root(), {"build.json", c.scene}, registry, game::build_rules::DataChecks());
     std::string all;
     for (const std::string& m : messages) all += "\n  " + m;
     if (c.refusedAt.empty()) {

@@ -51,11 +51,12 @@ TEST(TutorialLevelPlayTest, TheBotBringsTheRestHomeThePointersGoAndTheLevelPlays
   fs::remove_all(dir);
   SetAssetsRoot(SR_SOURCE_ASSETS);
   SetDataDirectory(dir);
-  RegisterAllComponents(ComponentRegistry::Global());
+  ComponentRegistry registry;
+  RegisterAllComponents(registry);
   Random::Seed(1);
   {
     Engine engine;
-    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS, registry));
     Autoplay::Begin(engine);
     ASSERT_TRUE(engine.LoadScene(1));
     int frame = 0;
