@@ -89,14 +89,6 @@ void BattleCameraFliesPastBothRobots(const CheckedScene& s, SceneReport& report)
                  (o < 0 ? std::string("an empty entry") : QuotedName(s, o)) + ": " + want,
              "_robots", i);
     }
-    // Each flight slides in the profile of the robot it passes.
-    for (const CheckedComponent* profiles : s.ComponentsOf("ProfileController"))
-      for (const char* field : {"_battleProfilePanel", "_battleProfilePortrait", "_battleProfileText"})
-        if (s.ValueOf(*profiles, field).node < 0)
-          Tell(report, s, *profiles,
-               "empty: the battle camera's opening slides in the panel with each robot's portrait and name; fill "
-               "_battleProfilePanel, _battleProfilePortrait and _battleProfileText",
-               field);
   }
 }
 
@@ -116,18 +108,15 @@ void ServicesAreLiveFromLoad(const CheckedScene& s, SceneReport& report) {
 
 void HealthDisplayIsWhole(const CheckedScene& s, SceneReport& report) {
   for (const CheckedComponent* c : s.ComponentsOf<BattleUIController>()) {
+    // Both are required references, so a load has refused an empty one already.
     const FieldValue panel = s.ValueOf(*c, "_hpPanel");
-    if (panel.node < 0)
-      Tell(report, s, *c, "empty: the panel with both health bars", "_hpPanel");
-    else if (panel.node == c->object)
+    if (panel.node >= 0 && panel.node == c->object)
       Tell(report, s, *c,
            "is the object BattleUIController sits on: hiding the panel at the knock-out would put the service "
            "to sleep; put the service on another object",
            "_hpPanel");
     const FieldValue ko = s.ValueOf(*c, "_koImage");
-    if (ko.node < 0)
-      Tell(report, s, *c, "empty: the knock-out banner", "_koImage");
-    else if (panel.node >= 0 && Within(s, ko.node, panel.node))
+    if (ko.node >= 0 && panel.node >= 0 && Within(s, ko.node, panel.node))
       Tell(report, s, *c,
            "the banner " + QuotedName(s, ko.node) + " is inside _hpPanel " + QuotedName(s, panel.node) +
                ": the knock-out hides the panel and shows the banner, so the banner would never show; move it out",

@@ -33,10 +33,7 @@ bool Binds(const CheckedScene& s, const FieldValue& action, const char* name, in
 
 void RowsAreEnough(const CheckedScene& s, SceneReport& report, const CheckedComponent& c) {
   const FieldValue list = s.ValueOf(c, "_scrollContainer");
-  if (list.node < 0) {
-    Tell(report, s, c, "empty: the container whose children are the rows", "_scrollContainer");
-    return;
-  }
+  if (list.node < 0) return;  // the required-field check says so
   const std::vector<int>& rows = s.ChildrenOf(list.node);
   if (rows.size() < kMinRows)
     Tell(report, s, c,
@@ -67,10 +64,7 @@ void FilledOnCreation(const CheckedScene& s, SceneReport& report, const CheckedC
 
 void ButtonLoadsTheNextLevel(const CheckedScene& s, SceneReport& report, const CheckedComponent& c) {
   const FieldValue button = s.ValueOf(c, "_continueButton");
-  if (button.node < 0) {
-    Tell(report, s, c, "empty: the button that continues or retries", "_continueButton");
-    return;
-  }
+  if (button.node < 0) return;  // the required-field check says so
   const CheckedComponent* press = FirstOn<eng::Button>(s, button.node);
   if (!press) {
     Tell(report, s, c, QuotedName(s, button.node) + " has no Button to press", "_continueButton");

@@ -196,6 +196,17 @@ const std::vector<PhaseCase>& Cases() {
        2,
        {"scenes/level02.json: /objects/0: LeaderboardController._continueButton (from templates/ui/results.json: "
         "/components/2): at 540x960 the button 'ContinueButton' reaches past"}},
+      // What the phases reach without asking must be filled in the level.
+      {"level without its stick",
+       {{kLevelTemplate, "\"_joy\": \"joystick\"", "\"_joy\": null"}},
+       kLevel2,
+       2,
+       {"scenes/level02.json: /objects/0: required, empty: _joy of GameController"}},
+      {"battle without its knock-out banner",
+       {{"templates/ui/battle_hud.json", "\"_koImage\": \"koBanner\"", "\"_koImage\": null"}},
+       kLevel2,
+       2,
+       {"scenes/level02.json: /objects/0: required, empty: _koImage of BattleUIController"}},
       // The boot scene opens the stored level, and only it does.
       {"boot scene listed again as level 2",
        {{"build.json", "\"scenes/level02.json\"", "\"scenes/boot.json\""}},
