@@ -67,11 +67,7 @@ class CheckedScene {
   }
   // The same by registered name; a name that is not one throws likewise.
   std::vector<const CheckedComponent*> ComponentsOf(std::string_view type) const;
-  template <class T>
-  bool Is(const CheckedComponent& c) const {
-    return c.type() == NameOf(typeid(T));
-  }
-  // The same by registered name (a rule's table of types); a name that is not one throws.
+  // `c` is of the registered type named so (a rule's table of types); a name that is not one throws.
   bool Is(const CheckedComponent& c, std::string_view type) const;
   // The registered name of a C++ component type; throws std::logic_error for one not registered.
   const std::string& NameOf(const std::type_info& type) const;
