@@ -125,6 +125,7 @@ void EveryStageIsDressed(const CheckedScene& s, SceneReport& report) {
   for (const CheckedComponent* gc : s.ComponentsOf<GameController>())
     if (const int battle = s.ValueOf(*gc, "_battleObjects").node; battle >= 0)
       OneDressBelow(s, report, *gc, battle, "_battleObjects", "ring", "the battle object " + QuotedName(s, battle));
+  // By name: core does not see the board's folder; the registry refuses a name it does not know.
   for (const CheckedComponent* board : s.ComponentsOf("ConstructorManager"))
     OneDressBelow(s, report, *board, board->object, {}, "board", "the board's base " + QuotedName(s, board->object));
 }

@@ -214,11 +214,12 @@ void CarLanesRunAlongX(const CheckedScene& s, SceneReport& report) {
 
 namespace {
 
-// The templates a template field of every `type` component names, each once.
-std::vector<CheckedScene> TemplatesOf(const CheckedScene& s, const char* type, const char* field) {
+// The templates a template field of every T names, each once.
+template <class T>
+std::vector<CheckedScene> TemplatesOf(const CheckedScene& s, const char* field) {
   std::vector<CheckedScene> out;
   std::set<std::string> seen;
-  for (const CheckedComponent* c : s.ComponentsOf(type))
+  for (const CheckedComponent* c : s.ComponentsOf<T>())
     if (std::optional<CheckedScene> t = s.TemplatePlan(s.ValueOf(*c, field)); t && seen.insert(t->file()).second)
       out.push_back(*t);
   return out;
@@ -326,7 +327,7 @@ void CheckPartTemplate(const CheckedScene& t, const PartKind& kind, SceneReport&
 
 void PartTemplatesFitTheRunAndTheBattle(const CheckedScene& s, SceneReport& report) {
   for (const PartKind& kind : kPartKinds)
-    for (const CheckedScene& t : TemplatesOf(s, "PartsSpawner", kind.field)) CheckPartTemplate(t, kind, report);
+    for (const CheckedScene& t : TemplatesOf<PartsSpawner>(s, kind.field)) CheckPartTemplate(t, kind, report);
 }
 
 namespace {
@@ -432,7 +433,7 @@ void RunnerTemplatesTakeKnocks(const CheckedScene& s, SceneReport& report) {
 }
 
 void CarTemplateIsATriggerOverModels(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedScene& t : TemplatesOf(s, "CarSpawner", "_carPrefab")) {
+  for (const CheckedScene& t : TemplatesOf<CarSpawner>(s, "_carPrefab")) {
     const std::string root = t.PointerOf(0);
     auto error = [&](const std::string& at, const std::string& what) {
       report.ErrorIn(t.file(), at, what + " (the CarSpawner's _carPrefab)");
