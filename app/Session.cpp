@@ -68,14 +68,13 @@ class FirstFrames {
   std::string last_;
 };
 
-void RegisterEverything() { game::RegisterAllComponents(eng::ComponentRegistry::Global()); }
 }  // namespace
 
 int Validate(const std::filesystem::path& assets, const std::vector<std::string>& paths) {
-  RegisterEverything();
+  eng::ComponentRegistry registry;
+  game::RegisterAllComponents(registry);
   eng::Log::SetEcho(false);
-  const std::vector<std::string> errors =
-      eng::ValidateData(assets, paths, eng::ComponentRegistry::Global(), game::build_rules::DataChecks());
+  const std::vector<std::string> errors = eng::ValidateData(assets, paths, registry, game::build_rules::DataChecks());
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (!errors.empty()) {
     std::fprintf(stderr, "%zu problem%s found\n", errors.size(), errors.size() == 1 ? "" : "s");
@@ -450,12 +449,14 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
       options.seed ? *options.seed
                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   eng::Random::Seed(seed);
-  RegisterEverything();
+  // Outlives the engine: the scenes' bound actions run through it.
+  eng::ComponentRegistry registry;
+  game::RegisterAllComponents(registry);
 
   // The first scenes are read now, not only once loaded: data that cannot be loaded refuses
   // the run before it writes anything (a --scene the build list lacks, a damaged level).
   // Their first loads build what was read here rather than reading the files again.
-  const eng::SceneProvider scenes = eng::MakeSceneProvider(assets);
+  const eng::SceneProvider scenes = eng::MakeSceneProvider(assets, registry);
   auto firstRecipes = std::make_shared<std::map<int, eng::SceneRecipe>>();
   for (const int index : {0, options.scene}) {
     if (firstRecipes->contains(index)) continue;

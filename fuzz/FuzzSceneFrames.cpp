@@ -29,8 +29,9 @@ namespace {
 eng::DataLoader& Loader() {
   static eng::DataLoader* loader = [] {
     eng::Log::SetEcho(false);
-    game::RegisterAllComponents(eng::ComponentRegistry::Global());
-    return new eng::DataLoader(SR_SOURCE_ASSETS, eng::ComponentRegistry::Global());
+    static eng::ComponentRegistry registry;
+    game::RegisterAllComponents(registry);
+    return new eng::DataLoader(SR_SOURCE_ASSETS, registry);
   }();
   return *loader;
 }

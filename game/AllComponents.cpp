@@ -5,11 +5,11 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
-#include "game/battle/BattleComponents.h"
-#include "game/construction/ConstructionComponents.h"
-#include "game/core/GameComponents.h"
-#include "game/results/ResultsComponents.h"
-#include "game/run/RunComponents.h"
+#include "game/battle/Register.h"
+#include "game/construction/Register.h"
+#include "game/core/Register.h"
+#include "game/results/Register.h"
+#include "game/run/Register.h"
 
 namespace game {
 void RegisterAllComponents(eng::ComponentRegistry& registry) {
@@ -23,10 +23,10 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
   eng::RegisterAnimComponents(registry);
   eng::RegisterRenderComponents(registry);
   eng::RegisterUiComponents(registry);
-  RegisterGameComponents(registry);
-  RegisterRunComponents(registry);
-  RegisterConstructionComponents(registry);
-  RegisterBattleComponents(registry);
-  RegisterResultsComponents(registry);
+  core::Register(registry);
+  run::Register(registry);
+  construction::Register(registry);
+  battle::Register(registry);
+  results::Register(registry);
 }
 }  // namespace game

@@ -2,7 +2,8 @@
 #include "engine/data/Registry.h"
 
 namespace game {
-// Every component and action a data file may name: the engine's and the game's. The
-// program, the validator and tests that load real level files all register through this.
+// Every component, action and scene rule a data file may meet: the engine's folders' and each
+// game folder's Register(). The program, the validator and tests that load real level files
+// all register through this, once per registry (a second time is refused).
 void RegisterAllComponents(eng::ComponentRegistry& registry);
 }  // namespace game

@@ -40,7 +40,7 @@ class BotLevel {
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
     game::ProvideServices(engine, eng::DataPaths(SR_SOURCE_ASSETS, dataDir_));
-    game::RegisterAllComponents(eng::ComponentRegistry::Global());
+    game::RegisterAllComponents(registry_);
     eng::Random::Seed(seed);
     // Played as the stored next level, so its results go on as they would in the game.
     engine.Service<eng::ProgressStore>().SetInts({{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", level}});
@@ -51,7 +51,7 @@ class BotLevel {
 
   // Puts the bot in and loads the level.
   void Start(eng::Engine& engine) {
-    engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS));
+    engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS, registry_));
     bot_ = &game::Autoplay::Begin(engine);
     // Sound set up as the game sets it, with an output taking commands, so every sound a
     // level starts goes its whole way in the frames measured.
@@ -87,6 +87,7 @@ class BotLevel {
  private:
   int level_;
   std::filesystem::path dataDir_;
+  eng::ComponentRegistry registry_;  // outlives the engines its level is played in
   game::Autoplay* bot_ = nullptr;
 };
 

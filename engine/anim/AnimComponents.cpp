@@ -15,7 +15,7 @@ namespace {
 // An animator poses nothing without a rig: the model would stand still all level.
 void EveryAnimatorHasARig(const CheckedScene& scene, SceneReport& report) {
   for (const CheckedScene& s : scene.WithTemplates())
-    for (const CheckedComponent* c : s.ComponentsOf("Animator")) {
+    for (const CheckedComponent* c : s.ComponentsOf<Animator>()) {
       if (const FieldValue* rig = c->Field("_rig"); rig && rig->node >= 0) continue;
       bool found = false;
       for (const CheckedComponent& other : s.components())
@@ -29,7 +29,7 @@ void EveryAnimatorHasARig(const CheckedScene& scene, SceneReport& report) {
 // A runner's expected bones are found by name below it; one missing stands still all level.
 void RunnerRigsFindTheirBones(const CheckedScene& scene, SceneReport& report) {
   for (const CheckedScene& s : scene.WithTemplates())
-    for (const CheckedComponent* c : s.ComponentsOf("RunnerRig")) {
+    for (const CheckedComponent* c : s.ComponentsOf<RunnerRig>()) {
       std::set<std::string, std::less<>> below;
       auto collect = [&](auto& self, int object) -> void {
         for (const int child : s.ChildrenOf(object)) {
@@ -54,8 +54,8 @@ void RunnerRigsFindTheirBones(const CheckedScene& scene, SceneReport& report) {
 void RegisterAnimComponents(ComponentRegistry& registry) {
   registry.Register<Animator>("Animator");
   registry.Register<RunnerRig>("RunnerRig");
-  registry.AddSceneRule(EveryAnimatorHasARig);
-  registry.AddSceneRule(RunnerRigsFindTheirBones);
+  registry.AddSceneRule("EveryAnimatorHasARig", EveryAnimatorHasARig);
+  registry.AddSceneRule("RunnerRigsFindTheirBones", RunnerRigsFindTheirBones);
 }
 
 }  // namespace eng

@@ -49,6 +49,7 @@ int AppendBlueprint(Blueprint& outer, const Blueprint& inner, int parent) {
 SceneObject* BuildBlueprint(const Blueprint& plan, const ComponentRegistry& registry, Scene& scene, Transform* parent,
                             BuiltObjects* made) {
   BuiltObjects built;
+  built.registry = &registry;
   built.objects.reserve(plan.nodes.size());
   built.firstComponent.reserve(plan.nodes.size());
   built.components.reserve(plan.componentCount);

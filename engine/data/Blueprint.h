@@ -62,8 +62,9 @@ struct Blueprint {
 
 // What one build made, so that stored references find their objects by node index.
 struct BuiltObjects {
-  std::vector<SceneObject*> objects;        // per node
-  std::vector<std::size_t> firstComponent;  // per node, into components
+  const ComponentRegistry* registry = nullptr;  // the one the build made its components with
+  std::vector<SceneObject*> objects;            // per node
+  std::vector<std::size_t> firstComponent;      // per node, into components
   std::vector<Component*> components;
 
   SceneObject* Object(int node) const { return node >= 0 ? objects[static_cast<std::size_t>(node)] : nullptr; }

@@ -13,7 +13,6 @@ bool RunBoundActions(const std::vector<ActionBinding>& bound, const Component& o
                      std::string_view boundOn) {
   Ref<Component> self(const_cast<Component*>(&owner));
   const std::string whoText(who);
-  const ComponentRegistry& registry = ComponentRegistry::Global();
   // Copies: an action may rebind or destroy its owner.
   const std::vector<ActionBinding> actions = bound;
   for (const ActionBinding& a : actions) {
@@ -22,6 +21,11 @@ bool RunBoundActions(const std::vector<ActionBinding>& bound, const Component& o
       Log::Error(whoText + ": action '" + a.action + "' has no target (empty or destroyed)");
       continue;
     }
+    if (!a.registry) {
+      Log::Error(whoText + ": action '" + a.action + "' has no registry to run it through (bound by code without one)");
+      continue;
+    }
+    const ComponentRegistry& registry = *a.registry;
     // An error inside the action is the target's: it is reported under the type (by its data
     // name) and action a designer looks for, naming what ran it. Named before the call, since
     // outside the frame loop the action may destroy its own object on the spot.

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <typeindex>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -70,8 +71,19 @@ std::string BuiltScene::FieldPointer(const Component& c, std::string_view field,
 void CheckBuiltScene(const CheckedScene& checked, const Blueprint& plan, const ComponentRegistry& registry,
                      SceneReport& report) {
   std::vector<const BuiltSceneRule*> due;
-  for (const BuiltSceneRule& rule : registry.builtSceneRules())
-    if (rule.needs.empty() || !checked.ComponentsOf(rule.needs).empty()) due.push_back(&rule);
+  for (const BuiltSceneRule& rule : registry.builtSceneRules()) {
+    if (!rule.needs) {
+      due.push_back(&rule);
+      continue;
+    }
+    const std::string* needs = registry.FindName(std::type_index(*rule.needs));
+    if (!needs) {
+      report.Error("", "the built-scene rule " + rule.name + " runs on scenes that hold a " + Demangle(*rule.needs) +
+                           ", which the component registry does not know: register the type first");
+      continue;
+    }
+    if (!checked.ComponentsOf(*needs).empty()) due.push_back(&rule);
+  }
   if (due.empty()) return;
 
   // Its own engine: the scene wakes exactly as a load wakes it, and no running game (a test's
@@ -93,7 +105,7 @@ void CheckBuiltScene(const CheckedScene& checked, const Blueprint& plan, const C
     try {
       rule->check(view, report);
     } catch (const std::exception& e) {
-      report.Error("", std::string("a built-scene rule failed: ") + e.what());
+      report.Error("", "the built-scene rule " + rule->name + " failed: " + e.what());
     }
   }
 }

@@ -7,8 +7,8 @@
 // service removing itself) are carried out as the wake ends, so what was built is held by
 // handles taken before the scene woke, never by pointers. Loading a scene to play does not run them: it would build
 // every level twice, and what they find cannot change without the files changing, which --validate sees. Registered in
-// one line beside the components:
-//   registry.AddBuiltSceneRule("GameController", EveryPlaceIsReachable);
+// one line, by name, in the Register() of the folder that owns it:
+//   registry.AddBuiltSceneRule<GameController>("EveryPlaceIsReachable", EveryPlaceIsReachable);
 // with
 //   void EveryPlaceIsReachable(const BuiltScene& scene, SceneReport& report) {
 //     for (GameController* gc : scene.All<GameController>())
@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -81,7 +82,8 @@ class BuiltScene {
 };
 
 struct BuiltSceneRule {
-  std::string needs;  // a component type the scene must hold for the rule to run ("" for every scene)
+  std::string name;
+  const std::type_info* needs = nullptr;  // a component type the scene must hold for the rule to run; null: every scene
   std::function<void(const BuiltScene& scene, SceneReport& report)> check;
 };
 

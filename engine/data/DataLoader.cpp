@@ -41,11 +41,11 @@ std::optional<SceneRecipe> DataLoader::CheckScene(const Json& doc, const std::st
   SceneReport report(shownName, errors);
   CheckRequiredReferences(scene, types_, report);
   CheckOnePerScene(scene, registry_, report);
-  for (const SceneRule& rule : registry_.sceneRules()) {
+  for (const NamedSceneRule& rule : registry_.sceneRules()) {
     try {
-      rule(scene, report);
+      rule.check(scene, report);
     } catch (const std::exception& e) {
-      report.Error("", std::string("a scene rule failed: ") + e.what());
+      report.Error("", "the scene rule " + rule.name + " failed: " + e.what());
     }
   }
   if (report.count() != 0) return std::nullopt;

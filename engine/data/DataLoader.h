@@ -20,8 +20,7 @@ namespace eng {
 
 class DataLoader {
  public:
-  explicit DataLoader(std::filesystem::path assetsRoot,
-                      const ComponentRegistry& registry = ComponentRegistry::Global());
+  explicit DataLoader(std::filesystem::path assetsRoot, const ComponentRegistry& registry);
   DataLoader(const DataLoader&) = delete;
   DataLoader& operator=(const DataLoader&) = delete;
 
@@ -66,7 +65,6 @@ class DataLoader {
 
 // The provider for Engine::SetSceneProvider: build index -> checked recipe, or the
 // messages (one per line) when the scene or anything it uses is bad.
-SceneProvider MakeSceneProvider(const std::filesystem::path& assetsRoot,
-                                const ComponentRegistry& registry = ComponentRegistry::Global());
+SceneProvider MakeSceneProvider(const std::filesystem::path& assetsRoot, const ComponentRegistry& registry);
 
 }  // namespace eng

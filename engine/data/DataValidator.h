@@ -31,7 +31,6 @@ struct GameDataChecks {
 // data rules is then built and held to the built-scene rules (BuiltScene.h). Returns every
 // message once, in the order found; empty: all good.
 std::vector<std::string> ValidateData(const std::filesystem::path& assetsRoot, const std::vector<std::string>& paths,
-                                      const ComponentRegistry& registry = ComponentRegistry::Global(),
-                                      const GameDataChecks& game = {});
+                                      const ComponentRegistry& registry, const GameDataChecks& game = {});
 
 }  // namespace eng

@@ -14,10 +14,8 @@ class SceneObject;
 
 // {"type": "RegisteredName", "<field>": value, ...}: every declared field, in the format
 // a scene file takes. Empty references dump as null.
-Json DumpComponent(Component& component, const ObjectIdNamer& idOf = {},
-                   const ComponentRegistry& registry = ComponentRegistry::Global());
+Json DumpComponent(Component& component, const ObjectIdNamer& idOf, const ComponentRegistry& registry);
 // An object and its subtree: name, active, layer, transform, components, children.
-Json DumpObject(SceneObject& object, const ObjectIdNamer& idOf = {},
-                const ComponentRegistry& registry = ComponentRegistry::Global());
+Json DumpObject(SceneObject& object, const ObjectIdNamer& idOf, const ComponentRegistry& registry);
 
 }  // namespace eng

@@ -601,7 +601,7 @@ struct ActionKind {
     return std::nullopt;
   }
   static void Store(const FieldInfo& f, const FieldValue& v, const BuiltObjects& built) {
-    Member<ActionBinding>(f) = ActionBinding{built.ComponentOf(v.node, v.component), v.text};
+    Member<ActionBinding>(f) = ActionBinding{built.ComponentOf(v.node, v.component), v.text, built.registry};
   }
   static Json Dump(const FieldInfo& f, const ObjectIdNamer& idOf) {
     const ActionBinding& a = Member<ActionBinding>(f);

@@ -25,6 +25,8 @@
 
 namespace eng {
 
+class ComponentRegistry;
+
 // A picture (UI image, portrait), by path relative to assets/. Drawn by the renderer.
 struct Picture {
   std::string path;
@@ -33,9 +35,11 @@ struct Picture {
 };
 
 // A press bound in data to a registered action of a component: {"target": id, "action": "LoadLevel"}.
+// `registry` is the one the action is run through: the loader's that checked the binding.
 struct ActionBinding {
   Ref<Component> target;
   std::string action;
+  const ComponentRegistry* registry = nullptr;
 };
 
 // Each kind's rules (what it takes, how it reads, stores and dumps) are one entry in

@@ -15,23 +15,33 @@
 namespace eng {
 
 // Component types by the name data files use, the actions buttons can bind to, and the
-// scene rules a game adds (SceneRules.h, BuiltScene.h). Each library registers its own in a Register*()
-// function the program calls.
+// scene rules a game adds (SceneRules.h, BuiltScene.h). Whoever runs scenes (the app, a test,
+// a tool) makes one, has each library register its own into it, and hands it to the loaders.
+// A name is registered once: a second type, action or rule under a name already taken throws
+// std::logic_error naming it, so two libraries cannot quietly claim the same data name.
 class ComponentRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Component>()>;
   using Action = std::function<void(Component&)>;
+  using BuiltCheck = std::function<void(const BuiltScene&, SceneReport&)>;
 
   ComponentRegistry();
-  static ComponentRegistry& Global();
+  ComponentRegistry(const ComponentRegistry&) = delete;
+  ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
-  // A check every scene must pass when loaded and validated: registry.AddSceneRule(AtMostTwoRivals).
-  void AddSceneRule(SceneRule rule) { sceneRules_.push_back(std::move(rule)); }
-  const std::vector<SceneRule>& sceneRules() const { return sceneRules_; }
-  // A check on the scene built headless, run by --validate on each scene that holds a
-  // component of type `needs` (BuiltScene.h): registry.AddBuiltSceneRule("GameController", EveryPlaceIsReachable).
-  void AddBuiltSceneRule(std::string needs, std::function<void(const BuiltScene&, SceneReport&)> check) {
-    builtSceneRules_.push_back({std::move(needs), std::move(check)});
+  // A check every scene must pass when loaded and validated, under a name of its own that
+  // messages show: registry.AddSceneRule("AtMostTwoRivals", AtMostTwoRivals).
+  void AddSceneRule(std::string name, SceneRule rule);
+  const std::vector<NamedSceneRule>& sceneRules() const { return sceneRules_; }
+  // A check on the scene built headless, run by --validate on each scene that holds a T
+  // (BuiltScene.h): registry.AddBuiltSceneRule<GameController>("EveryPlaceIsReachable", ...).
+  template <class T>
+  void AddBuiltSceneRule(std::string name, BuiltCheck check) {
+    AddBuiltRule(std::move(name), &typeid(T), std::move(check));
+  }
+  // The same, run on every scene.
+  void AddBuiltSceneRule(std::string name, BuiltCheck check) {
+    AddBuiltRule(std::move(name), nullptr, std::move(check));
   }
   const std::vector<BuiltSceneRule>& builtSceneRules() const { return builtSceneRules_; }
 
@@ -49,8 +59,10 @@ class ComponentRegistry {
   // appear once in a scene: loading and --validate refuse a second copy (OnePerScene.h).
   template <class T>
   void Register(const std::string& name) {
+    Claim(name, typeid(T));
     factories_[name] = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-    names_[std::type_index(typeid(T))] = name;
+    cppTypes_[name] = &typeid(T);
+    names_.emplace(std::type_index(typeid(T)), name);
     if constexpr (requires { T::kOnePerScene; }) {
       if (T::kOnePerScene) onePerScene_.insert(name);
     }
@@ -60,10 +72,11 @@ class ComponentRegistry {
   // An action by name on a component type: {"target": id, "action": "LoadLevel"}.
   template <class T>
   void RegisterAction(const std::string& name, void (T::*method)()) {
+    ClaimAction(name, typeid(T));
     actions_[name].push_back({[method](Component& c) {
                                 if (auto* t = dynamic_cast<T*>(&c)) (t->*method)();
                               },
-                              [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }});
+                              [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, &typeid(T)});
   }
 
   bool Has(const std::string& name) const { return factories_.count(name) != 0; }
@@ -73,8 +86,13 @@ class ComponentRegistry {
   }
   // The registered name of a component's type, or empty.
   std::string NameOf(const Component& c) const {
-    auto it = names_.find(std::type_index(typeid(c)));
-    return it == names_.end() ? std::string() : it->second;
+    const std::string* name = FindName(std::type_index(typeid(c)));
+    return name ? *name : std::string();
+  }
+  // The registered name of a C++ type, or null for one never registered.
+  const std::string* FindName(std::type_index type) const {
+    auto it = names_.find(type);
+    return it == names_.end() ? nullptr : &it->second;
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
@@ -116,12 +134,19 @@ class ComponentRegistry {
   struct ActionEntry {
     Action run;
     std::function<bool(Component&)> accepts;
+    const std::type_info* type;
   };
+  void Claim(const std::string& name, const std::type_info& type) const;
+  void ClaimAction(const std::string& name, const std::type_info& type) const;
+  void ClaimRule(const std::string& name) const;
+  void AddBuiltRule(std::string name, const std::type_info* needs, BuiltCheck check);
+
   std::map<std::string, Factory> factories_;
   std::map<std::type_index, std::string> names_;
+  std::map<std::string, const std::type_info*> cppTypes_;
   std::set<std::string> onePerScene_;
   std::map<std::string, std::vector<ActionEntry>> actions_;
-  std::vector<SceneRule> sceneRules_;
+  std::vector<NamedSceneRule> sceneRules_;
   std::vector<BuiltSceneRule> builtSceneRules_;
   FileLimits fileLimits_;
 };

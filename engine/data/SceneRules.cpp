@@ -5,11 +5,13 @@
 #include <iterator>
 #include <set>
 #include <stdexcept>
+#include <typeindex>
 
 #include "engine/data/BuildList.h"
 #include "engine/data/DataMessages.h"
 #include "engine/data/DataTemplate.h"
 #include "engine/data/JsonFile.h"
+#include "engine/data/Registry.h"
 #include "engine/data/TypeCatalog.h"
 
 namespace eng {
@@ -49,7 +51,26 @@ CheckedScene::CheckedScene(std::string file, const Blueprint& plan, const IdScop
   }
 }
 
+const std::string& CheckedScene::NameOf(const std::type_info& type) const {
+  if (types_)
+    if (const std::string* name = types_->registry().FindName(std::type_index(type))) return *name;
+  throw std::logic_error("a scene rule looks for " + Demangle(type) +
+                         ", which the component registry does not know: register the type first");
+}
+
+void CheckedScene::RequireRegistered(std::string_view type) const {
+  if (types_ && !types_->registry().Has(std::string(type)))
+    throw std::logic_error("a scene rule looks for components of type '" + std::string(type) +
+                           "', which the component registry does not know");
+}
+
+bool CheckedScene::Is(const CheckedComponent& c, std::string_view type) const {
+  RequireRegistered(type);
+  return c.type() == type;
+}
+
 std::vector<const CheckedComponent*> CheckedScene::ComponentsOf(std::string_view type) const {
+  RequireRegistered(type);
   std::vector<const CheckedComponent*> out;
   for (const CheckedComponent& c : components_)
     if (c.type() == type) out.push_back(&c);

@@ -1,11 +1,12 @@
 #pragma once
 // Scene rules: checks a game adds to the engine's own. Each runs on every scene as it is
 // loaded (a scene that breaks one does not start) and so in --validate, and reports like a
-// field error, with the file and the JSON path. Registered in one line beside the components:
-//   registry.AddSceneRule(AtMostTwoRivals);
+// field error, with the file and the JSON path. Registered in one line, by name, in the
+// Register() of the folder that owns it:
+//   registry.AddSceneRule("AtMostTwoRivals", AtMostTwoRivals);
 // with
 //   void AtMostTwoRivals(const CheckedScene& scene, SceneReport& report) {
-//     for (const CheckedComponent* c : scene.ComponentsOf("GameController"))
+//     for (const CheckedComponent* c : scene.ComponentsOf<GameController>())
 //       if (const FieldValue* v = c->Field("EnemySpawnPoints"); v && v->list.size() > 2)
 //         report.Error(scene.FieldPointer(*c, "EnemySpawnPoints"), "at most two rivals, found " +
 //         std::to_string(v->list.size()));
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/data/Blueprint.h"
@@ -56,7 +58,19 @@ class CheckedScene {
   // Parents before children, in file order.
   const std::vector<CheckedObject>& objects() const { return objects_; }
   const std::vector<CheckedComponent>& components() const { return components_; }
+  // Every component that is a T, in file order, found by the registry's name for T. A T the
+  // registry does not know throws std::logic_error: a rule asking for it would find nothing
+  // and so pass every scene.
+  template <class T>
+  std::vector<const CheckedComponent*> ComponentsOf() const {
+    return ComponentsOf(NameOf(typeid(T)));
+  }
+  // The same by registered name; a name that is not one throws likewise.
   std::vector<const CheckedComponent*> ComponentsOf(std::string_view type) const;
+  // `c` is of the registered type named so (a rule's table of types); a name that is not one throws.
+  bool Is(const CheckedComponent& c, std::string_view type) const;
+  // The registered name of a C++ component type; throws std::logic_error for one not registered.
+  const std::string& NameOf(const std::type_info& type) const;
   const std::vector<int>& ChildrenOf(int object) const { return children_[static_cast<std::size_t>(object)]; }
 
   // JSON paths for messages: where the file writes an object, a component or its field. For
@@ -92,6 +106,8 @@ class CheckedScene {
   std::optional<std::size_t> BuildIndex() const;
 
  private:
+  void RequireRegistered(std::string_view type) const;
+
   std::string file_;
   const Blueprint& plan_;
   const IdScope& ids_;
@@ -128,5 +144,9 @@ class SceneReport {
 };
 
 using SceneRule = std::function<void(const CheckedScene& scene, SceneReport& report)>;
+struct NamedSceneRule {
+  std::string name;
+  SceneRule check;
+};
 
 }  // namespace eng

@@ -30,7 +30,7 @@ void RegisterNavComponents(ComponentRegistry& registry) {
   registry.Register<NavWalkable>("NavWalkable");
   registry.Register<NavObstacle>("NavObstacle");
   registry.Register<NavSettings>("NavSettings");
-  registry.AddBuiltSceneRule("NavWalkable", FloorsBake);
+  registry.AddBuiltSceneRule<NavWalkable>("FloorsBake", FloorsBake);
 }
 
 }  // namespace eng

@@ -18,7 +18,7 @@ namespace {
 void OneBodyAnObject(const CheckedScene& scene, SceneReport& report) {
   for (const CheckedScene& s : scene.WithTemplates()) {
     std::set<int> withBody;
-    for (const CheckedComponent* c : s.ComponentsOf("RigidBody")) {
+    for (const CheckedComponent* c : s.ComponentsOf<RigidBody>()) {
       if (!withBody.insert(c->object).second)
         report.ErrorAt(s, *c, "",
                        "a second RigidBody on '" + s.objects()[static_cast<std::size_t>(c->object)].plan->name +
@@ -35,7 +35,7 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
   registry.Register<CapsuleCollider>("CapsuleCollider");
   registry.Register<BoxCollider>("BoxCollider");
   registry.Register<PhysicsSettings>("PhysicsSettings");
-  registry.AddSceneRule(OneBodyAnObject);
+  registry.AddSceneRule("OneBodyAnObject", OneBodyAnObject);
 }
 
 }  // namespace eng

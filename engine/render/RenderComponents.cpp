@@ -19,7 +19,7 @@ namespace {
 // cannot refuse it) gives no light and no shadows at all, drawn without a word.
 void TheSunPointsSomewhere(const CheckedScene& scene, SceneReport& report) {
   for (const CheckedScene& s : scene.WithTemplates())
-    for (const CheckedComponent* c : s.ComponentsOf("RenderSettings")) {
+    for (const CheckedComponent* c : s.ComponentsOf<RenderSettings>()) {
       const Vec4 d = s.ValueOf(*c, "_sunDirection").vec;
       if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) >= 1e-3f) continue;
       char got[96];
@@ -36,7 +36,7 @@ void TheSunPointsSomewhere(const CheckedScene& scene, SceneReport& report) {
 // sees a sliver of a millimetre: nothing.
 void CamerasSeeSomething(const CheckedScene& scene, SceneReport& report) {
   for (const CheckedScene& s : scene.WithTemplates())
-    for (const CheckedComponent* c : s.ComponentsOf("Camera")) {
+    for (const CheckedComponent* c : s.ComponentsOf<Camera>()) {
       const float nearClip = s.ValueOf(*c, "_nearClip").number, farClip = s.ValueOf(*c, "_farClip").number;
       if (farClip > nearClip) continue;
       char got[96];
@@ -54,8 +54,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<ParticleEffect>("ParticleEffect");
   registry.Register<RenderSettings>("RenderSettings");
-  registry.AddSceneRule(TheSunPointsSomewhere);
-  registry.AddSceneRule(CamerasSeeSomething);
+  registry.AddSceneRule("TheSunPointsSomewhere", TheSunPointsSomewhere);
+  registry.AddSceneRule("CamerasSeeSomething", CamerasSeeSomething);
 }
 
 }  // namespace eng

@@ -45,7 +45,7 @@ void JoysticksCanBePressed(const BuiltScene& scene, SceneReport& report) {
 // made.
 void ScrollContainersHaveARect(const CheckedScene& scene, SceneReport& report) {
   for (const CheckedScene& s : scene.WithTemplates())
-    for (const CheckedComponent* c : s.ComponentsOf("ScrollContainer")) {
+    for (const CheckedComponent* c : s.ComponentsOf<ScrollContainer>()) {
       bool rect = false;
       for (const CheckedComponent& other : s.components())
         rect = rect || (other.object == c->object && dynamic_cast<const UiRect*>(s.Prototype(other)));
@@ -66,9 +66,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Joystick>("Joystick");
   registry.Register<RunOnCreate>("RunOnCreate");
   registry.RegisterAction<Button>("Press", &Button::Press);
-  registry.AddBuiltSceneRule("Joystick", JoysticksCanBePressed);
-  registry.AddSceneRule(OnlyPanelsStartFlat);
-  registry.AddSceneRule(ScrollContainersHaveARect);
+  registry.AddBuiltSceneRule<Joystick>("JoysticksCanBePressed", JoysticksCanBePressed);
+  registry.AddSceneRule("OnlyPanelsStartFlat", OnlyPanelsStartFlat);
+  registry.AddSceneRule("ScrollContainersHaveARect", ScrollContainersHaveARect);
 }
 
 }  // namespace eng

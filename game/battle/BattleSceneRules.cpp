@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "engine/data/SceneRules.h"
+#include "game/battle/BattleCamera.h"
+#include "game/battle/BattleUIController.h"
+#include "game/battle/RobotController.h"
+#include "game/core/GameController.h"
 #include "game/core/SceneReading.h"
 
 namespace game::battle_rules {
@@ -21,14 +25,14 @@ constexpr const char* kServices[] = {
     "ConstructorManager", "BattleUIController", "ProfileController", "LeaderboardController",
     "CarSpawner",         "TutorialController", "RingDoorController"};
 
-bool StagesABattle(const CheckedScene& s) { return !s.ComponentsOf("BattleUIController").empty(); }
+bool StagesABattle(const CheckedScene& s) { return !s.ComponentsOf<BattleUIController>().empty(); }
 
 }  // namespace
 
 void PhaseCamerasSitOnTheMainCamera(const CheckedScene& s, SceneReport& report) {
   if (!StagesABattle(s)) return;
   const int main = MainCameraObject(s);
-  for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
+  for (const CheckedComponent* gc : s.ComponentsOf<GameController>()) {
     if (main < 0) {
       Tell(report, s, *gc, "the level has no main camera (a Camera with _isMain): the phase cameras move it");
       continue;
@@ -58,14 +62,14 @@ void PhaseCamerasSitOnTheMainCamera(const CheckedScene& s, SceneReport& report) 
         Tell(report, s, *c,
              std::string(type) + " sits on " + QuotedName(s, c->object) + ", not on the main camera " +
                  QuotedName(s, main) + ": it moves its own object, so put it on the main camera");
-  for (const CheckedComponent* c : s.ComponentsOf("BattleCamera"))
+  for (const CheckedComponent* c : s.ComponentsOf<BattleCamera>())
     if (c->plan->enabled)
       Tell(report, s, *c,
            "starts enabled: its opening would play at load; write \"enabled\": false (the battle switches it on)");
 }
 
 void BattleCameraFliesPastBothRobots(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* c : s.ComponentsOf("BattleCamera")) {
+  for (const CheckedComponent* c : s.ComponentsOf<BattleCamera>()) {
     const std::vector<FieldValue> robots = s.ValueOf(*c, "_robots").list;
     const std::string want =
         "list the player's robot, then the rival's (objects with a RobotController): the "
@@ -76,7 +80,7 @@ void BattleCameraFliesPastBothRobots(const CheckedScene& s, SceneReport& report)
     }
     for (std::size_t i = 0; i < robots.size(); ++i) {
       const int o = robots[i].node;
-      const CheckedComponent* robot = o < 0 ? nullptr : FirstOn(s, o, "RobotController");
+      const CheckedComponent* robot = o < 0 ? nullptr : FirstOn<RobotController>(s, o);
       const bool player = i == 0;
       if (!robot || s.ValueOf(*robot, "IsPlayer").boolean != player)
         Tell(report, s, *c,
@@ -85,19 +89,11 @@ void BattleCameraFliesPastBothRobots(const CheckedScene& s, SceneReport& report)
                  (o < 0 ? std::string("an empty entry") : QuotedName(s, o)) + ": " + want,
              "_robots", i);
     }
-    // Each flight slides in the profile of the robot it passes.
-    for (const CheckedComponent* profiles : s.ComponentsOf("ProfileController"))
-      for (const char* field : {"_battleProfilePanel", "_battleProfilePortrait", "_battleProfileText"})
-        if (s.ValueOf(*profiles, field).node < 0)
-          Tell(report, s, *profiles,
-               "empty: the battle camera's opening slides in the panel with each robot's portrait and name; fill "
-               "_battleProfilePanel, _battleProfilePortrait and _battleProfileText",
-               field);
   }
 }
 
 void ServicesAreLiveFromLoad(const CheckedScene& s, SceneReport& report) {
-  if (s.ComponentsOf("GameController").empty()) return;
+  if (s.ComponentsOf<GameController>().empty()) return;
   for (const char* type : kServices)
     for (const CheckedComponent* c : s.ComponentsOf(type)) {
       if (!ActiveFromLoad(s, c->object))
@@ -111,19 +107,16 @@ void ServicesAreLiveFromLoad(const CheckedScene& s, SceneReport& report) {
 }
 
 void HealthDisplayIsWhole(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* c : s.ComponentsOf("BattleUIController")) {
+  for (const CheckedComponent* c : s.ComponentsOf<BattleUIController>()) {
+    // Both are required references, so a load has refused an empty one already.
     const FieldValue panel = s.ValueOf(*c, "_hpPanel");
-    if (panel.node < 0)
-      Tell(report, s, *c, "empty: the panel with both health bars", "_hpPanel");
-    else if (panel.node == c->object)
+    if (panel.node >= 0 && panel.node == c->object)
       Tell(report, s, *c,
            "is the object BattleUIController sits on: hiding the panel at the knock-out would put the service "
            "to sleep; put the service on another object",
            "_hpPanel");
     const FieldValue ko = s.ValueOf(*c, "_koImage");
-    if (ko.node < 0)
-      Tell(report, s, *c, "empty: the knock-out banner", "_koImage");
-    else if (panel.node >= 0 && Within(s, ko.node, panel.node))
+    if (ko.node >= 0 && panel.node >= 0 && Within(s, ko.node, panel.node))
       Tell(report, s, *c,
            "the banner " + QuotedName(s, ko.node) + " is inside _hpPanel " + QuotedName(s, panel.node) +
                ": the knock-out hides the panel and shows the banner, so the banner would never show; move it out",
@@ -155,10 +148,10 @@ void HealthDisplayIsWhole(const CheckedScene& s, SceneReport& report) {
 }
 
 void AddTo(eng::ComponentRegistry& r) {
-  r.AddSceneRule(PhaseCamerasSitOnTheMainCamera);
-  r.AddSceneRule(BattleCameraFliesPastBothRobots);
-  r.AddSceneRule(ServicesAreLiveFromLoad);
-  r.AddSceneRule(HealthDisplayIsWhole);
+  r.AddSceneRule("PhaseCamerasSitOnTheMainCamera", PhaseCamerasSitOnTheMainCamera);
+  r.AddSceneRule("BattleCameraFliesPastBothRobots", BattleCameraFliesPastBothRobots);
+  r.AddSceneRule("ServicesAreLiveFromLoad", ServicesAreLiveFromLoad);
+  r.AddSceneRule("HealthDisplayIsWhole", HealthDisplayIsWhole);
 }
 
 }  // namespace game::battle_rules

@@ -32,11 +32,11 @@ bool BattleBegun() {
 }  // namespace
 
 void BattleUIController::Fields(eng::FieldVisitor& v) {
-  v.Field("_hpPanel", _hpPanel);
+  v.Field("_hpPanel", _hpPanel, eng::Required);
   v.Field("_hpSliders", _hpSliders);
   v.Field("_maxHP", _maxHP, kMaxHitPointRange);
   v.Field("_hp", _hp, kHitPointRange);
-  v.Field("_koImage", _koImage);
+  v.Field("_koImage", _koImage, eng::Required);
   v.Field("_koLoseColor", eng::ColorField{_koLoseColor});
   v.Field("_koCaption", _koCaption);
   v.Field("_koWinText", _koWinText);

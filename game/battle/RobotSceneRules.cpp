@@ -9,10 +9,13 @@
 
 #include "engine/data/SceneRules.h"
 #include "engine/math/Curve.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RigidBody.h"
 #include "game/battle/RobotController.h"
 #include "game/construction/RobotPartKind.h"
+#include "game/core/GameController.h"
 #include "game/core/SceneReading.h"
 
 namespace game::robot_rules {
@@ -40,7 +43,7 @@ std::string Side(const CheckedScene& s, const CheckedComponent& robot) {
 void BothRobotsWakeWithTheBattle(const CheckedScene& s, SceneReport& report) {
   const std::vector<const CheckedComponent*> robots = Robots(s);
   if (robots.empty()) return;  // a scene without a battle (a test's, the boot scene)
-  for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
+  for (const CheckedComponent* gc : s.ComponentsOf<GameController>()) {
     const int battle = s.ValueOf(*gc, "_battleObjects").node;
     int players = 0, rivals = 0;
     for (const CheckedComponent* r : robots) {
@@ -120,7 +123,7 @@ void BodyLetsTheFistsLand(const CheckedScene& s, const CheckedComponent& robot, 
     // A trigger holds nothing off: only the body and its solid collider meet the fists.
     if (!c->plan->enabled || (Is<eng::Collider>(s, *c) && s.ValueOf(*c, "_isTrigger").boolean)) continue;
     for (const BodyBound& b : kBodyBounds) {
-      if (c->type() != b.type) continue;
+      if (!s.Is(*c, b.type)) continue;
       const float value = s.ValueOf(*c, b.field).number;
       if (!(value >= b.least && value <= b.most))
         Tell(report, s, *c,
@@ -209,7 +212,7 @@ constexpr float kLeastGravity = 1.0f, kMostGravity = 50.0f, kMostSideways = 1.0f
 
 void GravityHoldsTheRobotsOnTheRing(const CheckedScene& s, SceneReport& report) {
   if (Robots(s).empty()) return;
-  for (const CheckedComponent* c : s.ComponentsOf("PhysicsSettings")) {
+  for (const CheckedComponent* c : s.ComponentsOf<eng::PhysicsSettings>()) {
     const eng::Vec3 g = s.ValueOf(*c, "_gravity").vec;
     if (!(g.y >= -kMostGravity && g.y <= -kLeastGravity) || !(std::abs(g.x) <= kMostSideways) ||
         !(std::abs(g.z) <= kMostSideways))
@@ -240,7 +243,7 @@ std::optional<float> FloorUnder(const CheckedScene& s, int battle, const std::ve
     if (std::any_of(robots.begin(), robots.end(), [&](const CheckedComponent* r) { return Within(s, o, r->object); }))
       continue;
     for (const CheckedComponent* c : On(s, o)) {
-      if (!c->plan->enabled || c->type() != "BoxCollider" || s.ValueOf(*c, "_isTrigger").boolean) continue;
+      if (!c->plan->enabled || !Is<eng::BoxCollider>(s, *c) || s.ValueOf(*c, "_isTrigger").boolean) continue;
       WorldBox b;
       if (!ColliderBox(s, *c, b)) continue;
       if (p.x < b.min.x + kFloorInset || p.x > b.max.x - kFloorInset || p.z < b.min.z + kFloorInset ||
@@ -255,7 +258,7 @@ std::optional<float> FloorUnder(const CheckedScene& s, int battle, const std::ve
 void TheRobotsSquareUpOnTheRing(const CheckedScene& s, SceneReport& report) {
   const std::vector<const CheckedComponent*> robots = Robots(s);
   if (robots.size() != 2) return;  // BothRobotsWakeWithTheBattle says so
-  for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
+  for (const CheckedComponent* gc : s.ComponentsOf<GameController>()) {
     const int battle = s.ValueOf(*gc, "_battleObjects").node;
     // A robot outside the battle is BothRobotsWakeWithTheBattle's to report.
     if (battle < 0 || !std::all_of(robots.begin(), robots.end(),
@@ -310,10 +313,10 @@ void TheRobotsSquareUpOnTheRing(const CheckedScene& s, SceneReport& report) {
 }  // namespace
 
 void AddTo(eng::ComponentRegistry& registry) {
-  registry.AddSceneRule(BothRobotsWakeWithTheBattle);
-  registry.AddSceneRule(EachRobotCanFight);
-  registry.AddSceneRule(GravityHoldsTheRobotsOnTheRing);
-  registry.AddSceneRule(TheRobotsSquareUpOnTheRing);
+  registry.AddSceneRule("BothRobotsWakeWithTheBattle", BothRobotsWakeWithTheBattle);
+  registry.AddSceneRule("EachRobotCanFight", EachRobotCanFight);
+  registry.AddSceneRule("GravityHoldsTheRobotsOnTheRing", GravityHoldsTheRobotsOnTheRing);
+  registry.AddSceneRule("TheRobotsSquareUpOnTheRing", TheRobotsSquareUpOnTheRing);
 }
 
 }  // namespace game::robot_rules

@@ -12,6 +12,7 @@
 #include "engine/data/SceneRules.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/construction/ConstructorCamera.h"
 #include "game/construction/ConstructorManager.h"
 #include "game/core/Layers.h"
@@ -34,7 +35,7 @@ std::string Num(float v) {
 
 // Where the construction camera stands over the board; nothing when the level has none.
 std::optional<eng::Vec3> BuildingPosition(const CheckedScene& s, const CheckedComponent& board) {
-  const std::vector<const CheckedComponent*> cameras = s.ComponentsOf("ConstructorCamera");
+  const std::vector<const CheckedComponent*> cameras = s.ComponentsOf<ConstructorCamera>();
   if (cameras.empty()) return std::nullopt;
   return PositionOf(s, board.object) + eng::Vec3(s.ValueOf(*cameras.front(), "_offsetFromConstructor").vec);
 }
@@ -55,22 +56,22 @@ bool InView(const ConstructorCamera& camera, const eng::Vec3& eye, float nearCli
 }  // namespace
 
 void BoardSitsOnThePlayersBase(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* board : s.ComponentsOf("ConstructorManager")) {
+  for (const CheckedComponent* board : s.ComponentsOf<ConstructorManager>()) {
     bool onPlayersBase = false;
-    for (const CheckedComponent* base : s.ComponentsOf("PartsCollector"))
+    for (const CheckedComponent* base : s.ComponentsOf<PartsCollector>())
       onPlayersBase = onPlayersBase || (base->object == board->object && s.ValueOf(*base, "_teamIndex").integer == 0);
     if (!onPlayersBase)
       Tell(report, s, *board,
            "the board must sit on the player's base (the object with the PartsCollector of _teamIndex 0): the parts "
            "delivered there become that object's children, which are the board's loose parts");
-    if (s.ComponentsOf("ConstructorCamera").empty())
+    if (s.ComponentsOf<ConstructorCamera>().empty())
       Tell(report, s, *board,
            "no ConstructorCamera in the level: building needs one on the main camera to look at the board");
   }
 }
 
 void JointsAreTheBoardsFirstChildren(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* board : s.ComponentsOf("ConstructorManager")) {
+  for (const CheckedComponent* board : s.ComponentsOf<ConstructorManager>()) {
     const std::vector<eng::FieldValue> joints = s.ValueOf(*board, "_joints").list;
     if (joints.size() != static_cast<std::size_t>(ConstructorManager::kJointCount))
       Tell(report, s, *board,
@@ -98,7 +99,7 @@ void JointsAreTheBoardsFirstChildren(const CheckedScene& s, SceneReport& report)
       if (!s.ChildrenOf(j).empty())
         error("joint " + name +
               " has children: a joint counts as filled as soon as it holds anything; move them off it");
-      if (!FirstOn(s, j, "MeshRenderer"))
+      if (!FirstOn<eng::MeshRenderer>(s, j))
         error("joint " + name +
               " has no MeshRenderer of its own: it is the joint's marker, shown while a part is dragged");
       if (camera) {
@@ -203,9 +204,9 @@ void BoardWorksFromItsCamera(const eng::BuiltScene& scene, SceneReport& report) 
 }
 
 void AddTo(eng::ComponentRegistry& registry) {
-  registry.AddSceneRule(BoardSitsOnThePlayersBase);
-  registry.AddSceneRule(JointsAreTheBoardsFirstChildren);
-  registry.AddBuiltSceneRule("ConstructorManager", BoardWorksFromItsCamera);
+  registry.AddSceneRule("BoardSitsOnThePlayersBase", BoardSitsOnThePlayersBase);
+  registry.AddSceneRule("JointsAreTheBoardsFirstChildren", JointsAreTheBoardsFirstChildren);
+  registry.AddBuiltSceneRule<ConstructorManager>("BoardWorksFromItsCamera", BoardWorksFromItsCamera);
 }
 
 }  // namespace game::board_rules

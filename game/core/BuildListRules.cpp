@@ -6,7 +6,9 @@
 #include "engine/data/JsonFile.h"
 #include "engine/data/SceneRules.h"
 #include "engine/services/AnalyticsClient.h"
+#include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
+#include "game/core/Loader.h"
 #include "game/core/SceneReading.h"
 
 namespace game::build_rules {
@@ -41,7 +43,7 @@ void CheckBuildList(const std::vector<std::string>& scenes, std::vector<std::str
 void BootSceneOpensTheStoredLevel(const CheckedScene& s, SceneReport& report) {
   const std::optional<std::size_t> index = BuildIndexOf(s);
   if (!index) return;  // a scene the build never plays (a test's, a scratch copy)
-  const std::vector<const CheckedComponent*> loaders = s.ComponentsOf("Loader");
+  const std::vector<const CheckedComponent*> loaders = s.ComponentsOf<Loader>();
   if (*index == kBootIndex) {
     bool live = false;
     for (const CheckedComponent* loader : loaders) {
@@ -67,12 +69,14 @@ void BootSceneOpensTheStoredLevel(const CheckedScene& s, SceneReport& report) {
          "build index " + std::to_string(*index) +
              " is a level and holds a Loader: it would load the stored level over "
              "itself as it starts, for ever; only the boot scene (build index 0) holds one");
-  if (s.ComponentsOf("GameController").empty())
+  if (s.ComponentsOf<GameController>().empty())
     report.Error("/objects", "build index " + std::to_string(*index) +
                                  " is a level and holds no GameController: nothing would play its run, board, battle "
                                  "and results; place templates/level.json");
 }
 
-void AddTo(eng::ComponentRegistry& registry) { registry.AddSceneRule(BootSceneOpensTheStoredLevel); }
+void AddTo(eng::ComponentRegistry& registry) {
+  registry.AddSceneRule("BootSceneOpensTheStoredLevel", BootSceneOpensTheStoredLevel);
+}
 
 }  // namespace game::build_rules

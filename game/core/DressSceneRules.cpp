@@ -8,9 +8,11 @@
 #include "engine/data/SceneRules.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavWalkable.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/GameController.h"
 #include "game/core/SceneReading.h"
 #include "game/core/StageDress.h"
 
@@ -28,7 +30,7 @@ bool ShownWithDress(const CheckedScene& s, int object, int dress) {
 
 std::vector<const CheckedComponent*> DressesBelow(const CheckedScene& s, int object) {
   std::vector<const CheckedComponent*> out;
-  for (const CheckedComponent* d : s.ComponentsOf("StageDress"))
+  for (const CheckedComponent* d : s.ComponentsOf<StageDress>())
     if (Within(s, d->object, object)) out.push_back(d);
   return out;
 }
@@ -48,7 +50,7 @@ void OneDressBelow(const CheckedScene& s, SceneReport& report, const CheckedComp
 // Where the dress must not stand: the floor's box, from its top to kClearHeight above it.
 // Below the top is fine: a ground or a mat under the floor is hidden by it or frames it.
 bool ClearVolume(const CheckedScene& s, int floor, WorldBox& out) {
-  const CheckedComponent* box = FirstOn(s, floor, "BoxCollider");
+  const CheckedComponent* box = FirstOn<eng::BoxCollider>(s, floor);
   if (!box) return false;
   const WorldBox b = Around(s.WorldMatrix(floor), eng::Vec3(s.ValueOf(*box, "_center").vec),
                             eng::Vec3(s.ValueOf(*box, "_size").vec) * 0.5f, eng::Quat(1, 0, 0, 0));
@@ -120,15 +122,16 @@ void BackdropDraws(const CheckedScene& s, SceneReport& report, const CheckedComp
 void EveryStageIsDressed(const CheckedScene& s, SceneReport& report) {
   const std::optional<std::size_t> index = BuildIndexOf(s);
   if (!index || *index == 0) return;
-  for (const CheckedComponent* gc : s.ComponentsOf("GameController"))
+  for (const CheckedComponent* gc : s.ComponentsOf<GameController>())
     if (const int battle = s.ValueOf(*gc, "_battleObjects").node; battle >= 0)
       OneDressBelow(s, report, *gc, battle, "_battleObjects", "ring", "the battle object " + QuotedName(s, battle));
+  // By name: core does not see the board's folder; the registry refuses a name it does not know.
   for (const CheckedComponent* board : s.ComponentsOf("ConstructorManager"))
     OneDressBelow(s, report, *board, board->object, {}, "board", "the board's base " + QuotedName(s, board->object));
 }
 
 void DressIsScenery(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* dress : s.ComponentsOf("StageDress")) {
+  for (const CheckedComponent* dress : s.ComponentsOf<StageDress>()) {
     IsOnlyScenery(s, report, *dress);
     KeepsItsFloorClear(s, report, *dress);
     BackdropDraws(s, report, *dress);
@@ -136,8 +139,8 @@ void DressIsScenery(const CheckedScene& s, SceneReport& report) {
 }
 
 void AddTo(eng::ComponentRegistry& registry) {
-  registry.AddSceneRule(EveryStageIsDressed);
-  registry.AddSceneRule(DressIsScenery);
+  registry.AddSceneRule("EveryStageIsDressed", EveryStageIsDressed);
+  registry.AddSceneRule("DressIsScenery", DressIsScenery);
 }
 
 }  // namespace game::dress_rules

@@ -38,10 +38,10 @@ void GameController::Fields(eng::FieldVisitor& v) {
   v.Field("EnemySpawnPoints", EnemySpawnPoints);
   v.Field("_objectsToSpawn", _objectsToSpawn);
   v.Field("_cameraComponents", _cameraComponents);
-  v.Field("_joy", _joy);
+  v.Field("_joy", _joy, eng::Required);
   v.Field("_disableOnRun", _disableOnRun);
   v.Field("_objectsToShowOnBuilding", _objectsToShowOnBuilding);
-  v.Field("_battleObjects", _battleObjects);
+  v.Field("_battleObjects", _battleObjects, eng::Required);
   v.Field("_battleObjectsDelayed", _battleObjectsDelayed);
   v.Field("_disableObjectsOnBuild", _disableObjectsOnBuild);
   v.Field("_disableObjectsOnBattle", _disableObjectsOnBattle);

@@ -6,6 +6,7 @@
 
 #include "engine/data/Registry.h"
 #include "engine/data/SceneRules.h"
+#include "game/core/GameController.h"
 #include "game/core/SceneReading.h"
 
 namespace game::whole_level_rules {
@@ -34,7 +35,7 @@ constexpr Manager kManagers[] = {
 void EveryManagerIsThere(const CheckedScene& s, SceneReport& report) {
   // A test's level or a scratch copy may stage one phase alone.
   const std::optional<std::size_t> index = BuildIndexOf(s);
-  const std::vector<const CheckedComponent*> controllers = s.ComponentsOf("GameController");
+  const std::vector<const CheckedComponent*> controllers = s.ComponentsOf<GameController>();
   if (!index || *index == 0 || controllers.empty()) return;
   for (const Manager& m : kManagers)
     if (s.ComponentsOf(m.type).empty())
@@ -44,7 +45,7 @@ void EveryManagerIsThere(const CheckedScene& s, SceneReport& report) {
 }
 
 void TheRingStandsApartFromTheRun(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
+  for (const CheckedComponent* gc : s.ComponentsOf<GameController>()) {
     const int battle = s.ValueOf(*gc, "_battleObjects").node;
     if (battle < 0) continue;
     // The ring: the room every collider of the battle takes, robots included.
@@ -72,8 +73,8 @@ void TheRingStandsApartFromTheRun(const CheckedScene& s, SceneReport& report) {
 }
 
 void AddTo(eng::ComponentRegistry& registry) {
-  registry.AddSceneRule(EveryManagerIsThere);
-  registry.AddSceneRule(TheRingStandsApartFromTheRun);
+  registry.AddSceneRule("EveryManagerIsThere", EveryManagerIsThere);
+  registry.AddSceneRule("TheRingStandsApartFromTheRun", TheRingStandsApartFromTheRun);
 }
 
 }  // namespace game::whole_level_rules

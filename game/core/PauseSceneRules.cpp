@@ -7,6 +7,9 @@
 
 #include "engine/data/Registry.h"
 #include "engine/data/SceneRules.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/PauseMenu.h"
 #include "game/core/SceneReading.h"
 
 namespace game::pause_rules {
@@ -21,7 +24,7 @@ constexpr const char* kPauseTemplate = "templates/ui/pause.json";
 int OuterCanvas(const CheckedScene& s, int object) {
   int outer = -1;
   for (int o = object; o >= 0; o = s.objects()[static_cast<std::size_t>(o)].parent)
-    if (FirstOn(s, o, "Canvas")) outer = o;
+    if (FirstOn<eng::Canvas>(s, o)) outer = o;
   return outer;
 }
 
@@ -39,7 +42,7 @@ bool ShownWith(const CheckedScene& s, int object, int top) {
 // The enabled Buttons whose _onClick calls `action` on this menu.
 std::vector<int> ButtonsCalling(const CheckedScene& s, const CheckedComponent& menu, const char* action) {
   std::vector<int> out;
-  for (const CheckedComponent* b : s.ComponentsOf("Button")) {
+  for (const CheckedComponent* b : s.ComponentsOf<eng::Button>()) {
     if (!b->plan->enabled) continue;
     for (const FieldValue& a : s.ValueOf(*b, "_onClick").list)
       if (ComponentAt(s, a) == &menu && a.text == action) {
@@ -89,7 +92,7 @@ void SoundIconsAreNamed(const CheckedScene& s, SceneReport& report, const Checke
 }  // namespace
 
 void EveryLevelCanBePaused(const CheckedScene& s, SceneReport& report) {
-  const std::vector<const CheckedComponent*> menus = s.ComponentsOf("PauseMenu");
+  const std::vector<const CheckedComponent*> menus = s.ComponentsOf<PauseMenu>();
   for (std::size_t i = 1; i < menus.size(); ++i)
     Tell(report, s, *menus[i],
          "a second PauseMenu (the first is at " + s.PointerOf(*menus[0]) +
@@ -105,7 +108,7 @@ void EveryLevelCanBePaused(const CheckedScene& s, SceneReport& report) {
 }
 
 void PauseMenuIsWired(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* menu : s.ComponentsOf("PauseMenu")) {
+  for (const CheckedComponent* menu : s.ComponentsOf<PauseMenu>()) {
     if (!ActiveFromLoad(s, menu->object) || !menu->plan->enabled)
       Tell(report, s, *menu,
            "sits on " + QuotedName(s, menu->object) +
@@ -117,8 +120,8 @@ void PauseMenuIsWired(const CheckedScene& s, SceneReport& report) {
            "sits on " + QuotedName(s, menu->object) +
                ", which is on no canvas: put it on the pause canvas's object, a Canvas with \"_worksWhilePaused\": "
                "true");
-    else if (!WorksWhilePaused(s, *FirstOn(s, canvas, "Canvas")))
-      Tell(report, s, *FirstOn(s, canvas, "Canvas"),
+    else if (!WorksWhilePaused(s, *FirstOn<eng::Canvas>(s, canvas)))
+      Tell(report, s, *FirstOn<eng::Canvas>(s, canvas),
            "holds the PauseMenu of " + QuotedName(s, menu->object) +
                " but does not work while paused: the menu's buttons would take no taps once it opens; write "
                "\"_worksWhilePaused\": true",
@@ -144,8 +147,8 @@ void PauseMenuIsWired(const CheckedScene& s, SceneReport& report) {
 }
 
 void OnlyThePauseCanvasWorksWhilePaused(const CheckedScene& s, SceneReport& report) {
-  const std::vector<const CheckedComponent*> menus = s.ComponentsOf("PauseMenu");
-  for (const CheckedComponent* canvas : s.ComponentsOf("Canvas")) {
+  const std::vector<const CheckedComponent*> menus = s.ComponentsOf<PauseMenu>();
+  for (const CheckedComponent* canvas : s.ComponentsOf<eng::Canvas>()) {
     if (!WorksWhilePaused(s, *canvas) || OuterCanvas(s, canvas->object) != canvas->object) continue;
     const bool holdsAMenu = std::any_of(
         menus.begin(), menus.end(), [&](const CheckedComponent* m) { return Within(s, m->object, canvas->object); });
@@ -158,9 +161,9 @@ void OnlyThePauseCanvasWorksWhilePaused(const CheckedScene& s, SceneReport& repo
 }
 
 void AddTo(eng::ComponentRegistry& r) {
-  r.AddSceneRule(EveryLevelCanBePaused);
-  r.AddSceneRule(PauseMenuIsWired);
-  r.AddSceneRule(OnlyThePauseCanvasWorksWhilePaused);
+  r.AddSceneRule("EveryLevelCanBePaused", EveryLevelCanBePaused);
+  r.AddSceneRule("PauseMenuIsWired", PauseMenuIsWired);
+  r.AddSceneRule("OnlyThePauseCanvasWorksWhilePaused", OnlyThePauseCanvasWorksWhilePaused);
 }
 
 }  // namespace game::pause_rules

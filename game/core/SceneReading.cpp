@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 
 namespace game::scene_reading {
 
@@ -14,12 +15,6 @@ std::vector<const CheckedComponent*> On(const CheckedScene& s, int object) {
   for (const CheckedComponent& c : s.components())
     if (c.object == object) out.push_back(&c);
   return out;
-}
-
-const CheckedComponent* FirstOn(const CheckedScene& s, int object, std::string_view type) {
-  for (const CheckedComponent& c : s.components())
-    if (c.object == object && c.type() == type) return &c;
-  return nullptr;
 }
 
 const CheckedComponent* ComponentAt(const CheckedScene& s, const FieldValue& v) {
@@ -55,7 +50,7 @@ bool Within(const CheckedScene& s, int object, int ancestor) {
 std::optional<std::size_t> BuildIndexOf(const CheckedScene& s) { return s.BuildIndex(); }
 
 int MainCameraObject(const CheckedScene& s) {
-  for (const CheckedComponent* c : s.ComponentsOf("Camera"))
+  for (const CheckedComponent* c : s.ComponentsOf<eng::Camera>())
     if (s.ValueOf(*c, "_isMain").boolean) return c->object;
   return -1;
 }

@@ -32,9 +32,6 @@ const CheckedComponent* FirstOn(const CheckedScene& s, int object) {
   return nullptr;
 }
 
-// The first component on the object written with this type name, or null.
-const CheckedComponent* FirstOn(const CheckedScene& s, int object, std::string_view type);
-
 // The component a reference or action binding names, or null when it names none.
 const CheckedComponent* ComponentAt(const CheckedScene& s, const FieldValue& v);
 

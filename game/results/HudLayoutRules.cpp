@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/data/Registry.h"
 #include "engine/ui/UiRect.h"
+#include "game/core/GameController.h"
 #include "game/core/HudLayout.h"
 #include "game/core/SceneReading.h"
 #include "game/results/ProfileController.h"
@@ -23,7 +25,7 @@ std::string ScreenName(int w, int h) { return std::to_string(w) + "x" + std::to_
 std::vector<const eng::SceneObject*> HiddenOnRun(const eng::BuiltScene& scene) {
   std::vector<const eng::SceneObject*> out;
   const CheckedScene& s = scene.checked();
-  for (const CheckedComponent* gc : s.ComponentsOf("GameController"))
+  for (const CheckedComponent* gc : s.ComponentsOf<GameController>())
     for (const FieldValue& v : s.ValueOf(*gc, "_disableOnRun").list)
       if (const eng::SceneObject* o = v.node >= 0 ? scene.Object(v.node) : nullptr) out.push_back(o);
   return out;
@@ -90,6 +92,10 @@ void HudPanelsKeepApart(const eng::BuiltScene& scene, eng::SceneReport& report) 
     }
   }
   engine.screen() = saved;
+}
+
+void AddTo(eng::ComponentRegistry& r) {
+  r.AddBuiltSceneRule<ProfileController>("HudPanelsKeepApart", HudPanelsKeepApart);
 }
 
 }  // namespace game::hud_rules

@@ -2,7 +2,14 @@
 #include "engine/data/BuiltScene.h"
 #include "engine/data/SceneRules.h"
 
+namespace eng {
+class ComponentRegistry;
+}  // namespace eng
+
 namespace game::hud_rules {
+
+// Adds this file's rules to the registry, each under its own name.
+void AddTo(eng::ComponentRegistry& registry);
 
 // At each screen shape the HUD is made for, the panels shown from load (HUD, start screen,
 // hints, the sound button) keep inside the screen and off each other, and the name tags'

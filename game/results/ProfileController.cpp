@@ -56,9 +56,9 @@ void ProfileController::Fields(eng::FieldVisitor& v) {
   v.Field("_portraits", _portraits);
   v.Field("_canvasTransform", _canvasTransform, eng::Required);
   v.Field("_hudPrefab", _hudPrefab, eng::Required);
-  v.Field("_battleProfilePortrait", _battleProfilePortrait);
-  v.Field("_battleProfileText", _battleProfileText);
-  v.Field("_battleProfilePanel", _battleProfilePanel);
+  v.Field("_battleProfilePortrait", _battleProfilePortrait, eng::Required);
+  v.Field("_battleProfileText", _battleProfileText, eng::Required);
+  v.Field("_battleProfilePanel", _battleProfilePanel, eng::Required);
   v.Field("_enemyColor", eng::ColorField{_enemyColor});
 }
 

@@ -8,11 +8,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/data/BuiltScene.h"
 #include "engine/data/SceneRules.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RunOnCreate.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/HudLayout.h"
+#include "game/core/LevelManager.h"
 #include "game/core/SceneReading.h"
 #include "game/results/LeaderboardController.h"
+#include "game/results/LeaderbordItem.h"
 
 namespace game::results_rules {
 namespace {
@@ -21,17 +25,15 @@ using namespace game::scene_reading;
 
 constexpr float kLeastButton = 40.0f;
 
-bool Binds(const CheckedScene& s, const FieldValue& action, const char* type, const char* name, int object = -1) {
+template <class T>
+bool Binds(const CheckedScene& s, const FieldValue& action, const char* name, int object = -1) {
   const CheckedComponent* target = ComponentAt(s, action);
-  return target && target->type() == type && action.text == name && (object < 0 || target->object == object);
+  return target && Is<T>(s, *target) && action.text == name && (object < 0 || target->object == object);
 }
 
 void RowsAreEnough(const CheckedScene& s, SceneReport& report, const CheckedComponent& c) {
   const FieldValue list = s.ValueOf(c, "_scrollContainer");
-  if (list.node < 0) {
-    Tell(report, s, c, "empty: the container whose children are the rows", "_scrollContainer");
-    return;
-  }
+  if (list.node < 0) return;  // the required-field check says so
   const std::vector<int>& rows = s.ChildrenOf(list.node);
   if (rows.size() < kMinRows)
     Tell(report, s, c,
@@ -39,16 +41,16 @@ void RowsAreEnough(const CheckedScene& s, SceneReport& report, const CheckedComp
              std::to_string(kMinRows) + ": the player's rows are 8 (a win) and 42 (a loss)",
          "_scrollContainer");
   for (int row : rows)
-    if (!FirstOn(s, row, "LeaderbordItem"))
+    if (!FirstOn<LeaderbordItem>(s, row))
       report.Error(s.PointerOf(row), "row " + QuotedName(s, row) +
                                          " of the leaderboard has no LeaderbordItem: every child of " +
                                          QuotedName(s, list.node) + " is a row");
 }
 
 void FilledOnCreation(const CheckedScene& s, SceneReport& report, const CheckedComponent& c) {
-  for (const CheckedComponent* run : s.ComponentsOf("RunOnCreate"))
+  for (const CheckedComponent* run : s.ComponentsOf<eng::RunOnCreate>())
     for (const FieldValue& a : s.ValueOf(*run, "_actions").list)
-      if (Binds(s, a, "LeaderboardController", "InitLeaderboardData", c.object)) {
+      if (Binds<LeaderboardController>(s, a, "InitLeaderboardData", c.object)) {
         if (!ActiveFromLoad(s, run->object))
           Tell(report, s, *run,
                "sits on " + QuotedName(s, run->object) +
@@ -62,11 +64,8 @@ void FilledOnCreation(const CheckedScene& s, SceneReport& report, const CheckedC
 
 void ButtonLoadsTheNextLevel(const CheckedScene& s, SceneReport& report, const CheckedComponent& c) {
   const FieldValue button = s.ValueOf(c, "_continueButton");
-  if (button.node < 0) {
-    Tell(report, s, c, "empty: the button that continues or retries", "_continueButton");
-    return;
-  }
-  const CheckedComponent* press = FirstOn(s, button.node, "Button");
+  if (button.node < 0) return;  // the required-field check says so
+  const CheckedComponent* press = FirstOn<eng::Button>(s, button.node);
   if (!press) {
     Tell(report, s, c, QuotedName(s, button.node) + " has no Button to press", "_continueButton");
     return;
@@ -74,7 +73,7 @@ void ButtonLoadsTheNextLevel(const CheckedScene& s, SceneReport& report, const C
   if (!press->plan->enabled)
     Tell(report, s, *press, "starts disabled: the results' only way on would take no tap; leave it enabled");
   // A rect of fixed size (its anchors together) smaller than a fingertip cannot be hit.
-  if (const CheckedComponent* rect = FirstOn(s, button.node, "UiRect");
+  if (const CheckedComponent* rect = FirstOn<eng::UiRect>(s, button.node);
       rect && s.ValueOf(*rect, "_anchorMin").vec == s.ValueOf(*rect, "_anchorMax").vec) {
     const eng::Vec3 size = s.ValueOf(*rect, "_size").vec;
     if (!(size.x >= kLeastButton && size.y >= kLeastButton))
@@ -84,7 +83,7 @@ void ButtonLoadsTheNextLevel(const CheckedScene& s, SceneReport& report, const C
            "_size");
   }
   for (const FieldValue& a : s.ValueOf(*press, "_onClick").list)
-    if (Binds(s, a, "LevelManager", "LoadLevel")) return;
+    if (Binds<LevelManager>(s, a, "LoadLevel")) return;
   Tell(report, s, *press,
        "is not bound to LevelManager.LoadLevel: the button would not load the next level; add {\"target\": <the "
        "level manager's id>, \"action\": \"LoadLevel\"}",
@@ -94,7 +93,7 @@ void ButtonLoadsTheNextLevel(const CheckedScene& s, SceneReport& report, const C
 }  // namespace
 
 void ResultsScreenIsReady(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* c : s.ComponentsOf("LeaderboardController")) {
+  for (const CheckedComponent* c : s.ComponentsOf<LeaderboardController>()) {
     // Asleep at load is the services rule's to tell.
     const eng::Vec3 scale = PlanOf(s, c->object).scale;
     if (scale != eng::Vec3(0.0f))
@@ -145,8 +144,8 @@ void ContinueButtonIsOnTheScreen(const eng::BuiltScene& scene, SceneReport& repo
 }
 
 void AddTo(eng::ComponentRegistry& r) {
-  r.AddSceneRule(ResultsScreenIsReady);
-  r.AddBuiltSceneRule("LeaderboardController", ContinueButtonIsOnTheScreen);
+  r.AddSceneRule("ResultsScreenIsReady", ResultsScreenIsReady);
+  r.AddBuiltSceneRule<LeaderboardController>("ContinueButtonIsOnTheScreen", ContinueButtonIsOnTheScreen);
 }
 
 }  // namespace game::results_rules

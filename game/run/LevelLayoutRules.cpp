@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/Registry.h"
 #include "engine/data/SceneRules.h"
 #include "engine/nav/NavObstacle.h"
+#include "engine/render/Camera.h"
+#include "game/core/GameController.h"
 #include "game/core/SceneReading.h"
+#include "game/run/CarSpawner.h"
 #include "game/run/PartComponent.h"
+#include "game/run/PartsCollector.h"
 #include "game/run/PartsSpawner.h"
+#include "game/run/RunningCamera.h"
 
 namespace game::level_rules {
 namespace {
@@ -58,7 +64,7 @@ struct Spot {
 std::vector<Spot> SpotsOf(const CheckedScene& s) {
   std::vector<Spot> spots;
   bool tutorial = false;
-  for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
+  for (const CheckedComponent* gc : s.ComponentsOf<GameController>()) {
     tutorial = tutorial || s.ValueOf(*gc, "IsTutorial").boolean;
     const std::vector<FieldValue> points = s.ValueOf(*gc, "EnemySpawnPoints").list;
     for (std::size_t k = 0; k < points.size(); ++k)
@@ -66,11 +72,11 @@ std::vector<Spot> SpotsOf(const CheckedScene& s) {
         spots.push_back({"the spawn point '" + NameOf(s, points[k].node) + "' of team " + std::to_string(k),
                          PositionOf(s, points[k].node), kSpawnClearance});
   }
-  for (const CheckedComponent* base : s.ComponentsOf("PartsCollector"))
+  for (const CheckedComponent* base : s.ComponentsOf<PartsCollector>())
     spots.push_back({"the base of team " + std::to_string(s.ValueOf(*base, "_teamIndex").integer),
                      PositionOf(s, base->object), kBaseClearance});
   if (!tutorial)
-    for (const CheckedComponent* spawner : s.ComponentsOf("PartsSpawner")) {
+    for (const CheckedComponent* spawner : s.ComponentsOf<PartsSpawner>()) {
       const eng::Vec4 scale = s.ValueOf(*spawner, "_positionScale").vec;
       const auto grid = PartsSpawner::FieldPositions(eng::Vec2(scale.x, scale.y));
       for (std::size_t i = 0; i < grid.size(); ++i)
@@ -88,7 +94,7 @@ std::vector<Spot> SpotsOf(const CheckedScene& s) {
 }  // namespace
 
 void CarWavesWaitARange(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* cars : s.ComponentsOf("CarSpawner")) {
+  for (const CheckedComponent* cars : s.ComponentsOf<CarSpawner>()) {
     const eng::Vec4 wait = s.ValueOf(*cars, "_waveDelay").vec;
     if (wait.x > wait.y)
       Tell(report, s, *cars,
@@ -99,7 +105,7 @@ void CarWavesWaitARange(const CheckedScene& s, SceneReport& report) {
 }
 
 void RunCameraFramesTheRunner(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* cam : s.ComponentsOf("RunningCamera")) {
+  for (const CheckedComponent* cam : s.ComponentsOf<RunningCamera>()) {
     const eng::Vec3 offset(s.ValueOf(*cam, "_camOffset").vec);
     const float distance = glm::length(offset);
     if (distance < kCameraMinDistance || distance > kCameraMaxDistance) {
@@ -114,7 +120,7 @@ void RunCameraFramesTheRunner(const CheckedScene& s, SceneReport& report) {
     // Half the view's height, the narrower way on a portrait screen; 60 degrees without a Camera.
     float fov = 60.0f;
     for (const CheckedComponent* c : On(s, cam->object))
-      if (c->type() == "Camera") fov = s.ValueOf(*c, "_fieldOfView").number;
+      if (Is<eng::Camera>(s, *c)) fov = s.ValueOf(*c, "_fieldOfView").number;
     const eng::Vec3 ahead = eng::Euler(eng::Vec3(s.ValueOf(*cam, "_rotation").vec)) * eng::kForward;
     const float off = glm::degrees(std::acos(std::clamp(glm::dot(ahead, -offset / distance), -1.0f, 1.0f)));
     if (off > 0.5f * fov)
@@ -128,7 +134,7 @@ void RunCameraFramesTheRunner(const CheckedScene& s, SceneReport& report) {
 
 void ObstaclesLeaveTheRunClear(const CheckedScene& s, SceneReport& report) {
   const std::vector<Spot> spots = SpotsOf(s);
-  for (const CheckedComponent* c : s.ComponentsOf("NavObstacle")) {
+  for (const CheckedComponent* c : s.ComponentsOf<eng::NavObstacle>()) {
     if (!c->plan->enabled || !ActiveFromLoad(s, c->object)) continue;
     const Footprint f = FootprintOf(s, *c);
     for (const Spot& spot : spots)
@@ -137,6 +143,12 @@ void ObstaclesLeaveTheRunClear(const CheckedScene& s, SceneReport& report) {
              "the obstacle '" + NameOf(s, c->object) + "' covers " + spot.what + " at " + Ground(spot.at) +
                  ": keep its box clear of it by " + Num(spot.clearance) + " units or more, or move what it covers");
   }
+}
+
+void AddTo(eng::ComponentRegistry& r) {
+  r.AddSceneRule("CarWavesWaitARange", CarWavesWaitARange);
+  r.AddSceneRule("ObstaclesLeaveTheRunClear", ObstaclesLeaveTheRunClear);
+  r.AddSceneRule("RunCameraFramesTheRunner", RunCameraFramesTheRunner);
 }
 
 }  // namespace game::level_rules

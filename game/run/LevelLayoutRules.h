@@ -2,11 +2,15 @@
 // What each level's own layout must keep to, as scene rules (file and JSON path, on load and in
 // --validate): levels differ in traffic and props, and neither may break the run.
 namespace eng {
+class ComponentRegistry;
 class CheckedScene;
 class SceneReport;
 }  // namespace eng
 
 namespace game::level_rules {
+
+// Adds this file's rules to the registry, each under its own name.
+void AddTo(eng::ComponentRegistry& registry);
 
 // How far an obstacle's footprint keeps from a field part: closer, no runner reaches round the
 // box to touch it.

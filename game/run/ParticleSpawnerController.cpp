@@ -30,8 +30,8 @@ const eng::Ref<eng::ParticleEffect>& Entry(const std::vector<eng::Ref<eng::Parti
 void ParticleSpawnerController::Fields(eng::FieldVisitor& v) {
   v.Field("_battleParticleSystems", _battleParticleSystems);
   v.Field("_boxParticleSystems", _boxParticleSystems);
-  v.Field("_partConnectionParticle", _partConnectionParticle);
-  v.Field("_deathParticle", _deathParticle);
+  v.Field("_partConnectionParticle", _partConnectionParticle, eng::Required);
+  v.Field("_deathParticle", _deathParticle, eng::Required);
 }
 
 void ParticleSpawnerController::PlayBattleParticle(const eng::Vec3& point) {

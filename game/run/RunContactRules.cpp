@@ -5,10 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/Registry.h"
 #include "engine/data/SceneRules.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/core/GameController.h"
 #include "game/core/Layers.h"
 #include "game/core/SceneReading.h"
+#include "game/run/PartsCollector.h"
 #include "game/run/PlayerController.h"
 
 namespace game::contact_rules {
@@ -31,7 +38,7 @@ struct Runner {
 
 std::vector<Runner> RunnersOf(const CheckedScene& s) {
   std::vector<Runner> out;
-  for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
+  for (const CheckedComponent* gc : s.ComponentsOf<GameController>()) {
     if (s.ValueOf(*gc, "IsTutorial").boolean) {
       for (const CheckedComponent& c : s.components())
         if (Is<PlayerController>(s, c))
@@ -50,11 +57,11 @@ std::vector<Runner> RunnersOf(const CheckedScene& s) {
 std::optional<Box> ColliderBox(const CheckedScene& s, const CheckedComponent& c) {
   const eng::Vec3 centre(s.ValueOf(c, "_center").vec);
   eng::Vec3 half;
-  if (c.type() == "BoxCollider") {
+  if (Is<eng::BoxCollider>(s, c)) {
     half = 0.5f * eng::Vec3(s.ValueOf(c, "_size").vec);
-  } else if (c.type() == "SphereCollider") {
+  } else if (Is<eng::SphereCollider>(s, c)) {
     half = eng::Vec3(s.ValueOf(c, "_radius").number);
-  } else if (c.type() == "CapsuleCollider") {
+  } else if (Is<eng::CapsuleCollider>(s, c)) {
     const float r = s.ValueOf(c, "_radius").number;
     half = eng::Vec3(r);
     const int axis = std::clamp(s.ValueOf(c, "_direction").integer, 0, 2);  // X, Y, Z
@@ -67,8 +74,8 @@ std::optional<Box> ColliderBox(const CheckedScene& s, const CheckedComponent& c)
 }
 
 void BasesTakeDeliveries(const CheckedScene& s, SceneReport& report) {
-  if (s.ComponentsOf("GameController").empty()) return;  // no run is played here
-  for (const CheckedComponent* base : s.ComponentsOf("PartsCollector")) {
+  if (s.ComponentsOf<GameController>().empty()) return;  // no run is played here
+  for (const CheckedComponent* base : s.ComponentsOf<PartsCollector>()) {
     const int object = base->object;
     const std::string team = "the base of team " + std::to_string(s.ValueOf(*base, "_teamIndex").integer);
     if (const int layer = PlanOf(s, object).layer; layer != layers::kBases)
@@ -118,7 +125,7 @@ void RunnersTouchPartsAndBases(const CheckedScene& s, SceneReport& report) {
   };
   const Needed needed[] = {{layers::kParts, "the parts", "no part could ever be picked up"},
                            {layers::kBases, "the bases", "no part could ever be delivered"}};
-  for (const CheckedComponent* physics : s.ComponentsOf("PhysicsSettings")) {
+  for (const CheckedComponent* physics : s.ComponentsOf<eng::PhysicsSettings>()) {
     const std::vector<FieldValue> pairs = s.ValueOf(*physics, "_ignoredLayerPairs").list;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
       const int a = static_cast<int>(std::lround(pairs[k].vec.x));
@@ -136,6 +143,11 @@ void RunnersTouchPartsAndBases(const CheckedScene& s, SceneReport& report) {
           }
     }
   }
+}
+
+void AddTo(eng::ComponentRegistry& r) {
+  r.AddSceneRule("BasesTakeDeliveries", BasesTakeDeliveries);
+  r.AddSceneRule("RunnersTouchPartsAndBases", RunnersTouchPartsAndBases);
 }
 
 }  // namespace game::contact_rules

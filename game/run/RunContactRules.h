@@ -7,12 +7,16 @@
 #include "engine/math/Math.h"
 
 namespace eng {
+class ComponentRegistry;
 class CheckedScene;
 class SceneReport;
 struct CheckedComponent;
 }  // namespace eng
 
 namespace game::contact_rules {
+
+// Adds this file's rules to the registry, each under its own name.
+void AddTo(eng::ComponentRegistry& registry);
 
 // A runner is person-sized. With a part's pickup no wider than kPickupMaxRadius either, a
 // runner on its spawn point (kRunnerReach, 2 units, clear of the field grid) starts out of

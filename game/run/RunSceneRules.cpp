@@ -11,12 +11,16 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/BuiltScene.h"
+#include "engine/data/Registry.h"
 #include "engine/data/SceneRules.h"
 #include "engine/data/TextResource.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
@@ -24,6 +28,7 @@
 #include "game/core/SceneReading.h"
 #include "game/results/ProfileController.h"
 #include "game/run/CarComponent.h"
+#include "game/run/CarSpawner.h"
 #include "game/run/EnemyComponent.h"
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
@@ -68,7 +73,7 @@ Roster RosterOf(const CheckedScene& s, const CheckedComponent& gc) {
 
 std::vector<Roster> Rosters(const CheckedScene& s) {
   std::vector<Roster> out;
-  for (const CheckedComponent* gc : s.ComponentsOf("GameController")) out.push_back(RosterOf(s, *gc));
+  for (const CheckedComponent* gc : s.ComponentsOf<GameController>()) out.push_back(RosterOf(s, *gc));
   return out;
 }
 
@@ -135,7 +140,7 @@ void EachTeamHasASpawnPointAndOneBase(const CheckedScene& s, SceneReport& report
         Tell(report, s, gc, "an empty entry: team " + std::to_string(k) + " starts here", "EnemySpawnPoints", k);
 
     std::vector<std::vector<const CheckedComponent*>> bases(teams);
-    for (const CheckedComponent* base : s.ComponentsOf("PartsCollector")) {
+    for (const CheckedComponent* base : s.ComponentsOf<PartsCollector>()) {
       const int team = s.ValueOf(*base, "_teamIndex").integer;
       if (team >= 0 && static_cast<std::size_t>(team) < teams) bases[static_cast<std::size_t>(team)].push_back(base);
     }
@@ -159,7 +164,7 @@ void FieldGridKeepsClearOfSpawnPoints(const CheckedScene& s, SceneReport& report
     if (r.tutorial) continue;  // no field is laid out
     const CheckedComponent& gc = *r.controller;
     const std::vector<FieldValue> spawns = s.ValueOf(gc, "EnemySpawnPoints").list;
-    for (const CheckedComponent* spawner : s.ComponentsOf("PartsSpawner")) {
+    for (const CheckedComponent* spawner : s.ComponentsOf<PartsSpawner>()) {
       const eng::Vec4 scale = s.ValueOf(*spawner, "_positionScale").vec;
       const auto grid = PartsSpawner::FieldPositions(eng::Vec2(scale.x, scale.y));
       for (std::size_t k = 0; k < spawns.size(); ++k) {
@@ -188,7 +193,7 @@ void FieldGridKeepsClearOfSpawnPoints(const CheckedScene& s, SceneReport& report
 }
 
 void CarLanesRunAlongX(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* cars : s.ComponentsOf("CarSpawner")) {
+  for (const CheckedComponent* cars : s.ComponentsOf<CarSpawner>()) {
     const std::vector<FieldValue> lanes = s.ValueOf(*cars, "_spawnPoints").list;
     for (std::size_t k = 0; k < lanes.size(); ++k) {
       if (lanes[k].node < 0) continue;  // skipped by the waves
@@ -209,11 +214,12 @@ void CarLanesRunAlongX(const CheckedScene& s, SceneReport& report) {
 
 namespace {
 
-// The templates a template field of every `type` component names, each once.
-std::vector<CheckedScene> TemplatesOf(const CheckedScene& s, const char* type, const char* field) {
+// The templates a template field of every T names, each once.
+template <class T>
+std::vector<CheckedScene> TemplatesOf(const CheckedScene& s, const char* field) {
   std::vector<CheckedScene> out;
   std::set<std::string> seen;
-  for (const CheckedComponent* c : s.ComponentsOf(type))
+  for (const CheckedComponent* c : s.ComponentsOf<T>())
     if (std::optional<CheckedScene> t = s.TemplatePlan(s.ValueOf(*c, field)); t && seen.insert(t->file()).second)
       out.push_back(*t);
   return out;
@@ -253,7 +259,7 @@ void CheckPartTemplate(const CheckedScene& t, const PartKind& kind, SceneReport&
 
   bool trigger = false, capsule = false;
   for (const CheckedComponent* c : On(t, 0)) {
-    if (c->type() == "SphereCollider" && IsTrigger(t, *c) && c->plan->enabled && !trigger) {
+    if (Is<eng::SphereCollider>(t, *c) && IsTrigger(t, *c) && c->plan->enabled && !trigger) {
       trigger = true;
       const float radius = t.ValueOf(*c, "_radius").number;
       const eng::Vec3 centre(t.ValueOf(*c, "_center").vec);
@@ -266,7 +272,7 @@ void CheckPartTemplate(const CheckedScene& t, const PartKind& kind, SceneReport&
                   " off, or a runner stands in it from its spawn point on, or never meets it, and a part is "
                   "picked up only on stepping in; shrink its _radius or bring its _center in");
     }
-    if (c->type() != "CapsuleCollider") continue;
+    if (!Is<eng::CapsuleCollider>(t, *c)) continue;
     capsule = true;
     if (c->plan->enabled)
       error(t.PointerOf(*c),
@@ -303,7 +309,7 @@ void CheckPartTemplate(const CheckedScene& t, const PartKind& kind, SceneReport&
             "variant " + std::to_string(i) + " must start hidden (\"active\": false): the part shows the one it picks");
     bool mesh = false;
     for (int o : Subtree(t, v))
-      for (const CheckedComponent* c : On(t, o)) mesh = mesh || c->type() == "MeshRenderer";
+      for (const CheckedComponent* c : On(t, o)) mesh = mesh || Is<eng::MeshRenderer>(t, *c);
     if (!mesh)
       error(t.PointerOf(v),
             "variant " + std::to_string(i) + " holds no MeshRenderer: each variant is a model of its own");
@@ -321,7 +327,7 @@ void CheckPartTemplate(const CheckedScene& t, const PartKind& kind, SceneReport&
 
 void PartTemplatesFitTheRunAndTheBattle(const CheckedScene& s, SceneReport& report) {
   for (const PartKind& kind : kPartKinds)
-    for (const CheckedScene& t : TemplatesOf(s, "PartsSpawner", kind.field)) CheckPartTemplate(t, kind, report);
+    for (const CheckedScene& t : TemplatesOf<PartsSpawner>(s, kind.field)) CheckPartTemplate(t, kind, report);
 }
 
 namespace {
@@ -427,7 +433,7 @@ void RunnerTemplatesTakeKnocks(const CheckedScene& s, SceneReport& report) {
 }
 
 void CarTemplateIsATriggerOverModels(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedScene& t : TemplatesOf(s, "CarSpawner", "_carPrefab")) {
+  for (const CheckedScene& t : TemplatesOf<CarSpawner>(s, "_carPrefab")) {
     const std::string root = t.PointerOf(0);
     auto error = [&](const std::string& at, const std::string& what) {
       report.ErrorIn(t.file(), at, what + " (the CarSpawner's _carPrefab)");
@@ -466,7 +472,7 @@ void CarTemplateIsATriggerOverModels(const CheckedScene& s, SceneReport& report)
 // ---- profiles and the build
 
 void ProfilePoolsCoverTheRivals(const CheckedScene& s, SceneReport& report) {
-  const std::vector<const CheckedComponent*> profiles = s.ComponentsOf("ProfileController");
+  const std::vector<const CheckedComponent*> profiles = s.ComponentsOf<ProfileController>();
   if (profiles.empty()) return;
   const int rivals = RivalsOf(s);
   // The battle's opponent and the results draw a name and a portrait even with no rival.
@@ -496,10 +502,10 @@ void ProfilePoolsCoverTheRivals(const CheckedScene& s, SceneReport& report) {
 }
 
 void BuildingKeepsThePartsSpawner(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* spawner : s.ComponentsOf("PartsSpawner")) {
+  for (const CheckedComponent* spawner : s.ComponentsOf<PartsSpawner>()) {
     std::vector<int> above;  // its object and its ancestors
     for (int o = spawner->object; o >= 0; o = s.objects()[static_cast<std::size_t>(o)].parent) above.push_back(o);
-    for (const CheckedComponent* gc : s.ComponentsOf("GameController")) {
+    for (const CheckedComponent* gc : s.ComponentsOf<GameController>()) {
       const std::vector<FieldValue> hidden = s.ValueOf(*gc, "_disableObjectsOnBuild").list;
       for (std::size_t k = 0; k < hidden.size(); ++k) {
         if (std::find(above.begin(), above.end(), hidden[k].node) == above.end()) continue;
@@ -580,6 +586,19 @@ void FieldAndBasesAreReachable(const eng::BuiltScene& scene, SceneReport& report
                         Ground(base->transform().position()) + " " + why +
                         ": its runner could never deliver; move it onto the field");
   }
+}
+
+void AddTo(eng::ComponentRegistry& r) {
+  r.AddSceneRule("RunnersArePlayerThenRivals", RunnersArePlayerThenRivals);
+  r.AddSceneRule("EachTeamHasASpawnPointAndOneBase", EachTeamHasASpawnPointAndOneBase);
+  r.AddSceneRule("FieldGridKeepsClearOfSpawnPoints", FieldGridKeepsClearOfSpawnPoints);
+  r.AddSceneRule("CarLanesRunAlongX", CarLanesRunAlongX);
+  r.AddSceneRule("PartTemplatesFitTheRunAndTheBattle", PartTemplatesFitTheRunAndTheBattle);
+  r.AddSceneRule("RunnerTemplatesTakeKnocks", RunnerTemplatesTakeKnocks);
+  r.AddSceneRule("CarTemplateIsATriggerOverModels", CarTemplateIsATriggerOverModels);
+  r.AddSceneRule("ProfilePoolsCoverTheRivals", ProfilePoolsCoverTheRivals);
+  r.AddSceneRule("BuildingKeepsThePartsSpawner", BuildingKeepsThePartsSpawner);
+  r.AddBuiltSceneRule<GameController>("FieldAndBasesAreReachable", FieldAndBasesAreReachable);
 }
 
 }  // namespace game::run_rules

@@ -3,12 +3,16 @@
 // level that breaks it, with file and JSON path, when it loads and in --validate. The last,
 // on the level built (its navmesh baked), runs in --validate only.
 namespace eng {
+class ComponentRegistry;
 class BuiltScene;
 class CheckedScene;
 class SceneReport;
 }  // namespace eng
 
 namespace game::run_rules {
+
+// Adds this file's rules to the registry, each under its own name.
+void AddTo(eng::ComponentRegistry& registry);
 
 // A rival base keeps its parts for good; with quotas of 5, 4 and 3 beside the player's 5, a
 // third rival's base could hold parts the others need, and the run would never end.

@@ -7,11 +7,15 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/data/BuiltScene.h"
+#include "engine/data/Registry.h"
 #include "engine/data/SceneRules.h"
 #include "engine/nav/NavWorld.h"
 #include "game/core/GameController.h"
 #include "game/core/SceneReading.h"
+#include "game/run/EnemyComponent.h"
+#include "game/run/PartComponent.h"
 #include "game/run/PartsCollector.h"
+#include "game/run/PlayerController.h"
 #include "game/run/RunSceneRules.h"
 #include "game/run/TutorialController.h"
 
@@ -24,7 +28,7 @@ std::string Parts(std::size_t n) { return Plural(n, "part", "parts"); }
 
 std::vector<const CheckedComponent*> TutorialControllers(const CheckedScene& s) {
   std::vector<const CheckedComponent*> out;
-  for (const CheckedComponent* gc : s.ComponentsOf("GameController"))
+  for (const CheckedComponent* gc : s.ComponentsOf<GameController>())
     if (s.ValueOf(*gc, "IsTutorial").boolean) out.push_back(gc);
   return out;
 }
@@ -35,7 +39,7 @@ bool LiveAtStart(const CheckedScene& s, const CheckedComponent& c) {
 }
 
 bool UnderABase(const CheckedScene& s, int object) {
-  for (const CheckedComponent* base : s.ComponentsOf("PartsCollector"))
+  for (const CheckedComponent* base : s.ComponentsOf<PartsCollector>())
     if (Within(s, object, base->object)) return true;
   return false;
 }
@@ -46,11 +50,11 @@ bool IsFieldPart(const CheckedScene& s, const CheckedComponent& part) {
 }
 
 const CheckedComponent* PartOn(const CheckedScene& s, int object) {
-  return object < 0 ? nullptr : FirstOn(s, object, "PartComponent");
+  return object < 0 ? nullptr : FirstOn<PartComponent>(s, object);
 }
 
 const CheckedComponent* PlayersBase(const CheckedScene& s) {
-  for (const CheckedComponent* base : s.ComponentsOf("PartsCollector"))
+  for (const CheckedComponent* base : s.ComponentsOf<PartsCollector>())
     if (s.ValueOf(*base, "_teamIndex").integer == 0) return base;
   return nullptr;
 }
@@ -61,7 +65,7 @@ void TutorialRunCanEnd(const CheckedScene& s, SceneReport& report) {
   if (TutorialControllers(s).empty()) return;
   const CheckedComponent* base = PlayersBase(s);
   if (!base) return;  // the run's own rules ask for it
-  const std::vector<const CheckedComponent*> parts = s.ComponentsOf("PartComponent");
+  const std::vector<const CheckedComponent*> parts = s.ComponentsOf<PartComponent>();
   const auto placed =
       static_cast<std::size_t>(std::count_if(parts.begin(), parts.end(), [&](const CheckedComponent* p) {
         return LiveAtStart(s, *p) && Within(s, p->object, base->object);
@@ -87,7 +91,7 @@ void TutorialRunCanEnd(const CheckedScene& s, SceneReport& report) {
                " under the player's base): the run would never end; place more parts in the scene, not under a base",
            "IsTutorial");
 
-  for (const CheckedComponent* tc : s.ComponentsOf("TutorialController")) {
+  for (const CheckedComponent* tc : s.ComponentsOf<TutorialController>()) {
     const std::vector<FieldValue> listed = s.ValueOf(*tc, "_parts").list;
     if (listed.size() != need)
       Tell(report, s, *tc,
@@ -119,7 +123,7 @@ void TutorialRunCanEnd(const CheckedScene& s, SceneReport& report) {
 }
 
 void TutorialPointersGoWithTheirController(const CheckedScene& s, SceneReport& report) {
-  for (const CheckedComponent* tc : s.ComponentsOf("TutorialController")) {
+  for (const CheckedComponent* tc : s.ComponentsOf<TutorialController>()) {
     const std::vector<FieldValue> pointers = s.ValueOf(*tc, "_pointers").list;
     for (std::size_t i = 0; i < pointers.size(); ++i) {
       const int node = pointers[i].node;
@@ -138,7 +142,7 @@ void TutorialPointersGoWithTheirController(const CheckedScene& s, SceneReport& r
 void TutorialOnlyInTheTutorialLevel(const CheckedScene& s, SceneReport& report) {
   const std::vector<const CheckedComponent*> tutorials = TutorialControllers(s);
   if (tutorials.empty())
-    for (const CheckedComponent* tc : s.ComponentsOf("TutorialController"))
+    for (const CheckedComponent* tc : s.ComponentsOf<TutorialController>())
       Tell(report, s, *tc,
            "a TutorialController in a level that is no tutorial (no GameController with IsTutorial set): it needs the "
            "tutorial's runner in the scene and no rivals; set IsTutorial or remove the controller");
@@ -160,14 +164,14 @@ void TutorialOnlyInTheTutorialLevel(const CheckedScene& s, SceneReport& report) 
 void TutorialHoldsThePlayersRunnerAndNoRival(const CheckedScene& s, SceneReport& report) {
   const std::vector<const CheckedComponent*> tutorials = TutorialControllers(s);
   if (tutorials.empty()) return;
-  const std::vector<const CheckedComponent*> players = s.ComponentsOf("PlayerController");
+  const std::vector<const CheckedComponent*> players = s.ComponentsOf<PlayerController>();
   if (std::none_of(players.begin(), players.end(), [&](const CheckedComponent* p) { return LiveAtStart(s, *p); }))
     for (const CheckedComponent* gc : tutorials)
       Tell(report, s, *gc,
            "a tutorial creates no runner: it plays the player's runner its scene holds, and this scene holds none "
            "shown; place templates/player.json in the scene",
            "IsTutorial");
-  for (const CheckedComponent* rival : s.ComponentsOf("EnemyComponent"))
+  for (const CheckedComponent* rival : s.ComponentsOf<EnemyComponent>())
     Tell(report, s, *rival,
          "a rival runner in the tutorial: its pointers follow the first runner's hands they find and its run has no "
          "rivals; remove it");
@@ -205,6 +209,14 @@ void TutorialPartsCanBeFetched(const eng::BuiltScene& scene, SceneReport& report
       }
     }
   }
+}
+
+void AddTo(eng::ComponentRegistry& r) {
+  r.AddSceneRule("TutorialRunCanEnd", TutorialRunCanEnd);
+  r.AddSceneRule("TutorialPointersGoWithTheirController", TutorialPointersGoWithTheirController);
+  r.AddSceneRule("TutorialOnlyInTheTutorialLevel", TutorialOnlyInTheTutorialLevel);
+  r.AddSceneRule("TutorialHoldsThePlayersRunnerAndNoRival", TutorialHoldsThePlayersRunnerAndNoRival);
+  r.AddBuiltSceneRule<TutorialController>("TutorialPartsCanBeFetched", TutorialPartsCanBeFetched);
 }
 
 }  // namespace game::tutorial_rules

@@ -3,12 +3,16 @@
 // rules: each refuses a level that breaks it, with file and JSON path, when it loads and in
 // --validate. The last, on the level built (its navmesh baked), runs in --validate only.
 namespace eng {
+class ComponentRegistry;
 class BuiltScene;
 class CheckedScene;
 class SceneReport;
 }  // namespace eng
 
 namespace game::tutorial_rules {
+
+// Adds this file's rules to the registry, each under its own name.
+void AddTo(eng::ComponentRegistry& registry);
 
 // The build index of the one level that may be the tutorial: the first a new player plays.
 inline constexpr int kTutorialBuildIndex = 1;

@@ -35,6 +35,7 @@ class GameFixture {
     std::string dir = (std::filesystem::path(::testing::TempDir()) / "sr-game-XXXXXX").string();
     if (!::mkdtemp(dir.data())) throw std::runtime_error("cannot make a scratch data folder " + dir);
     dataDir_ = dir;
+    game::RegisterAllComponents(registry_);
     Launch();
   }
   ~GameFixture() {
@@ -46,6 +47,7 @@ class GameFixture {
   GameFixture& operator=(const GameFixture&) = delete;
 
   eng::Engine& engine() { return *engine_; }
+  const eng::ComponentRegistry& registry() const { return registry_; }
   eng::ProgressStore& progress() const { return engine_->Service<eng::ProgressStore>(); }
   eng::SettingsStore& settings() const { return engine_->Service<eng::SettingsStore>(); }
   const std::filesystem::path& assets() const { return assets_; }
@@ -68,14 +70,14 @@ class GameFixture {
  private:
   // Everything a launch sets up, in one place.
   void Launch() {
-    game::RegisterAllComponents(eng::ComponentRegistry::Global());
     engine_ = std::make_unique<eng::Engine>();
     game::ProvideServices(*engine_, eng::DataPaths(assets_, dataDir_));
-    engine_->SetSceneProvider(eng::MakeSceneProvider(assets_));
+    engine_->SetSceneProvider(eng::MakeSceneProvider(assets_, registry_));
   }
 
   std::filesystem::path assets_;
   std::filesystem::path dataDir_;
+  eng::ComponentRegistry registry_;  // outlives every engine it builds scenes for
   std::unique_ptr<eng::Engine> engine_;
 };
 

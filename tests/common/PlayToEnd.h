@@ -86,8 +86,9 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
 // Every message of --validate over the whole copy, the game's own checks included: an edit
 // to a template is judged in every level that uses it.
 inline std::vector<std::string> ValidateWhole(const BrokenCopy& copy) {
-  game::RegisterAllComponents(eng::ComponentRegistry::Global());
-  return eng::ValidateData(copy.root(), {}, eng::ComponentRegistry::Global(), game::build_rules::DataChecks());
+  eng::ComponentRegistry registry;
+  game::RegisterAllComponents(registry);
+  return eng::ValidateData(copy.root(), {}, registry, game::build_rules::DataChecks());
 }
 
 inline void ExpectPlaysToEnd(const BrokenCopy& copy, const std::string& scene, int level, int frameBudget) {

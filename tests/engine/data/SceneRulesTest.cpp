@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,10 @@
 
 using namespace eng;
 using namespace datatest;
+
+namespace datatest {
+class Unregistered : public Component {};  // a type no registry here knows
+}  // namespace datatest
 
 namespace {
 
@@ -41,6 +46,7 @@ class SceneRulesTest : public ::testing::Test {
   }
 
   ComponentRegistry registry;
+
   std::filesystem::path root;
 };
 
@@ -150,7 +156,7 @@ TEST_F(SceneRulesTest, ValidateRefusesAnEmptyRequiredReferenceInAScenesButNotInA
 // A game's rule: no Probe lists more than two joints, and each joint is the Probe's own
 // child at the place the list gives it.
 void JointsAreTheBoardsChildren(const CheckedScene& scene, SceneReport& report) {
-  for (const CheckedComponent* c : scene.ComponentsOf("Probe")) {
+  for (const CheckedComponent* c : scene.ComponentsOf<Probe>()) {
     const FieldValue* joints = c->Field("_joints");
     if (!joints) continue;
     const std::string at = scene.FieldPointer(*c, "_joints");
@@ -167,7 +173,7 @@ void JointsAreTheBoardsChildren(const CheckedScene& scene, SceneReport& report) 
 }
 
 TEST_F(SceneRulesTest, AGameRuleIsReportedLikeAFieldErrorAndKeepsTheSceneFromLoading) {
-  registry.AddSceneRule(JointsAreTheBoardsChildren);
+  registry.AddSceneRule("JointsAreTheBoardsChildren", JointsAreTheBoardsChildren);
   Write("templates/board.json", R"({"name": "Board", "components": [{"type": "Probe", "_joints": ["j0", "j1"]}],
     "children": [{"name": "J0", "id": "j0"}, {"name": "J1", "id": "j1"}]})");
   EXPECT_EQ(Load(R"({"objects": [{"template": "templates/board.json"}, {"template": "templates/board.json", "id": "b",
@@ -192,30 +198,30 @@ TEST_F(SceneRulesTest, AGameRuleIsReportedLikeAFieldErrorAndKeepsTheSceneFromLoa
 }
 
 TEST_F(SceneRulesTest, ValidateReportsAGameRuleAndARuleThatFailsIsAnErrorNotACrash) {
-  registry.AddSceneRule([](const CheckedScene& scene, SceneReport& report) {
-    for (const CheckedComponent* c : scene.ComponentsOf("Marker"))
+  registry.AddSceneRule("AtMostTwoRivals", [](const CheckedScene& scene, SceneReport& report) {
+    for (const CheckedComponent* c : scene.ComponentsOf<Marker>())
       if (const FieldValue* v = c->Field("_value"); v && v->integer > 2)
         report.Error(scene.FieldPointer(*c, "_value"), "at most two rivals, found " + std::to_string(v->integer));
   });
-  registry.AddSceneRule([](const CheckedScene& scene, SceneReport&) {
+  registry.AddSceneRule("FewObjects", [](const CheckedScene& scene, SceneReport&) {
     if (scene.objects().size() > 3) throw std::runtime_error("too many objects for this rule");
   });
   Write("build.json", R"({"scenes": ["scenes/level02.json", "scenes/level03.json"]})");
   Write("scenes/level02.json",
         R"({"objects": [{"name": "a"}, {"name": "b", "components": [{"type": "Marker", "_value": 3}]}]})");
   Write("scenes/level03.json", R"({"objects": [{"name": "a"}, {"name": "b"}, {"name": "c"}, {"name": "d"}]})");
-  EXPECT_EQ(
-      ValidateData(root, {}, registry),
-      (std::vector<std::string>{"scenes/level02.json: /objects/1/components/0/_value: at most two rivals, found 3",
-                                "scenes/level03.json: /: a scene rule failed: too many objects for this rule"}));
+  EXPECT_EQ(ValidateData(root, {}, registry),
+            (std::vector<std::string>{
+                "scenes/level02.json: /objects/1/components/0/_value: at most two rivals, found 3",
+                "scenes/level03.json: /: the scene rule FewObjects failed: too many objects for this rule"}));
 }
 
 // What a rule reads: the value the built component will hold (data's, else its
 // constructor's), where the data puts an object, what a component is, and the template a
 // field names, whose problems are told in that template's own file.
 TEST_F(SceneRulesTest, ARuleReadsSettingsPlacesKindsAndTheTemplatesFieldsName) {
-  registry.AddSceneRule([](const CheckedScene& scene, SceneReport& report) {
-    for (const CheckedComponent* c : scene.ComponentsOf("Probe")) {
+  registry.AddSceneRule("ReadsEverything", [](const CheckedScene& scene, SceneReport& report) {
+    for (const CheckedComponent* c : scene.ComponentsOf<Probe>()) {
       const Vec3 at(scene.WorldMatrix(c->object)[3]);
       const bool behaviour = dynamic_cast<const Behaviour*>(scene.Prototype(*c)) != nullptr;
       report.Error(scene.PointerOf(*c), "count " + std::to_string(scene.ValueOf(*c, "_count").integer) + ", label " +
@@ -225,12 +231,12 @@ TEST_F(SceneRulesTest, ARuleReadsSettingsPlacesKindsAndTheTemplatesFieldsName) {
                                             std::to_string(static_cast<int>(std::round(at.z))) +
                                             (behaviour ? ", a behaviour" : ""));
       if (std::optional<CheckedScene> part = scene.TemplatePlan(scene.ValueOf(*c, "_spawn"))) {
-        for (const CheckedComponent* inner : part->ComponentsOf("Marker"))
+        for (const CheckedComponent* inner : part->ComponentsOf<Marker>())
           report.ErrorIn(part->file(), part->PointerOf(inner->object),
                          "value " + std::to_string(part->ValueOf(*inner, "_value").integer));
       }
     }
-    for (const CheckedComponent* c : scene.ComponentsOf("Marker")) scene.ValueOf(*c, "_nope");
+    for (const CheckedComponent* c : scene.ComponentsOf<Marker>()) scene.ValueOf(*c, "_nope");
   });
   Write("templates/part.json",
         R"({"name": "Part", "children": [{"name": "Tip", "components": [{"type": "Marker", "_value": 3}]}]})");
@@ -244,7 +250,7 @@ TEST_F(SceneRulesTest, ARuleReadsSettingsPlacesKindsAndTheTemplatesFieldsName) {
                 "behaviour",
                 "templates/part.json: /children/0: value 3",
                 "scenes/level03.json: /objects/1/components/0: count 7, label default, joints 0, at 0 0, a behaviour",
-                "scenes/level03.json: /: a scene rule failed: Marker has no field _nope",
+                "scenes/level03.json: /: the scene rule ReadsEverything failed: Marker has no field _nope",
             }));
 }
 
@@ -252,14 +258,15 @@ TEST_F(SceneRulesTest, ARuleReadsSettingsPlacesKindsAndTheTemplatesFieldsName) {
 // it needs, built in an engine of its own with its objects woken and no frame run.
 TEST_F(SceneRulesTest, ABuiltSceneRuleRunsInValidateOnTheWokenScenesThatNeedIt) {
   int built = 0;
-  registry.AddBuiltSceneRule("Door", [&built](const BuiltScene& scene, SceneReport& report) {
+  registry.AddBuiltSceneRule<Door>("ProbesWake", [&built](const BuiltScene& scene, SceneReport& report) {
     ++built;
     for (Probe* p : scene.All<Probe>())
       report.Error(scene.FieldPointer(*p, "_label"), p->_label + (p->created ? " woken" : " asleep") +
                                                          (p->IsStarted() ? ", started" : ", not started") +
                                                          (Engine::Current() != nullptr ? " in an engine" : ""));
   });
-  registry.AddBuiltSceneRule("", [](const BuiltScene&, SceneReport&) { throw std::runtime_error("nothing to see"); });
+  registry.AddBuiltSceneRule("NothingToSee",
+                             [](const BuiltScene&, SceneReport&) { throw std::runtime_error("nothing to see"); });
   Write("templates/probe.json", R"({"name": "P", "components": [{"type": "Probe", "_label": "from the template"}]})");
   Write("build.json", R"({"scenes": ["scenes/level02.json", "scenes/level03.json"]})");
   Write("scenes/level02.json", R"({"objects": [{"name": "d", "components": [{"type": "Door"}]},
@@ -277,8 +284,8 @@ TEST_F(SceneRulesTest, ABuiltSceneRuleRunsInValidateOnTheWokenScenesThatNeedIt) 
             (std::vector<std::string>{
                 "scenes/level02.json: /objects/1: from the template woken, not started in an engine",
                 "scenes/level02.json: /objects/2/components/0/_label: own woken, not started in an engine",
-                "scenes/level02.json: /: a built-scene rule failed: nothing to see",
-                "scenes/level03.json: /: a built-scene rule failed: nothing to see",
+                "scenes/level02.json: /: the built-scene rule NothingToSee failed: nothing to see",
+                "scenes/level03.json: /: the built-scene rule NothingToSee failed: nothing to see",
             }));
   EXPECT_EQ(built, 1);
   EXPECT_EQ(Engine::Current(), &running);
@@ -308,7 +315,7 @@ TEST_F(SceneRulesTest, ASceneHoldsOneCopyOfAOnePerSceneService) {
 // is never reached through a pointer to freed memory.
 TEST_F(SceneRulesTest, ABuiltSceneRuleSeesWhatACreationHookDestroyedAsGone) {
   std::vector<std::string> seen;
-  registry.AddBuiltSceneRule("", [&seen](const BuiltScene& scene, SceneReport&) {
+  registry.AddBuiltSceneRule("SeesWhatIsGone", [&seen](const BuiltScene& scene, SceneReport&) {
     for (std::size_t i = 0; i < scene.checked().components().size(); ++i)
       seen.push_back(scene.ComponentAt(i) ? scene.ComponentAt(i)->TypeName() : "gone");
     seen.push_back(std::to_string(scene.All<Behaviour>().size()) + " behaviours");
@@ -318,6 +325,62 @@ TEST_F(SceneRulesTest, ABuiltSceneRuleSeesWhatACreationHookDestroyedAsGone) {
                                               {"name": "b", "components": [{"type": "SelfRemover"}]}]})");
   EXPECT_EQ(ValidateData(root, {}, registry), std::vector<std::string>{});
   EXPECT_EQ(seen, (std::vector<std::string>{"gone", "datatest::Door", "gone", "1 behaviours"}));
+}
+
+// A name is claimed once: a second type, C++ type, action or rule under one already taken is
+// refused as it is registered, naming it, rather than the later one quietly winning.
+TEST_F(SceneRulesTest, RegisteringANameTwiceIsRefusedNamingIt) {
+  const auto refused = [](const std::function<void()>& again) -> std::string {
+    try {
+      again();
+    } catch (const std::logic_error& e) {
+      return e.what();
+    }
+    return "accepted";
+  };
+  const auto rule = [](const CheckedScene&, SceneReport&) {};
+  registry.AddSceneRule("EveryDoorOpens", rule);
+  EXPECT_EQ(refused([&] { registry.Register<Gauge>("Marker"); }),
+            "component type 'Marker' is registered twice (it names datatest::Marker already); register each type "
+            "once, under a name of its own");
+  EXPECT_EQ(
+      refused([&] { registry.Register<Marker>("Tag"); }),
+      "component type datatest::Marker is registered as 'Marker' and again as 'Tag'; a type has one name in data");
+  EXPECT_EQ(refused([&] { registry.RegisterAction<Door>("Open", &Door::Open); }),
+            "action 'Open' of datatest::Door is registered twice");
+  EXPECT_EQ(refused([&] { registry.AddSceneRule("EveryDoorOpens", rule); }),
+            "scene rule 'EveryDoorOpens' is added twice; a rule is added once, by its folder");
+  EXPECT_EQ(refused([&] { registry.AddBuiltSceneRule<Door>("EveryDoorOpens", {}); }),
+            "scene rule 'EveryDoorOpens' is added twice; a rule is added once, by its folder");
+  EXPECT_FALSE(registry.Has("Tag"));
+}
+
+// A rule that looks for a type the registry does not know (misspelt, renamed, or its folder
+// never registered) refuses every scene it runs on instead of passing them all unread.
+TEST_F(SceneRulesTest, ARuleLookingForATypeTheRegistryDoesNotKnowFailsEveryScene) {
+  registry.AddSceneRule("TypedLookup",
+                        [](const CheckedScene& scene, SceneReport&) { scene.ComponentsOf<Unregistered>(); });
+  ComponentRegistry byName;
+  RegisterTestComponents(byName);
+  byName.AddSceneRule("MisspeltLookup", [](const CheckedScene& scene, SceneReport&) { scene.ComponentsOf("Prob"); });
+  ComponentRegistry built;
+  RegisterTestComponents(built);
+  built.AddBuiltSceneRule<Unregistered>("BuiltLookup", [](const BuiltScene&, SceneReport&) {});
+  Write("build.json", R"({"scenes": ["scenes/level03.json"]})");
+  Write("scenes/level03.json", R"({"objects": [{"name": "a", "components": [{"type": "Probe"}]}]})");
+  EXPECT_EQ(
+      ValidateData(root, {}, registry),
+      std::vector<std::string>{"scenes/level03.json: /: the scene rule TypedLookup failed: a scene rule looks for "
+                               "datatest::Unregistered, which the component registry does not know: register "
+                               "the type first"});
+  EXPECT_EQ(ValidateData(root, {}, byName),
+            std::vector<std::string>{"scenes/level03.json: /: the scene rule MisspeltLookup failed: a scene rule looks "
+                                     "for components of type 'Prob', which the component registry does not know"});
+  EXPECT_EQ(
+      ValidateData(root, {}, built),
+      std::vector<std::string>{"scenes/level03.json: /: the built-scene rule BuiltLookup runs on scenes that hold "
+                               "a datatest::Unregistered, which the component registry does not know: "
+                               "register the type first"});
 }
 
 }  // namespace

@@ -34,12 +34,12 @@ class PressCounter : public Behaviour {
 
 class ButtonTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    ComponentRegistry::Global().RegisterAction<PressCounter>("Count", &PressCounter::Count);
-    ComponentRegistry::Global().RegisterAction<PressCounter>("Fail", &PressCounter::Fail);
-    ComponentRegistry::Global().RegisterAction<PressCounter>("DropAndFail", &PressCounter::DropAndFail);
-    ComponentRegistry::Global().Register<PressCounter>("PressCounter");
-    RegisterUiComponents(ComponentRegistry::Global());
+  ButtonTest() {
+    registry.RegisterAction<PressCounter>("Count", &PressCounter::Count);
+    registry.RegisterAction<PressCounter>("Fail", &PressCounter::Fail);
+    registry.RegisterAction<PressCounter>("DropAndFail", &PressCounter::DropAndFail);
+    registry.Register<PressCounter>("PressCounter");
+    RegisterUiComponents(registry);
   }
   void SetUp() override {
     Log::SetEcho(false);
@@ -48,7 +48,7 @@ class ButtonTest : public ::testing::Test {
   // A button of 400x200 units, i.e. pixels 170..370 x 430..530.
   Button& MakeButton(SceneObject& parent, const char* name, PressCounter& target, Vec2 position = Vec2(0.0f)) {
     Button& b = MakeRect(parent, name, {400, 200}, position).AddComponent<Button>();
-    b.onClick().push_back({Ref<Component>(&target), "Count"});
+    b.onClick().push_back({Ref<Component>(&target), "Count", &registry});
     return b;
   }
   void Tap(Vec2 down, Vec2 up) {
@@ -58,6 +58,7 @@ class ButtonTest : public ::testing::Test {
     engine.Frame(1.0f / 60.0f);
   }
 
+  ComponentRegistry registry;  // first: it outlives the scenes whose buttons run through it
   Engine engine;
   Input& input = Input::Get();
   SceneObject& canvas = MakeCanvas(engine);
@@ -153,9 +154,10 @@ TEST_F(ButtonTest, TheTopmostButtonTakesThePressAndHiddenOnesNone) {
 
 TEST_F(ButtonTest, BadBindingsAreReportedAndTheOthersStillRun) {
   Button& b = MakeButton(canvas, "button", counter);
-  b.onClick().insert(b.onClick().begin(), {Ref<Component>(&counter), "Fail"});
-  b.onClick().insert(b.onClick().begin(), {Ref<Component>(&counter), "NoSuchAction"});
-  b.onClick().insert(b.onClick().begin(), {Ref<Component>(), "Count"});
+  b.onClick().insert(b.onClick().begin(), {Ref<Component>(&counter), "Fail", &registry});
+  b.onClick().insert(b.onClick().begin(), {Ref<Component>(&counter), "NoSuchAction", &registry});
+  b.onClick().insert(b.onClick().begin(), {Ref<Component>(), "Count", &registry});
+  b.onClick().insert(b.onClick().begin(), {Ref<Component>(&counter), "Count"});
   int listened = 0;
   b.AddListener([&] { ++listened; });
   LogCapture log;
@@ -163,6 +165,7 @@ TEST_F(ButtonTest, BadBindingsAreReportedAndTheOthersStillRun) {
   EXPECT_EQ(counter.count, 1);
   EXPECT_EQ(listened, 1);
   EXPECT_TRUE(log.ContainsSubstring("Button 'button': action 'Count' has no target"));
+  EXPECT_TRUE(log.ContainsSubstring("Button 'button': action 'Count' has no registry to run it through"));
   EXPECT_TRUE(log.ContainsSubstring("has no action 'NoSuchAction'"));
   EXPECT_TRUE(log.ContainsSubstring("boom"));
 }
@@ -186,7 +189,7 @@ TEST_F(ButtonTest, AnErrorInsideAnActionIsLoggedAgainstItsTargetAndAction) {
 // The results screen's path: a button written in a scene file, bound there to an action
 // of another object, with every UI component type loaded from the same file.
 TEST_F(ButtonTest, AButtonFromSceneDataRunsTheActionBoundThere) {
-  DataLoader loader(::testing::TempDir());
+  DataLoader loader(::testing::TempDir(), registry);
   std::vector<std::string> errors;
   auto recipe = loader.LoadSceneText(R"({"objects": [
     {"name": "Manager", "id": "manager", "components": [{"type": "PressCounter"}]},

@@ -21,11 +21,11 @@ class CreateCounter : public Behaviour {
 
 class RunOnCreateTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    ComponentRegistry::Global().Register<CreateCounter>("CreateCounter");
-    ComponentRegistry::Global().RegisterAction<CreateCounter>("Count", &CreateCounter::Count);
-    ComponentRegistry::Global().RegisterAction<CreateCounter>("Fail", &CreateCounter::Fail);
-    RegisterUiComponents(ComponentRegistry::Global());
+  RunOnCreateTest() {
+    registry.Register<CreateCounter>("CreateCounter");
+    registry.RegisterAction<CreateCounter>("Count", &CreateCounter::Count);
+    registry.RegisterAction<CreateCounter>("Fail", &CreateCounter::Fail);
+    RegisterUiComponents(registry);
   }
   void SetUp() override { Log::SetEcho(false); }
 
@@ -38,8 +38,9 @@ class RunOnCreateTest : public ::testing::Test {
   }
   int Count(const char* object) { return engine.scene().FindObject(object)->GetComponent<CreateCounter>()->count; }
 
+  ComponentRegistry registry;  // first: it outlives the scenes whose actions run through it
   Engine engine;
-  DataLoader loader{::testing::TempDir()};  // the recipe builds from the loader's cache
+  DataLoader loader{::testing::TempDir(), registry};  // the recipe builds from the loader's cache
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/Registry.h"
-#include "game/battle/BattleComponents.h"
+#include "game/battle/Register.h"
 #include "game/battle/RobotRig.h"
 #include "tests/engine/anim/Humanoid.h"
 
@@ -86,7 +86,7 @@ TEST_F(RobotRigTest, ABareRobotIsQuietAndThePunchShapeComesFromData) {
     {"type": "Animator"}], "children": [{"name": "LeftArm"}]})";
   ComponentRegistry registry;
   RegisterAnimComponents(registry);
-  game::RegisterBattleComponents(registry);
+  game::battle::Register(registry);
   DataLoader loader(root, registry);
   std::vector<std::string> errors;
   TemplateRef tmpl = loader.LoadTemplate("templates/robot.json", errors);

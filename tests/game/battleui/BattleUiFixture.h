@@ -58,8 +58,6 @@ struct LevelSetup {
 
 class BattleUiTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { game::RegisterAllComponents(ComponentRegistry::Global()); }
-
   void SetUp() override { Log::SetEcho(false); }
 
   void StoreLevel(int global, int current) { fixture.StoreLevel(global, current); }
@@ -172,7 +170,7 @@ class BattleUiTest : public ::testing::Test {
     SetField(*board, "_scrollContainer", Ref<Transform>(rows->transform()));
     SetField(*board, "_headerText", Ref<Text>(header));
     SetField(*board, "_continueButton", Ref<SceneObject>(&button));
-    continueButton->onClick().push_back({Ref<Component>(levels), "LoadLevel"});
+    continueButton->onClick().push_back({Ref<Component>(levels), "LoadLevel", &fixture.registry()});
     // Every level has the effect spawner: the knocked-out robot bursts through it.
     auto& effects = services.AddComponent<game::ParticleSpawnerController>();
     deathBlast = &s.CreateDormant("DeathBlast", &services.transform()).AddComponent<ParticleEffect>();

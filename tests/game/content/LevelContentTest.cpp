@@ -51,7 +51,7 @@ class ContentTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);
   }
   TemplateRef Template(const std::string& path) {
-    DataLoader loader(SR_SOURCE_ASSETS, ComponentRegistry::Global());
+    DataLoader loader(SR_SOURCE_ASSETS, fixture.registry());
     std::vector<std::string> errors;
     TemplateRef t = loader.LoadTemplate(path, errors);
     if (!t) ADD_FAILURE() << path << ": " << (errors.empty() ? "not loaded" : errors.front());

@@ -167,6 +167,8 @@ struct PlayedFromTheTop {
 PlayedFromTheTop BootAndPlay(testcommon::GameFixture& fixture, int frames) {
   constexpr int kResults = static_cast<int>(GameController::GameState::Endgame) + 1;
   Random::Seed(1);
+  ComponentRegistry registry;
+  RegisterAllComponents(registry);
   PlayedFromTheTop out;
   {
     Engine& engine = fixture.Relaunch();

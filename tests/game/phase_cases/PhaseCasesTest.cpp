@@ -196,6 +196,17 @@ const std::vector<PhaseCase>& Cases() {
        2,
        {"scenes/level02.json: /objects/0: LeaderboardController._continueButton (from templates/ui/results.json: "
         "/components/2): at 540x960 the button 'ContinueButton' reaches past"}},
+      // What the phases reach without asking must be filled in the level.
+      {"level without its stick",
+       {{kLevelTemplate, "\"_joy\": \"joystick\"", "\"_joy\": null"}},
+       kLevel2,
+       2,
+       {"scenes/level02.json: /objects/0: required, empty: _joy of GameController"}},
+      {"battle without its knock-out banner",
+       {{"templates/ui/battle_hud.json", "\"_koImage\": \"koBanner\"", "\"_koImage\": null"}},
+       kLevel2,
+       2,
+       {"scenes/level02.json: /objects/0: required, empty: _koImage of BattleUIController"}},
       // The boot scene opens the stored level, and only it does.
       {"boot scene listed again as level 2",
        {{"build.json", "\"scenes/level02.json\"", "\"scenes/boot.json\""}},
@@ -225,13 +236,14 @@ const std::vector<PhaseCase>& Cases() {
 
 // Each broken copy is refused with its file and JSON path, or plays to its end through the bot.
 TEST(PhaseCasesTest, EachBrokenCopyIsRefusedWhereItIsBrokenOrPlaysToItsEnd) {
-  game::RegisterAllComponents(eng::ComponentRegistry::Global());
+  eng::ComponentRegistry registry;
+  game::RegisterAllComponents(registry);
   for (const PhaseCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     BrokenCopy copy = BrokenCopy::OfShippedAssets();
     ASSERT_NO_FATAL_FAILURE(copy.Apply(c.edits));
-    const std::vector<std::string> messages = eng::ValidateData(
-        copy.root(), {"build.json", c.scene}, eng::ComponentRegistry::Global(), game::build_rules::DataChecks());
+    const std::vector<std::string> messages =
+        eng::ValidateData(copy.root(), {"build.json", c.scene}, registry, game::build_rules::DataChecks());
     std::string all;
     for (const std::string& m : messages) all += "\n  " + m;
     if (c.refusedAt.empty()) {

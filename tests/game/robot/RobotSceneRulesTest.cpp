@@ -47,7 +47,7 @@ const std::string kScene = "scenes/level02.json";
 std::map<std::string, std::string> GoodFiles() {
   return {
       {kScene, R"({"objects": [
-  {"name": "Game", "components": [{"type": "GameController", "_battleObjects": "battle", "_battleObjectsDelayed": ["hud"]}]},
+  {"name": "Game", "components": [{"type": "GameController", "_joy": "hud", "_battleObjects": "battle", "_battleObjectsDelayed": ["hud"]}]},
   {"name": "Battle", "id": "battle", "active": false, "children": [)" +
                    Robot("P", true) + ", " + Robot("R", false) + R"(,
     {"name": "Floor", "components": [{"type": "BoxCollider", "_size": [16, 0.5, 7], "_center": [0, -0.25, 0]}]}]},

@@ -41,7 +41,7 @@ const char* const kLevel = R"({"objects": [
   {"name": "Walls", "id": "walls"},
   {"name": "Game", "components": [{"type": "GameController", "EnemySpawnPoints": ["s0", "s1", "s2"],
     "_objectsToSpawn": ["templates/player.json", "templates/rival.json", "templates/rival.json"],
-    "_disableObjectsOnBuild": ["walls", "ui"]}]},
+    "_disableObjectsOnBuild": ["walls", "ui"], "_joy": "joy", "_battleObjects": "battle"}]},
   {"name": "Spawns", "children": [
     {"name": "S0", "id": "s0", "transform": {"position": [0, 0, -9]}},
     {"name": "S1", "id": "s1", "transform": {"position": [-6, 0, 6]}},
@@ -62,7 +62,13 @@ const char* const kLevel = R"({"objects": [
   {"name": "UI", "id": "ui", "components": [{"type": "Canvas"}], "children": [
     {"name": "Bar", "id": "bar", "components": [{"type": "UiRect"}, {"type": "Image"}]}]},
   {"name": "Profiles", "components": [{"type": "ProfileController", "_portraits": ["pictures/p1.png", "pictures/p2.png"],
-    "_canvasTransform": "ui", "_hudPrefab": "templates/tag.json"}]}
+    "_canvasTransform": "ui", "_battleProfilePanel": "panel", "_battleProfilePortrait": "portrait",
+    "_battleProfileText": "name", "_hudPrefab": "templates/tag.json"}]},
+  {"name": "Joy", "id": "joy"},
+  {"name": "Battle", "id": "battle", "active": false},
+  {"name": "Panel", "id": "panel", "active": false, "children": [
+    {"name": "Portrait", "id": "portrait", "components": [{"type": "UiRect"}, {"type": "Image"}]},
+    {"name": "Name", "id": "name", "components": [{"type": "UiRect"}, {"type": "Text"}]}]}
 ]})";
 
 const std::string kScene = "scenes/level02.json";

@@ -1,16 +1,22 @@
-#include "game/results/ResultsComponents.h"
+#include "game/results/Register.h"
 
+#include "game/results/HudLayoutRules.h"
 #include "game/results/LeaderboardController.h"
 #include "game/results/LeaderbordItem.h"
+#include "game/results/ProfileController.h"
 #include "game/results/ResultsSceneRules.h"
 
-namespace game {
+namespace game::results {
 
-void RegisterResultsComponents(eng::ComponentRegistry& r) {
+void Register(eng::ComponentRegistry& r) {
   r.Register<LeaderboardController>("LeaderboardController");
   r.Register<LeaderbordItem>("LeaderbordItem");
+  r.Register<ProfileController>("ProfileController");
+
   r.RegisterAction<LeaderboardController>("InitLeaderboardData", &LeaderboardController::InitLeaderboardData);
+
   results_rules::AddTo(r);
+  hud_rules::AddTo(r);
 }
 
-}  // namespace game
+}  // namespace game::results

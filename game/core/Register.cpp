@@ -1,4 +1,4 @@
-#include "game/core/GameComponents.h"
+#include "game/core/Register.h"
 
 #include "game/core/Analytics.h"
 #include "game/core/BuildListRules.h"
@@ -13,9 +13,9 @@
 #include "game/core/RingDoorController.h"
 #include "game/core/StageDress.h"
 
-namespace game {
+namespace game::core {
 
-void RegisterGameComponents(eng::ComponentRegistry& r) {
+void Register(eng::ComponentRegistry& r) {
   r.Register<GameController>("GameController");
   r.Register<LevelManager>("LevelManager");
   r.Register<Loader>("Loader");
@@ -32,10 +32,11 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.RegisterAction<PauseMenu>("Resume", &PauseMenu::Resume);
   r.RegisterAction<PauseMenu>("ToggleSound", &PauseMenu::ToggleSound);
   r.RegisterAction<PauseMenu>("Quit", &PauseMenu::Quit);
+
   build_rules::AddTo(r);
   pause_rules::AddTo(r);
   dress_rules::AddTo(r);
   whole_level_rules::AddTo(r);
 }
 
-}  // namespace game
+}  // namespace game::core

@@ -1,4 +1,4 @@
-#include "game/battle/BattleComponents.h"
+#include "game/battle/Register.h"
 
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleSceneRules.h"
@@ -7,15 +7,16 @@
 #include "game/battle/RobotRig.h"
 #include "game/battle/RobotSceneRules.h"
 
-namespace game {
+namespace game::battle {
 
-void RegisterBattleComponents(eng::ComponentRegistry& r) {
+void Register(eng::ComponentRegistry& r) {
   r.Register<RobotRig>("RobotRig");
   r.Register<RobotController>("RobotController");
   r.Register<BattleUIController>("BattleUIController");
   r.Register<BattleCamera>("BattleCamera");
+
   robot_rules::AddTo(r);
   battle_rules::AddTo(r);
 }
 
-}  // namespace game
+}  // namespace game::battle

@@ -1,0 +1,26 @@
+#include "game/construction/Register.h"
+
+#include "game/construction/BoardSceneRules.h"
+#include "game/construction/ConstructorCamera.h"
+#include "game/construction/ConstructorManager.h"
+#include "game/construction/DragableComponent.h"
+#include "game/construction/PartsLibrary.h"
+#include "game/construction/RobotPartKind.h"
+#include "game/construction/RobotPartSO.h"
+
+namespace game::construction {
+
+void Register(eng::ComponentRegistry& r) {
+  r.Register<ConstructorManager>("ConstructorManager");
+  r.Register<ConstructorCamera>("ConstructorCamera");
+  r.Register<DragableComponent>("DragableComponent");
+  r.Register<HeadComponent>("HeadComponent");
+  r.Register<ArmComponent>("ArmComponent");
+  r.Register<LegComponent>("LegComponent");
+  r.Register<PartsLibrary>("PartsLibrary");
+  r.Register<RobotPartSO>("RobotPartSO");
+
+  board_rules::AddTo(r);
+}
+
+}  // namespace game::construction
