@@ -7,7 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Contact.h"
 #include "game/core/GameController.h"
 #include "game/core/Layers.h"
 #include "game/results/ProfileController.h"
@@ -15,7 +14,6 @@
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/RunSceneRules.h"
-#include "game/run/RunnerRules.h"
 
 namespace game {
 namespace {
@@ -33,18 +31,10 @@ void EnemyComponent::OnCreate() {
 void EnemyComponent::Init() {
   _enemyIndex = 0;
   for ([[maybe_unused]] EnemyComponent* rival : object().scene().Live<EnemyComponent>()) ++_enemyIndex;
-  transform().SetPosition(runner_rules::SpawnPoint(_enemyIndex).position() + eng::kUp);
-  _agent = GetComponent<eng::NavAgent>();
-  _animator = GetComponentInChildren<eng::Animator>();
-  _partContainer = GetComponentInChildren<PartContainerComponent>();
+  transform().SetPosition(SpawnPoint(_enemyIndex).position() + eng::kUp);
+  FindBody();
   StartRoutine(MoveCycle());
   ProfileController::Require().InitHUD(transform());
-}
-
-PartContainerComponent* EnemyComponent::PartContainer() const { return _partContainer.Get(); }
-
-RunnerState EnemyComponent::Rules() {
-  return {*this, _agent, _animator, _partContainer, _isFallen, _pickUpPop, _fallArc, false};
 }
 
 bool EnemyComponent::QuotaReached() const {
@@ -121,12 +111,6 @@ void EnemyComponent::MovementAnimation() {
   animator->SetFloat(SpeedHash, top > 0.0f ? glm::dot(v, v) / (top * top) : 0.0f);
 }
 
-void EnemyComponent::Drop(const eng::Vec3&) {}
-
-void EnemyComponent::Drop(const eng::Vec3& fallEndPoint, float height, float time, bool& wouldDrop) {
-  runner_rules::KnockDown(Rules(), fallEndPoint, height, time, wouldDrop);
-}
-
 void EnemyComponent::WarpToZero() {
   StopAllRoutines();
   _agent->ResetPath();
@@ -137,9 +121,7 @@ void EnemyComponent::OnTriggerEnter(eng::Collider& other) {
   // A rival that is done would keep a stray part for good: with two rivals the field holds
   // exactly the parts all three bases need, so the run could never end.
   if (other.object().layer() == layers::kParts && _partCollector && QuotaReached()) return;
-  runner_rules::OnTrigger(Rules(), other, _enemyIndex);
+  TakeOrDeliver(other);
 }
-
-void EnemyComponent::OnContact(const eng::Contact& contact) { runner_rules::OnBump(Rules(), contact, false); }
 
 }  // namespace game

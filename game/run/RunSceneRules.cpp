@@ -31,7 +31,7 @@
 #include "game/run/PartsSpawner.h"
 #include "game/run/PlayerController.h"
 #include "game/run/RunContactRules.h"
-#include "game/run/RunnerRules.h"
+#include "game/run/Runner.h"
 
 namespace game::run_rules {
 namespace {
