@@ -18,6 +18,7 @@
 #include "game/run/PlayerController.h"
 #include "game/run/RunContactRules.h"
 #include "game/run/RunSceneRules.h"
+#include "game/run/RunnerRig.h"
 #include "game/run/RunningCamera.h"
 #include "game/run/TutorialController.h"
 #include "game/run/TutorialSceneRules.h"
@@ -25,6 +26,7 @@
 namespace game {
 
 void RegisterRunComponents(eng::ComponentRegistry& r) {
+  r.Register<RunnerRig>("RunnerRig");
   r.Register<PlayerController>("PlayerController");
   r.Register<EnemyComponent>("EnemyComponent");
   r.Register<PartContainerComponent>("PartContainerComponent");
@@ -46,6 +48,7 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
 
   r.RegisterAction<PartsSpawner>("SpawnBoxes", &PartsSpawner::SpawnBoxes);
 
+  r.AddSceneRule(run_rules::RunnerRigsFindTheirBones);
   r.AddSceneRule(run_rules::RunnersArePlayerThenRivals);
   r.AddSceneRule(run_rules::EachTeamHasASpawnPointAndOneBase);
   r.AddSceneRule(run_rules::FieldGridKeepsClearOfSpawnPoints);

@@ -32,6 +32,7 @@
 #include "game/run/PlayerController.h"
 #include "game/run/RunContactRules.h"
 #include "game/run/Runner.h"
+#include "game/run/RunnerRig.h"
 
 namespace game::run_rules {
 namespace {
@@ -580,6 +581,29 @@ void FieldAndBasesAreReachable(const eng::BuiltScene& scene, SceneReport& report
                         Ground(base->transform().position()) + " " + why +
                         ": its runner could never deliver; move it onto the field");
   }
+}
+
+// A runner's expected bones are found by name below it; one missing stands still all level.
+void RunnerRigsFindTheirBones(const CheckedScene& scene, SceneReport& report) {
+  for (const CheckedScene& s : scene.WithTemplates())
+    for (const CheckedComponent* c : s.ComponentsOf("RunnerRig")) {
+      std::set<std::string, std::less<>> below;
+      auto collect = [&](auto& self, int object) -> void {
+        for (const int child : s.ChildrenOf(object)) {
+          below.insert(s.objects()[static_cast<std::size_t>(child)].plan->name);
+          self(self, child);
+        }
+      };
+      collect(collect, c->object);
+      for (const char* field : RunnerRig::kExpectedBoneFields) {
+        const std::string name = s.ValueOf(*c, field).text;
+        if (!name.empty() && !below.contains(name))
+          report.ErrorAt(s, *c, field,
+                         "no object named '" + name +
+                             "' below the rig: that bone would stand still; rename the "
+                             "child or set this field to its name");
+      }
+    }
 }
 
 }  // namespace game::run_rules

@@ -279,6 +279,23 @@ TEST_F(RunnerRules, ASecondKnockDownInTheAirReplacesTheHopAndOnlyItsLandingStand
   }
 }
 
+// A runner taken off its object in mid-hop is never stood up: the hop flies on with the
+// object, and its landing finds no runner to write to and leaves the agent off.
+TEST_F(RunnerRules, ARunnerRemovedInMidHopIsNeverStoodUp) {
+  for (Kind kind : {Kind::Player, Kind::Rival}) {
+    SCOPED_TRACE(Name(kind));
+    ClearRun();
+    Behaviour& r = Standing(kind, GS::RunningState);
+    NavAgent& agent = AgentOf(r);
+    bool wouldDrop = false;
+    Dropable(r).Drop({3, 0, 0}, 1, 0.5f, wouldDrop);
+    Seconds(0.2f);
+    engine.scene().DestroyNow(r);
+    Seconds(0.6f);
+    EXPECT_FALSE(agent.enabled());
+  }
+}
+
 // An end point past the field's edge comes back onto the mesh before the hop starts: the
 // runner never flies out over the edge, lands on the mesh and runs again; a point on the mesh
 // is kept.
