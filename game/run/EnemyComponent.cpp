@@ -13,7 +13,6 @@
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
-#include "game/run/RunSceneRules.h"
 
 namespace game {
 namespace {
@@ -23,10 +22,7 @@ bool RunIsOn() {
 }
 }  // namespace
 
-void EnemyComponent::OnCreate() {
-  SpeedHash = eng::Animator::ParameterId("Speed");
-  _bases.reserve(run_rules::kMaxRivals + 1);  // the player's base and each rival's, found as the run starts
-}
+void EnemyComponent::OnCreate() { SpeedHash = eng::Animator::ParameterId("Speed"); }
 
 void EnemyComponent::Init() {
   _enemyIndex = 0;
@@ -48,10 +44,11 @@ eng::Routine EnemyComponent::MoveCycle() {
   for (PartComponent* part : object().scene().Live<PartComponent>()) _partsOnFloor.emplace_back(part->transform());
   eng::WaitUntil running{RunIsOn};
   co_await running;
-  _bases.clear();
-  object().scene().FindAll(_bases, true);
-  for (PartsCollector* base : _bases)
-    if (base->GetTeamIndex() == _enemyIndex) _partCollector = base;
+  object().scene().ForEachComponent<PartsCollector>(
+      [this](PartsCollector& base) {
+        if (base.GetTeamIndex() == _enemyIndex) _partCollector = base;
+      },
+      true);
 
   const auto dt = [] { return eng::Engine::Get().time().deltaTime; };
   const auto gone = [this](std::size_t r) {

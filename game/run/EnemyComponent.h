@@ -41,7 +41,6 @@ class EnemyComponent : public Runner {
   int _enemyIndex = 0;
   eng::Ref<PartsCollector> _partCollector;
   std::vector<eng::Ref<eng::Transform>> _partsOnFloor;  // MoveCycle's working list
-  std::vector<PartsCollector*> _bases;                  // MoveCycle's search for its own base
 };
 
 }  // namespace game
