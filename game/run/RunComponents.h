@@ -2,6 +2,7 @@
 #include "engine/data/Registry.h"
 
 namespace game {
-// The collection run's components, the part kinds and the opponent profiles.
+// The collection run's components (the runners and their rig among them), the part kinds and
+// the opponent profiles.
 void RegisterRunComponents(eng::ComponentRegistry& registry);
 }  // namespace game

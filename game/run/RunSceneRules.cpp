@@ -31,7 +31,6 @@
 #include "game/run/PartsSpawner.h"
 #include "game/run/PlayerController.h"
 #include "game/run/RunContactRules.h"
-#include "game/run/Runner.h"
 #include "game/run/RunnerRig.h"
 
 namespace game::run_rules {
