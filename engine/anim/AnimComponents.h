@@ -3,6 +3,6 @@
 namespace eng {
 class ComponentRegistry;
 
-// Animator, RunnerRig.
+// Animator, and the rule that every animator has a rig to drive.
 void RegisterAnimComponents(ComponentRegistry& registry);
 }  // namespace eng

@@ -78,6 +78,12 @@ class Scene {
         },
         [] { return false; });
   }
+  // FindAll's order, each one handed to `f` in turn: nothing is collected, so a search made
+  // in play allocates nothing. `f` must not add or remove objects or components.
+  template <class T, class F>
+  void ForEachComponent(F&& f, bool includeInactive = false) const {
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->ForEachComponentInChildren<T>(f, includeInactive);
+  }
   SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
 
   // The scene's module of type M, created on first use.

@@ -690,7 +690,8 @@ bool NavWorld::SamplePosition(const Vec3& point, float maxDistance, NavHit& out)
   return true;
 }
 
-NavPathStatus NavWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) {
+template <class Corners>
+NavPathStatus NavWorld::Plan(const Vec3& from, const Vec3& to, Corners& corners) {
   corners.clear();
   if (!Finite(from) || !Finite(to)) {
     Log::Error("NavWorld.FindPath: needs finite points");
@@ -717,6 +718,12 @@ NavPathStatus NavWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<V
   for (int i = 0; i < count; ++i) corners.emplace_back(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
   return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
 }
+
+NavPathStatus NavWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) {
+  return Plan(from, to, corners);
+}
+
+NavPathStatus NavWorld::FindPath(const Vec3& from, const Vec3& to, Path& corners) { return Plan(from, to, corners); }
 
 void NavWorld::GetTriangles(std::vector<Vec3>& out) {
   out.clear();

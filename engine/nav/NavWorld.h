@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FixedList.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Math.h"
 #include "engine/nav/NavAgent.h"
@@ -47,12 +48,14 @@ class NavWorld final : public SceneModule {
 
   // The nearest mesh point within maxDistance of the point.
   bool SamplePosition(const Vec3& point, float maxDistance, NavHit& out);
-  // The most corners FindPath gives: a caller that keeps room for this many never grows
-  // its list while planning.
+  // The most corners FindPath gives.
   static constexpr int kMaxPathCorners = 256;
+  // Room for the longest path inside it: planning into one in play never allocates.
+  using Path = FixedList<Vec3, kMaxPathCorners>;
   // Corners of the shortest path over the mesh, both ends snapped onto it (the end to the
   // nearest reachable point when the path is Partial). Failed leaves `corners` empty.
   NavPathStatus FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners);
+  NavPathStatus FindPath(const Vec3& from, const Vec3& to, Path& corners);
   // The mesh surface as triangles (three points each), for debug drawing and checks.
   void GetTriangles(std::vector<Vec3>& out);
 
@@ -75,6 +78,9 @@ class NavWorld final : public SceneModule {
  private:
   struct Impl;
 
+  // Both FindPaths: `corners` is a std::vector or a Path.
+  template <class Corners>
+  NavPathStatus Plan(const Vec3& from, const Vec3& to, Corners& corners);
   void Bake();
   bool SourcesMoved();
   bool EnsurePlaced(NavAgent& a);

@@ -35,31 +35,21 @@ bool CameraFlying() {
 }
 }  // namespace
 
-// The board holds the parts of one robot: room for them is taken as the bot starts, not at
-// its first look at a board.
-BoardPilot::BoardPilot() {
-  loose_.reserve(ConstructorManager::kJointCount);
-  tried_.reserve(ConstructorManager::kJointCount);
-}
-
 bool BoardPilot::Flies(GameController::GameState phase) const {
   return phase == GameController::GameState::BuildingState;
 }
 
 std::vector<eng::Transform*> BoardPilot::LooseParts(const ConstructorManager& board) {
   std::vector<eng::Transform*> out;
-  LooseParts(board, out);
+  for (eng::Transform* child : board.transform().children())
+    if (IsLoose(board, *child)) out.push_back(child);
   return out;
 }
 
-void BoardPilot::LooseParts(const ConstructorManager& board, std::vector<eng::Transform*>& out) {
-  out.clear();
+bool BoardPilot::IsLoose(const ConstructorManager& board, const eng::Transform& child) {
   const auto& joints = board.Joints();
-  for (eng::Transform* child : board.transform().children()) {
-    const bool joint = std::any_of(joints.begin(), joints.end(), [&](const auto& j) { return j.Get() == child; });
-    if (!joint && child->object().activeInHierarchy() && child->object().layer() == layers::kParts)
-      out.push_back(child);
-  }
+  const bool joint = std::any_of(joints.begin(), joints.end(), [&](const auto& j) { return j.Get() == &child; });
+  return !joint && child.object().activeInHierarchy() && child.object().layer() == layers::kParts;
 }
 
 eng::Transform* BoardPilot::NearestEmptyJoint(const ConstructorManager& board, const eng::Vec3& point) {
@@ -85,6 +75,11 @@ bool BoardPilot::Tried(const eng::Transform& part) const {
   return std::any_of(tried_.begin(), tried_.end(), [&](const auto& t) { return t.Get() == &part; });
 }
 
+void BoardPilot::SetAside(eng::Transform& part) {
+  if (tried_.full()) tried_.clear();
+  tried_.emplace_back(part);
+}
+
 void BoardPilot::Fly(JoystickFinger& finger) {
   finger.Lift();  // the board takes the pointer the stick's finger held
   const ConstructorManager* board = ConstructorManager::Instance();
@@ -104,17 +99,23 @@ void BoardPilot::Choose(const ConstructorManager& board) {
   if (CameraFlying() || board.IsSnapping()) return;
   // The last drop that did not seat its part is not tried again before the others.
   if (eng::Transform* last = part_.Get(); last && last->parent() == &board.transform() && !Tried(*last))
-    tried_.emplace_back(*last);
+    SetAside(*last);
   part_.Reset();
-  std::vector<eng::Transform*>& loose = loose_;
-  LooseParts(board, loose);
-  if (loose.empty() || !NearestEmptyJoint(board, board.transform().position())) return;
-  if (std::all_of(loose.begin(), loose.end(), [&](eng::Transform* p) { return Tried(*p); })) tried_.clear();
-  for (eng::Transform* part : loose) {
-    if (Tried(*part)) continue;
+  // The board's children are looked at where they are: a look collects nothing.
+  const auto& children = board.transform().children();
+  bool anyLoose = false, allTried = true;
+  for (eng::Transform* child : children)
+    if (IsLoose(board, *child)) {
+      anyLoose = true;
+      allTried = allTried && Tried(*child);
+    }
+  if (!anyLoose || !NearestEmptyJoint(board, board.transform().position())) return;
+  if (allTried) tried_.clear();
+  for (eng::Transform* part : children) {
+    if (!IsLoose(board, *part) || Tried(*part)) continue;
     const std::optional<eng::Vec2> at = OnScreen(part->position());
     if (!at) {
-      tried_.emplace_back(*part);
+      SetAside(*part);
       continue;
     }
     part_ = part;
@@ -132,7 +133,7 @@ void BoardPilot::Drag(const ConstructorManager& board) {
     eng::Transform* joint = picked ? NearestEmptyJoint(board, picked->position()) : nullptr;
     const std::optional<eng::Vec2> at = joint ? OnScreen(joint->position()) : std::nullopt;
     if (!at) {
-      if (eng::Transform* aimed = part_.Get()) tried_.emplace_back(*aimed);
+      if (eng::Transform* aimed = part_.Get()) SetAside(*aimed);
       part_.Reset();
       Point(false, from_);
       step_ = Step::Choose;

@@ -1,14 +1,14 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/FixedList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "game/autoplay/Pilot.h"
+#include "game/construction/ConstructorManager.h"
 
 namespace game {
-
-class ConstructorManager;
 
 // The assembly board: each loose part pressed, dragged and let go at the nearest empty joint,
 // through the pointer a finger works, aimed with the main camera's projection. It waits for
@@ -18,13 +18,12 @@ class BoardPilot final : public Pilot {
   // A drag takes this many frames from press to release, so the part is seen to travel.
   static constexpr int kDragFrames = 8;
 
-  BoardPilot();
   bool Flies(GameController::GameState phase) const override;
   void Fly(JoystickFinger& finger) override;
 
   // The board's loose parts: its direct children on the parts' layer, joints aside.
   static std::vector<eng::Transform*> LooseParts(const ConstructorManager& board);
-  static void LooseParts(const ConstructorManager& board, std::vector<eng::Transform*>& out);  // out cleared first
+  static bool IsLoose(const ConstructorManager& board, const eng::Transform& child);
   // The empty joint nearest to a point, or null when every joint holds a part.
   static eng::Transform* NearestEmptyJoint(const ConstructorManager& board, const eng::Vec3& point);
 
@@ -34,6 +33,7 @@ class BoardPilot final : public Pilot {
   void Drag(const ConstructorManager& board);
   void Point(bool down, eng::Vec2 at);
   bool Tried(const eng::Transform& part) const;
+  void SetAside(eng::Transform& part);
 
   Step step_ = Step::Choose;
   bool down_ = false;
@@ -41,8 +41,8 @@ class BoardPilot final : public Pilot {
   eng::Vec2 from_{0.0f}, to_{0.0f};
   eng::Ref<eng::Transform> part_;
   // Parts a press did not pick or a drop did not seat: tried again only once the others were.
-  std::vector<eng::Ref<eng::Transform>> tried_;
-  std::vector<eng::Transform*> loose_;  // kept between looks, so a look allocates nothing
+  // A board holds one robot's parts; should it hold more, the oldest tries are forgotten.
+  eng::FixedList<eng::Ref<eng::Transform>, ConstructorManager::kJointCount> tried_;
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PlayerController.h"
-#include "game/run/RunnerRules.h"
+#include "game/run/Runner.h"
 
 namespace game {
 namespace {
@@ -42,9 +42,7 @@ bool RunPilot::Flies(GameController::GameState phase) const {
 }
 
 // The runners' own test: a part no runner could take is no goal either.
-bool RunPilot::IsFree(const PartComponent& part) {
-  return part.IsPickable() && !runner_rules::IsHeld(part.transform());
-}
+bool RunPilot::IsFree(const PartComponent& part) { return part.IsPickable() && !Runner::IsHeld(part.transform()); }
 
 PartComponent* RunPilot::NearestFree(const eng::Vec3& at, const PartComponent* setAside) {
   PartComponent* best = nullptr;

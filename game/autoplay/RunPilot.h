@@ -33,9 +33,6 @@ class RunPilot final : public Pilot {
   static constexpr float kNearer = 0.25f;
   static constexpr int kSetAsideFrames = 180;
 
-  // Room for the longest path, so replanning a longer way round never allocates.
-  RunPilot() { corners_.reserve(eng::NavWorld::kMaxPathCorners); }
-
   bool Flies(GameController::GameState phase) const override;
   void Fly(JoystickFinger& finger) override;
 
@@ -56,7 +53,7 @@ class RunPilot final : public Pilot {
   void WatchChase(PartComponent* chased, float distance);
 
   TrafficLookout lookout_;
-  std::vector<eng::Vec3> corners_;
+  eng::NavWorld::Path corners_;  // holds the longest path, so a longer way round never allocates
   std::optional<eng::Vec3> plannedGoal_;
   int replanIn_ = 0;
   eng::Ref<PartComponent> chased_;

@@ -126,9 +126,6 @@ void RobotController::Mount(std::size_t index, const eng::TemplateRef& prefab, i
   if (index == kHeadJoint) t.SetLocalRotation(eng::Euler(-90.0f, 0.0f, 0.0f));
   if (!InitAs<HeadComponent>(part, meshIndex) && !InitAs<ArmComponent>(part, meshIndex))
     InitAs<LegComponent>(part, meshIndex);
-  // Room for every mesh a hit will blink, counted now while the parts are made.
-  object().GetComponentsInChildren(_flashing, true);
-  _flashing.clear();
 }
 
 void RobotController::RestArms() {
@@ -348,11 +345,7 @@ void RobotController::DoDamage(eng::RigidBody& rb) {
   _justAttacked = true;
   rb.AddImpulse({IsPlayer ? kKnockBack : -kKnockBack, 0.0f, 0.0f});
   // The struck robot blinks white and the picture jolts: felt, but no rule changes.
-  // The struck robot's own list holds room for its meshes (made as its parts were mounted).
-  RobotController* struck = rb.GetComponent<RobotController>();
-  std::vector<eng::MeshRenderer*>& flashing = struck ? struck->_flashing : _flashing;
-  rb.object().GetComponentsInChildren(flashing);
-  for (eng::MeshRenderer* mesh : flashing) mesh->Flash(kFlashTime);
+  rb.object().ForEachComponentInChildren<eng::MeshRenderer>([](eng::MeshRenderer& mesh) { mesh.Flash(kFlashTime); });
   if (eng::Camera* camera = eng::Camera::Main()) camera->Shake(kShakeTime, kShakeMagnitude);
   PlaySound(sounds::kPunchHit);
   BattleUIController::Require().OnDamage(IsPlayer ? 0 : 1, 1);

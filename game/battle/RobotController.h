@@ -11,7 +11,6 @@
 namespace eng {
 class Joystick;
 class Collider;
-class MeshRenderer;
 class RigidBody;
 }  // namespace eng
 
@@ -126,7 +125,6 @@ class RobotController : public eng::Behaviour {
   float _maxSpeed = 5.0f;
   std::vector<eng::Ref<eng::Transform>> _joints;
   std::vector<eng::TemplateRef> _parts;
-  std::vector<eng::MeshRenderer*> _flashing;  // this robot's meshes as a hit on it blinks them; sized as parts mount
   eng::Curve _armCurve;
   eng::Ref<eng::SceneObject> _tapToPunchObject;
   float _speed = 0.0f;

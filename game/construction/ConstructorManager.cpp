@@ -37,8 +37,6 @@ void ConstructorManager::OnCreate() {
   // Each joint takes the one part seated on it.
   for (const auto& joint : _joints)
     if (eng::Transform* j = joint.Get()) j->ReserveChildren(j->childCount() + 1);
-  // At most one snap per joint is under way at once.
-  snaps_.reserve(_joints.size());
 }
 
 void ConstructorManager::OnStart() {
@@ -107,7 +105,7 @@ void ConstructorManager::PlacePart() {
 void ConstructorManager::Snap(eng::Transform& part, eng::Transform& joint) {
   part.SetParent(&joint, true);
   eng::Ref<eng::Transform> placed(&part), at(&joint);
-  std::erase_if(snaps_, [](const eng::TweenHandle& h) { return !h.IsActive(); });
+  snaps_.EraseIf([](const eng::TweenHandle& h) { return !h.IsActive(); });
   snaps_.push_back(eng::TweenLocalPosition(part, eng::Vec3(0.0f), kSnapTime)
                        .SetEase(eng::Ease::Linear)
                        .LinkTo(object())

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/FixedList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
@@ -75,7 +76,8 @@ class ConstructorManager : public Singleton<ConstructorManager> {
   std::array<eng::Ref<eng::MeshRenderer>, kJointCount> _jointsIndications;
   // Each marker's own glow, given back when the pulse stops.
   std::array<float, kJointCount> markerEmission_{};
-  std::vector<eng::TweenHandle> snaps_;
+  // At most one snap per joint is under way at once: a part taken off its joint loses its snap.
+  eng::FixedList<eng::TweenHandle, kJointCount> snaps_;
 };
 
 }  // namespace game

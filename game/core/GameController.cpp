@@ -54,7 +54,6 @@ void GameController::OnCreate() {
   // Made as the level loads: the level's first tween (a part picked up mid-run) must not
   // have to make the engine's tween system in play.
   eng::Engine::Get().System<eng::TweenSystem>();
-  _gameLoopMethods.reserve(static_cast<std::size_t>(GameState::Endgame) + 2);  // a method per phase, Results last
 }
 
 void GameController::OnStart() { StartRoutine(LevelOpening()); }

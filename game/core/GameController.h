@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FixedList.h"
 #include "engine/core/Template.h"
 #include "game/core/Singleton.h"
 
@@ -32,7 +33,10 @@ class GameController : public Singleton<GameController> {
   void DisableCamera();
   void DisableOnBattle();
 
-  const std::vector<std::function<void()>>& GameLoopMethods() const { return _gameLoopMethods; }
+  // A method per phase, the results screen last.
+  static constexpr std::size_t kPhaseActions = static_cast<std::size_t>(GameState::Endgame) + 2;
+  using PhaseActions = eng::FixedList<std::function<void()>, kPhaseActions>;
+  const PhaseActions& GameLoopMethods() const { return _gameLoopMethods; }
 
   std::vector<eng::Ref<eng::Transform>> EnemySpawnPoints;
   bool IsTutorial = false;
@@ -58,7 +62,7 @@ class GameController : public Singleton<GameController> {
   std::vector<eng::Ref<eng::SceneObject>> _disableObjectsOnBuild;
   std::vector<eng::Ref<eng::SceneObject>> _disableObjectsOnBattle;
   std::vector<eng::Ref<eng::SceneObject>> _showOnResultScreen;
-  std::vector<std::function<void()>> _gameLoopMethods;
+  PhaseActions _gameLoopMethods;
   GameState _gameState = GameState::Start;
 };
 

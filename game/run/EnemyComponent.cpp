@@ -7,15 +7,12 @@
 #include "engine/core/Random.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Contact.h"
 #include "game/core/GameController.h"
 #include "game/core/Layers.h"
 #include "game/results/ProfileController.h"
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
-#include "game/run/RunSceneRules.h"
-#include "game/run/RunnerRules.h"
 
 namespace game {
 namespace {
@@ -25,26 +22,15 @@ bool RunIsOn() {
 }
 }  // namespace
 
-void EnemyComponent::OnCreate() {
-  SpeedHash = eng::Animator::ParameterId("Speed");
-  _bases.reserve(run_rules::kMaxRivals + 1);  // the player's base and each rival's, found as the run starts
-}
+void EnemyComponent::OnCreate() { SpeedHash = eng::Animator::ParameterId("Speed"); }
 
 void EnemyComponent::Init() {
   _enemyIndex = 0;
   for ([[maybe_unused]] EnemyComponent* rival : object().scene().Live<EnemyComponent>()) ++_enemyIndex;
-  transform().SetPosition(runner_rules::SpawnPoint(_enemyIndex).position() + eng::kUp);
-  _agent = GetComponent<eng::NavAgent>();
-  _animator = GetComponentInChildren<eng::Animator>();
-  _partContainer = GetComponentInChildren<PartContainerComponent>();
+  transform().SetPosition(SpawnPoint(_enemyIndex).position() + eng::kUp);
+  FindBody();
   StartRoutine(MoveCycle());
   ProfileController::Require().InitHUD(transform());
-}
-
-PartContainerComponent* EnemyComponent::PartContainer() const { return _partContainer.Get(); }
-
-RunnerState EnemyComponent::Rules() {
-  return {*this, _agent, _animator, _partContainer, _isFallen, _pickUpPop, _fallArc, false};
 }
 
 bool EnemyComponent::QuotaReached() const {
@@ -58,10 +44,11 @@ eng::Routine EnemyComponent::MoveCycle() {
   for (PartComponent* part : object().scene().Live<PartComponent>()) _partsOnFloor.emplace_back(part->transform());
   eng::WaitUntil running{RunIsOn};
   co_await running;
-  _bases.clear();
-  object().scene().FindAll(_bases, true);
-  for (PartsCollector* base : _bases)
-    if (base->GetTeamIndex() == _enemyIndex) _partCollector = base;
+  object().scene().ForEachComponent<PartsCollector>(
+      [this](PartsCollector& base) {
+        if (base.GetTeamIndex() == _enemyIndex) _partCollector = base;
+      },
+      true);
 
   const auto dt = [] { return eng::Engine::Get().time().deltaTime; };
   const auto gone = [this](std::size_t r) {
@@ -121,12 +108,6 @@ void EnemyComponent::MovementAnimation() {
   animator->SetFloat(SpeedHash, top > 0.0f ? glm::dot(v, v) / (top * top) : 0.0f);
 }
 
-void EnemyComponent::Drop(const eng::Vec3&) {}
-
-void EnemyComponent::Drop(const eng::Vec3& fallEndPoint, float height, float time, bool& wouldDrop) {
-  runner_rules::KnockDown(Rules(), fallEndPoint, height, time, wouldDrop);
-}
-
 void EnemyComponent::WarpToZero() {
   StopAllRoutines();
   _agent->ResetPath();
@@ -137,9 +118,7 @@ void EnemyComponent::OnTriggerEnter(eng::Collider& other) {
   // A rival that is done would keep a stray part for good: with two rivals the field holds
   // exactly the parts all three bases need, so the run could never end.
   if (other.object().layer() == layers::kParts && _partCollector && QuotaReached()) return;
-  runner_rules::OnTrigger(Rules(), other, _enemyIndex);
+  TakeOrDeliver(other);
 }
-
-void EnemyComponent::OnContact(const eng::Contact& contact) { runner_rules::OnBump(Rules(), contact, false); }
 
 }  // namespace game

@@ -7,12 +7,9 @@
 #include "engine/data/Fields.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Contact.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "game/core/GameController.h"
-#include "game/run/PartContainerComponent.h"
-#include "game/run/RunnerRules.h"
 
 namespace game {
 
@@ -28,26 +25,12 @@ void PlayerController::Fields(eng::FieldVisitor& v) {
 }
 
 void PlayerController::Init() {
-  transform().SetPosition(runner_rules::SpawnPoint(0).position() + eng::kUp);
-  _agent = GetComponent<eng::NavAgent>();
+  transform().SetPosition(SpawnPoint(0).position() + eng::kUp);
+  FindBody();
   _agent->SetSpeed(_maxSpeed);
   _joystick = eng::Joystick::Find();
   _camera = eng::Camera::Main();
-  _animator = GetComponentInChildren<eng::Animator>();
-  _partContainer = GetComponentInChildren<PartContainerComponent>();
   SpeedHash = eng::Animator::ParameterId("Speed");
-}
-
-PartContainerComponent* PlayerController::PartContainer() const { return _partContainer.Get(); }
-
-RunnerState PlayerController::Rules() {
-  return {*this, _agent, _animator, _partContainer, _isFallen, _pickUpPop, _fallArc, true};
-}
-
-void PlayerController::Drop(const eng::Vec3&) {}
-
-void PlayerController::Drop(const eng::Vec3& fallEndPoint, float height, float time, bool& wouldDrop) {
-  runner_rules::KnockDown(Rules(), fallEndPoint, height, time, wouldDrop);
 }
 
 void PlayerController::WarpToZero() {
@@ -98,9 +81,7 @@ void PlayerController::MovementAnimation() { _animator->SetFloat(SpeedHash, _lSp
 
 void PlayerController::OnTriggerEnter(eng::Collider& other) {
   if (_isFallen || GameController::Require().CurrentGameState() != State::RunningState) return;
-  runner_rules::OnTrigger(Rules(), other, _teamIndex);
+  TakeOrDeliver(other);
 }
-
-void PlayerController::OnContact(const eng::Contact& contact) { runner_rules::OnBump(Rules(), contact, true); }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/run/PlayerController.h"
 #include "game/run/RunContactRules.h"
 #include "game/run/RunSceneRules.h"
+#include "game/run/RunnerRig.h"
 #include "game/run/RunningCamera.h"
 #include "game/run/TutorialController.h"
 #include "game/run/TutorialSceneRules.h"
@@ -20,6 +21,7 @@
 namespace game::run {
 
 void Register(eng::ComponentRegistry& r) {
+  r.Register<RunnerRig>("RunnerRig");
   r.Register<PlayerController>("PlayerController");
   r.Register<EnemyComponent>("EnemyComponent");
   r.Register<PartContainerComponent>("PartContainerComponent");

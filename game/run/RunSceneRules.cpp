@@ -36,7 +36,7 @@
 #include "game/run/PartsSpawner.h"
 #include "game/run/PlayerController.h"
 #include "game/run/RunContactRules.h"
-#include "game/run/RunnerRules.h"
+#include "game/run/RunnerRig.h"
 
 namespace game::run_rules {
 namespace {
@@ -588,7 +588,31 @@ void FieldAndBasesAreReachable(const eng::BuiltScene& scene, SceneReport& report
   }
 }
 
+// A runner's expected bones are found by name below it; one missing stands still all level.
+void RunnerRigsFindTheirBones(const CheckedScene& scene, SceneReport& report) {
+  for (const CheckedScene& s : scene.WithTemplates())
+    for (const CheckedComponent* c : s.ComponentsOf<RunnerRig>()) {
+      std::set<std::string, std::less<>> below;
+      auto collect = [&](auto& self, int object) -> void {
+        for (const int child : s.ChildrenOf(object)) {
+          below.insert(s.objects()[static_cast<std::size_t>(child)].plan->name);
+          self(self, child);
+        }
+      };
+      collect(collect, c->object);
+      for (const char* field : RunnerRig::kExpectedBoneFields) {
+        const std::string name = s.ValueOf(*c, field).text;
+        if (!name.empty() && !below.contains(name))
+          report.ErrorAt(s, *c, field,
+                         "no object named '" + name +
+                             "' below the rig: that bone would stand still; rename the "
+                             "child or set this field to its name");
+      }
+    }
+}
+
 void AddTo(eng::ComponentRegistry& r) {
+  r.AddSceneRule("RunnerRigsFindTheirBones", RunnerRigsFindTheirBones);
   r.AddSceneRule("RunnersArePlayerThenRivals", RunnersArePlayerThenRivals);
   r.AddSceneRule("EachTeamHasASpawnPointAndOneBase", EachTeamHasASpawnPointAndOneBase);
   r.AddSceneRule("FieldGridKeepsClearOfSpawnPoints", FieldGridKeepsClearOfSpawnPoints);

@@ -40,6 +40,8 @@ void PartTemplatesFitTheRunAndTheBattle(const eng::CheckedScene& scene, eng::Sce
 // Runner templates (and the tutorial's runner in its scene) carry a kinematic body, a NavAgent
 // and one solid collider of a runner's size on the root, and their model's Animator and hand.
 void RunnerTemplatesTakeKnocks(const eng::CheckedScene& scene, eng::SceneReport& report);
+// A runner rig's bones (_hips to _rightLeg) name objects below it.
+void RunnerRigsFindTheirBones(const eng::CheckedScene& scene, eng::SceneReport& report);
 // The car template is a trigger on its root over models only.
 void CarTemplateIsATriggerOverModels(const eng::CheckedScene& scene, eng::SceneReport& report);
 // Enough nicknames and portraits for every rival to have its own, and never none.

@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "engine/anim/AnimComponents.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorModule.h"
-#include "engine/data/DataLoader.h"
-#include "engine/data/Registry.h"
-#include "tests/engine/anim/Humanoid.h"
+#include "engine/anim/Rig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 using namespace eng;
-using namespace animtest;
 
 namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
 class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::SetEcho(false); }
@@ -152,43 +150,4 @@ TEST_F(AnimatorTest, KeptAcrossLoadsItGoesOnAnimating) {
   for (int i = 0; i < 3; ++i) engine.Frame(kFrame);
   EXPECT_GE(rig.frames, 3);
   EXPECT_EQ(engine.persistentScene().Module<AnimatorModule>().count(), 1u);
-}
-
-namespace {
-class AnimDataTest : public HumanoidTest {};
-}  // namespace
-
-TEST_F(AnimDataTest, RunnerRigFromATemplateFindsRenamedBonesAndUsesItsFields) {
-  const auto root = std::filesystem::path(::testing::TempDir()) / "sr_anim_data";
-  std::filesystem::create_directories(root / "templates");
-  std::ofstream(root / "templates/runner.json") << R"({"name": "Runner", "children": [
-    {"name": "Model", "components": [
-      {"type": "Animator", "_rig": "rig"}]},
-    {"name": "Body", "id": "rig", "components": [
-      {"type": "RunnerRig", "_leftLeg": "Thigh.L", "_strideAngle": 25, "_cycleRate": 1.0, "_carryLayer": 2}],
-     "children": [{"name": "Hips", "children": [{"name": "Thigh.L"}]}]}]})";
-  ComponentRegistry registry;
-  RegisterAnimComponents(registry);
-  DataLoader loader(root, registry);
-  std::vector<std::string> errors;
-  TemplateRef tmpl = loader.LoadTemplate("templates/runner.json", errors);
-  ASSERT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
-
-  LogCapture log;
-  SceneObject& runner = Instantiate(*tmpl);
-  Animator* a = runner.GetComponentInChildren<Animator>();
-  ASSERT_NE(a, nullptr);
-  auto* r = dynamic_cast<RunnerRig*>(a->rig());
-  ASSERT_NE(r, nullptr);
-  a->SetFloat("Speed", 1.0f);
-  Transform* thigh = runner.transform().Find("Body/Hips/Thigh.L");
-  float hi = 0.0f;
-  for (int i = 0; i < 60; ++i) {
-    engine.Frame(kFrame);
-    hi = std::max(hi, -ToEuler(thigh->localRotation()).x);
-  }
-  EXPECT_NEAR(hi, 25.0f, 0.5f);
-  EXPECT_EQ(r->bone(RunnerRig::LeftLeg), thigh);
-  EXPECT_TRUE(log.ContainsSubstring("no bone named \"Spine\""));  // the model is partial
-  EXPECT_FALSE(log.ContainsSubstring("\"LeftLeg\""));
 }

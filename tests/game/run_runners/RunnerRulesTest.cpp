@@ -1,6 +1,6 @@
 // The rules both kinds of runner share: taking and delivering parts, the bump that knocks a
 // carrying runner over, and the knock-down itself.
-#include "game/run/RunnerRules.h"
+#include "game/run/Runner.h"
 
 #include "tests/game/run_runners/RunnerFixture.h"
 
@@ -79,7 +79,7 @@ TEST_F(RunnerRules, APartSomeoneHoldsIsNeverTaken) {
   SceneObject& spawner = engine.scene().CreateObject("PartsSpawner");
   Frames(1);
   PartContainerComponent& container = *holder.PartContainer();
-  const auto held = [](PartComponent& p) { return runner_rules::IsHeld(p.transform()); };
+  const auto held = [](PartComponent& p) { return Runner::IsHeld(p.transform()); };
 
   EXPECT_FALSE(held(MakePart({3, 0.5f, 3}))) << "a root";
   EXPECT_FALSE(held(MakePart({3, 0.5f, 3}, &spawner.transform()))) << "lying on the field";
@@ -279,6 +279,23 @@ TEST_F(RunnerRules, ASecondKnockDownInTheAirReplacesTheHopAndOnlyItsLandingStand
   }
 }
 
+// A runner taken off its object in mid-hop is never stood up: the hop flies on with the
+// object, and its landing finds no runner to write to and leaves the agent off.
+TEST_F(RunnerRules, ARunnerRemovedInMidHopIsNeverStoodUp) {
+  for (Kind kind : {Kind::Player, Kind::Rival}) {
+    SCOPED_TRACE(Name(kind));
+    ClearRun();
+    Behaviour& r = Standing(kind, GS::RunningState);
+    NavAgent& agent = AgentOf(r);
+    bool wouldDrop = false;
+    Dropable(r).Drop({3, 0, 0}, 1, 0.5f, wouldDrop);
+    Seconds(0.2f);
+    engine.scene().DestroyNow(r);
+    Seconds(0.6f);
+    EXPECT_FALSE(agent.enabled());
+  }
+}
+
 // An end point past the field's edge comes back onto the mesh before the hop starts: the
 // runner never flies out over the edge, lands on the mesh and runs again; a point on the mesh
 // is kept.
@@ -345,7 +362,7 @@ TEST_F(RunnerRules, APartThrownOffTheMeshLandsOnIt) {
     part.transform().SetPosition({-8, 0.5f, -8 + 0.3f * static_cast<float>(i)});
   }
   const Vec3 onMesh{2, 1, 3};
-  EXPECT_EQ(runner_rules::PartLandingPoint(engine.scene(), onMesh), onMesh);
+  EXPECT_EQ(Runner::PartLandingPoint(engine.scene(), onMesh), onMesh);
 }
 
 TEST_F(RunnerRules, AKnockTowardsItsOwnFeetKeepsTheRunnersFacing) {

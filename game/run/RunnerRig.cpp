@@ -1,30 +1,40 @@
-#include "engine/anim/RunnerRig.h"
+#include "game/run/RunnerRig.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/data/Fields.h"
-#include "engine/math/Curve.h"
 
-namespace eng {
+namespace game {
+
+using eng::Animator;
+using eng::BonePose;
+using eng::Clamp01;
+using eng::Euler;
+using eng::FieldRange;
+using eng::FieldVisitor;
+using eng::Quat;
+using eng::Transform;
+using eng::Vec3;
+
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
-
-// Shapes over normalised time 0..1, scaled by the rig's angles. Made as the program starts,
-// not at a runner's first tumble or pick-up, so no frame of play builds them.
-const Curve kFallShape({{0.0f, 0.0f, 0.0f, 0.0f},
-                        {0.3f, 1.0f, 0.0f, 0.0f},
-                        {0.55f, 1.0f, 0.0f, 0.0f},
-                        {1.0f, 0.0f, 0.0f, 0.0f}});  // over, lying a moment, back up
-const Curve kReachShape({{0.0f, 0.0f, 0.0f, 0.0f},
-                         {0.35f, 1.0f, 0.0f, 0.0f},
-                         {0.8f, 0.0f, 0.0f, 0.0f}});  // torso bends down to the load and straightens with it
-const Curve kLiftShape({{0.0f, 0.0f, 0.0f, 1.2f},
-                        {0.35f, 0.5f, 1.6f, 1.6f},
-                        {0.75f, 1.1f, 0.0f, 0.0f},
-                        {1.0f, 1.0f, 0.0f, 0.0f}});  // arms come up past the carry height, then settle on it
 }  // namespace
+
+// Shapes over normalised time 0..1, scaled by the rig's angles. Made with the rig, not at a
+// runner's first tumble or pick-up, so no frame of play builds them.
+RunnerRig::RunnerRig()
+    : fallShape_({{0.0f, 0.0f, 0.0f, 0.0f},
+                  {0.3f, 1.0f, 0.0f, 0.0f},
+                  {0.55f, 1.0f, 0.0f, 0.0f},
+                  {1.0f, 0.0f, 0.0f, 0.0f}}),  // over, lying a moment, back up
+      reachShape_({{0.0f, 0.0f, 0.0f, 0.0f},
+                   {0.35f, 1.0f, 0.0f, 0.0f},
+                   {0.8f, 0.0f, 0.0f, 0.0f}}),  // torso bends down to the load and straightens with it
+      liftShape_(
+          {{0.0f, 0.0f, 0.0f, 1.2f}, {0.35f, 0.5f, 1.6f, 1.6f}, {0.75f, 1.1f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}) {
+}  // arms come up past the carry height, then settle on it
 
 namespace {
 // What a runner's body can show: a joint turns at most half a turn either way, a body about two
@@ -149,7 +159,7 @@ void RunnerRig::Animate(Animator& animator, float dt) {
 
   if (const float w = animator.GetLayerWeight(carryLayer_); w > 0.0f) {
     const float u = pickUpTime_ < 0.0f || pickUpDuration_ <= 0.0f ? 1.0f : Clamp01(pickUpTime_ / pickUpDuration_);
-    const float lift = kLiftShape.Evaluate(u);
+    const float lift = liftShape_.Evaluate(u);
     const BonePose leftArm{{-carryArmAngle_ * lift, 0.0f, carryArmsIn_ * lift}, {}};
     const BonePose rightArm{{-carryArmAngle_ * lift, 0.0f, -carryArmsIn_ * lift}, {}};
     const BonePose forearm{{-carryElbowBend_ * lift, 0.0f, 0.0f}, {}};
@@ -157,11 +167,11 @@ void RunnerRig::Animate(Animator& animator, float dt) {
     p[RightArm] = BonePose::Mix(p[RightArm], rightArm, w);
     p[LeftForearm] = BonePose::Mix(p[LeftForearm], forearm, w);
     p[RightForearm] = BonePose::Mix(p[RightForearm], forearm, w);
-    p[Spine].euler.x += w * pickUpBend_ * kReachShape.Evaluate(u);
+    p[Spine].euler.x += w * pickUpBend_ * reachShape_.Evaluate(u);
   }
 
   if (fallTime_ >= 0.0f && fallDuration_ > 0.0f) {
-    const float e = kFallShape.Evaluate(fallTime_ / fallDuration_);
+    const float e = fallShape_.Evaluate(fallTime_ / fallDuration_);
     BonePose t[BoneCount];
     t[Hips] = {{fallAngle_, 0.0f, 0.0f}, {0.0f, -fallDrop_, 0.0f}};
     t[Spine].euler.x = 10.0f;
@@ -178,4 +188,4 @@ void RunnerRig::Animate(Animator& animator, float dt) {
   for (int i = 0; i < BoneCount; ++i) Pose(i, p[i]);
 }
 
-}  // namespace eng
+}  // namespace game

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
+#include "engine/anim/AnimComponents.h"
+#include "engine/data/DataLoader.h"
+#include "engine/data/Registry.h"
+#include "game/run/Register.h"
 #include "tests/common/SetField.h"
-#include "tests/engine/anim/Humanoid.h"
+#include "tests/game/run_runners/Humanoid.h"
 
 using namespace eng;
 using namespace animtest;
@@ -227,4 +233,44 @@ TEST_F(RunnerRigTest, ATurnGoesTheShortWayRound) {
   runner.SetRotation(Euler(0.0f, -170.0f, 0.0f));
   engine.Frame(kFrame);  // 20 degrees the short way: ten a frame, through 180
   EXPECT_NEAR(std::abs(model->transform().eulerAngles().y), 180.0f, 0.01f);
+}
+
+namespace {
+class RunnerRigDataTest : public HumanoidTest {};
+}  // namespace
+
+TEST_F(RunnerRigDataTest, RunnerRigFromATemplateFindsRenamedBonesAndUsesItsFields) {
+  const auto root = std::filesystem::path(::testing::TempDir()) / "sr_anim_data";
+  std::filesystem::create_directories(root / "templates");
+  std::ofstream(root / "templates/runner.json") << R"({"name": "Runner", "children": [
+    {"name": "Model", "components": [
+      {"type": "Animator", "_rig": "rig"}]},
+    {"name": "Body", "id": "rig", "components": [
+      {"type": "RunnerRig", "_leftLeg": "Thigh.L", "_strideAngle": 25, "_cycleRate": 1.0, "_carryLayer": 2}],
+     "children": [{"name": "Hips", "children": [{"name": "Thigh.L"}]}]}]})";
+  ComponentRegistry registry;
+  RegisterAnimComponents(registry);
+  game::run::Register(registry);
+  DataLoader loader(root, registry);
+  std::vector<std::string> errors;
+  TemplateRef tmpl = loader.LoadTemplate("templates/runner.json", errors);
+  ASSERT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
+
+  LogCapture log;
+  SceneObject& runner = Instantiate(*tmpl);
+  Animator* a = runner.GetComponentInChildren<Animator>();
+  ASSERT_NE(a, nullptr);
+  auto* r = dynamic_cast<RunnerRig*>(a->rig());
+  ASSERT_NE(r, nullptr);
+  a->SetFloat("Speed", 1.0f);
+  Transform* thigh = runner.transform().Find("Body/Hips/Thigh.L");
+  float hi = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    engine.Frame(kFrame);
+    hi = std::max(hi, -ToEuler(thigh->localRotation()).x);
+  }
+  EXPECT_NEAR(hi, 25.0f, 0.5f);
+  EXPECT_EQ(r->bone(RunnerRig::LeftLeg), thigh);
+  EXPECT_TRUE(log.ContainsSubstring("no bone named \"Spine\""));  // the model is partial
+  EXPECT_FALSE(log.ContainsSubstring("\"LeftLeg\""));
 }

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "engine/anim/Rig.h"
+#include "engine/math/Curve.h"
 
-namespace eng {
+namespace game {
 
 // The humanoid runner's procedural motions:
 // - base layer: a run cycle whose stride and rate follow the float "Speed" (0..1), fading
@@ -18,7 +19,7 @@ namespace eng {
 //   once is seen to turn smoothly. Only the model moves: the parent keeps its rotation.
 // Bones: Hips, Spine, Head, LeftArm, RightArm, LeftLeg, RightLeg are expected; the lower
 // limbs (LeftForearm, RightForearm, LeftShin, RightShin) bend when present.
-class RunnerRig final : public Rig {
+class RunnerRig final : public eng::Rig {
  public:
   enum BoneIndex {
     Hips,
@@ -48,13 +49,14 @@ class RunnerRig final : public Rig {
   float facing() const { return facing_; }
   float strideAngle() const { return strideAngle_; }
 
-  void Fields(FieldVisitor& v) override;
+  RunnerRig();
+  void Fields(eng::FieldVisitor& v) override;
   std::string TypeName() const override { return "RunnerRig"; }
 
  protected:
   void DeclareBones() override;
-  void Animate(Animator& animator, float dt) override;
-  void DeclareParameters(Animator& animator) const override;
+  void Animate(eng::Animator& animator, float dt) override;
+  void DeclareParameters(eng::Animator& animator) const override;
   void ResetMotion() override;
 
  private:
@@ -102,7 +104,8 @@ class RunnerRig final : public Rig {
   float pickUpTime_ = -1.0f;
   bool turning_ = false;  // facing_ and restRotation_ hold since the last reset
   float facing_ = 0.0f;
-  Quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  eng::Quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  eng::Curve fallShape_, reachShape_, liftShape_;
 };
 
-}  // namespace eng
+}  // namespace game

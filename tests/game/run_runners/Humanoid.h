@@ -7,13 +7,14 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/RunnerRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/run/RunnerRig.h"
 
 namespace animtest {
 
 using namespace eng;
+using game::RunnerRig;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
