@@ -20,7 +20,7 @@
 #include "app/Replay.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/OutputFile.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
@@ -72,7 +72,6 @@ void RegisterEverything() { game::RegisterAllComponents(eng::ComponentRegistry::
 
 int Validate(const std::filesystem::path& assets, const std::vector<std::string>& paths) {
   RegisterEverything();
-  eng::Log::SetEcho(false);
   const std::vector<std::string> errors =
       eng::ValidateData(assets, paths, eng::ComponentRegistry::Global(), game::build_rules::DataChecks());
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
@@ -237,7 +236,7 @@ class Launch {
     }
     if (!replay_) {
       if (options_.resetProgress) eng::Progress().DeleteAll();
-      if (options_.mute) game::SetSoundOn(false);
+      if (options_.mute) game::SetSoundOn(engine, false);
       if (options_.scene >= game::LevelManager::kFirstLevel) StartProgressAt(options_.scene);
     }
     if (record_.open()) {
@@ -342,7 +341,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
         options.replayFile.c_str(), po.width, po.height, eng::Platform::kMaxSide);
     return 1;
   }
-  eng::Platform platform;
+  eng::Platform platform(engine.log());
   std::string error;
   if (!platform.Open(po, error)) {
     // Say what does work: --offscreen is no way out when it failed itself.
@@ -354,9 +353,9 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
                  error.c_str(), instead);
     return 1;
   }
-  eng::Log::Info("game data: " + eng::AssetsRoot().string());
+  engine.log().Info("game data: " + eng::AssetsRoot().string());
   const eng::Bitmap icon = DrawIcon(kWindowIconSize);
-  if (!platform.SetIcon(icon.width, icon.height, icon.rgba, error)) eng::Log::Warning(error);
+  if (!platform.SetIcon(icon.width, icon.height, icon.rgba, error)) engine.log().Warning(error);
   // Systems run in creation order: input first, the 3D pass, then the UI over it.
   eng::Input& input = engine.System<eng::Input>();
   engine.System<eng::Renderer>();
@@ -429,11 +428,13 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
     std::fprintf(stderr, "scrap-rumble: screenshot failed: %s\n", platform.lastScreenshotError().c_str());
     return 1;
   }
-  for (const std::string& path : platform.savedScreenshots()) eng::Log::Info("saved " + path);
+  for (const std::string& path : platform.savedScreenshots()) engine.log().Info("saved " + path);
   return 0;
 }
 
 int PlayWith(const std::filesystem::path& assets, const Options& options, eng::Replay* replay) {
+  // The run's log: the engine writes to it, and it outlives the engine for the run's last lines.
+  eng::Logger log;
   // Everything that can refuse the run is asked before anything is written: a refused run
   // leaves the player's progress, settings and files as they were.
   Launch launch(options, replay);
@@ -465,7 +466,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
     }
     firstRecipes->emplace(index, std::move(*recipe));
   }
-  eng::Engine engine;
+  eng::Engine engine(log);
   engine.SetSceneProvider([scenes, firstRecipes](int index, std::string& error) -> std::optional<eng::SceneRecipe> {
     if (auto it = firstRecipes->find(index); it != firstRecipes->end()) {
       eng::SceneRecipe recipe = std::move(it->second);
@@ -477,13 +478,13 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
   if (options.autoplay) game::Autoplay::Begin(engine);
   eng::Audio& audio = engine.System<eng::Audio>();
   game::RegisterGameSounds(audio);
-  game::ApplySoundChoice(game::SoundOn());
+  game::ApplySoundChoice(engine, game::SoundOn());
   int code = 0;
   if (!options.headless) {
     code = RunWithPicture(engine, options, launch, seed, replay != nullptr);
   } else {
-    eng::Log::Info("game data: " + assets.string());
-    eng::Log::Info("sound: headless, no sound device opened; sounds are only logged");
+    log.Info("game data: " + assets.string());
+    log.Info("sound: headless, no sound device opened; sounds are only logged");
     game::InstallButtonSound();
     if (!launch.Begin(engine, seed) || !LoadFirstScene(engine, options.scene)) return 1;
     code = RunHeadless(engine, options, launch);

@@ -17,7 +17,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
@@ -27,7 +26,6 @@
 namespace {
 eng::DataLoader& Loader() {
   static eng::DataLoader* loader = [] {
-    eng::Log::SetEcho(false);
     eng::SetAssetsRoot(SR_SOURCE_ASSETS);
     eng::SetDataDirectory(std::nullopt);  // progress in memory: nothing is written
     game::RegisterAllComponents(eng::ComponentRegistry::Global());
@@ -104,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Loader().LoadSceneText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", messages);
   if (!recipe) return 0;
   eng::Engine engine;
+  engine.log().SetEcho(false);
   auto scene = std::make_unique<eng::Scene>(recipe->name);
   recipe->build(*scene);
   engine.SetScene(std::move(scene));

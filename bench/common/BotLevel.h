@@ -15,7 +15,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
@@ -32,7 +32,6 @@ class BotLevel {
   static constexpr float kDt = 1.0f / 60.0f;
 
   explicit BotLevel(int level, std::uint64_t seed = 7) : level_(level) {
-    eng::Log::SetEcho(false);
     dataDir_ = std::filesystem::temp_directory_path() / ("sr-bench-level-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
@@ -52,6 +51,7 @@ class BotLevel {
 
   // Puts the bot in and loads the level.
   void Start(eng::Engine& engine) {
+    engine.log().SetEcho(false);
     engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS));
     bot_ = &game::Autoplay::Begin(engine);
     // Sound set up as the game sets it, with an output taking commands, so every sound a

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/data/DataPaths.h"
 
 namespace eng {
@@ -15,9 +16,9 @@ constexpr KeyValueFileKind kSettingsKind{SettingsStore::kFileName,
                                          "this run's settings are kept in memory only"};
 }  // namespace
 
-SettingsStore::SettingsStore() : file_(kSettingsKind) {}
+SettingsStore::SettingsStore(Logger& log) : file_(kSettingsKind, log) {}
 
-SettingsStore::SettingsStore(const std::filesystem::path& dir) : file_(kSettingsKind, dir) {
+SettingsStore::SettingsStore(Logger& log, const std::filesystem::path& dir) : file_(kSettingsKind, log, dir) {
   const bool good = file_.Load([this](const std::string& key, const Json& value) -> std::optional<std::string> {
     if (!value.is_boolean()) return "true or false";
     values_[key] = value.get<bool>();
@@ -48,9 +49,9 @@ SettingsStore& Settings() {
   if (!store || generation != DataDirectoryGeneration()) {
     generation = DataDirectoryGeneration();
     if (const auto& dir = DataDirectory())
-      store = std::make_unique<SettingsStore>(*dir);
+      store = std::make_unique<SettingsStore>(RunningEngineLog(), *dir);
     else
-      store = std::make_unique<SettingsStore>();
+      store = std::make_unique<SettingsStore>(RunningEngineLog());
   }
   return *store;
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/GlProgram.h"
 #include "engine/platform/GlTexture.h"
@@ -94,7 +94,7 @@ struct Renderer::Impl {
     MeshFrameUniforms uniforms;
   };
 
-  explicit Impl(Engine& e) : engine(e) {}
+  explicit Impl(Engine& e) : engine(e), textures(e.log()) {}
 
   bool EnsureContext();
   bool Init();
@@ -132,7 +132,7 @@ bool Renderer::Impl::EnsureContext() {
   ready = Init();
   if (!ready) {
     failed = true;
-    Log::Error("renderer: " + error);
+    engine.log().Error("renderer: " + error);
   }
   return ready;
 }

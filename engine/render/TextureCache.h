@@ -6,6 +6,8 @@
 
 namespace eng {
 
+class Logger;
+
 // A picture's texture in the current GL context.
 struct PictureTexture {
   unsigned id = 0;
@@ -19,6 +21,8 @@ struct PictureTexture {
 // is reported once and remembered, so a bad path costs one error, not one a frame.
 class TextureCache {
  public:
+  explicit TextureCache(Logger& log) : log_(log) {}
+
   // The picture's texture; nullptr for an empty picture or one that failed to load.
   const PictureTexture* Get(const Picture& picture);
 
@@ -28,6 +32,7 @@ class TextureCache {
   void Forget() { textures_.clear(); }
 
  private:
+  Logger& log_;
   std::unordered_map<std::string, PictureTexture> textures_;  // id 0: failed to load
 };
 

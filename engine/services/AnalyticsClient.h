@@ -17,6 +17,8 @@
 
 namespace eng {
 
+class Logger;
+
 struct AnalyticsSettings {
   bool enabled = true;
   std::filesystem::path queueFile;         // empty: events are counted but kept nowhere
@@ -32,7 +34,7 @@ class AnalyticsClient {
   // The client the game uses, one per process.
   static AnalyticsClient& Instance();
 
-  AnalyticsClient() = default;
+  explicit AnalyticsClient(Logger& log) : log_(log) {}
   ~AnalyticsClient();
   AnalyticsClient(const AnalyticsClient&) = delete;
   AnalyticsClient& operator=(const AnalyticsClient&) = delete;
@@ -66,6 +68,7 @@ class AnalyticsClient {
   void ReportOnce(const std::string& what);
   void CloseQueue();
 
+  Logger& log_;
   AnalyticsSettings settings_;
   bool initialized_ = false;
   bool reported_ = false;

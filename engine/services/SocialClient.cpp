@@ -1,17 +1,18 @@
 #include "engine/services/SocialClient.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
 
 namespace eng {
 
 SocialClient& SocialClient::Instance() {
-  static SocialClient client;
+  static SocialClient client(RunningEngineLog());
   return client;
 }
 
 void SocialClient::Initialize() {
   ++startCount_;
-  Log::Info("social network client started");
+  log_.Info("social network client started");
 }
 
 }  // namespace eng

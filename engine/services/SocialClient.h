@@ -2,17 +2,22 @@
 
 namespace eng {
 
+class Logger;
+
 // The social-network client. It takes no options; it records that it was started so the
 // game can tell, and says so once in the log.
 class SocialClient {
  public:
   static SocialClient& Instance();
 
+  explicit SocialClient(Logger& log) : log_(log) {}
+
   void Initialize();
   bool started() const { return startCount_ > 0; }
   int startCount() const { return startCount_; }
 
  private:
+  Logger& log_;
   int startCount_ = 0;
 };
 

@@ -6,6 +6,8 @@
 
 namespace eng {
 
+class Logger;
+
 struct Picture;
 
 // RGBA8 pixels, top row first.
@@ -21,6 +23,8 @@ struct PictureData {
 // their own. A picture that cannot be read is reported once and drawn as plain colour.
 class PictureLibrary {
  public:
+  explicit PictureLibrary(Logger& log) : log_(log) {}
+
   // Key 0 is no picture: plain colour.
   static constexpr std::uint32_t kWhite = 0;
 
@@ -35,6 +39,7 @@ class PictureLibrary {
   const std::string& PathOf(std::uint32_t key) const;
 
  private:
+  Logger& log_;
   struct Entry {
     std::string path;
     PictureData data;

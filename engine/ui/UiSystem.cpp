@@ -39,7 +39,8 @@ bool HierarchyBefore(const Transform* a, const Transform* b) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(engine.System<Input>()), batch_(pictures_) {
+UiSystem::UiSystem(Engine& engine)
+    : engine_(engine), input_(engine.System<Input>()), pictures_(engine.log()), batch_(pictures_) {
   drawOrder_.reserve(kRootCanvases);  // sorted every frame: it must not grow in play
 }
 
@@ -154,7 +155,7 @@ void UiSystem::RenderStage(Scene&) {
   stats_ = UiStats{};
   if (!UiRenderer::ContextCurrent()) return;
   BuildBatch();
-  if (!renderer_) renderer_ = std::make_unique<UiRenderer>();
+  if (!renderer_) renderer_ = std::make_unique<UiRenderer>(engine_.log());
   renderer_->Draw(batch_, pictures_);
   stats_.drawCalls = renderer_->drawCalls();
   stats_.quads = renderer_->drawCalls() > 0 ? static_cast<int>(batch_.quadCount()) : 0;

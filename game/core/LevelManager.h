@@ -42,7 +42,7 @@ class LevelManager : public Singleton<LevelManager> {
   void LoadLevel();
 
   // The scene CURRENT_LEVEL names, or the first level (logged) when it names none.
-  static int StoredLevelScene();
+  static int StoredLevelScene(eng::Engine& engine);
 
  protected:
   void OnStart() override;  // set-up on first activation

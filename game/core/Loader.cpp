@@ -10,7 +10,7 @@ void Loader::OnStart() { StartRoutine(Boot()); }
 eng::Routine Loader::Boot() {
   eng::Engine::Get().time().targetFrameRate = kTargetFrameRate;
   co_await eng::WaitSeconds{kBootDelay};
-  eng::Engine::Get().LoadScene(LevelManager::StoredLevelScene());
+  eng::Engine::Get().LoadScene(LevelManager::StoredLevelScene(engine()));
 }
 
 }  // namespace game

@@ -65,7 +65,7 @@ void PauseMenu::Close() {
 }
 
 void PauseMenu::ToggleSound() {
-  SetSoundOn(!SoundOn());
+  SetSoundOn(engine(), !SoundOn());
   ShowSoundChoice();
 }
 

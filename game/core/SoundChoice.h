@@ -1,6 +1,10 @@
 #pragma once
 #include <optional>
 
+namespace eng {
+class Engine;
+}  // namespace eng
+
 namespace game {
 
 // Whether the game makes sound: the player's choice, kept in settings.json as "sound"
@@ -8,11 +12,11 @@ namespace game {
 inline constexpr const char* kSoundSetting = "sound";
 bool SoundOn();
 // Stores the choice and applies it.
-void SetSoundOn(bool on);
+void SetSoundOn(eng::Engine& engine, bool on);
 
 // The one place the choice reaches the mixer. It also logs each change ("sound off",
-// "sound on").
-void ApplySoundChoice(bool on);
+// "sound on") in the engine's log.
+void ApplySoundChoice(eng::Engine& engine, bool on);
 // What was applied last; nullopt before the first time.
 std::optional<bool> AppliedSoundChoice();
 

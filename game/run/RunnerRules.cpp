@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
@@ -110,7 +110,7 @@ void OnBump(const RunnerState& r, const eng::Contact& contact, bool logDrop) {
   if (!otherObject) return;
   IDropable* other = otherObject->GetComponent<IDropable>();
   if (!other) return;  // walls, floor, cars
-  if (logDrop) eng::Log::Info("drop");
+  if (logDrop) r.runner.log().Info("drop");
   const PartContainerComponent* carried =
       other->ObjectTransform().object().GetComponentInChildren<PartContainerComponent>();
   if (!carried || !carried->GetPartInContainer()) return;  // empty hands are never knocked over

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
@@ -45,8 +45,9 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
   constexpr float kFrame = 1.0f / 60.0f;
   constexpr int kResults = static_cast<int>(game::GameController::GameState::Endgame) + 1;
   const std::filesystem::path data = datatest::FreshDir("data");
-  eng::Log::SetEcho(false);
-  eng::LogCapture log;
+  eng::Logger logger;  // the engine's, for every line of the play
+  logger.SetEcho(false);
+  eng::LogCapture log(logger);
   eng::SetAssetsRoot(root);
   eng::SetDataDirectory(data);
   game::RegisterAllComponents(eng::ComponentRegistry::Global());
@@ -55,7 +56,7 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
 
   Played out;
   {
-    eng::Engine engine;
+    eng::Engine engine(logger);
     engine.SetSceneProvider(eng::MakeSceneProvider(root));
     game::Autoplay::Begin(engine);
     bool sawResults = false;
@@ -131,7 +132,6 @@ inline std::string CaseName(const ::testing::TestParamInfo<CopyCase>& info) { re
 // allows, so --validate must pass it and the level must play to its end.
 inline void ExpectBrokenCopy(const std::vector<Edit>& edits, const std::string& scene, int level,
                              const std::string& refusedWith, int frameBudget = 60 * 60 * 5) {
-  eng::Log::SetEcho(false);
   BrokenCopy copy = BrokenCopy::OfShippedAssets();
   ASSERT_NO_FATAL_FAILURE(copy.Apply(edits));
   const std::vector<std::string> messages = ValidateWhole(copy);

@@ -15,7 +15,7 @@ using namespace animtest;
 namespace {
 class AnimatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
   Engine engine;
 };
 
@@ -94,7 +94,7 @@ TEST_F(AnimatorTest, LayerWeightsAreClampedAndBadLayersRefused) {
     engine.Frame(kFrame);
     EXPECT_EQ(rig.weight, c.read) << c.set;
   }
-  LogCapture log;
+  LogCapture log(engine.log());
   a.SetLayerWeight(0, 0.0f);  // the base layer always counts in full
   EXPECT_EQ(a.GetLayerWeight(0), 1.0f);
   EXPECT_TRUE(log.lines().empty());
@@ -133,7 +133,7 @@ TEST_F(AnimatorTest, RunsOnItsOwnClockAndAfterTweens) {
 }
 
 TEST_F(AnimatorTest, WithoutARigItWarnsOnceAndKeepsItsParameters) {
-  LogCapture log;
+  LogCapture log(engine.log());
   Animator& a = engine.scene().CreateObject("Lonely").AddComponent<Animator>();
   a.SetFloat("Speed", 1.0f);
   for (int i = 0; i < 5; ++i) engine.Frame(kFrame);
@@ -174,7 +174,7 @@ TEST_F(AnimDataTest, RunnerRigFromATemplateFindsRenamedBonesAndUsesItsFields) {
   TemplateRef tmpl = loader.LoadTemplate("templates/runner.json", errors);
   ASSERT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
 
-  LogCapture log;
+  LogCapture log(engine.log());
   SceneObject& runner = Instantiate(*tmpl);
   Animator* a = runner.GetComponentInChildren<Animator>();
   ASSERT_NE(a, nullptr);

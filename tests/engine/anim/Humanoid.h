@@ -9,7 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/RunnerRig.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 
 namespace animtest {
 
@@ -41,7 +41,7 @@ inline constexpr BoneDef kFullBody[] = {
 
 class HumanoidTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
 
   // Builds Runner/Model/<bones> from the table (bones whose parent is missing are skipped).
   template <class Range>

@@ -42,7 +42,7 @@ class ButtonTest : public ::testing::Test {
     RegisterUiComponents(ComponentRegistry::Global());
   }
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     HalfReferenceScreen(engine);
   }
   // A button of 400x200 units, i.e. pixels 170..370 x 430..530.
@@ -158,7 +158,7 @@ TEST_F(ButtonTest, BadBindingsAreReportedAndTheOthersStillRun) {
   b.onClick().insert(b.onClick().begin(), {Ref<Component>(), "Count"});
   int listened = 0;
   b.AddListener([&] { ++listened; });
-  LogCapture log;
+  LogCapture log(engine.log());
   Tap({270, 480}, {270, 480});
   EXPECT_EQ(counter.count, 1);
   EXPECT_EQ(listened, 1);
@@ -171,7 +171,7 @@ TEST_F(ButtonTest, AnErrorInsideAnActionIsLoggedAgainstItsTargetAndAction) {
   PressCounter& manager = engine.scene().CreateObject("Managers").AddComponent<PressCounter>();
   Button& next = MakeButton(canvas, "Next", manager);
   next.onClick().front().action = "Fail";
-  LogCapture log;
+  LogCapture log(engine.log());
   Tap({270, 480}, {270, 480});
   EXPECT_TRUE(log.Contains("PressCounter.Fail (bound on button 'Next') on 'Managers': boom"));
   EXPECT_FALSE(log.ContainsSubstring("Button."));

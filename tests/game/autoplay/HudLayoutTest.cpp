@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
@@ -45,7 +45,6 @@ bool Inside(const HudPanel& p, const HudPanel& area) {
 // the battle, looked at twice a second: no HUD panel covers another, and every rival's tag
 // and the home label stay whole inside the tags' area, off the panels the run keeps.
 TEST(HudLayoutTest, AtEveryScreenShapeNoPanelCoversAnotherAndTagsKeepToTheirArea) {
-  Log::SetEcho(false);
   SetAssetsRoot(SR_SOURCE_ASSETS);
   RegisterAllComponents(ComponentRegistry::Global());
   for (const auto& size : HudLayout::kScreens) {
@@ -58,6 +57,7 @@ TEST(HudLayoutTest, AtEveryScreenShapeNoPanelCoversAnotherAndTagsKeepToTheirArea
     Progress().SetInt("GLOBAL_LEVEL", 2);
     Progress().SetInt("CURRENT_LEVEL", 2);
     Engine engine;
+    engine.log().SetEcho(false);
     engine.screen().width = size[0];
     engine.screen().height = size[1];
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
@@ -54,7 +54,6 @@ bool DrawnAtPivot(const SceneObject& o) {
 // The shipped game booted with level 2 up next, played headless by a finger on the stick
 // (the bot drags the injected pointer; nothing else touches the game) to the building phase.
 TEST(LevelRunTest, AStickRunOfLevelTwoEndsInTheBuildingPhaseWithFivePartsInThePlayersBase) {
-  Log::SetEcho(false);
   const fs::path dir = fs::temp_directory_path() / ("sr-level-run-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   SetAssetsRoot(SR_SOURCE_ASSETS);
@@ -67,6 +66,7 @@ TEST(LevelRunTest, AStickRunOfLevelTwoEndsInTheBuildingPhaseWithFivePartsInThePl
   Progress().SetInt("CURRENT_LEVEL", 2);
   {
     Engine engine;
+    engine.log().SetEcho(false);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);
     ASSERT_TRUE(engine.LoadScene(0));

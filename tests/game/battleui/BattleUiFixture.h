@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"
@@ -61,7 +61,7 @@ class BattleUiTest : public ::testing::Test {
   static void SetUpTestSuite() { game::RegisterAllComponents(ComponentRegistry::Global()); }
 
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     dir = fs::temp_directory_path() / ("sr-battleui-" + std::to_string(::getpid()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);

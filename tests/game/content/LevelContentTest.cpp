@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
@@ -44,7 +44,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     const char* tmp = std::getenv("TEST_TMPDIR");
     dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / ("sr-content-" + std::to_string(::getpid()));
     fs::remove_all(dir);

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "game/core/Analytics.h"
@@ -24,7 +24,7 @@ namespace {
 class LevelProgressionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     dir = fs::temp_directory_path() /
           ("sr-progress-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
@@ -90,7 +90,7 @@ TEST_F(LevelProgressionTest, ALossChangesNothingAndTheButtonReloadsTheSameScene)
   lm.OnLose();
   EXPECT_EQ(Global(), 3);
   EXPECT_EQ(Current(), 3);
-  EXPECT_EQ(LevelManager::StoredLevelScene(), 3);
+  EXPECT_EQ(LevelManager::StoredLevelScene(engine), 3);
 }
 
 TEST_F(LevelProgressionTest, TheBootOpensTheStoredSceneOrLevelOneWhenItNamesNone) {
@@ -100,7 +100,7 @@ TEST_F(LevelProgressionTest, TheBootOpensTheStoredSceneOrLevelOneWhenItNamesNone
   };
   for (const Case c : {Case{std::nullopt, 1}, Case{7, 7}, Case{15, 15}, Case{0, 1}, Case{16, 1}, Case{-2, 1}}) {
     Store(1, c.current);
-    EXPECT_EQ(LevelManager::StoredLevelScene(), c.scene) << (c.current ? *c.current : -1);
+    EXPECT_EQ(LevelManager::StoredLevelScene(engine), c.scene) << (c.current ? *c.current : -1);
   }
 
   // The boot routine: 60 fps, one second, then the stored scene.
@@ -148,7 +148,7 @@ TEST_F(LevelProgressionTest, AStoredLevelBelowOneIsReportedAndItsFileKeptBeforeS
   for (const int level : {-5, 0}) {
     Store(level, 9);
     fs::remove(dir / "progress.json.corrupt");
-    LogCapture log;
+    LogCapture log(engine.log());
     engine.SetScene(std::make_unique<Scene>("level"));
     StartLevel();
     EXPECT_EQ(Global(), 1);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 // The shipped boot and level files, played headless from a fresh install.
 TEST(LevelSceneTest, TheBootOpensLevelOneWhoseFirstMoveReportsTheLevelStart) {
-  Log::SetEcho(false);
   const fs::path dir = fs::temp_directory_path() / ("sr-level-scene-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   SetAssetsRoot(SR_SOURCE_ASSETS);
@@ -28,6 +27,7 @@ TEST(LevelSceneTest, TheBootOpensLevelOneWhoseFirstMoveReportsTheLevelStart) {
 
   {
     Engine engine;
+    engine.log().SetEcho(false);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     ASSERT_TRUE(engine.LoadScene(0));
     for (int i = 0; i < 90; ++i) engine.Frame(1.0f / 60.0f);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/Registry.h"
@@ -135,12 +135,12 @@ const game::StageDress* OnlyDressBelow(const eng::SceneObject& root) {
 }
 
 TEST(DressLooksTest, EveryLevelDressesItsRingAndBoardItsOwnWay) {
-  eng::Log::SetEcho(false);
   eng::SetAssetsRoot(SR_SOURCE_ASSETS);
   game::RegisterAllComponents(eng::ComponentRegistry::Global());
   std::set<std::string> rings, boards;
   for (int level = 2; level <= 15; ++level) {
     eng::Engine engine;
+    engine.log().SetEcho(false);
     engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS));
     ASSERT_TRUE(engine.LoadScene(level)) << engine.lastLoadError();
     const eng::SceneObject* battle = engine.scene().FindObject("Battle", true);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
@@ -31,7 +31,6 @@ struct Advance {
 };
 
 Advance HoldTheStick(bool right) {
-  Log::SetEcho(false);
   const fs::path dir =
       fs::temp_directory_path() / ("sr-battle-stick-" + std::to_string(right) + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -44,6 +43,7 @@ Advance HoldTheStick(bool right) {
   Advance out;
   {
     Engine engine;
+    engine.log().SetEcho(false);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay& bot = Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));

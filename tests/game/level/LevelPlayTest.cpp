@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
@@ -43,7 +43,6 @@ struct Outcome {
 // the bot play through the injected pointer only, from the first push on the stick to the
 // results' button, and reports what the button loaded.
 Outcome PlayLevelTwo(int storedLevel, const char* name) {
-  Log::SetEcho(false);
   const fs::path dir =
       fs::temp_directory_path() / (std::string("sr-level-play-") + name + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -57,6 +56,7 @@ Outcome PlayLevelTwo(int storedLevel, const char* name) {
   Outcome out;
   {
     Engine engine;
+    engine.log().SetEcho(false);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));

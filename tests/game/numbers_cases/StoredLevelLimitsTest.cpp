@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
@@ -34,7 +34,7 @@ int Current() { return Progress().GetInt(LevelManager::CURRENT_LEVEL); }
 class StoredLevelLimitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     SetAssetsRoot(SR_SOURCE_ASSETS);
     SetDataDirectory(dir);
   }
@@ -85,7 +85,7 @@ TEST_F(StoredLevelLimitsTest, StoredLevelsAtTheLimitsReadWinAndLoseWithinTheRang
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LogCapture log;
+    LogCapture log(engine.log());
     LevelManager& lm = StartLevelOver(c.stored, 7);
     EXPECT_EQ(Global(), c.reads);
     EXPECT_EQ(LevelManager::PlayedLevel(), c.reads);
@@ -105,7 +105,7 @@ TEST_F(StoredLevelLimitsTest, StoredLevelsAtTheLimitsReadWinAndLoseWithinTheRang
     EXPECT_EQ(Current(), currentRead + 1);
     EXPECT_EQ(LevelManager::OutOfRange(LevelManager::GLOBAL_LEVEL, Global()), std::nullopt);
     // The next launch reads the file back as it was written.
-    const ProgressStore next(dir);
+    const ProgressStore next(engine.log(), dir);
     EXPECT_EQ(next.GetInt(LevelManager::GLOBAL_LEVEL), c.winStores);
     EXPECT_EQ(next.GetInt(LevelManager::CURRENT_LEVEL), currentRead + 1);
   }
@@ -123,7 +123,7 @@ TEST_F(StoredLevelLimitsTest, StoredScenesAtTheLimitsLoadALevelAndWinOnToOne) {
     SCOPED_TRACE(c.stored);
     LevelManager& lm = StartLevelOver("3", c.stored);
     // The set-up stores the scene playing (here none, so level 1) in place of one out of range.
-    EXPECT_EQ(LevelManager::StoredLevelScene(), c.boots);
+    EXPECT_EQ(LevelManager::StoredLevelScene(engine), c.boots);
     lm.OnWin();
     EXPECT_EQ(Current(), c.winStores);
     EXPECT_EQ(LevelManager::OutOfRange(LevelManager::CURRENT_LEVEL, Current()), std::nullopt);
@@ -171,15 +171,15 @@ struct PlayedFromTheTop {
 };
 
 // Boots the shipped game on a progress file as a player's disk holds it and lets the bot play
-// until the results' button has loaded the next scene (or `frames` run out).
-PlayedFromTheTop BootAndPlay(const fs::path& data, int frames) {
+// until the results' button has loaded the next scene (or `frames` run out), logging to `log`.
+PlayedFromTheTop BootAndPlay(const fs::path& data, int frames, Logger& log) {
   constexpr int kResults = static_cast<int>(GameController::GameState::Endgame) + 1;
   SetDataDirectory(std::nullopt);
   SetDataDirectory(data);
   Random::Seed(1);
   PlayedFromTheTop out;
   {
-    Engine engine;
+    Engine engine(log);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));
@@ -207,21 +207,22 @@ PlayedFromTheTop BootAndPlay(const fs::path& data, int frames) {
 // there: a win at the top level number keeps the player there, and the next launch takes the
 // file as it is, reading and rewriting nothing.
 TEST(TopLevelPlayTest, AWinAtTheTopLevelNumberStoresWhatTheNextLaunchReadsBackUnchanged) {
-  Log::SetEcho(false);
   SetAssetsRoot(SR_SOURCE_ASSETS);
   RegisterAllComponents(ComponentRegistry::Global());
   const fs::path data = datatest::FreshDir("data");
   std::ofstream(data / "progress.json") << "{\"GLOBAL_LEVEL\": 999999, \"CURRENT_LEVEL\": 1}";
 
-  LogCapture log;
-  const PlayedFromTheTop first = BootAndPlay(data, 60 * 60 * 15);
+  Logger logger;
+  logger.SetEcho(false);
+  LogCapture log(logger);
+  const PlayedFromTheTop first = BootAndPlay(data, 60 * 60 * 15, logger);
   ASSERT_TRUE(first.won) << "after " << first.frames << " frames";
   EXPECT_EQ(first.global, kTop);
   EXPECT_EQ(first.current, 2);
   EXPECT_FALSE(log.ContainsSubstring("GLOBAL_LEVEL")) << "nothing about the level number is wrong";
 
   // The next launch, as far as the level's set-up and the start of its run.
-  const PlayedFromTheTop next = BootAndPlay(data, 60 * 10);
+  const PlayedFromTheTop next = BootAndPlay(data, 60 * 10, logger);
   EXPECT_EQ(next.global, kTop);
   EXPECT_EQ(next.current, 2);
   EXPECT_EQ(next.fileAfter, first.fileAfter);

@@ -8,7 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/DataLoader.h"
@@ -100,7 +100,6 @@ void TapOn(const std::string& objectName) {
 class PauseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     dir = fs::temp_directory_path() / ("sr-pause-" + std::to_string(::getpid()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
@@ -111,6 +110,7 @@ class PauseTest : public ::testing::Test {
     Random::Seed(5);
     Progress().SetInts({{"GLOBAL_LEVEL", 2}, {"CURRENT_LEVEL", 2}});
     engine = std::make_unique<Engine>();
+    engine->log().SetEcho(false);
     engine->SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     engine->System<UiSystem>();
   }
@@ -174,7 +174,7 @@ TEST_F(PauseTest, PausedOnlyTheMenuTakesTapsItsSoundSwitchIsStoredAndResumeRetur
   Frames(1);
   EXPECT_FALSE(SoundOn());
   EXPECT_EQ(AppliedSoundChoice(), false);
-  EXPECT_EQ(SettingsStore(dir).GetBool(kSoundSetting, true), false) << "not stored";
+  EXPECT_EQ(SettingsStore(engine->log(), dir).GetBool(kSoundSetting, true), false) << "not stored";
 
   TapOn("ResumeButton");
   Frames(2);  // the frame that takes the tap is still a paused one

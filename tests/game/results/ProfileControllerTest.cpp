@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataPaths.h"
 #include "engine/render/Camera.h"
@@ -55,7 +55,7 @@ class TagTemplate : public ObjectTemplate {
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     oldAssets = AssetsRoot();
     assets = fs::temp_directory_path() / ("sr-profiles-" + std::to_string(::getpid()));
     fs::create_directories(assets / "resources");
@@ -215,7 +215,7 @@ TEST_F(ProfileTest, MoreRivalsThanEntriesShareThemAndAnEmptyPoolIsReportedNotWai
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Nicknames(c.names);
-    LogCapture log;
+    LogCapture log(engine.log());
     ProfileController& profiles = MakeProfiles(c.portraits);
     for (int i = 0; i < c.rivals; ++i) profiles.InitHUD(Rival({0, 0, 5}));
     const auto& hud = profiles.EnemiesHUD();

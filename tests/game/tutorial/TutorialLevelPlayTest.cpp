@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LiveRegistry.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
@@ -46,7 +46,6 @@ PartsCollector* PlayersBase() {
 }  // namespace
 
 TEST(TutorialLevelPlayTest, TheBotBringsTheRestHomeThePointersGoAndTheLevelPlaysToItsResults) {
-  Log::SetEcho(false);
   const fs::path dir = fs::temp_directory_path() / ("sr-tutorial-play-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   SetAssetsRoot(SR_SOURCE_ASSETS);
@@ -55,6 +54,7 @@ TEST(TutorialLevelPlayTest, TheBotBringsTheRestHomeThePointersGoAndTheLevelPlays
   Random::Seed(1);
   {
     Engine engine;
+    engine.log().SetEcho(false);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);
     ASSERT_TRUE(engine.LoadScene(1));
