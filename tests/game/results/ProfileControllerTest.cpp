@@ -245,6 +245,16 @@ TEST_F(ProfileTest, MoreRivalsThanEntriesShareThemAndAnEmptyPoolIsReportedNotWai
   }
 }
 
+// The controller logs what the nickname file's reader returns: no file is no crash and no
+// silent blank, and the tags still come.
+TEST_F(ProfileTest, ANicknameFileThatCannotBeReadIsLoggedInTheGamesLog) {
+  LogCapture log(engine.log());
+  ProfileController& profiles = MakeProfiles(1);
+  profiles.InitHUD(Rival({0, 0, 5}));
+  EXPECT_EQ(profiles.EnemiesHUD().size(), 1u);
+  EXPECT_TRUE(log.ContainsSubstring("text resource 'NickNames': no file ")) << "the reader's reason is told";
+}
+
 // (Rivals well inside the screen: near an edge a tag slides in to stay whole, as below.)
 TEST_F(ProfileTest, TagsFloatTwoUnitsOverTheirRivalsHideOnOrBehindTheCameraAndStayWhenTheRivalIsGone) {
   Nicknames("Alpha\nBravo\n");
