@@ -1,6 +1,6 @@
 #include "app/LevelLimit.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Engine.h"
 
 namespace app {
 
@@ -13,8 +13,8 @@ bool LevelLimit::Reached(eng::Engine& engine) {
   const bool leftResults = phase_ == "Results" && change->phase != "Results";
   phase_ = change->phase;
   if (!leftResults || ++left_ < limit_) return false;
-  eng::Log::Info("stopping: " + std::to_string(left_) + (left_ == 1 ? " level" : " levels") + " played (--levels " +
-                 std::to_string(limit_) + "), " + change->scene + " loaded next");
+  engine.log().Info("stopping: " + std::to_string(left_) + (left_ == 1 ? " level" : " levels") + " played (--levels " +
+                    std::to_string(limit_) + "), " + change->scene + " loaded next");
   return true;
 }
 

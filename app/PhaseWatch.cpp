@@ -1,7 +1,6 @@
 #include "app/PhaseWatch.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "game/battle/BattleUIController.h"
 #include "game/core/GameController.h"
 
@@ -29,7 +28,7 @@ void PhaseLog::AfterFrame(eng::Engine& engine) {
       line += health->IsWin() ? ": won" : ": lost";
       if (hp.size() == 2) line += ", hit points " + std::to_string(hp[0]) + " to " + std::to_string(hp[1]);
     }
-  eng::Log::Info(line);
+  engine.log().Info(line);
 }
 
 }  // namespace app

@@ -20,7 +20,7 @@
 #include "app/Replay.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/OutputFile.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
@@ -73,7 +73,6 @@ class FirstFrames {
 int Validate(const std::filesystem::path& assets, const std::vector<std::string>& paths) {
   eng::ComponentRegistry registry;
   game::RegisterAllComponents(registry);
-  eng::Log::SetEcho(false);
   const std::vector<std::string> errors = eng::ValidateData(assets, paths, registry, game::build_rules::DataChecks());
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (!errors.empty()) {
@@ -344,7 +343,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
         options.replayFile.c_str(), po.width, po.height, eng::Platform::kMaxSide);
     return 1;
   }
-  eng::Platform platform;
+  eng::Platform platform(engine.log());
   std::string error;
   if (!platform.Open(po, error)) {
     // Say what does work: --offscreen is no way out when it failed itself.
@@ -356,9 +355,9 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
                  error.c_str(), instead);
     return 1;
   }
-  eng::Log::Info("game data: " + engine.Service<eng::DataPaths>().assetsRoot().string());
+  engine.log().Info("game data: " + engine.Service<eng::DataPaths>().assetsRoot().string());
   const eng::Bitmap icon = DrawIcon(kWindowIconSize);
-  if (!platform.SetIcon(icon.width, icon.height, icon.rgba, error)) eng::Log::Warning(error);
+  if (!platform.SetIcon(icon.width, icon.height, icon.rgba, error)) engine.log().Warning(error);
   // Systems run in creation order: input first, the 3D pass, then the UI over it.
   eng::Input& input = engine.System<eng::Input>();
   engine.System<eng::Renderer>();
@@ -431,11 +430,13 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
     std::fprintf(stderr, "scrap-rumble: screenshot failed: %s\n", platform.lastScreenshotError().c_str());
     return 1;
   }
-  for (const std::string& path : platform.savedScreenshots()) eng::Log::Info("saved " + path);
+  for (const std::string& path : platform.savedScreenshots()) engine.log().Info("saved " + path);
   return 0;
 }
 
 int PlayWith(const std::filesystem::path& assets, const Options& options, eng::Replay* replay) {
+  // The run's log: the engine writes to it, and it outlives the engine for the run's last lines.
+  eng::Logger log;
   // Everything that can refuse the run is asked before anything is written: a refused run
   // leaves the player's progress, settings and files as they were.
   Launch launch(options, replay);
@@ -467,7 +468,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
     }
     firstRecipes->emplace(index, std::move(*recipe));
   }
-  eng::Engine engine;
+  eng::Engine engine(log);
   launch.ProvideServices(engine, assets);
   engine.SetSceneProvider([scenes, firstRecipes](int index, std::string& error) -> std::optional<eng::SceneRecipe> {
     if (auto it = firstRecipes->find(index); it != firstRecipes->end()) {
@@ -480,13 +481,13 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
   if (options.autoplay) game::Autoplay::Begin(engine);
   eng::Audio& audio = engine.System<eng::Audio>();
   game::RegisterGameSounds(audio);
-  game::ApplySoundChoice(game::SoundOn(engine));
+  game::ApplySoundChoice(engine, game::SoundOn(engine));
   int code = 0;
   if (!options.headless) {
     code = RunWithPicture(engine, options, launch, seed, replay != nullptr);
   } else {
-    eng::Log::Info("game data: " + assets.string());
-    eng::Log::Info("sound: headless, no sound device opened; sounds are only logged");
+    log.Info("game data: " + assets.string());
+    log.Info("sound: headless, no sound device opened; sounds are only logged");
     game::InstallButtonSound();
     if (!launch.Begin(engine, seed) || !LoadFirstScene(engine, options.scene)) return 1;
     code = RunHeadless(engine, options, launch);

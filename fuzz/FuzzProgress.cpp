@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/ProgressStore.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +17,6 @@ namespace {
 struct ScratchFolder {
   fs::path path;
   ScratchFolder() {
-    eng::Log::SetEcho(false);
     std::string name = (fs::temp_directory_path() / "sr-fuzz-progress-XXXXXX").string();
     if (!::mkdtemp(name.data())) std::abort();
     path = name;
@@ -38,11 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
   std::ofstream(dir / eng::ProgressStore::kFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  eng::ProgressStore store(dir);
+  eng::Logger log;
+  log.SetEcho(false);
+  eng::ProgressStore store(log, dir);
   const auto read = store.values();
   if (!read.empty()) {
     store.SetInts({});  // the same values, saved
-    if (eng::ProgressStore(dir).values() != read) __builtin_trap();
+    if (eng::ProgressStore(log, dir).values() != read) __builtin_trap();
   }
   return 0;
 }

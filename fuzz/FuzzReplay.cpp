@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/input/ReplayReader.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +16,6 @@ namespace {
 struct ScratchFile {
   fs::path path;
   ScratchFile() {
-    eng::Log::SetEcho(false);
     std::string name = (fs::temp_directory_path() / "sr-fuzz-replay-XXXXXX").string();
     if (!::mkdtemp(name.data())) std::abort();
     path = fs::path(name) / "input.replay";

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
@@ -13,7 +12,6 @@
 namespace {
 eng::DataLoader& Loader() {
   static eng::DataLoader* loader = [] {
-    eng::Log::SetEcho(false);
     static eng::ComponentRegistry registry;
     game::RegisterAllComponents(registry);
     return new eng::DataLoader(SR_SOURCE_ASSETS, registry);

@@ -17,7 +17,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
@@ -28,7 +27,6 @@
 namespace {
 eng::DataLoader& Loader() {
   static eng::DataLoader* loader = [] {
-    eng::Log::SetEcho(false);
     static eng::ComponentRegistry registry;
     game::RegisterAllComponents(registry);
     return new eng::DataLoader(SR_SOURCE_ASSETS, registry);
@@ -104,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Loader().LoadSceneText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", messages);
   if (!recipe) return 0;
   eng::Engine engine;
+  engine.log().SetEcho(false);
   game::ProvideServices(engine, eng::DataPaths(SR_SOURCE_ASSETS, std::nullopt));  // in memory: nothing is written
   auto scene = std::make_unique<eng::Scene>(recipe->name);
   recipe->build(*scene);

@@ -16,7 +16,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
@@ -35,7 +35,7 @@ class BotLevel {
 
   // Sets up the engine's services, before its systems are made.
   BotLevel(eng::Engine& engine, int level, std::uint64_t seed = 7) : level_(level) {
-    eng::Log::SetEcho(false);
+    engine.log().SetEcho(false);
     dataDir_ = std::filesystem::temp_directory_path() / ("sr-bench-level-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);

@@ -6,7 +6,7 @@
 #include "bench/common/AllocCounter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/tween/Tween.h"
 
 namespace {
@@ -35,8 +35,8 @@ class Worker : public Behaviour {
 };
 
 void SteadyFrame(benchmark::State& state) {
-  Log::SetEcho(false);
   Engine engine;
+  engine.log().SetEcho(false);
   engine.System<TweenSystem>();
   for (int i = 0; i < 200; ++i) {
     SceneObject& o = engine.scene().CreateObject("worker");

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataValidator.h"
 #include "engine/data/Fields.h"
@@ -79,7 +78,6 @@ const ComponentRegistry& Registry() {
 // build (building and taking down the objects is the scene's own work). "written" holds N
 // children under one object, "crowded" N components on objects of 32 each.
 void BM_LoadScene(benchmark::State& state, const char* scene) {
-  Log::SetEcho(false);
   const fs::path root = WideAssets(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     DataLoader loader(root, Registry());
@@ -108,7 +106,6 @@ BENCHMARK_CAPTURE(BM_LoadScene, FullObjects, "scenes/crowded.json")
 
 // What --validate costs: the build list, both scenes and the template, with a fresh loader.
 void BM_ValidateChildren(benchmark::State& state) {
-  Log::SetEcho(false);
   const fs::path root = WideAssets(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const std::vector<std::string> errors = ValidateData(root, {}, Registry());

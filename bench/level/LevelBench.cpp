@@ -222,7 +222,7 @@ void DrawnFrames(benchmark::State& state, eng::Engine& engine, eng::Platform& pl
 void BM_BattleFrameDrawn(benchmark::State& state) {
   eng::Engine engine;
   bench::BotLevel level(engine, kLevel);
-  eng::Platform platform;
+  eng::Platform platform(engine.log());
   if (!bench::OpenDrawing(platform, engine, state)) return;
   OpenTheFight(level, engine);
   DrawnFrames(state, engine, platform);
@@ -233,7 +233,7 @@ BENCHMARK(BM_BattleFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_ResultsFrameDrawn(benchmark::State& state) {
   eng::Engine engine;
   bench::BotLevel level(engine, kLevel);
-  eng::Platform platform;
+  eng::Platform platform(engine.log());
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);
   level.PlayUntil(

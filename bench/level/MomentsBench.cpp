@@ -29,7 +29,7 @@ void BM_DrawnLevelMoments(benchmark::State& state) {
   for (auto _ : state) {
     eng::Engine engine;
     bench::BotLevel level(engine, levelNumber);
-    eng::Platform platform;
+    eng::Platform platform(engine.log());
     if (!bench::OpenDrawing(platform, engine, state)) return;
     auto drawn = [&] {
       engine.Frame(bench::BotLevel::kDt);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/nav/NavArena.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 
 using namespace eng;
 using namespace navbench;
@@ -24,8 +24,8 @@ void ReportFrameTimes(benchmark::State& state, std::vector<double>& us) {
 
 // The bake a level load pays: the whole arena voxelised, the mesh built, queries set up.
 void BM_NavBakeArena30x30(benchmark::State& state) {
-  Log::SetEcho(false);
   Engine engine;
+  engine.log().SetEcho(false);
   BuildArenaFloorAndObstacles(engine.scene());
   NavWorld& world = engine.scene().Module<NavWorld>();
   if (!world.Refresh()) throw std::runtime_error("the arena did not bake: " + world.lastBake().error);
@@ -44,8 +44,8 @@ BENCHMARK(BM_NavBakeArena30x30)->Unit(benchmark::kMillisecond);
 // One frame of navigation in a run: the player's direct step, five rivals on paths (re-planned
 // on arrival or every 3 s), and the agents' stage.
 void BM_NavFrameRunners(benchmark::State& state) {
-  Log::SetEcho(false);
   Engine engine;
+  engine.log().SetEcho(false);
   BuildArenaFloorAndObstacles(engine.scene());
   ArenaRunners runners(engine.scene(), 5);
   NavWorld& world = engine.scene().Module<NavWorld>();

@@ -2,7 +2,7 @@
 
 #include "bench/physics/PhysicsBenchScene.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 
 #include "bench/common/Smoke.h"
 
@@ -16,8 +16,8 @@ constexpr float kStep = 0.02f;
 // frame runs its physics step with trigger and contact callbacks. Parts lie still most of
 // the time, as on the field.
 void BM_RunFramePhysics(benchmark::State& state) {
-  eng::Log::SetEcho(false);
   eng::Engine engine;
+  engine.log().SetEcho(false);
   engine.time().fixedDeltaTime = kStep;
   RunScene scene = BuildRunScene(engine.scene());
   float t = 0.0f;
@@ -43,8 +43,8 @@ BENCHMARK(BM_RunFramePhysics)
 
 // The same with every part awake and tumbling (just thrown back onto the field).
 void BM_RunFramePhysicsPartsAwake(benchmark::State& state) {
-  eng::Log::SetEcho(false);
   eng::Engine engine;
+  engine.log().SetEcho(false);
   engine.time().fixedDeltaTime = kStep;
   RunScene scene = BuildRunScene(engine.scene());
   float t = 0.0f;

@@ -4,7 +4,7 @@
 
 #include "bench/physics/PhysicsBenchScene.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 
 #include "bench/common/Smoke.h"
 
@@ -22,7 +22,7 @@ struct RayScene {
   RunScene scene;
   float t = 0.0f;
 
-  RayScene() : scene((eng::Log::SetEcho(false), BuildRunScene(engine.scene()))) {
+  RayScene() : scene((engine.log().SetEcho(false), BuildRunScene(engine.scene()))) {
     engine.time().fixedDeltaTime = kStep;
     for (int i = 0; i < kProps; ++i) {
       const float a = 6.2831853f * static_cast<float>(i) / kProps;

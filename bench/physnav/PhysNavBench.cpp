@@ -9,7 +9,7 @@
 #include "bench/nav/NavArena.h"
 #include "bench/physics/PhysicsBenchScene.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavWalkable.h"
@@ -88,8 +88,8 @@ struct NavRun {
 // runs one physics step (with trigger and contact callbacks) and the agents' stage. Also
 // counts the heap allocations a steady frame makes.
 void BM_RunFramePhysicsAndNavigation(benchmark::State& state) {
-  Log::SetEcho(false);
   Engine engine;
+  engine.log().SetEcho(false);
   engine.time().fixedDeltaTime = kStep;
   NavRun run(engine.scene());
   NavWorld& nav = engine.scene().Module<NavWorld>();

@@ -10,7 +10,7 @@
 #include "bench/common/FrameTiming.h"
 #include "bench/common/Smoke.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -32,7 +32,7 @@ eng::PlatformOptions Offscreen() {
 // The argument turns shadows on (1) or off (0), to show what the shadow pass costs.
 void BM_ArenaFrame(benchmark::State& state) {
   eng::Engine engine;
-  eng::Platform platform;
+  eng::Platform platform(engine.log());
   std::string error;
   if (!platform.Open(Offscreen(), error)) {
     state.SkipWithError(error.c_str());
@@ -81,7 +81,7 @@ void BM_BootToFirstFrame(benchmark::State& state) {
     const auto start = Clock::now();
     {
       eng::Engine engine;
-      eng::Platform platform;
+      eng::Platform platform(engine.log());
       std::string error;
       if (!platform.Open(Offscreen(), error)) {
         state.SkipWithError(error.c_str());

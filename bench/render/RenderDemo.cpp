@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     options.height = std::atoi(argv[3]);
   }
   eng::Engine engine;
-  eng::Platform platform;
+  eng::Platform platform(engine.log());
   std::string error;
   if (!platform.Open(options, error)) {
     std::fprintf(stderr, "render_demo: %s\n", error.c_str());

@@ -107,7 +107,7 @@ BENCHMARK(BM_RunFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_RunFrameDrawn(benchmark::State& state) {
   eng::Engine engine;
   RunLevel level(engine);
-  eng::Platform platform;
+  eng::Platform platform(engine.log());
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);
   if (eng::RenderSettings* settings = eng::RenderSettings::Current(); !settings || !settings->shadows) {

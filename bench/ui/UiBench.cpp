@@ -10,7 +10,7 @@
 #include "bench/common/FrameTiming.h"
 #include "bench/common/Smoke.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -82,9 +82,9 @@ PlatformOptions Offscreen() {
 // batch building, upload, the UI's draw calls, GPU finished, swap. The argument picks
 // plain-colour panels (0) or panels showing one shared picture (1).
 void BM_UiPanelsFrame(benchmark::State& state) {
-  Log::SetEcho(false);
   Engine engine;
-  Platform platform;
+  engine.log().SetEcho(false);
+  Platform platform(engine.log());
   std::string error;
   if (!platform.Open(Offscreen(), error)) {
     state.SkipWithError(error.c_str());
@@ -118,8 +118,8 @@ BENCHMARK(BM_UiPanelsFrame)
 
 // The CPU half alone: walking the canvas and building this frame's quads, headless.
 void BM_UiPanelsBatch(benchmark::State& state) {
-  Log::SetEcho(false);
   Engine engine;
+  engine.log().SetEcho(false);
   engine.screen().width = 540;
   engine.screen().height = 960;
   UiSystem& ui = engine.System<UiSystem>();

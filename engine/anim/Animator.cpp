@@ -4,7 +4,7 @@
 
 #include "engine/anim/AnimatorModule.h"
 #include "engine/anim/Rig.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Fields.h"
 
@@ -66,8 +66,8 @@ bool Animator::ConsumeTrigger(int id) {
 void Animator::SetLayerWeight(int layer, float weight) {
   if (layer <= 0 || layer >= kMaxLayers) {
     if (layer != 0)
-      Log::Error("Animator on '" + name() + "': no layer " + std::to_string(layer) + " (layers are 1 to " +
-                 std::to_string(kMaxLayers - 1) + "; 0 is the base and weighs 1)");
+      log().Error("Animator on '" + name() + "': no layer " + std::to_string(layer) + " (layers are 1 to " +
+                  std::to_string(kMaxLayers - 1) + "; 0 is the base and weighs 1)");
     return;
   }
   layerWeights_[layer] = Clamp01(weight);
@@ -87,7 +87,7 @@ void Animator::Evaluate(float dt) {
   Rig* r = rig();
   if (!r) {
     if (!warnedNoRig_)
-      Log::Warning("Animator on '" + name() + "' has no rig to drive: add one to its object or set _rig");
+      log().Warning("Animator on '" + name() + "' has no rig to drive: add one to its object or set _rig");
     warnedNoRig_ = true;
     return;
   }

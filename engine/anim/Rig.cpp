@@ -1,7 +1,7 @@
 #include "engine/anim/Rig.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
@@ -20,8 +20,8 @@ void Rig::Bind(Animator& animator) {
   for (const Bone& b : bones_)
     if (!b.name.empty() && !b.transform) missing += (missing.empty() ? "\"" : ", \"") + b.name + "\"";
   if (!missing.empty())
-    Log::Warning(TypeName() + " on '" + name() + "': no bone named " + missing +
-                 " below it; those parts stay still (rename the child or set the bone's name field)");
+    log().Warning(TypeName() + " on '" + name() + "': no bone named " + missing +
+                  " below it; those parts stay still (rename the child or set the bone's name field)");
 }
 
 void Rig::Rebind() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 
 namespace eng {
 
@@ -23,7 +23,7 @@ Audio* Audio::Find() {
 
 void Audio::AddClip(std::string name, SoundClip clip) {
   if (Lookup(name)) {
-    Log::Error("sound '" + name + "' was added twice: each sound is added once, at start-up");
+    engine_.log().Error("sound '" + name + "' was added twice: each sound is added once, at start-up");
     return;
   }
   clips_.push_back(std::make_unique<Clip>(Clip{std::move(name), std::move(clip)}));
@@ -32,7 +32,7 @@ void Audio::AddClip(std::string name, SoundClip clip) {
 void Audio::AddClipsToMake(std::vector<ClipRecipe> recipes) {
   for (ClipRecipe& r : recipes) {
     if (Lookup(r.name)) {
-      Log::Error("sound '" + r.name + "' was added twice: each sound is added once, at start-up");
+      engine_.log().Error("sound '" + r.name + "' was added twice: each sound is added once, at start-up");
       continue;
     }
     clips_.push_back(std::make_unique<Clip>(Clip{std::move(r.name), SoundClip{}, false}));
@@ -105,7 +105,7 @@ const Audio::Clip* Audio::Find(std::string_view name) {
   if (clips_.empty()) return nullptr;
   if (std::find(reported_.begin(), reported_.end(), name) == reported_.end()) {
     reported_.emplace_back(name);
-    Log::Error("sound '" + std::string(name) + "' is not known: add its clip with Audio::AddClip at start-up");
+    engine_.log().Error("sound '" + std::string(name) + "' is not known: add its clip with Audio::AddClip at start-up");
   }
   return nullptr;
 }
@@ -188,11 +188,11 @@ void Audio::ReportOpening(bool wait) {
   opener_.join();
   if (away_) device_.SetPaused(true);
   if (device_.open()) {
-    Log::Info("sound: playing through " + device_.driver());
+    engine_.log().Info("sound: playing through " + device_.driver());
   } else {
     output_ = Output::None;
     stopMaking_ = true;  // nobody will hear them
-    Log::Info("sound: off (" + openError_ + "); the game runs silent");
+    engine_.log().Info("sound: off (" + openError_ + "); the game runs silent");
   }
 }
 

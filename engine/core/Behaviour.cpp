@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 
 namespace eng {
 
@@ -37,7 +37,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   if (!IsLive()) {
-    Log::Warning("cannot start a routine on " + TypeName() + " of '" + name() + "': it is not active");
+    log().Warning("cannot start a routine on " + TypeName() + " of '" + name() + "': it is not active");
     h.destroy();
     return {};
   }

@@ -22,6 +22,8 @@ Engine& Component::engine() const {
   throw MissingReference("Engine");
 }
 
+Logger& Component::log() const { return object_->scene().log(); }
+
 std::string Component::TypeName() const { return Demangle(typeid(*this)); }
 
 }  // namespace eng

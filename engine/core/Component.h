@@ -14,6 +14,7 @@ class Transform;
 class FieldVisitor;
 class Scene;
 class Engine;
+class Logger;
 
 // Something attached to a SceneObject. Owned by its object; referred to by Ref<T>.
 // Hooks run on the engine's one thread; an exception escaping a hook is logged and
@@ -28,6 +29,8 @@ class Component : public Object {
   // its own; enginePtr() says null instead.
   Engine& engine() const;
   Engine* enginePtr() const;
+  // Where this component's lines go: its engine's logger (its scene's, for a scene on its own).
+  Logger& log() const;
   Transform& transform() const;
   const std::string& name() const;
 

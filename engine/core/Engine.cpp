@@ -7,14 +7,20 @@
 #include <utility>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Log.h"
 
 namespace eng {
 namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine() : persistent_(NewScene("kept across loads", -1)), scene_(NewScene("empty", -1)) {
+Engine::Engine() : Engine(std::make_unique<Logger>(), nullptr) {}
+Engine::Engine(Logger& log) : Engine(nullptr, &log) {}
+
+Engine::Engine(std::unique_ptr<Logger> own, Logger* log)
+    : ownLog_(std::move(own)),
+      log_(log ? *log : *ownLog_),
+      persistent_(NewScene("kept across loads", -1)),
+      scene_(NewScene("empty", -1)) {
   previous_ = g_current;
   g_current = this;
   BlockPool::Prepare();  // routine frames and tweens of the first level find their blocks
@@ -32,7 +38,7 @@ Engine::~Engine() {
   Unload(persistent_);
   systems_.clear();
   while (!services_.empty()) services_.pop_back();  // newest first: a later one may use an earlier
-  Log::FlushRepeats();
+  log_.FlushRepeats();
   g_current = previous_;
 }
 
@@ -70,7 +76,7 @@ void Engine::ReportError(const Component& c, const char* hook, const char* what)
     } catch (...) {
     }
   }
-  Log::Error(c.TypeName() + "." + hook + " on '" + c.name() + "': " + message);
+  c.log().Error(c.TypeName() + "." + hook + " on '" + c.name() + "': " + message);
 }
 
 void Engine::QueueStart(Behaviour& b) { startQueue_.emplace_back(b); }
@@ -84,7 +90,7 @@ void Engine::ForEachLiveBehaviour(F&& f) {
 
 void Engine::Frame(float dt) {
   ++framesRun_;
-  Log::FrameStarted();
+  log_.FrameStarted();
   if (paused_) return PausedFrame(dt);
   inFrame_ = true;
   UpdateClocks(dt);
@@ -139,7 +145,7 @@ void Engine::FinishFrame() {
     FlushDestroys();
   }
   inFrame_ = false;
-  Log::FrameEnded();
+  log_.FrameEnded();
 }
 
 void Engine::UpdateClocks(float dt) {
@@ -262,14 +268,14 @@ bool Engine::LoadScene(int buildIndex) {
 bool Engine::ReplaceScene(int buildIndex) {
   if (!provider_) {
     lastLoadError_ = "no scene list is set up";
-    Log::Error("cannot load scene " + std::to_string(buildIndex) + ": " + lastLoadError_);
+    log_.Error("cannot load scene " + std::to_string(buildIndex) + ": " + lastLoadError_);
     return false;
   }
   std::string error;
   std::optional<SceneRecipe> recipe = provider_(buildIndex, error);
   if (!recipe) {
     lastLoadError_ = error;
-    Log::Error("cannot load scene " + std::to_string(buildIndex) + ": " + error);
+    log_.Error("cannot load scene " + std::to_string(buildIndex) + ": " + error);
     return false;
   }
   lastLoadError_.clear();
@@ -283,7 +289,7 @@ bool Engine::ReplaceScene(int buildIndex) {
   } catch (const std::exception& e) {
     // Checked data should never get here; start nothing rather than half a level.
     lastLoadError_ = e.what();
-    Log::Error("cannot build scene " + std::to_string(buildIndex) + ": " + e.what());
+    log_.Error("cannot build scene " + std::to_string(buildIndex) + ": " + e.what());
     scene_ = NewScene("empty", -1);
   }
   ++scenesSet_;
@@ -297,7 +303,7 @@ bool Engine::ReplaceScene(int buildIndex) {
 
 void Engine::KeepAcrossLoads(SceneObject& object) {
   Transform& root = object.transform().root();
-  if (&root.object() != &object) Log::Warning("'" + object.name() + "' is not a root object: its whole tree is kept");
+  if (&root.object() != &object) log_.Warning("'" + object.name() + "' is not a root object: its whole tree is kept");
   if (&root.object().scene() != persistent_.get()) root.object().scene().MoveRootTo(root.object(), *persistent_);
 }
 

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Logger.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -42,7 +43,11 @@ using SceneProvider = std::function<std::optional<SceneRecipe>(int buildIndex, s
 // The frame loop. One engine at a time is current; game code reaches it through Engine::Get().
 class Engine {
  public:
+  // An engine logs to a logger of its own, or to one its maker keeps for a whole run (the
+  // app's, a check's), which must outlive it. Give two engines that run interleaved a logger
+  // each: an engine marks its frames on its logger to count repeated lines.
   Engine();
+  explicit Engine(Logger& log);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -62,6 +67,8 @@ class Engine {
   // paused frame still takes input (the menu's taps): a recording counts frames by this.
   std::int64_t framesRun() const { return framesRun_; }
   bool InFrame() const { return inFrame_; }
+
+  Logger& log() const { return log_; }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -164,6 +171,7 @@ class Engine {
   std::uint64_t scenesSet() const { return scenesSet_; }
 
  private:
+  Engine(std::unique_ptr<Logger> own, Logger* log);
   void UpdateClocks(float dt);
   void PausedFrame(float dt);
   // End of any frame: deferred destroys, then a pending scene load.
@@ -180,6 +188,8 @@ class Engine {
   // A scene that knows it is loaded in this engine.
   std::unique_ptr<Scene> NewScene(std::string name, int buildIndex);
 
+  std::unique_ptr<Logger> ownLog_;
+  Logger& log_;  // first: outlives the scenes, systems and services, which log as they go
   Time time_;
   Screen screen_;
   double physicsAccumulator_ = 0.0;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 
 namespace eng {
 
@@ -12,11 +12,17 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 
 Scene::~Scene() { Teardown(); }
 
+Logger& Scene::log() {
+  if (engine_) return engine_->log();
+  if (!ownLog_) ownLog_ = std::make_unique<Logger>();
+  return *ownLog_;
+}
+
 SceneObject& Scene::CreateDormant(std::string name, Transform* parent) {
   if (parent && parent->object().freeing_) {
     // Made by a teardown hook under what is being freed (an effect, say): it outlives it.
-    Log::Warning("'" + name + "' is made at the top of the scene: its parent '" + parent->object().name() +
-                 "' is being destroyed");
+    log().Warning("'" + name + "' is made at the top of the scene: its parent '" + parent->object().name() +
+                  "' is being destroyed");
     parent = nullptr;
   }
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
@@ -185,7 +191,7 @@ void Scene::MoveRootTo(SceneObject& root, Scene& other) {
   if (&other == this || root.transform_.parent_) return;
   if (root.freeing_) {
     // Its teardown is under way (a hook asked to keep it): it goes with its scene's objects.
-    Log::Warning("'" + root.name() + "' cannot move to scene '" + other.name() + "': it is being destroyed");
+    log().Warning("'" + root.name() + "' cannot move to scene '" + other.name() + "': it is being destroyed");
     return;
   }
   std::vector<SceneObject*> order;

@@ -12,6 +12,7 @@ namespace eng {
 
 class Behaviour;
 class Engine;
+class Logger;
 class Scene;
 
 // A per-scene system (physics world, navigation mesh, animators). Created on first use
@@ -39,6 +40,8 @@ class Scene {
   // The engine this scene is loaded in; null for a scene on its own (a test's, one being
   // checked). Everything in it reaches the running game's state through this engine.
   Engine* engine() const { return engine_; }
+  // Where its lines go: its engine's logger, or for a scene on its own one it keeps itself.
+  Logger& log();
   int buildIndex() const { return buildIndex_; }
   bool started() const { return started_; }
 
@@ -157,6 +160,7 @@ class Scene {
 
   std::string name_;
   Engine* engine_ = nullptr;
+  std::unique_ptr<Logger> ownLog_;  // made the first time a scene on its own logs
   int buildIndex_;
   bool started_ = false;
   bool tearingDown_ = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
@@ -76,7 +76,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   // A subtree being freed keeps its shape until it is gone: moving an object out of it (or
   // into it) from a teardown hook would free a root or keep a child of a freed parent.
   if (self.freeing_ || (parent && parent->object().freeing_)) {
-    Log::Warning("'" + self.name() + "' is not moved: it or its new parent is being destroyed");
+    log().Warning("'" + self.name() + "' is not moved: it or its new parent is being destroyed");
     return;
   }
 

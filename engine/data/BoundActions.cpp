@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/Registry.h"
 
 namespace eng {
@@ -18,11 +18,12 @@ bool RunBoundActions(const std::vector<ActionBinding>& bound, const Component& o
   for (const ActionBinding& a : actions) {
     Component* target = a.target.Get();
     if (!target) {
-      Log::Error(whoText + ": action '" + a.action + "' has no target (empty or destroyed)");
+      owner.log().Error(whoText + ": action '" + a.action + "' has no target (empty or destroyed)");
       continue;
     }
     if (!a.registry) {
-      Log::Error(whoText + ": action '" + a.action + "' has no registry to run it through (bound by code without one)");
+      owner.log().Error(whoText + ": action '" + a.action +
+                        "' has no registry to run it through (bound by code without one)");
       continue;
     }
     const ComponentRegistry& registry = *a.registry;
@@ -35,11 +36,11 @@ bool RunBoundActions(const std::vector<ActionBinding>& bound, const Component& o
     const std::string where = type + "." + a.action + " (bound on " + std::string(boundOn) + ") on '" + object + "': ";
     try {
       if (!registry.Invoke(*target, a.action))
-        Log::Error(whoText + ": " + type + " on '" + object + "' has no action '" + a.action + "'");
+        owner.log().Error(whoText + ": " + type + " on '" + object + "' has no action '" + a.action + "'");
     } catch (const std::exception& e) {
-      Log::Error(where + e.what());
+      owner.log().Error(where + e.what());
     } catch (...) {
-      Log::Error(where + "unknown error");
+      owner.log().Error(where + "unknown error");
     }
     if (!self) return false;
   }

@@ -87,8 +87,10 @@ void CheckBuiltScene(const CheckedScene& checked, const Blueprint& plan, const C
   if (due.empty()) return;
 
   // Its own engine: the scene wakes exactly as a load wakes it, and no running game (a test's
-  // engine) sees it or is touched by its hooks.
+  // engine) sees it or is touched by its hooks. What the hooks log is theirs, not the check's:
+  // the check tells only what its rules report.
   Engine engine;
+  engine.log().SetEcho(false);
   auto owned = std::make_unique<Scene>(checked.file(), -1);
   Scene& scene = *owned;
   BuiltObjects built;

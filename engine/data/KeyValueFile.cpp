@@ -12,7 +12,7 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -133,26 +133,26 @@ std::optional<fs::path> MoveAside(const fs::path& from, const std::string& base,
 // fault): it stays where it is and is not written over, however long this run plays.
 void KeyValueFile::Hold(const std::string& problem) {
   holdReason_ = problem;
-  Log::Error(problem + "; it is left as it is and " + kind_.inMemory);
+  log_.Error(problem + "; it is left as it is and " + kind_.inMemory);
 }
 
 void KeyValueFile::SetAside(const std::string& problem) {
   const std::string starting = std::string("starting with ") + kind_.fresh;
   if (!file_ || !holdReason_.empty()) {
-    Log::Error(problem + "; " + starting);
+    log_.Error(problem + "; " + starting);
     return;
   }
   std::string why;
   if (std::optional<fs::path> target = FinalTarget(*file_, why)) {
     std::error_code ec;
     if (fs::symlink_status(*target, ec).type() == fs::file_type::not_found) {
-      Log::Error(problem + "; " + starting);
+      log_.Error(problem + "; " + starting);
       return;
     }
     if (std::optional<fs::path> aside = MoveAside(*target, target->string() + ".corrupt", why)) {
       // Beside the link the file name says where; a target elsewhere needs its folder too.
       const std::string kept = *target == *file_ ? aside->filename().string() : aside->string();
-      Log::Error(problem + "; kept as " + kept + ", " + starting);
+      log_.Error(problem + "; kept as " + kept + ", " + starting);
       return;
     }
   }
@@ -222,7 +222,7 @@ void KeyValueFile::Save(const Json& doc) {
   if (!holdReason_.empty()) {
     lastWriteOk_ = false;
     if (!toldHeld_)
-      Log::Error(notSaved + holdReason_ +
+      log_.Error(notSaved + holdReason_ +
                  "; it is not written over while the game runs (the values still hold until the game closes)");
     toldHeld_ = true;
     return;
@@ -234,7 +234,7 @@ void KeyValueFile::Save(const Json& doc) {
   else
     why = "cannot follow the link " + file_->string() + ": " + why;
   lastWriteOk_ = why.empty();
-  if (!lastWriteOk_) Log::Error(notSaved + why + " (the values still hold until the game closes)");
+  if (!lastWriteOk_) log_.Error(notSaved + why + " (the values still hold until the game closes)");
 }
 
 }  // namespace eng

@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class Logger;
+
 // What a store calls its file and its contents in messages.
 struct KeyValueFileKind {
   const char* fileName;  // "progress.json"
@@ -26,9 +28,9 @@ struct KeyValueFileKind {
 // target is written. Temporary files of saves whose process is gone are cleared on opening.
 class KeyValueFile {
  public:
-  explicit KeyValueFile(const KeyValueFileKind& kind) : kind_(kind) {}  // in memory only
-  KeyValueFile(const KeyValueFileKind& kind, const std::filesystem::path& dir)
-      : kind_(kind), file_(dir / kind.fileName) {}
+  KeyValueFile(const KeyValueFileKind& kind, Logger& log) : kind_(kind), log_(log) {}  // in memory only
+  KeyValueFile(const KeyValueFileKind& kind, Logger& log, const std::filesystem::path& dir)
+      : kind_(kind), log_(log), file_(dir / kind.fileName) {}
 
   // Given each key and value; returns what the value should be ("a 32-bit integer") when
   // it cannot be one of the store's, else nullopt.
@@ -44,12 +46,15 @@ class KeyValueFile {
   const std::optional<std::filesystem::path>& file() const { return file_; }
   bool lastWriteOk() const { return lastWriteOk_; }
   const KeyValueFileKind& kind() const { return kind_; }
+  // Where what goes wrong with the file is told.
+  Logger& log() const { return log_; }
 
  private:
   void Hold(const std::string& problem);
   bool LoadFrom(const std::filesystem::path& target, const ReadValue& read);
 
   const KeyValueFileKind& kind_;
+  Logger& log_;
   std::optional<std::filesystem::path> file_;
   bool lastWriteOk_ = true;
   std::string holdReason_;  // why the file is not to be written over; empty while saving

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/JsonFile.h"
 
 namespace eng {
@@ -14,11 +14,11 @@ constexpr KeyValueFileKind kProgressKind{
     "empty progress",         "a JSON object of integers", "this run's progress is kept in memory only"};
 }  // namespace
 
-ProgressStore::ProgressStore() : file_(kProgressKind) {}
+ProgressStore::ProgressStore(Logger& log) : file_(kProgressKind, log) {}
 
-ProgressStore::ProgressStore(fs::path dir) : file_(kProgressKind, dir) {
+ProgressStore::ProgressStore(Logger& log, fs::path dir) : file_(kProgressKind, log, dir) {
   constexpr int kLargest = std::numeric_limits<int>::max();
-  const bool good = file_.Load([this](const std::string& key, const Json& value) -> std::optional<std::string> {
+  const bool good = file_.Load([this, &log](const std::string& key, const Json& value) -> std::optional<std::string> {
     if (!value.is_number_integer()) return "a 32-bit integer";
     // A count that outgrew 32 bits is read as the largest one rather than throwing the whole
     // file away; the key's owner decides what that means. Below the smallest is damage.
@@ -26,8 +26,8 @@ ProgressStore::ProgressStore(fs::path dir) : file_(kProgressKind, dir) {
                               ? value.get<unsigned long long>() > static_cast<unsigned long long>(kLargest)
                               : value.get<long long>() > kLargest;
     if (tooLarge) {
-      Log::Warning((file() ? file()->string() : std::string(kFileName)) + ": " + JsonPointerKey("", key) + ": " +
-                   value.dump() + " is past the largest 32-bit integer: read as " + std::to_string(kLargest));
+      log.Warning((file() ? file()->string() : std::string(kFileName)) + ": " + JsonPointerKey("", key) + ": " +
+                  value.dump() + " is past the largest 32-bit integer: read as " + std::to_string(kLargest));
       values_[key] = kLargest;
       return std::nullopt;
     }

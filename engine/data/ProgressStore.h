@@ -26,14 +26,14 @@ class ProgressStore {
   // parsing a big one would take most of a minute and a gigabyte before the first frame.
   static constexpr std::uintmax_t kMaxFileBytes = kProgressFileCap.maxBytes;
 
-  ProgressStore();  // in memory only
+  explicit ProgressStore(Logger& log);  // in memory only
   // Reads <dir>/progress.json. A corrupt, foreign or oversized file is reported, kept beside
   // as progress.json.corrupt (progress.json.corrupt.1, .2 ... when that name is taken) and
   // read as empty. A file that cannot be read, or is no regular file (a folder, a pipe), is
   // reported and left alone: the store then starts empty and never writes over it (the
   // first change says so once). Temporary files of saves whose process is gone are cleared.
   // A whole number past the largest int is read as the largest (logged).
-  explicit ProgressStore(std::filesystem::path dir);
+  ProgressStore(Logger& log, std::filesystem::path dir);
 
   bool HasKey(std::string_view key) const;
   // 0 for a missing key.
@@ -51,6 +51,8 @@ class ProgressStore {
   const std::map<std::string, int, std::less<>>& values() const { return values_; }
   // The file, or nullopt for a store in memory.
   const std::optional<std::filesystem::path>& file() const { return file_.file(); }
+  // Where the store tells what goes wrong (its engine's log).
+  Logger& log() const { return file_.log(); }
   // False after a write that did not reach the disk (until the next good one).
   bool lastWriteOk() const { return file_.lastWriteOk(); }
 

@@ -10,9 +10,9 @@ constexpr KeyValueFileKind kSettingsKind{SettingsStore::kFileName,
                                          "this run's settings are kept in memory only"};
 }  // namespace
 
-SettingsStore::SettingsStore() : file_(kSettingsKind) {}
+SettingsStore::SettingsStore(Logger& log) : file_(kSettingsKind, log) {}
 
-SettingsStore::SettingsStore(const std::filesystem::path& dir) : file_(kSettingsKind, dir) {
+SettingsStore::SettingsStore(Logger& log, const std::filesystem::path& dir) : file_(kSettingsKind, log, dir) {
   const bool good = file_.Load([this](const std::string& key, const Json& value) -> std::optional<std::string> {
     if (!value.is_boolean()) return "true or false";
     values_[key] = value.get<bool>();

@@ -18,8 +18,8 @@ class SettingsStore {
  public:
   static constexpr const char* kFileName = "settings.json";
 
-  SettingsStore();  // in memory only
-  explicit SettingsStore(const std::filesystem::path& dir);
+  explicit SettingsStore(Logger& log);  // in memory only
+  SettingsStore(Logger& log, const std::filesystem::path& dir);
 
   // `otherwise` for a key never set.
   bool GetBool(std::string_view key, bool otherwise) const;

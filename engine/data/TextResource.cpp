@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "engine/core/Log.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/JsonFile.h"
 
@@ -25,9 +24,7 @@ std::string TextResourceNameProblem(std::string_view name) {
 
 std::optional<std::string> LoadTextResource(const fs::path& assetsRoot, std::string_view name, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<std::string> {
-    const std::string message = "text resource '" + std::string(name) + "': " + why;
-    Log::Error(message);
-    if (error) *error = message;
+    if (error) *error = "text resource '" + std::string(name) + "': " + why;
     return std::nullopt;
   };
   if (std::string problem = TextResourceNameProblem(name); !problem.empty()) return fail(problem);

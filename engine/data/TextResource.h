@@ -8,8 +8,8 @@ namespace eng {
 
 // A text resource by name: <assets>/resources/<name>.txt, read whole and unchanged.
 // A name is letters, digits, '_', '-' and '.', never ".." and never a path: a bad name is
-// refused before any file is touched. Failures are logged and give nullopt; `error` (when
-// given) receives the message.
+// refused before any file is touched. A failure gives nullopt, and `error` (when given)
+// receives the message for the caller to log or report.
 std::optional<std::string> LoadTextResource(const std::filesystem::path& assetsRoot, std::string_view name,
                                             std::string* error = nullptr);
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/Fields.h"
@@ -89,7 +89,7 @@ void NavAgent::ResetPath() {
 bool NavAgent::Warp(const Vec3& point) {
   if (world_) return world_->WarpAgent(*this, point);
   if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) {
-    Log::Error("NavAgent.Warp on '" + name() + "': the point is not a finite vector");
+    log().Error("NavAgent.Warp on '" + name() + "': the point is not a finite vector");
     return false;
   }
   Vec3 onMesh;

@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Finite.h"
 #include "engine/math/Hash.h"
@@ -234,7 +234,7 @@ struct NavWorld::Impl {
     return NearestInRegion(from, to, ref, out);
   }
 
-  void CreateCrowd(int agents, float maxRadius) {
+  void CreateCrowd(int agents, float maxRadius, Logger& log) {
     if (crowd) dtFreeCrowd(crowd);
     capacity = std::max(16, agents);
     crowd = dtAllocCrowd();
@@ -242,7 +242,7 @@ struct NavWorld::Impl {
       if (crowd) dtFreeCrowd(crowd);
       crowd = nullptr;
       capacity = 0;
-      Log::Error("navigation: could not create the crowd for " + std::to_string(agents) + " agents");
+      log.Error("navigation: could not create the crowd for " + std::to_string(agents) + " agents");
       return;
     }
     dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
@@ -316,7 +316,7 @@ void NavWorld::Bake() {
   if (const NavSettings* ns = scene_.registry().First<NavSettings>()) {
     std::string problems;
     input.settings = ns->settings().Sanitized(problems);
-    if (!problems.empty()) Log::Error("NavSettings on '" + ns->name() + "': unusable " + problems);
+    if (!problems.empty()) scene_.log().Error("NavSettings on '" + ns->name() + "': unusable " + problems);
   }
   for (NavSource* s : scene_.Live<NavSource>()) {
     (s->walkable() ? input.walkables : input.obstacles).push_back({s->BoxToWorld(), s->object().name()});
@@ -333,7 +333,7 @@ void NavWorld::Bake() {
   report_.obstacles = static_cast<int>(input.obstacles.size());
   report_.cellsX = r.cellsX;
   report_.cellsZ = r.cellsZ;
-  if (!r.warning.empty()) Log::Warning("navmesh: " + r.warning);
+  if (!r.warning.empty()) scene_.log().Warning("navmesh: " + r.warning);
   if (r.mesh) {
     impl_->mesh = r.mesh;
     impl_->bmin = r.boundsMin;
@@ -353,9 +353,9 @@ void NavWorld::Bake() {
     const std::string line =
         "navmesh not baked in scene '" + scene_.name() + "': " + r.error + "; navigation agents stay put";
     if (r.badInput)
-      Log::Error(line);
+      scene_.log().Error(line);
     else
-      Log::Warning(line);
+      scene_.log().Warning(line);
     return;
   }
   report_.hasMesh = true;
@@ -363,7 +363,7 @@ void NavWorld::Bake() {
 
   int agents = 0;
   ForEachAgent([&](NavAgent&) { ++agents; });
-  impl_->CreateCrowd(agents * 2, MaxAgentRadius());
+  impl_->CreateCrowd(agents * 2, MaxAgentRadius(), scene_.log());
   ForEachAgent([&](NavAgent& a) { Place(a, a.transform().position() - Vec3(0.0f, a.baseOffset(), 0.0f)); });
   report_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
@@ -371,7 +371,7 @@ void NavWorld::Bake() {
   std::snprintf(
       line, sizeof line, "navmesh baked in %.1f ms: %d polygons from %d walkable and %d obstacle boxes (%dx%d cells)",
       report_.milliseconds, report_.polygons, report_.walkables, report_.obstacles, report_.cellsX, report_.cellsZ);
-  Log::Info(line);
+  scene_.log().Info(line);
 }
 
 void NavWorld::GrowCrowd() {
@@ -383,7 +383,7 @@ void NavWorld::GrowCrowd() {
     placed.push_back(&a);
     a.crowdIndex_ = -1;
   });
-  impl_->CreateCrowd(capacity, maxRadius);
+  impl_->CreateCrowd(capacity, maxRadius, scene_.log());
   for (NavAgent* a : placed) {
     if (!AddToCrowd(*a, a->position_, a->polyRef_)) continue;
     if (a->hasDestination_ && !a->arrived_) RequestTarget(*a);
@@ -618,7 +618,7 @@ void NavWorld::RemoveAgent(NavAgent& a) {
 
 void NavWorld::MoveAgent(NavAgent& a, const Vec3& d) {
   if (!Finite(d)) {
-    Log::Error("NavAgent.Move on '" + a.name() + "': the displacement is not a finite vector");
+    scene_.log().Error("NavAgent.Move on '" + a.name() + "': the displacement is not a finite vector");
     return;
   }
   if (!EnsurePlaced(a)) return;
@@ -640,7 +640,7 @@ void NavWorld::MoveAgent(NavAgent& a, const Vec3& d) {
 
 bool NavWorld::SetAgentDestination(NavAgent& a, const Vec3& point) {
   if (!Finite(point)) {
-    Log::Error("NavAgent.SetDestination on '" + a.name() + "': the point is not a finite vector");
+    scene_.log().Error("NavAgent.SetDestination on '" + a.name() + "': the point is not a finite vector");
     return false;
   }
   if (!EnsurePlaced(a)) return false;
@@ -660,7 +660,7 @@ void NavWorld::ResetAgentPath(NavAgent& a) {
 
 bool NavWorld::WarpAgent(NavAgent& a, const Vec3& point) {
   if (!Finite(point)) {
-    Log::Error("NavAgent.Warp on '" + a.name() + "': the point is not a finite vector");
+    scene_.log().Error("NavAgent.Warp on '" + a.name() + "': the point is not a finite vector");
     return false;
   }
   if (!Refresh()) return false;
@@ -676,7 +676,7 @@ bool NavWorld::NearestForAgent(const NavAgent& a, const Vec3& point, Vec3& out) 
 
 bool NavWorld::SamplePosition(const Vec3& point, float maxDistance, NavHit& out) {
   if (!Finite(point) || !(maxDistance >= 0.0f)) {
-    Log::Error("SamplePosition: needs a finite point and a distance of 0 or more");
+    scene_.log().Error("SamplePosition: needs a finite point and a distance of 0 or more");
     return false;
   }
   if (!Refresh()) return false;
@@ -694,7 +694,7 @@ template <class Corners>
 NavPathStatus NavWorld::Plan(const Vec3& from, const Vec3& to, Corners& corners) {
   corners.clear();
   if (!Finite(from) || !Finite(to)) {
-    Log::Error("NavWorld.FindPath: needs finite points");
+    scene_.log().Error("NavWorld.FindPath: needs finite points");
     return NavPathStatus::Failed;
   }
   if (!Refresh()) return NavPathStatus::Failed;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Poses.h"
 
@@ -21,8 +21,8 @@ void PhysicsWorld::Impl::ApplySettings(BodyState& b) {
   btRigidBody& rb = *b.rb;
   auto dampingOf = [&](float drag, const char* what) {
     if (!std::isfinite(drag) || drag < 0.0f) {
-      Log::Error("RigidBody on '" + b.object->name() + "': " + what + " must be 0 or more, got " +
-                 std::to_string(drag));
+      b.object->scene().log().Error("RigidBody on '" + b.object->name() + "': " + what + " must be 0 or more, got " +
+                                    std::to_string(drag));
       return 0.0f;
     }
     return 1.0f - std::exp(-drag);
@@ -30,7 +30,8 @@ void PhysicsWorld::Impl::ApplySettings(BodyState& b) {
   rb.setDamping(dampingOf(r.drag(), "drag"), dampingOf(r.angularDrag(), "angular drag"));
   const float friction = r.friction();
   if (!std::isfinite(friction) || friction < 0.0f)
-    Log::Error("RigidBody on '" + b.object->name() + "': friction must be 0 or more, got " + std::to_string(friction));
+    b.object->scene().log().Error("RigidBody on '" + b.object->name() + "': friction must be 0 or more, got " +
+                                  std::to_string(friction));
   rb.setFriction(std::isfinite(friction) && friction >= 0.0f ? friction : 0.5f);
   const bool* fp = Access::FreezePosition(r);
   const bool* fr = Access::FreezeRotation(r);
@@ -89,8 +90,8 @@ std::unique_ptr<btCompoundShape> PhysicsWorld::Impl::LayOut(BodyState& b, float&
 MassProps PhysicsWorld::Impl::Inertia(const BodyState& b, float volume) const {
   float mass = b.component->mass();
   if (!b.kinematic && (!std::isfinite(mass) || mass <= 0.0f)) {
-    Log::Error("RigidBody on '" + b.object->name() + "': _mass must be a positive number, got " + std::to_string(mass) +
-               "; using 1");
+    b.object->scene().log().Error("RigidBody on '" + b.object->name() + "': _mass must be a positive number, got " +
+                                  std::to_string(mass) + "; using 1");
     mass = 1.0f;
   }
   MassProps props;

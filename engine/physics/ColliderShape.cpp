@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace eng {
@@ -19,8 +19,8 @@ constexpr float kMinSize = 1e-3f;
 // A shape dimension from data: a clear error for nonsense, then a usable value.
 float Dimension(const Collider& c, const char* what, float value) {
   if (!std::isfinite(value) || value <= 0.0f) {
-    Log::Error(c.TypeName() + " on '" + c.name() + "': " + what + " must be a positive number, got " +
-               std::to_string(value) + "; using " + std::to_string(kMinSize));
+    c.log().Error(c.TypeName() + " on '" + c.name() + "': " + what + " must be a positive number, got " +
+                  std::to_string(value) + "; using " + std::to_string(kMinSize));
     return kMinSize;
   }
   return value;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/math/Finite.h"
 #include "engine/physics/PhysicsInternal.h"
 
@@ -73,7 +73,7 @@ bool PhysicsWorld::Impl::Raycast(const Ray& ray, float maxDistance, std::uint32_
   out = RaycastHit{};
   const float len = glm::length(ray.direction);
   if (!Finite(ray.origin) || !Finite(ray.direction) || len < 1e-6f) {
-    Log::Error("Raycast: the ray needs a finite origin and a non-zero direction");
+    scene.log().Error("Raycast: the ray needs a finite origin and a non-zero direction");
     return false;
   }
   if (std::isnan(maxDistance) || maxDistance <= 0.0f || layerMask == 0) return false;

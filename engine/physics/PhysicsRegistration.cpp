@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace eng {
@@ -40,7 +40,7 @@ void PhysicsWorld::Impl::Remove(ColliderState& s) {
 void PhysicsWorld::Impl::Add(RigidBody& r) {
   SceneObject& o = r.object();
   if (bodyByObject.count(&o)) {
-    Log::Error("RigidBody on '" + o.name() + "': the object already has a rigid body; this one does nothing");
+    r.log().Error("RigidBody on '" + o.name() + "': the object already has a rigid body; this one does nothing");
     return;
   }
   auto owned = std::make_unique<BodyState>();

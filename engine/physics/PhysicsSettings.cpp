@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/Fields.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -27,9 +27,9 @@ void PhysicsSettings::Apply() {
     const Vec2 p = ignoredLayerPairs[i];
     const int a = layerOf(p.x), b = layerOf(p.y);
     if (a < 0 || b < 0) {
-      Log::Error("PhysicsSettings on '" + name() + "': ignoredLayerPairs[" + std::to_string(i) + "] = [" +
-                 std::to_string(p.x) + ", " + std::to_string(p.y) +
-                 "] must name two layers, whole numbers from 0 to 31");
+      log().Error("PhysicsSettings on '" + name() + "': ignoredLayerPairs[" + std::to_string(i) + "] = [" +
+                  std::to_string(p.x) + ", " + std::to_string(p.y) +
+                  "] must name two layers, whole numbers from 0 to 31");
       continue;
     }
     world.SetLayersCollide(a, b, false);

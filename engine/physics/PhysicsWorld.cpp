@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/math/Finite.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -68,7 +68,7 @@ Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
   if (!Finite(g)) {
-    Log::Error("PhysicsWorld: gravity must be finite");
+    scene_.log().Error("PhysicsWorld: gravity must be finite");
     return;
   }
   impl_->gravity = g;
@@ -84,7 +84,7 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 
 void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
-    Log::Error("PhysicsWorld: layers are 0 to 31, got " + std::to_string(a) + " and " + std::to_string(b));
+    scene_.log().Error("PhysicsWorld: layers are 0 to 31, got " + std::to_string(a) + " and " + std::to_string(b));
     return;
   }
   auto set = [&](int row, int col) {

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/platform/GlDriver.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/WindowFit.h"
@@ -245,7 +245,7 @@ void Platform::PumpEvents() {
         if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) {
           const std::string path = NextScreenshotPath();
           SaveScreenshot(path);
-          Log::Info("screenshot: " + path);
+          log_.Info("screenshot: " + path);
         }
         break;
       default: break;
@@ -282,7 +282,7 @@ void Platform::EndFrame() {
       saved_.push_back(path);
     else {
       screenshotError_ = why;
-      Log::Error("screenshot " + why);
+      log_.Error("screenshot " + why);
     }
   }
   pendingShots_.clear();

@@ -12,6 +12,8 @@ struct SDL_Window;
 
 namespace eng {
 
+class Logger;
+
 struct PlatformOptions {
   std::string title = "Scrap Rumble";
   int width = 540;  // window units; portrait by default
@@ -46,7 +48,7 @@ class Platform {
   // The largest window or picture side Open takes, in pixels.
   static constexpr int kMaxSide = 16384;
 
-  Platform() = default;
+  explicit Platform(Logger& log) : log_(log) {}
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
@@ -98,6 +100,7 @@ class Platform {
   void SetScreenshotNamer(std::function<std::string()> namer) { namer_ = std::move(namer); }
 
  private:
+  Logger& log_;
   void UpdateScreen();
   void ForgetDriverChoice();
   double Now() const;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Transform.h"
 #include "engine/data/DataPaths.h"
 #include "engine/platform/GlProgram.h"
@@ -95,7 +95,7 @@ struct Renderer::Impl {
     MeshFrameUniforms uniforms;
   };
 
-  explicit Impl(Engine& e) : engine(e), textures(AssetsRootOf(e)) {}
+  explicit Impl(Engine& e) : engine(e), textures(e.log(), AssetsRootOf(e)) {}
 
   bool EnsureContext();
   bool Init();
@@ -133,7 +133,7 @@ bool Renderer::Impl::EnsureContext() {
   ready = Init();
   if (!ready) {
     failed = true;
-    Log::Error("renderer: " + error);
+    engine.log().Error("renderer: " + error);
   }
   return ready;
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/platform/GlTexture.h"
 #include "engine/render/Bitmap.h"
 
@@ -17,13 +17,13 @@ const PictureTexture* TextureCache::Get(const Picture& p) {
   if (it != textures_.end()) return it->second.id ? &it->second : nullptr;
   PictureTexture& t = textures_[p.path];  // a failure is remembered too: one error per picture
   if (p.path.find("..") != std::string::npos || p.path.front() == '/') {
-    Log::Error("picture '" + p.path + "': must be a path inside " + assetsRoot_.string());
+    log_.Error("picture '" + p.path + "': must be a path inside " + assetsRoot_.string());
     return nullptr;
   }
   Bitmap img;
   std::string why;
   if (!LoadBitmapFile((assetsRoot_ / p.path).string(), img, why)) {
-    Log::Error("picture '" + p.path + "': " + why);
+    log_.Error("picture '" + p.path + "': " + why);
     return nullptr;
   }
   // GL's first row is the bottom one.

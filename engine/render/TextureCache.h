@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class Logger;
+
 // A picture's texture in the current GL context.
 struct PictureTexture {
   unsigned id = 0;
@@ -20,7 +22,7 @@ struct PictureTexture {
 // is reported once and remembered, so a bad path costs one error, not one a frame.
 class TextureCache {
  public:
-  explicit TextureCache(std::filesystem::path assetsRoot) : assetsRoot_(std::move(assetsRoot)) {}
+  TextureCache(Logger& log, std::filesystem::path assetsRoot) : log_(log), assetsRoot_(std::move(assetsRoot)) {}
 
   // The picture's texture; nullptr for an empty picture or one that failed to load.
   const PictureTexture* Get(const Picture& picture);
@@ -31,6 +33,7 @@ class TextureCache {
   void Forget() { textures_.clear(); }
 
  private:
+  Logger& log_;
   std::filesystem::path assetsRoot_;
   std::unordered_map<std::string, PictureTexture> textures_;  // id 0: failed to load
 };

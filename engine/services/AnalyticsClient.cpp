@@ -8,7 +8,8 @@
 #include <random>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/JsonFile.h"
 
@@ -47,7 +48,7 @@ std::string UtcNow() {
 }  // namespace
 
 // Not the game's seeded random numbers: a session id must differ between replays.
-AnalyticsClient::AnalyticsClient() {
+AnalyticsClient::AnalyticsClient(Logger& log) : log_(log) {
   std::random_device device;
   constexpr const char* kHex = "0123456789abcdef";
   for (int i = 0; i < 8; ++i) {
@@ -123,9 +124,9 @@ void AnalyticsClient::CheckConfig(const fs::path& configFile, const std::string&
 void AnalyticsClient::Initialize(const fs::path& configFile, const std::optional<fs::path>& dataDir) {
   ConfigProblems problems;
   const ConfigValues c = ReadConfig(configFile, configFile.string(), problems);
-  if (!problems.unreadable.empty()) Log::Warning(problems.unreadable + "; analytics uses its default settings");
-  for (const std::string& e : problems.errors) Log::Error(e + "; using the default");
-  for (const std::string& w : problems.warnings) Log::Warning(w + ", ignored");
+  if (!problems.unreadable.empty()) log_.Warning(problems.unreadable + "; analytics uses its default settings");
+  for (const std::string& e : problems.errors) log_.Error(e + "; using the default");
+  for (const std::string& w : problems.warnings) log_.Warning(w + ", ignored");
   AnalyticsSettings s;
   s.enabled = c.enabled;
   s.maxQueueBytes = c.maxQueueBytes;
@@ -141,12 +142,12 @@ void AnalyticsClient::Initialize(AnalyticsSettings settings) {
   initialized_ = true;
   reported_ = false;
   if (settings_.enabled && settings_.queueFile.empty())
-    Log::Warning("analytics events are not stored: no data directory is set");
+    log_.Warning("analytics events are not stored: no data directory is set");
 }
 
 void AnalyticsClient::DesignEvent(std::string_view name) {
   if (!initialized_) {
-    if (!warnedEarly_) Log::Warning("analytics event '" + std::string(name) + "' before the client started: dropped");
+    if (!warnedEarly_) log_.Warning("analytics event '" + std::string(name) + "' before the client started: dropped");
     warnedEarly_ = true;
     return;
   }
@@ -189,7 +190,7 @@ bool AnalyticsClient::Write(const std::string& line) {
 void AnalyticsClient::ReportOnce(const std::string& what) {
   if (reported_) return;
   reported_ = true;
-  Log::Error("analytics: " + what + "; events are dropped until it can be written");
+  log_.Error("analytics: " + what + "; events are dropped until it can be written");
 }
 
 void AnalyticsClient::CloseQueue() {

@@ -18,6 +18,7 @@
 namespace eng {
 
 class DataPaths;
+class Logger;
 
 struct AnalyticsSettings {
   bool enabled = true;
@@ -32,7 +33,7 @@ class AnalyticsClient {
   static constexpr const char* kConfigFile = "config/analytics.json";
 
   // The game's client is its engine's (engine.Service<AnalyticsClient>()).
-  AnalyticsClient();
+  explicit AnalyticsClient(Logger& log);
   ~AnalyticsClient();
   AnalyticsClient(const AnalyticsClient&) = delete;
   AnalyticsClient& operator=(const AnalyticsClient&) = delete;
@@ -66,6 +67,7 @@ class AnalyticsClient {
   void ReportOnce(const std::string& what);
   void CloseQueue();
 
+  Logger& log_;
   std::string sessionId_;
   AnalyticsSettings settings_;
   bool initialized_ = false;

@@ -1,12 +1,13 @@
 #include "engine/services/SocialClient.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
 
 namespace eng {
 
 void SocialClient::Initialize() {
   ++startCount_;
-  Log::Info("social network client started");
+  log_.Info("social network client started");
 }
 
 }  // namespace eng

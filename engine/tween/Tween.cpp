@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
@@ -39,12 +39,12 @@ std::string NameOf(const Ref<Object>& ref) {
 }
 
 // `which` is "update" or "completion".
-void Safely(const detail::TweenBase& t, const TweenCallback& f, const char* which) {
+void Safely(Logger& log, const detail::TweenBase& t, const TweenCallback& f, const char* which) {
   if (!f) return;
   auto report = [&](const char* what) {
     std::string where = NameOf(t.target);
     if (t.hasLink && t.link.Get() != t.target.Get()) where += " (linked to " + NameOf(t.link) + ")";
-    Log::Error(std::string("tween ") + which + " callback on " + where + ": " + what);
+    log.Error(std::string("tween ") + which + " callback on " + where + ": " + what);
   };
   try {
     f();
@@ -196,8 +196,8 @@ void TweenSystem::Finish(detail::TweenBase& t) {
   const bool backwards = t.yoyo && t.loops > 0 && (t.loops % 2 == 0);
   t.Apply(backwards ? 0.0f : 1.0f, backwards ? 0.0f : 1.0f);
   t.finished = true;
-  Safely(t, t.onUpdate, "update");
-  Safely(t, t.onComplete, "completion");
+  Safely(log_, t, t.onUpdate, "update");
+  Safely(log_, t, t.onComplete, "completion");
 }
 
 void TweenSystem::Kill(std::uint64_t id, bool complete) {
@@ -256,7 +256,7 @@ void TweenSystem::Advance(float dt, float unscaledDt, bool pausedOnly) {
     float u = cycles - static_cast<float>(index);
     if (t.yoyo && (index % 2 == 1)) u = 1.0f - u;
     t.Apply(Evaluate(t.ease, u), u);
-    Safely(t, t.onUpdate, "update");
+    Safely(log_, t, t.onUpdate, "update");
   }
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->finished; }), tweens_.end());
 }

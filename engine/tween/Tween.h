@@ -185,7 +185,7 @@ int KillTweensOf(const Object& target, bool complete = false);
 class TweenSystem final : public EngineSystem {
  public:
   // Room for a level's busiest moment, so tweens started mid-level do not grow the list.
-  explicit TweenSystem(Engine&) { tweens_.reserve(256); }
+  explicit TweenSystem(Engine& engine) : log_(engine.log()) { tweens_.reserve(256); }
   void TweenStage(float dt, float unscaledDt) override;
   void PausedStage(float unscaledDt) override;
   std::size_t activeCount() const { return tweens_.size(); }
@@ -204,6 +204,7 @@ class TweenSystem final : public EngineSystem {
  private:
   void Finish(detail::TweenBase& t);
   void Advance(float dt, float unscaledDt, bool pausedOnly);
+  Logger& log_;
   std::vector<std::unique_ptr<detail::TweenBase>> tweens_;
   std::uint64_t nextId_ = 1;
 };

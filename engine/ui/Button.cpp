@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/BoundActions.h"
 #include "engine/ui/UiRect.h"
 

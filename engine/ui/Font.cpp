@@ -8,7 +8,7 @@
 #include <iterator>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 
 namespace eng {
 
@@ -26,7 +26,7 @@ Font::Font(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error_ = "cannot read font " + path + " (install fonts-dejavu-core)";
-    Log::Error(error_);
+    untold_ = error_;
     return;
   }
   auto data = std::make_unique<Data>();
@@ -34,7 +34,7 @@ Font::Font(const std::string& path) {
   const int offset = stbtt_GetFontOffsetForIndex(data->bytes.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&data->info, data->bytes.data(), offset)) {
     error_ = "font " + path + " is not a TrueType file stb_truetype can read";
-    Log::Error(error_);
+    untold_ = error_;
     return;
   }
   data_ = std::move(data);
@@ -112,7 +112,7 @@ Glyph Font::Place(Drawn d) {
     shelf_ = 0;
   }
   if (penY_ + h + 1 > kAtlasSize) {
-    if (!full_) Log::Error("font atlas is full: further new glyphs are not drawn");
+    if (!full_) untold_ = "font atlas is full: further new glyphs are not drawn";
     full_ = true;
     stbtt_FreeSDF(sdf, nullptr);
     return g;

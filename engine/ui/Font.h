@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -42,6 +43,9 @@ class Font {
 
   bool ok() const { return data_ != nullptr; }
   const std::string& error() const { return error_; }
+  // What went wrong and is not yet told (the file cannot be read, the atlas filled up), for
+  // the text that met it to log in its engine; empty once taken, so each is told once.
+  std::string TakeProblem() { return std::exchange(untold_, {}); }
 
   // A glyph, baked now if new. Codepoints the face lacks use its '?'.
   const Glyph& GetGlyph(char32_t codepoint);
@@ -77,6 +81,7 @@ class Font {
 
   std::unique_ptr<Data> data_;
   std::string error_;
+  std::string untold_;
   float scale_ = 1.0f;
   float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;
   std::array<Glyph, 256> latin_{};

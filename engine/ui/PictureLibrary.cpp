@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/Fields.h"
 
 namespace eng {
@@ -30,7 +30,7 @@ PictureLibrary::Entry* PictureLibrary::Find(std::uint32_t key) {
 
 bool PictureLibrary::Add(const std::string& path, int width, int height, std::vector<std::uint8_t> rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-    Log::Error("picture '" + path + "': " + std::to_string(rgba.size()) + " bytes do not make " +
+    log_.Error("picture '" + path + "': " + std::to_string(rgba.size()) + " bytes do not make " +
                std::to_string(width) + "x" + std::to_string(height) + " RGBA pixels");
     return false;
   }
@@ -48,7 +48,7 @@ const PictureData* PictureLibrary::Pixels(std::uint32_t key) {
   if (e->loaded) return &e->data;
   const std::filesystem::path rel = std::filesystem::path(e->path).lexically_normal();
   if (rel.is_absolute() || rel.empty() || *rel.begin() == "..") {
-    Log::Error("picture '" + e->path + "' must be a path inside the assets folder");
+    log_.Error("picture '" + e->path + "' must be a path inside the assets folder");
     e->failed = true;
     return nullptr;
   }
@@ -56,7 +56,7 @@ const PictureData* PictureLibrary::Pixels(std::uint32_t key) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
   if (!pixels) {
-    Log::Error("picture '" + e->path + "' cannot be read from " + file.string() + ": " + stbi_failure_reason());
+    log_.Error("picture '" + e->path + "' cannot be read from " + file.string() + ": " + stbi_failure_reason());
     e->failed = true;
     return nullptr;
   }

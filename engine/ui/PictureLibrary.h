@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class Logger;
+
 struct Picture;
 
 // RGBA8 pixels, top row first.
@@ -26,8 +28,9 @@ class PictureLibrary {
   // Key 0 is no picture: plain colour.
   static constexpr std::uint32_t kWhite = 0;
 
-  // Pictures are read from under `assetsRoot`.
-  explicit PictureLibrary(std::filesystem::path assetsRoot = "assets") : assetsRoot_(std::move(assetsRoot)) {}
+  // Pictures are read from under `assetsRoot`; what cannot be read is told on `log`.
+  explicit PictureLibrary(Logger& log, std::filesystem::path assetsRoot = "assets")
+      : log_(log), assetsRoot_(std::move(assetsRoot)) {}
 
   // A stable key for the picture (kWhite for an empty one). Cheap: no file is read here.
   std::uint32_t Key(const Picture& picture);
@@ -40,6 +43,7 @@ class PictureLibrary {
   const std::string& PathOf(std::uint32_t key) const;
 
  private:
+  Logger& log_;
   struct Entry {
     std::string path;
     PictureData data;

@@ -1,6 +1,6 @@
 #include "engine/ui/ScrollContainer.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/UiRect.h"
@@ -44,7 +44,7 @@ void ScrollContainer::Layout() {
   UiRect* self = GetComponent<UiRect>();
   laid_ = false;
   if (!self) {
-    if (!warned_) Log::Error("ScrollContainer '" + name() + "' needs a UiRect on its object to lay out rows");
+    if (!warned_) log().Error("ScrollContainer '" + name() + "' needs a UiRect on its object to lay out rows");
     warned_ = true;
     return;
   }

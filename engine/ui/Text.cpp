@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/Logger.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiBatch.h"
 
 namespace eng {
+namespace {
+// The font is the process's; what went wrong with it is told by the first text to meet it.
+void TellProblem(Font& font, const Component& text) {
+  if (std::string problem = font.TakeProblem(); !problem.empty()) text.log().Error(problem);
+}
+}  // namespace
 
 void Text::Fields(FieldVisitor& v) {
   v.Field("_text", text_);
@@ -82,6 +89,7 @@ void Text::Relayout(Font& font) {
 
 Vec2 Text::PreferredSize() {
   Font& font = Font::Default();
+  TellProblem(font, *this);
   if (!font.ok()) return Vec2(0.0f);
   if (Stale()) Relayout(font);
   return blockSize_;
@@ -90,6 +98,7 @@ Vec2 Text::PreferredSize() {
 void Text::Draw(UiBatch& batch, const UiLayout& rect) {
   if (text_.empty() || color_.w <= 0.0f) return;
   Font& font = Font::Default();
+  TellProblem(font, *this);
   if (!font.ok()) return;
   if (Stale()) Relayout(font);
   if (quads_.empty()) return;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Canvas.h"
@@ -101,7 +101,7 @@ bool UiRect::SetScreenPosition(const Vec3& p) {
   const Transform* parent = transform().parent();
   const auto pl = parent ? LayoutOf(*parent) : std::nullopt;
   if (!pl || object().GetComponent<Canvas>()) {
-    Log::Warning("UiRect '" + name() + "' is not under a canvas: it cannot be placed at a screen point");
+    log().Warning("UiRect '" + name() + "' is not under a canvas: it cannot be placed at a screen point");
     return false;
   }
   const Vec2 span = pl->size();

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/platform/GlProgram.h"
 #include "engine/platform/GlTexture.h"
 #include "engine/ui/Font.h"
@@ -134,7 +134,7 @@ bool UiRenderer::Ready() {
   std::string error;
   program_ = LinkGlProgram(kVertexShader, kFragmentShader, error);
   if (!program_) {
-    Log::Error("UI shaders do not build, the UI is not drawn: " + error);
+    log_.Error("UI shaders do not build, the UI is not drawn: " + error);
     failed_ = true;
     return false;
   }

@@ -4,6 +4,7 @@
 
 namespace eng {
 
+class Logger;
 class UiBatch;
 class PictureLibrary;
 
@@ -17,7 +18,7 @@ class PictureLibrary;
 // itself, and leaves that state behind again.
 class UiRenderer {
  public:
-  UiRenderer() = default;
+  explicit UiRenderer(Logger& log) : log_(log) {}
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -36,6 +37,7 @@ class UiRenderer {
   unsigned TextureFor(std::uint32_t key, PictureLibrary& pictures);
   unsigned AtlasTexture();
 
+  Logger& log_;
   void* context_ = nullptr;
   bool failed_ = false;
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0, atlas_ = 0;

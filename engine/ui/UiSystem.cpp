@@ -41,7 +41,10 @@ bool HierarchyBefore(const Transform* a, const Transform* b) {
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine)
-    : engine_(engine), input_(engine.System<Input>()), pictures_(AssetsRootOf(engine)), batch_(pictures_) {
+    : engine_(engine),
+      input_(engine.System<Input>()),
+      pictures_(engine.log(), AssetsRootOf(engine)),
+      batch_(pictures_) {
   drawOrder_.reserve(kRootCanvases);  // sorted every frame: it must not grow in play
 }
 
@@ -156,7 +159,7 @@ void UiSystem::RenderStage(Scene&) {
   stats_ = UiStats{};
   if (!UiRenderer::ContextCurrent()) return;
   BuildBatch();
-  if (!renderer_) renderer_ = std::make_unique<UiRenderer>();
+  if (!renderer_) renderer_ = std::make_unique<UiRenderer>(engine_.log());
   renderer_->Draw(batch_, pictures_);
   stats_.drawCalls = renderer_->drawCalls();
   stats_.quads = renderer_->drawCalls() > 0 ? static_cast<int>(batch_.quadCount()) : 0;

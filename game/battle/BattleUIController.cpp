@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/Fields.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/render/Camera.h"
@@ -95,8 +95,8 @@ void BattleUIController::OnDamage(int index, int damage) {
   if (_isAnyoneDead) return;
   if (index != 0 && GameController::Require().IsTutorial) return;
   if (index < 0 || index >= kSides || _hp.size() < kSides) {
-    eng::Log::Error("BattleUIController.OnDamage: side " + std::to_string(index) +
-                    " is no side of the battle (0 the player's robot, 1 the rival's); hit ignored");
+    log().Error("BattleUIController.OnDamage: side " + std::to_string(index) +
+                " is no side of the battle (0 the player's robot, 1 the rival's); hit ignored");
     return;
   }
   // A hit in the very frame the battle began comes after the rival's growth, never before.

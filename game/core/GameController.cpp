@@ -26,12 +26,6 @@ constexpr float kBattleUIDelay = 4.0f;
 void SetAll(const std::vector<eng::Ref<eng::SceneObject>>& objects, bool active) {
   for (const auto& o : objects) o->SetActive(active);
 }
-
-// Index 0 never runs through NextGameState; one action object serves every controller.
-const std::function<void()>& EmptyMethod() {
-  static const std::function<void()> empty = [] { eng::Log::Info("empty method"); };
-  return empty;
-}
 }  // namespace
 
 void GameController::Fields(eng::FieldVisitor& v) {
@@ -60,9 +54,12 @@ void GameController::OnStart() { StartRoutine(LevelOpening()); }
 
 eng::Routine GameController::LevelOpening() {
   co_await eng::WaitFrame{};
-  _gameLoopMethods = {
-      EmptyMethod(),         [this] { StartGame(); },   [this] { StartConstructor(); }, [this] { StartBattle(); },
-      [this] { EndGame(); }, [this] { ResultScreen(); }};
+  _gameLoopMethods = {[this] { log().Info("empty method"); },
+                      [this] { StartGame(); },
+                      [this] { StartConstructor(); },
+                      [this] { StartBattle(); },
+                      [this] { EndGame(); },
+                      [this] { ResultScreen(); }};
   if (IsTutorial) {
     eng::Ref<PlayerController>(eng::FirstLive<PlayerController>())->Init();
     co_return;
@@ -91,7 +88,7 @@ void GameController::NextGameState() {
   // Past the results screen there is no action: running off the end of the list would be
   // a crash, so it is reported instead.
   if (next < 0 || static_cast<std::size_t>(next) >= _gameLoopMethods.size()) {
-    eng::Log::Warning("NextGameState: no phase after " + std::to_string(static_cast<int>(_gameState)) + "; ignored");
+    log().Warning("NextGameState: no phase after " + std::to_string(static_cast<int>(_gameState)) + "; ignored");
     return;
   }
   _gameState = static_cast<GameState>(next);

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/services/AnalyticsClient.h"
@@ -13,15 +14,15 @@ namespace game {
 void ProvideServices(eng::Engine& engine, eng::DataPaths paths) {
   const eng::DataPaths& provided = engine.Provide<eng::DataPaths>(std::move(paths));
   if (const auto& dir = provided.dataDir()) {
-    engine.Provide<eng::ProgressStore>(*dir);
-    engine.Provide<eng::SettingsStore>(*dir);
+    engine.Provide<eng::ProgressStore>(engine.log(), *dir);
+    engine.Provide<eng::SettingsStore>(engine.log(), *dir);
   } else {
-    eng::Log::Warning("progress is kept in memory only: no data directory is set");
-    engine.Provide<eng::ProgressStore>();
-    engine.Provide<eng::SettingsStore>();
+    engine.log().Warning("progress is kept in memory only: no data directory is set");
+    engine.Provide<eng::ProgressStore>(engine.log());
+    engine.Provide<eng::SettingsStore>(engine.log());
   }
-  engine.Provide<eng::AnalyticsClient>();
-  engine.Provide<eng::SocialClient>();
+  engine.Provide<eng::AnalyticsClient>(engine.log());
+  engine.Provide<eng::SocialClient>(engine.log());
 }
 
 }  // namespace game

@@ -48,8 +48,8 @@ void LevelManager::OnStart() {
       const std::string where = store.file() ? store.file()->string() : std::string("progress");
       const std::string why = stored == kWrappedWin ? " is a win at the top that an earlier version wrapped around"
                                                     : " is past the last one, " + std::to_string(kLastLevelNumber);
-      eng::Log::Warning(where + ": " + eng::JsonPointerKey("", GLOBAL_LEVEL) + ": the level number " +
-                        std::to_string(stored) + why + ": playing on at " + std::to_string(kLastLevelNumber));
+      log().Warning(where + ": " + eng::JsonPointerKey("", GLOBAL_LEVEL) + ": the level number " +
+                    std::to_string(stored) + why + ": playing on at " + std::to_string(kLastLevelNumber));
       store.SetInt(GLOBAL_LEVEL, kLastLevelNumber);
     }
     if (store.GetInt(GLOBAL_LEVEL) >= kFirstLevel) {
@@ -102,7 +102,7 @@ int LevelManager::StoredLevelScene(const eng::ProgressStore& store) {
   if (!store.HasKey(CURRENT_LEVEL)) return kFirstLevel;
   const int stored = store.GetInt(CURRENT_LEVEL);
   if (NamesLevelScene(stored)) return stored;
-  eng::Log::Warning("stored CURRENT_LEVEL " + std::to_string(stored) + " names no level scene; loading level 1");
+  store.log().Warning("stored CURRENT_LEVEL " + std::to_string(stored) + " names no level scene; loading level 1");
   return kFirstLevel;
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ class Singleton : public eng::Behaviour {
   // Removes this component (not its object). Deferred to the end of the frame while
   // the game loop runs.
   void DestroySelf() {
-    eng::Log::Info("Destroying singleton" + object().name());
+    log().Info("Destroying singleton" + object().name());
     eng::Destroy(*this);
   }
 

@@ -2,7 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/SettingsStore.h"
 
 namespace game {
@@ -14,14 +14,14 @@ bool SoundOn(const eng::Engine& engine) { return engine.Service<eng::SettingsSto
 
 void SetSoundOn(eng::Engine& engine, bool on) {
   engine.Service<eng::SettingsStore>().SetBool(kSoundSetting, on);
-  ApplySoundChoice(on);
+  ApplySoundChoice(engine, on);
 }
 
 // Said only on a change: sound starts on, so a launch with it on stays quiet.
-void ApplySoundChoice(bool on) {
+void ApplySoundChoice(eng::Engine& engine, bool on) {
   const bool was = g_applied.value_or(true);
   g_applied = on;
-  if (on != was) eng::Log::Info(on ? "sound on" : "sound off");
+  if (on != was) engine.log().Info(on ? "sound on" : "sound off");
   // Before the engine exists (--mute at start) there is no mixer yet: it takes the choice
   // when the session makes it.
   if (eng::Audio* audio = eng::Audio::Find()) audio->SetMuted(!on);

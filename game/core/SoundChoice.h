@@ -3,7 +3,7 @@
 
 namespace eng {
 class Engine;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -15,8 +15,8 @@ bool SoundOn(const eng::Engine& engine);
 void SetSoundOn(eng::Engine& engine, bool on);
 
 // The one place the choice reaches the mixer. It also logs each change ("sound off",
-// "sound on").
-void ApplySoundChoice(bool on);
+// "sound on") in the engine's log.
+void ApplySoundChoice(eng::Engine& engine, bool on);
 // What was applied last; nullopt before the first time.
 std::optional<bool> AppliedSoundChoice();
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/Fields.h"
 #include "engine/tween/Tween.h"
@@ -44,15 +44,15 @@ eng::Transform* LeaderboardController::PlayerRow(bool isWin) const {
   const eng::Transform& rows = _scrollContainer.Checked();
   const std::size_t wanted = static_cast<std::size_t>(isWin ? playerRandomPlaceWin : playerRandomPlaceLose);
   if (rows.childCount() == 0) {
-    eng::Log::Error("LeaderboardController._scrollContainer '" + rows.name() + "' holds no rows: add at least " +
-                    std::to_string(playerRandomPlaceLose + 1));
+    log().Error("LeaderboardController._scrollContainer '" + rows.name() + "' holds no rows: add at least " +
+                std::to_string(playerRandomPlaceLose + 1));
     return nullptr;
   }
   if (wanted < rows.childCount()) return &rows.GetChild(wanted);
-  eng::Log::Error("LeaderboardController._scrollContainer '" + rows.name() + "' holds " +
-                  std::to_string(rows.childCount()) + " rows, the player's is row " + std::to_string(wanted) +
-                  ": scrolling to the last one instead; give the list at least " +
-                  std::to_string(playerRandomPlaceLose + 1) + " rows");
+  log().Error("LeaderboardController._scrollContainer '" + rows.name() + "' holds " +
+              std::to_string(rows.childCount()) + " rows, the player's is row " + std::to_string(wanted) +
+              ": scrolling to the last one instead; give the list at least " +
+              std::to_string(playerRandomPlaceLose + 1) + " rows");
   return &rows.GetChild(rows.childCount() - 1);
 }
 
@@ -128,8 +128,8 @@ void LeaderboardController::InitLeaderboardData() {
     const int row = static_cast<int>(i);
     LeaderbordItem* item = rows.GetChild(i).GetComponent<LeaderbordItem>();
     if (!item) {
-      eng::Log::Error("leaderboard row " + std::to_string(i) + " '" + rows.GetChild(i).name() +
-                      "' has no LeaderbordItem: every child of _scrollContainer is a row");
+      log().Error("leaderboard row " + std::to_string(i) + " '" + rows.GetChild(i).name() +
+                  "' has no LeaderbordItem: every child of _scrollContainer is a row");
       continue;
     }
     if (row == playerRandomPlaceWin || row == playerRandomPlaceLose) {
@@ -140,7 +140,7 @@ void LeaderboardController::InitLeaderboardData() {
       item->Init(name, base + row, profiles.GetRandomPortrait());
     }
   }
-  eng::Log::Info("init end");
+  log().Info("init end");
 }
 
 }  // namespace game

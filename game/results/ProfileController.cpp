@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/TextResource.h"
@@ -33,19 +33,22 @@ void CollectTagWidgets(const eng::Transform& t, std::vector<T*>& out, bool isTag
   for (const eng::Transform* child : t.children()) CollectTagWidgets(*child, out, false);
 }
 
-// The nickname resource as read now, parsed; empty when it cannot be read.
-std::vector<std::string> ReadNicknames(const eng::Engine& engine, std::optional<std::string>& text) {
-  text = eng::LoadTextResource(engine.Service<eng::DataPaths>().assetsRoot(), ProfileController::kNicknameResource);
+// The nickname resource as read now, parsed; empty (and logged) when it cannot be read.
+std::vector<std::string> ReadNicknames(const eng::Engine& engine, std::optional<std::string>& text, eng::Logger& log) {
+  std::string error;
+  text = eng::LoadTextResource(engine.Service<eng::DataPaths>().assetsRoot(), ProfileController::kNicknameResource,
+                               &error);
+  if (!text) log.Error(error);
   return text ? ProfileController::ParseNicknames(*text) : std::vector<std::string>{};
 }
 
 // A uniform draw from a pool, the entry itself rather than a copy; an empty pool logs
 // `empty` and gives an empty entry.
 template <class T>
-const T& RandomEntry(const std::vector<T>& pool, const char* empty) {
+const T& RandomEntry(const std::vector<T>& pool, eng::Logger& log, const char* empty) {
   static const T kNone{};
   if (pool.empty()) {
-    eng::Log::Error(empty);
+    log.Error(empty);
     return kNone;
   }
   return pool[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(pool.size())))];
@@ -88,11 +91,11 @@ eng::Routine ProfileController::INIT() {
 }
 
 void ProfileController::LoadNicknames() {
-  _nicknamesList = ReadNicknames(engine(), _nicknames);
+  _nicknamesList = ReadNicknames(engine(), _nicknames, log());
   _nicknamesLoaded = true;
   if (_nicknamesList.empty())
-    eng::Log::Error(std::string("text resource '") + kNicknameResource +
-                    "' holds no nicknames: rivals go unnamed; write one nickname per line");
+    log().Error(std::string("text resource '") + kNicknameResource +
+                "' holds no nicknames: rivals go unnamed; write one nickname per line");
 }
 
 // A rival set up in the same frame as the delayed load, or before it, still gets a name.
@@ -109,7 +112,7 @@ void ProfileController::InitHUD(eng::Transform& enemy) {
   _enemiesHUD.push_back(tag.transform());
   const std::string& tagName = _hudPrefab->path();
   if (!tag.GetComponent<eng::UiRect>())
-    eng::Log::Error("name tag template " + tagName + " has no UiRect on its root: the tag cannot follow its rival");
+    log().Error("name tag template " + tagName + " has no UiRect on its root: the tag cannot follow its rival");
 
   eng::Picture portrait;
   if (const int i = DrawUnique(static_cast<int>(_portraits.size()), _takenPortraits); i >= 0) {
@@ -120,11 +123,10 @@ void ProfileController::InitHUD(eng::Transform& enemy) {
     if (images.size() > kPortraitWidget)
       images[kPortraitWidget]->SetPicture(portrait);
     else
-      eng::Log::Error("name tag template " + tagName + " has " + std::to_string(images.size()) +
-                      " images: the third one shows the portrait, add the missing ones");
+      log().Error("name tag template " + tagName + " has " + std::to_string(images.size()) +
+                  " images: the third one shows the portrait, add the missing ones");
   } else {
-    eng::Log::Error("ProfileController has no _portraits: '" + enemy.name() +
-                    "' gets none; list the portrait pictures");
+    log().Error("ProfileController has no _portraits: '" + enemy.name() + "' gets none; list the portrait pictures");
   }
 
   std::string nickname;
@@ -136,7 +138,7 @@ void ProfileController::InitHUD(eng::Transform& enemy) {
     if (!texts.empty())
       texts.front()->SetText(nickname);
     else
-      eng::Log::Error("name tag template " + tagName + " has no Text: add one to show the nickname");
+      log().Error("name tag template " + tagName + " has no Text: add one to show the nickname");
   }
 
   if (EnemyProfile.empty()) EnemyProfile = Profile(portrait, nickname);
@@ -227,19 +229,19 @@ void ProfileController::ShowBattleProfile(bool isPlayer) {
 }
 
 const eng::Picture& ProfileController::GetRandomPortrait() const {
-  return RandomEntry(_portraits, "ProfileController has no _portraits to draw from: list the portrait pictures");
+  return RandomEntry(_portraits, log(), "ProfileController has no _portraits to draw from: list the portrait pictures");
 }
 
 // Read afresh each time, as the leaderboard's rows ask: nothing is kept.
 std::string ProfileController::Nicks() const {
   std::optional<std::string> text;
   return RandomEntry(
-      ReadNicknames(engine(), text),
+      ReadNicknames(engine(), text, log()), log(),
       (std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from").c_str());
 }
 
 const std::string& ProfileController::GetRandomName() const {
-  return RandomEntry(_nicknamesList, "ProfileController has no nicknames to draw from");
+  return RandomEntry(_nicknamesList, log(), "ProfileController has no nicknames to draw from");
 }
 
 std::vector<std::string> ProfileController::ParseNicknames(std::string_view text) {

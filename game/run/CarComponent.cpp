@@ -1,7 +1,7 @@
 #include "game/run/CarComponent.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "game/run/IDropable.h"
@@ -25,7 +25,7 @@ void CarComponent::Init() {
   } else {
     // Still drives (and hits): an invisible car is a data fault to fix, not a reason to
     // stop the waves.
-    eng::Log::Error("car '" + object().name() + "' has no model children: give the car template one or more models");
+    log().Error("car '" + object().name() + "' has no model children: give the car template one or more models");
   }
   eng::Ref<eng::SceneObject> self(object());
   eng::TweenPosition(root, root.position() + root.forward() * kDriveLength, kDriveTime)

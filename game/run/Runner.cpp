@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
@@ -124,7 +124,7 @@ void Runner::OnContact(const eng::Contact& contact) {
   if (!otherObject) return;
   IDropable* other = otherObject->GetComponent<IDropable>();
   if (!other) return;  // walls, floor, cars
-  if (_isPlayer) eng::Log::Info("drop");
+  if (_isPlayer) log().Info("drop");
   const PartContainerComponent* carried =
       other->ObjectTransform().object().GetComponentInChildren<PartContainerComponent>();
   if (!carried || !carried->GetPartInContainer()) return;  // empty hands are never knocked over

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataValidator.h"
 #include "engine/data/Registry.h"
@@ -112,10 +112,7 @@ inline void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 // A table of broken copies checked against the game's own components.
 class LoadCaseTest : public ::testing::TestWithParam<LoadCase> {
  protected:
-  void SetUp() override {
-    eng::Log::SetEcho(false);
-    game::RegisterAllComponents(registry);
-  }
+  void SetUp() override { game::RegisterAllComponents(registry); }
   eng::ComponentRegistry registry;
 };
 

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
@@ -31,10 +32,14 @@ namespace testcommon {
 
 class GameFixture {
  public:
-  explicit GameFixture(std::filesystem::path assets = SR_SOURCE_ASSETS) : assets_(std::move(assets)) {
+  // Every engine of the fixture (a relaunch too) writes to one log, kept quiet on stderr: the
+  // fixture's own, or `log` when given (kept by the caller, so its lines outlive the fixture).
+  explicit GameFixture(std::filesystem::path assets = SR_SOURCE_ASSETS, eng::Logger* log = nullptr)
+      : assets_(std::move(assets)), log_(log) {
     std::string dir = (std::filesystem::path(::testing::TempDir()) / "sr-game-XXXXXX").string();
     if (!::mkdtemp(dir.data())) throw std::runtime_error("cannot make a scratch data folder " + dir);
     dataDir_ = dir;
+    ownLog_.SetEcho(false);
     game::RegisterAllComponents(registry_);
     Launch();
   }
@@ -47,6 +52,7 @@ class GameFixture {
   GameFixture& operator=(const GameFixture&) = delete;
 
   eng::Engine& engine() { return *engine_; }
+  eng::Logger& log() { return log_ ? *log_ : ownLog_; }
   const eng::ComponentRegistry& registry() const { return registry_; }
   eng::ProgressStore& progress() const { return engine_->Service<eng::ProgressStore>(); }
   eng::SettingsStore& settings() const { return engine_->Service<eng::SettingsStore>(); }
@@ -70,13 +76,15 @@ class GameFixture {
  private:
   // Everything a launch sets up, in one place.
   void Launch() {
-    engine_ = std::make_unique<eng::Engine>();
+    engine_ = std::make_unique<eng::Engine>(log());
     game::ProvideServices(*engine_, eng::DataPaths(assets_, dataDir_));
     engine_->SetSceneProvider(eng::MakeSceneProvider(assets_, registry_));
   }
 
   std::filesystem::path assets_;
   std::filesystem::path dataDir_;
+  eng::Logger* log_;
+  eng::Logger ownLog_;
   eng::ComponentRegistry registry_;  // outlives every engine it builds scenes for
   std::unique_ptr<eng::Engine> engine_;
 };

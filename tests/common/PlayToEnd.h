@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/Registry.h"
@@ -43,13 +43,14 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
                         std::uint64_t seed = 1) {
   constexpr float kFrame = 1.0f / 60.0f;
   constexpr int kResults = static_cast<int>(game::GameController::GameState::Endgame) + 1;
-  eng::Log::SetEcho(false);
-  eng::LogCapture log;
+  eng::Logger logger;  // the engine's, for every line of the play
+  logger.SetEcho(false);
+  eng::LogCapture log(logger);
   eng::Random::Seed(seed);
 
   Played out;
   {
-    testcommon::GameFixture fixture(root);
+    testcommon::GameFixture fixture(root, &logger);
     fixture.StoreLevel(level, level);
     eng::Engine& engine = fixture.engine();
     game::Autoplay::Begin(engine);
@@ -125,7 +126,6 @@ inline std::string CaseName(const ::testing::TestParamInfo<CopyCase>& info) { re
 // allows, so --validate must pass it and the level must play to its end.
 inline void ExpectBrokenCopy(const std::vector<Edit>& edits, const std::string& scene, int level,
                              const std::string& refusedWith, int frameBudget = 60 * 60 * 5) {
-  eng::Log::SetEcho(false);
   BrokenCopy copy = BrokenCopy::OfShippedAssets();
   ASSERT_NO_FATAL_FAILURE(copy.Apply(edits));
   const std::vector<std::string> messages = ValidateWhole(copy);

@@ -4,7 +4,7 @@
 #include "engine/anim/AnimatorModule.h"
 #include "engine/anim/Rig.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 
 using namespace eng;
 
@@ -13,7 +13,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class AnimatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
   Engine engine;
 };
 
@@ -92,7 +92,7 @@ TEST_F(AnimatorTest, LayerWeightsAreClampedAndBadLayersRefused) {
     engine.Frame(kFrame);
     EXPECT_EQ(rig.weight, c.read) << c.set;
   }
-  LogCapture log;
+  LogCapture log(engine.log());
   a.SetLayerWeight(0, 0.0f);  // the base layer always counts in full
   EXPECT_EQ(a.GetLayerWeight(0), 1.0f);
   EXPECT_TRUE(log.lines().empty());
@@ -131,7 +131,7 @@ TEST_F(AnimatorTest, RunsOnItsOwnClockAndAfterTweens) {
 }
 
 TEST_F(AnimatorTest, WithoutARigItWarnsOnceAndKeepsItsParameters) {
-  LogCapture log;
+  LogCapture log(engine.log());
   Animator& a = engine.scene().CreateObject("Lonely").AddComponent<Animator>();
   a.SetFloat("Speed", 1.0f);
   for (int i = 0; i < 5; ++i) engine.Frame(kFrame);

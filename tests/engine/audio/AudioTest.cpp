@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 
 namespace {
 eng::SoundClip Constant(float value, int frames, bool loops = false) {
@@ -34,12 +34,11 @@ std::string ReadAll(const std::filesystem::path& p) {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::SetEcho(false);
+    engine.log().SetEcho(false);
     audio.AddClip("beep", Constant(0.25f, 4800));
     audio.AddClip("tune", Constant(0.1f, 100, true));
     audio.UseCallerOutput();
   }
-  void TearDown() override { eng::Log::SetEcho(true); }
   float Next() {
     float frame[2];
     audio.Render(frame, 1);
@@ -59,7 +58,7 @@ TEST_F(AudioTest, APlayedNameIsHeardAtItsVolumeFromTheNextRender) {
 }
 
 TEST_F(AudioTest, AnUnknownNameIsReportedOnceAndPlaysNothing) {
-  eng::LogCapture log;
+  eng::LogCapture log(engine.log());
   for (int i = 0; i < 3; ++i) audio.Play("bleep");
   audio.PlayMusic("bleep");
   EXPECT_EQ(log.lines().size(), 1u);
@@ -73,7 +72,7 @@ TEST(AudioInBackground, ASoundAskedForBeforeItsClipIsMadeWaitsForIt) {
   eng::Engine engine;
   eng::Audio& audio = eng::Audio::Get();
   audio.UseCallerOutput();
-  eng::LogCapture log;
+  eng::LogCapture log(engine.log());
   std::promise<void> go;
   std::shared_future<void> started = go.get_future().share();
   audio.AddClipsToMake({{"late", [started] {
@@ -99,7 +98,7 @@ TEST(AudioInBackground, ClipsAreMadeOnlyOnceSomethingCanHearThem) {
       std::filesystem::path(std::getenv("TEST_TMPDIR") ? std::getenv("TEST_TMPDIR") : "/tmp") / "audio-test-unmade.log";
   eng::Engine engine;
   eng::Audio& audio = eng::Audio::Get();
-  eng::LogCapture log;
+  eng::LogCapture log(engine.log());
   std::string error;
   ASSERT_TRUE(audio.OpenLog(path.string(), error)) << error;
   auto makes = std::make_shared<std::atomic<int>>(0);
@@ -135,7 +134,7 @@ TEST(AudioInBackground, ClipsAreMadeOnlyOnceSomethingCanHearThem) {
 
 TEST(AudioWithoutClips, SaysNothingWhenNoSoundWasEverSetUp) {
   eng::Engine engine;
-  eng::LogCapture log;
+  eng::LogCapture log(engine.log());
   EXPECT_EQ(eng::Audio::Find(), nullptr);
   eng::Audio::Get().Play("anything");
   EXPECT_TRUE(log.lines().empty());
@@ -179,11 +178,10 @@ TEST_F(AudioTest, MutingSilencesTheOutputButNotTheGameOfSound) {
 TEST(AudioSetUp, ANameAddedTwiceKeepsTheFirstClip) {
   eng::Engine engine;
   eng::Audio& audio = eng::Audio::Get();
-  eng::LogCapture log;
-  eng::Log::SetEcho(false);
+  eng::LogCapture log(engine.log());
+  engine.log().SetEcho(false);
   audio.AddClip("beep", Constant(0.25f, 10));
   audio.AddClip("beep", Constant(0.75f, 10));
-  eng::Log::SetEcho(true);
   EXPECT_TRUE(log.ContainsSubstring("'beep' was added twice"));
   audio.UseCallerOutput();
   audio.Play("beep");

@@ -7,7 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 
 using namespace eng;
 
@@ -36,7 +36,7 @@ class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_calls = &calls;
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
   }
   void TearDown() override { g_calls = nullptr; }
   std::vector<std::string> Take() { return std::exchange(calls, {}); }
@@ -187,7 +187,7 @@ TEST_F(LifecycleTest, ErrorInAHookIsLoggedAndTheFrameGoesOn) {
       empty->SetActive(false);  // throws MissingReference
     }
   };
-  LogCapture log;
+  LogCapture log(engine.log());
   engine.scene().CreateObject("bad").AddComponent<Faulty>();
   engine.scene().CreateObject("good").AddComponent<Recorder>();
   engine.Frame(0.01f);
@@ -208,7 +208,7 @@ TEST_F(LifecycleTest, AnErrorRepeatedEveryFrameIsLoggedOnceWithACount) {
       if (failing) throw std::runtime_error("no wheels");
     }
   };
-  LogCapture log;
+  LogCapture log(engine.log());
   Failing& f = engine.scene().CreateObject("cart").AddComponent<Failing>();
   engine.scene().CreateObject("other").AddComponent<Recorder>();
   const std::string line = f.TypeName() + ".OnFrame on 'cart': no wheels";
@@ -220,10 +220,10 @@ TEST_F(LifecycleTest, AnErrorRepeatedEveryFrameIsLoggedOnceWithACount) {
   };
   for (int i = 0; i < 1000; ++i) engine.Frame(0.01f);
   f.failing = false;
-  for (int i = 0; i < Log::kRepeatQuietFrames; ++i) engine.Frame(0.01f);
+  for (int i = 0; i < Logger::kRepeatQuietFrames; ++i) engine.Frame(0.01f);
   EXPECT_EQ(lines(), (std::vector<std::string>{line, line + " (repeated 600 times)", line + " (repeated 399 times)"}));
   const auto calls = Take();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "other:frame"), 1000 + Log::kRepeatQuietFrames);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "other:frame"), 1000 + Logger::kRepeatQuietFrames);
 
   f.failing = true;
   engine.Frame(0.01f);

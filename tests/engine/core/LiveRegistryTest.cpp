@@ -6,7 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 
 using namespace eng;
 
@@ -30,7 +30,7 @@ std::vector<std::string> NamesIn(Scene& scene) {
 
 class LiveRegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
   Engine engine;
 };
 
@@ -156,7 +156,7 @@ class KeptMidWalk : public Behaviour {};
 }  // namespace
 
 TEST_F(LiveRegistryTest, ATreeBeingDestroyedStaysInItsSceneAndAWalkMeetsAMovedOneOnce) {
-  LogCapture log;
+  LogCapture log(engine.log());
   Scene& s = engine.scene();
   s.CreateObject("filler").AddComponent<Part>();
   SceneObject& doomed = s.CreateObject("doomed");

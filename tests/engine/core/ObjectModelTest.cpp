@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 
 using namespace eng;
@@ -36,7 +36,7 @@ class CodeTemplate : public ObjectTemplate {
 
 class ObjectModelTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
   Engine engine;
 };
 }  // namespace
@@ -196,7 +196,7 @@ TEST_F(ObjectModelTest, LoadingASceneDestroysTheOldOneFirstAndKeepsWhatWasKeptAc
   EXPECT_TRUE(kept);
   EXPECT_EQ(FindFirst<Tag>()->object().name(), "tagged") << "the active scene is searched first";
 
-  LogCapture log;
+  LogCapture log(engine.log());
   EXPECT_FALSE(engine.LoadScene(9));
   EXPECT_EQ(engine.scene().name(), "level2") << "a failed load keeps the running scene";
   EXPECT_TRUE(log.ContainsSubstring("no scene 9"));

@@ -5,7 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 
 using namespace eng;
 
@@ -65,7 +65,7 @@ class Runner : public Behaviour {
 
 class RoutineTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
   Runner& Make() {
     auto& r = engine.scene().CreateObject("r").AddComponent<Runner>();
     return r;
@@ -183,7 +183,7 @@ TEST_F(RoutineTest, StopFromInsideARoutineEndsItWhenItSuspends) {
 }
 
 TEST_F(RoutineTest, AnInactiveBehaviourCannotStartRoutinesAndAThrowingRoutineEndsAlone) {
-  LogCapture log;
+  LogCapture log(engine.log());
   Runner& r = Make();
   r.SetEnabled(false);
   EXPECT_TRUE(r.StartRoutine(r.Frames(1)).IsEmpty());

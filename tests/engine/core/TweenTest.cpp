@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/tween/Tween.h"
 
 using namespace eng;
@@ -44,7 +44,7 @@ TEST(Easing, KnownValues) {
 namespace {
 class TweenTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
   void Frames(int n, float dt = 0.1f) {
     for (int i = 0; i < n; ++i) engine.Frame(dt);
   }
@@ -151,7 +151,7 @@ TEST_F(TweenTest, LinkedTweenEndsWithItsOwnerAndCompletionRunsOnce) {
 }
 
 TEST_F(TweenTest, AnErrorInACallbackIsLoggedWithItsObjectAndCallbackAndTheTweenGoesOn) {
-  LogCapture log;
+  LogCapture log(engine.log());
   Transform& door = engine.scene().CreateObject("door").transform();
   SceneObject& gate = engine.scene().CreateObject("gate");
   TweenLocalAxis(door, 0, 1.0f, 0.3f).LinkTo(gate).OnUpdate([] { Ref<SceneObject>()->SetActive(false); });

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataValidator.h"
 #include "engine/data/ProgressStore.h"
@@ -22,10 +22,11 @@ namespace {
 class DataFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    logger.SetEcho(false);
     RegisterTestComponents(registry);
     root = FreshDir("assets");
   }
+  Logger logger;
   ComponentRegistry registry;
   fs::path root;
 };
@@ -80,8 +81,8 @@ TEST_P(OddFileTest, IsRefusedByNameWhereverTheGameReadsOne) {
 
   const fs::path data = FreshDir("data");
   Make(data / ProgressStore::kFileName);
-  LogCapture log;
-  ProgressStore store(data);
+  LogCapture log(logger);
+  ProgressStore store(logger, data);
   EXPECT_TRUE(store.values().empty());
   EXPECT_TRUE(log.ContainsSubstring(Says())) << (log.lines().empty() ? "" : log.lines()[0].text);
 }
@@ -130,8 +131,8 @@ TEST_F(DataFilesTest, EachKindOfFileHasACapAndTheMessageSaysIt) {
 
   const fs::path data = FreshDir("data");
   Oversized(data / ProgressStore::kFileName, kProgressFileCap);
-  LogCapture log;
-  ProgressStore store(data);
+  LogCapture log(logger);
+  ProgressStore store(logger, data);
   EXPECT_TRUE(log.ContainsSubstring("more than the progress file may hold (1 MiB)"));
   EXPECT_EQ(fs::file_size(data / (std::string(ProgressStore::kFileName) + ".corrupt")), kProgressFileCap.maxBytes + 1)
       << "kept aside as damaged";

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/FieldDump.h"
 #include "tests/engine/data/TempAssets.h"
@@ -28,7 +28,7 @@ const char* const kProbe = R"({"type": "Probe",
 class FieldDumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     RegisterTestComponents(registry);
     root = FreshDir("assets");
     WriteFile(root / "templates/spark.json", R"({"name": "Spark"})");

@@ -6,7 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/Registry.h"
 #include "tests/engine/data/TestComponents.h"
 
@@ -43,7 +43,7 @@ void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class MissingFieldTest : public ::testing::TestWithParam<MissingCase> {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
   ComponentRegistry registry;  // made by every program that loads data, as here
   Engine engine;
 };
@@ -51,7 +51,7 @@ class MissingFieldTest : public ::testing::TestWithParam<MissingCase> {
 TEST_P(MissingFieldTest, TheLogNamesTheFieldAndTheObjectItWasReadOn) {
   Seeker& s = engine.scene().CreateObject("Player").AddComponent<Seeker>();
   GetParam().arrange(s, engine);
-  LogCapture log;
+  LogCapture log(engine.log());
   engine.Frame(0.01f);
   ASSERT_EQ(log.lines().size(), 1u);
   // Types declared in tests keep their namespaces in the log.
@@ -109,7 +109,7 @@ TEST_F(MissingFieldTest, ARoutineNamesTheFieldToo) {
     }
   };
   engine.scene().CreateObject("Waiter").AddComponent<Waiter>();
-  LogCapture log;
+  LogCapture log(engine.log());
   for (int i = 0; i < 3; ++i) engine.Frame(0.01f);
   EXPECT_TRUE(
       log.ContainsSubstring("Waiter.routine on 'Waiter': missing reference to datatest::Marker; field _pad is empty"))

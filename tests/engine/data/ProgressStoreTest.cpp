@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/ProgressStore.h"
@@ -26,19 +26,21 @@ namespace {
 class ProgressStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    logger.SetEcho(false);
     dir = FreshDir("data");
   }
   fs::path File() const { return dir / "progress.json"; }
   // What a fresh launch would read.
-  ProgressStore Reopen() const { return ProgressStore(dir); }
+  ProgressStore Reopen() const { return ProgressStore(logger, dir); }
+
+  mutable Logger logger;  // the stores' log, as an engine's would be
 
   fs::path dir;
 };
 
 TEST_F(ProgressStoreTest, ValuesSurviveARelaunchAndMissingKeysReadZero) {
   {
-    ProgressStore store(dir);
+    ProgressStore store(logger, dir);
     EXPECT_FALSE(store.HasKey("GLOBAL_LEVEL"));
     EXPECT_EQ(store.GetInt("GLOBAL_LEVEL"), 0);
     store.SetInt("GLOBAL_LEVEL", 16);
@@ -55,7 +57,7 @@ TEST_F(ProgressStoreTest, ValuesSurviveARelaunchAndMissingKeysReadZero) {
 }
 
 TEST_F(ProgressStoreTest, AStoreWithoutADirectoryKeepsValuesInMemory) {
-  ProgressStore store;
+  ProgressStore store(logger);
   store.SetInt("A", 3);
   EXPECT_EQ(store.GetInt("A"), 3);
   EXPECT_FALSE(store.file());
@@ -65,8 +67,8 @@ class CorruptProgressTest : public ProgressStoreTest, public ::testing::WithPara
 
 TEST_P(CorruptProgressTest, IsReportedKeptAsideAndReadAsEmpty) {
   WriteFile(File(), GetParam());
-  LogCapture log;
-  ProgressStore store(dir);
+  LogCapture log(logger);
+  ProgressStore store(logger, dir);
   EXPECT_TRUE(store.values().empty());
   EXPECT_FALSE(store.HasKey("A"));
   ASSERT_EQ(log.lines().size(), 1u);
@@ -86,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CorruptProgressTest,
 TEST_F(ProgressStoreTest, AWholeNumberPastTheLargestIntReadsAsTheLargestAndKeepsTheFile) {
   for (const char* big : {"2147483648", "3000000000", "18446744073709551615"}) {
     WriteFile(File(), std::string("{\"A\": ") + big + ", \"B\": 4}");
-    LogCapture log;
-    const ProgressStore store(dir);
+    LogCapture log(logger);
+    const ProgressStore store(logger, dir);
     EXPECT_EQ(store.GetInt("A"), 2147483647) << big;
     EXPECT_EQ(store.GetInt("B"), 4);
     EXPECT_TRUE(
@@ -102,8 +104,8 @@ TEST_F(ProgressStoreTest, EachCorruptFileIsKeptBesideTheEarlierOnes) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string bytes = "damaged " + std::to_string(i);
     WriteFile(File(), bytes);
-    LogCapture log;
-    ProgressStore store(dir);
+    LogCapture log(logger);
+    ProgressStore store(logger, dir);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].text.find("kept as " + names[i] + ","), std::string::npos) << log.lines()[0].text;
     store.SetInt("A", 1);
@@ -139,8 +141,8 @@ TEST_P(UnreadableProgressTest, IsLeftAloneAndNeverWrittenOver) {
   if (fs::is_regular_file(File(), ec) && ::access(File().c_str(), R_OK) == 0)
     GTEST_SKIP() << "this user reads files whatever their permissions";
   const std::string before = Snapshot(File());
-  LogCapture log;
-  ProgressStore store(dir);
+  LogCapture log(logger);
+  ProgressStore store(logger, dir);
   EXPECT_TRUE(store.values().empty());
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
@@ -181,8 +183,8 @@ TEST_F(ProgressStoreTest, AFileTooBigForProgressIsKeptAsideUnreadAndTheGameStart
   std::string huge = R"({"GLOBAL_LEVEL": 7})";
   huge.resize(ProgressStore::kMaxFileBytes + 1, ' ');  // valid JSON: only its size is wrong
   WriteFile(File(), huge);
-  LogCapture log;
-  ProgressStore store(dir);
+  LogCapture log(logger);
+  ProgressStore store(logger, dir);
   EXPECT_TRUE(store.values().empty());
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
@@ -197,8 +199,8 @@ TEST_F(ProgressStoreTest, AValueTheCallerRejectsIsReportedAndKeptBesideEarlierCo
   const std::string stored = R"({"CURRENT_LEVEL": 3, "GLOBAL_LEVEL": -5})";
   WriteFile(File(), stored);
   WriteFile(dir / "progress.json.corrupt", "an earlier copy");
-  ProgressStore store(dir);
-  LogCapture log;
+  ProgressStore store(logger, dir);
+  LogCapture log(logger);
   store.SetAsideAsDamaged("GLOBAL_LEVEL", "a level of 1 or more");
   EXPECT_TRUE(store.values().empty());
   ASSERT_EQ(log.lines().size(), 1u);
@@ -228,8 +230,8 @@ TEST_P(LinkedProgressTest, WritesGoThroughTheLinkToItsTargetAndTheLinkStays) {
   GetParam().link(File(), target);
   const std::string link = Snapshot(File());
   {
-    LogCapture log;
-    ProgressStore store(dir);
+    LogCapture log(logger);
+    ProgressStore store(logger, dir);
     EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text;
     store.SetInt("GLOBAL_LEVEL", store.GetInt("GLOBAL_LEVEL") + 1);
     EXPECT_TRUE(store.lastWriteOk());
@@ -262,8 +264,8 @@ TEST_F(ProgressStoreTest, ADamagedFileBehindALinkIsKeptBesideItsTargetAndTheLink
   const fs::path target = elsewhere / "scrap-progress.json";
   WriteFile(target, "{ damaged");
   fs::create_symlink(target, File());
-  LogCapture log;
-  ProgressStore store(dir);
+  LogCapture log(logger);
+  ProgressStore store(logger, dir);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].text.find("kept as " + target.string() + ".corrupt,"), std::string::npos)
       << log.lines()[0].text;
@@ -303,13 +305,13 @@ TEST_F(ProgressStoreTest, AtStartTemporariesOfSavesWhoseProcessIsGoneAreClearedA
     WriteFile(temps.back(), "{\"A\": 2");
     if (c.old) fs::last_write_time(temps.back(), twoHoursAgo);
   }
-  ProgressStore store(dir);  // no save: starting is enough
+  ProgressStore store(logger, dir);  // no save: starting is enough
   EXPECT_EQ(store.GetInt("A"), 1);
   for (std::size_t i = 0; i < temps.size(); ++i) EXPECT_EQ(fs::exists(temps[i]), !cases[i].cleared) << cases[i].what;
 }
 
 TEST_F(ProgressStoreTest, AStaleTemporaryFileFromAnInterruptedWriteIsIgnored) {
-  ProgressStore(dir).SetInt("A", 1);
+  ProgressStore(logger, dir).SetInt("A", 1);
   WriteFile(dir / "progress.json.tmp", "{\"A\": 2");  // a write cut off before its rename
   ProgressStore store = Reopen();
   EXPECT_EQ(store.GetInt("A"), 1);
@@ -320,7 +322,7 @@ TEST_F(ProgressStoreTest, AStaleTemporaryFileFromAnInterruptedWriteIsIgnored) {
 }
 
 TEST_F(ProgressStoreTest, OnlyTemporaryFilesNoWriteCanStillBeUsingAreCleared) {
-  ProgressStore store(dir);
+  ProgressStore store(logger, dir);
   WriteFile(dir / "progress.json.tmp.Ab12Cd", "{\"A\": 2");  // left by a crash long ago
   fs::last_write_time(dir / "progress.json.tmp.Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(2));
   WriteFile(dir / "progress.json.tmp.Ef34Gh", "{\"A\"");  // another copy of the game, writing now
@@ -359,9 +361,9 @@ TEST_F(ProgressStoreTest, TwoCopiesOfTheGameSavingAtOnceNeverMixTheirFiles) {
 }
 
 TEST_F(ProgressStoreTest, AWriteThatCannotReplaceTheFileLeavesNoTemporaryBehind) {
-  ProgressStore store(dir);
+  ProgressStore store(logger, dir);
   fs::create_directories(File() / "in-the-way");
-  LogCapture log;
+  LogCapture log(logger);
   store.SetInt("A", 1);
   EXPECT_FALSE(store.lastWriteOk());
   ASSERT_EQ(log.lines().size(), 1u);
@@ -370,13 +372,13 @@ TEST_F(ProgressStoreTest, AWriteThatCannotReplaceTheFileLeavesNoTemporaryBehind)
 }
 
 TEST_F(ProgressStoreTest, AFailedWriteKeepsTheOldFileAndTheNewValueInMemory) {
-  ProgressStore store(dir);
+  ProgressStore store(logger, dir);
   store.SetInts({{"GLOBAL_LEVEL", 4}, {"CURRENT_LEVEL", 4}});
   // The folder gone for a while, a file in its place: nothing can be written (even as root).
   const fs::path away = dir.string() + ".away";
   fs::rename(dir, away);
   WriteFile(dir, "");
-  LogCapture log;
+  LogCapture log(logger);
   EXPECT_NO_THROW(store.SetInts({{"GLOBAL_LEVEL", 5}, {"CURRENT_LEVEL", 5}}));
   EXPECT_FALSE(store.lastWriteOk());
   EXPECT_EQ(store.GetInt("GLOBAL_LEVEL"), 5);
@@ -397,7 +399,7 @@ TEST_F(ProgressStoreTest, AFailedWriteKeepsTheOldFileAndTheNewValueInMemory) {
 }
 
 TEST_F(ProgressStoreTest, DeleteAllForgetsEveryKeyOnDiskToo) {
-  ProgressStore store(dir);
+  ProgressStore store(logger, dir);
   store.SetInts({{"A", 1}, {"B", 2}});
   store.DeleteAll();
   EXPECT_FALSE(store.HasKey("A"));

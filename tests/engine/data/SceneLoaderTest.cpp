@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataTemplate.h"
 #include "tests/engine/data/TempAssets.h"
@@ -20,7 +20,7 @@ namespace {
 class SceneLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     RegisterTestComponents(registry);
     root = FreshDir("assets");
   }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/data/BuiltScene.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataValidator.h"
@@ -29,7 +28,6 @@ namespace {
 class SceneRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterTestComponents(registry);
     root = FreshDir("assets");
     Write("templates/spark.json", R"({"name": "Spark"})");

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/SettingsStore.h"
@@ -20,21 +20,22 @@ namespace {
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    logger.SetEcho(false);
     dir = FreshDir("data");
   }
   fs::path File() const { return dir / "settings.json"; }
+  Logger logger;
   fs::path dir;
 };
 }  // namespace
 
 TEST_F(SettingsStoreTest, AChoiceSurvivesARelaunchBesideTheProgressWhichNeverMixesWithIt) {
-  EXPECT_TRUE(SettingsStore(dir).GetBool("sound", true)) << "a fresh install takes the default";
-  SettingsStore(dir).SetBool("sound", false);
-  ProgressStore progress(dir);
+  EXPECT_TRUE(SettingsStore(logger, dir).GetBool("sound", true)) << "a fresh install takes the default";
+  SettingsStore(logger, dir).SetBool("sound", false);
+  ProgressStore progress(logger, dir);
   progress.SetInt("GLOBAL_LEVEL", 4);
   progress.DeleteAll();  // --reset-progress
-  EXPECT_FALSE(SettingsStore(dir).GetBool("sound", true));
+  EXPECT_FALSE(SettingsStore(logger, dir).GetBool("sound", true));
   EXPECT_EQ(Json::parse(ReadFile(File())), Json::parse(R"({"sound": false})"));
   EXPECT_EQ(Json::parse(ReadFile(dir / "progress.json")), Json::object());
 }
@@ -54,8 +55,8 @@ TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsKeptAsideByNameAndTheDefaultsHo
     fs::remove_all(dir);
     fs::create_directories(dir);
     WriteFile(File(), c.bytes);
-    LogCapture log;
-    SettingsStore store(dir);
+    LogCapture log(logger);
+    SettingsStore store(logger, dir);
     EXPECT_TRUE(store.GetBool("sound", true));
     ASSERT_EQ(log.lines().size(), 1u);
     const std::string& line = log.lines()[0].text;
@@ -65,14 +66,14 @@ TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsKeptAsideByNameAndTheDefaultsHo
         << line;
     EXPECT_EQ(ReadFile(dir / "settings.json.corrupt"), c.bytes);
     store.SetBool("sound", false);  // and the next choice is stored again
-    EXPECT_FALSE(SettingsStore(dir).GetBool("sound", true));
+    EXPECT_FALSE(SettingsStore(logger, dir).GetBool("sound", true));
   }
 }
 
 TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsLeftAloneAndNotWrittenOver) {
   fs::create_directories(File());  // a folder where the file should be
-  LogCapture log;
-  SettingsStore store(dir);
+  LogCapture log(logger);
+  SettingsStore store(logger, dir);
   store.SetBool("sound", false);
   EXPECT_FALSE(store.GetBool("sound", true)) << "the choice still holds for this run";
   EXPECT_FALSE(store.lastWriteOk());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/data/TextResource.h"
 #include "tests/engine/data/TempAssets.h"
 
@@ -11,10 +10,7 @@ namespace {
 
 class TextResourceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    root = FreshDir("assets");
-  }
+  void SetUp() override { root = FreshDir("assets"); }
   std::filesystem::path root;
 };
 
@@ -27,11 +23,9 @@ TEST_F(TextResourceTest, LoadsTheWholeFileUnchanged) {
 }
 
 TEST_F(TextResourceTest, AMissingResourceIsAnErrorNotACrash) {
-  LogCapture log;
   std::string error;
   EXPECT_EQ(LoadTextResource(root, "NickNames", &error), std::nullopt);
   EXPECT_EQ(error.rfind("text resource 'NickNames': no file ", 0), 0u) << error;
-  EXPECT_TRUE(log.Contains(error));
 }
 
 class BadResourceNameTest : public TextResourceTest, public ::testing::WithParamInterface<const char*> {};

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataValidator.h"
 #include "tests/engine/data/TempAssets.h"
@@ -14,7 +13,6 @@ namespace {
 class ValidateDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterTestComponents(registry);
     root = FreshDir("assets");
     Write("build.json", R"({"scenes": ["scenes/boot.json", "scenes/level01.json", "scenes/level02.json"]})");

@@ -336,9 +336,9 @@ TEST_F(NavAgentTest, ManyAgentsAllGetOnTheMesh) {
 }
 
 TEST(NavAgentNoMesh, AgentsStayPutAndItIsLoggedOnce) {
-  Log::SetEcho(false);
-  LogCapture log;
   Engine engine;
+  engine.log().SetEcho(false);
+  LogCapture log(engine.log());
   SceneObject& o = engine.scene().CreateObject("runner");
   o.transform().SetPosition({1.0f, 0.0f, 1.0f});
   NavAgent& a = o.AddComponent<NavAgent>();
@@ -356,7 +356,7 @@ TEST(NavAgentNoMesh, AgentsStayPutAndItIsLoggedOnce) {
 }
 
 TEST_F(NavAgentTest, NonFiniteInputIsAnErrorAndChangesNothing) {
-  LogCapture log;
+  LogCapture log(engine.log());
   NavAgent& a = Agent({-6.0f, 0.0f, -6.0f});
   Run(1);
   a.Move({NAN, 0.0f, 0.0f});

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/Registry.h"
 #include "engine/nav/NavComponents.h"
@@ -24,7 +23,6 @@ void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 class NavDataTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(NavDataTest, IsRefusedWithItsPath) {
-  Log::SetEcho(false);
   ComponentRegistry registry;
   RegisterNavComponents(registry);
   DataLoader loader(std::filesystem::temp_directory_path() / "nav-data-test-assets", registry);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavWalkable.h"
@@ -16,7 +16,7 @@ using namespace eng;
 // A 20 x 20 floor with its top at y = 0, and helpers for boxes and agents on it.
 class NavFixture : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
 
   SceneObject& Floor(const Vec3& centre = {0.0f, -0.1f, 0.0f}, const Vec3& size = {20.0f, 0.2f, 20.0f}) {
     SceneObject& o = engine.scene().CreateObject("floor");

@@ -37,7 +37,7 @@ float Length(const std::vector<Vec3>& path) {
 using NavMeshTest = NavFixture;
 
 TEST_F(NavMeshTest, SceneStartBakesOnceAndLogsTheBakeTimeInOneLine) {
-  LogCapture log;
+  LogCapture log(engine.log());
   auto scene = std::make_unique<Scene>("arena", 1);
   SceneObject& floor = scene->CreateObject("floor");
   floor.transform().SetPosition({0.0f, -0.1f, 0.0f});
@@ -156,7 +156,7 @@ TEST_F(NavMeshTest, SeparateFloorsGiveAPartialPathToTheNearestReachablePoint) {
 }
 
 TEST_F(NavMeshTest, WithoutWalkablesThereIsNoMeshAndOneWarning) {
-  LogCapture log;
+  LogCapture log(engine.log());
   Box({0.0f, 1.0f, 0.0f}, {4.0f, 2.0f, 4.0f});
   NavHit hit;
   EXPECT_FALSE(world().SamplePosition({0.0f, 0.0f, 5.0f}, 1.0f, hit));
@@ -195,7 +195,7 @@ TEST_F(NavMeshTest, FloorsTooLargeForTheCellSizeAreRefusedNamingTheBoxes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LogCapture log;
+    LogCapture log(engine.log());
     SceneObject& floor = Floor({0.0f, -0.1f, 0.0f}, c.size);
     floor.SetName("HugeFloor");
     SceneObject* far = nullptr;
@@ -234,7 +234,7 @@ TEST_F(NavMeshTest, AnObstacleOverTheWholeFloorLeavesNoRoomHoweverLargeItIs) {
 }
 
 TEST_F(NavMeshTest, UnusableSettingsAreReportedAndReplacedByDefaults) {
-  LogCapture log;
+  LogCapture log(engine.log());
   NavBakeSettings bad;
   bad.cellSize = 0.0f;
   bad.agentRadius = std::nanf("");
@@ -250,7 +250,7 @@ TEST_F(NavMeshTest, UnusableSettingsAreReportedAndReplacedByDefaults) {
 }
 
 TEST_F(NavMeshTest, BadQueryArgumentsAreErrorsNotCrashes) {
-  LogCapture log;
+  LogCapture log(engine.log());
   Floor();
   NavHit hit;
   EXPECT_FALSE(world().SamplePosition({std::nanf(""), 0.0f, 0.0f}, 1.0f, hit));

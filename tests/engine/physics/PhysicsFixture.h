@@ -7,7 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Contact.h"
@@ -46,7 +46,7 @@ class PhysicsTest : public ::testing::Test {
  protected:
   static constexpr float kStep = 0.02f;
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     engine.time().fixedDeltaTime = kStep;
   }
 

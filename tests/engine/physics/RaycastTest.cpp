@@ -79,7 +79,7 @@ TEST_F(PhysicsRaycast, SeesMovesMadeSinceTheLastStepAndObjectsLeavingTheWorld) {
 }
 
 TEST_F(PhysicsRaycast, ABadRayIsAnErrorNotACrash) {
-  LogCapture log;
+  LogCapture log(engine.log());
   RaycastHit hit;
   EXPECT_FALSE(world().Raycast({{0, 0, 0}, {0, 0, 0}}, 10, kAllLayers, hit));
   EXPECT_TRUE(log.ContainsSubstring("non-zero direction"));

@@ -44,7 +44,7 @@ TEST(PhysicsRegistry, EveryComponentIsRegisteredWithItsFields) {
 }
 
 TEST_F(PhysicsTest, SettingsFromSceneDataSetGravityAndTheLayerMatrix) {
-  LogCapture log;
+  LogCapture log(engine.log());
   SceneObject& s = Make("physics");
   auto& settings = s.AddComponent<PhysicsSettings>();
   settings.gravity = {0, -2, 0};
@@ -66,7 +66,7 @@ TEST_F(PhysicsTest, SettingsFromSceneDataSetGravityAndTheLayerMatrix) {
 }
 
 TEST_F(PhysicsTest, NonsenseShapeSizesAndMassesAreReportedNotFatal) {
-  LogCapture log;
+  LogCapture log(engine.log());
   SceneObject& o = Make("odd", {0, 5, 0});
   o.AddComponent<SphereCollider>().SetRadius(-1);
   o.AddComponent<RigidBody>().SetMass(0);
@@ -77,7 +77,7 @@ TEST_F(PhysicsTest, NonsenseShapeSizesAndMassesAreReportedNotFatal) {
 }
 
 TEST_F(PhysicsTest, ASecondBodyOnOneObjectIsAnError) {
-  LogCapture log;
+  LogCapture log(engine.log());
   SceneObject& o = Make("twice");
   o.AddComponent<RigidBody>();
   o.AddComponent<RigidBody>();

@@ -26,7 +26,7 @@ void PushWindowEvent(Uint8 what) {
 
 TEST(Platform, OpensAPortraitOffscreenWindowAndTheEngineSeesItsDrawableSize) {
   Engine engine;
-  Platform platform;
+  Platform platform(engine.log());
   std::string error;
   ASSERT_TRUE(platform.Open(Offscreen(), error)) << error;
   EXPECT_TRUE(platform.offscreen());
@@ -48,7 +48,8 @@ TEST(Platform, OpensAPortraitOffscreenWindowAndTheEngineSeesItsDrawableSize) {
 }
 
 TEST(Platform, ABadWindowSizeIsRefusedWithTheReason) {
-  Platform platform;
+  Logger logger;
+  Platform platform(logger);
   for (auto [w, h] : {std::pair{0, 960}, std::pair{540, -1}, std::pair{100000, 960}}) {
     PlatformOptions o = Offscreen();
     o.width = w;
@@ -62,7 +63,8 @@ TEST(Platform, ABadWindowSizeIsRefusedWithTheReason) {
 
 // Too few pixels for the size would have SDL read past the buffer.
 TEST(Platform, AWindowIconNeedsAnOpenWindowAndExactlyItsPixels) {
-  Platform platform;
+  Logger logger;
+  Platform platform(logger);
   std::string error;
   const std::vector<std::uint8_t> icon(16 * 16 * 4, 255);
   EXPECT_FALSE(platform.SetIcon(16, 16, icon, error));
@@ -86,7 +88,7 @@ TEST(Platform, AWindowIconNeedsAnOpenWindowAndExactlyItsPixels) {
 
 TEST(Platform, MinimisingOrLosingFocusPausesUntilBackAndEveryEventIsHandedOn) {
   Engine engine;
-  Platform platform;
+  Platform platform(engine.log());
   std::string error;
   ASSERT_TRUE(platform.Open(Offscreen(), error)) << error;
   int seen = 0;
@@ -111,7 +113,7 @@ TEST(Platform, MinimisingOrLosingFocusPausesUntilBackAndEveryEventIsHandedOn) {
 
 TEST(Platform, AQuitEventEndsTheLoopOfPlatformAndEngine) {
   Engine engine;
-  Platform platform;
+  Platform platform(engine.log());
   std::string error;
   ASSERT_TRUE(platform.Open(Offscreen(), error)) << error;
   EXPECT_FALSE(platform.quitRequested());
@@ -127,7 +129,7 @@ TEST(Platform, F12SavesANumberedPictureIntoTheScreenshotFolder) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "sr_platform_f12";
   std::filesystem::remove_all(dir);
   Engine engine;
-  Platform platform;
+  Platform platform(engine.log());
   PlatformOptions o = Offscreen();
   o.width = 64;
   o.height = 96;

@@ -84,9 +84,10 @@ class OffscreenTest : public ::testing::Test {
   Rgb Centre() const { return At(frame.width / 2, frame.height / 2); }
 
   // Platform before engine: the engine (and the renderer's GL names) go first, while
-  // the context is still there.
-  eng::Platform platform;
-  eng::Engine engine;
+  // the context is still there. The log outlives both.
+  eng::Logger logger;
+  eng::Platform platform{logger};
+  eng::Engine engine{logger};
   eng::Renderer* renderer = nullptr;
   eng::Bitmap frame;
 };

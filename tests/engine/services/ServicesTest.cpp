@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/JsonFile.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/SocialClient.h"
@@ -17,7 +17,7 @@ namespace {
 class AnalyticsClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    logger.SetEcho(false);
     dataDir = FreshDir("data");
     config = FreshDir("config") / "analytics.json";
     WriteFile(
@@ -26,9 +26,10 @@ class AnalyticsClientTest : public ::testing::Test {
   }
   fs::path Queue() const { return dataDir / "analytics" / "events.jsonl"; }
 
+  Logger logger;
   fs::path dataDir;
   fs::path config;
-  AnalyticsClient client;
+  AnalyticsClient client{logger};
 };
 
 TEST_F(AnalyticsClientTest, EventsLandInOrderWithTimeSessionAndSequence) {
@@ -49,14 +50,14 @@ TEST_F(AnalyticsClientTest, EventsLandInOrderWithTimeSessionAndSequence) {
   }
   EXPECT_GE(events[2]["time"].get<std::string>(), events[0]["time"].get<std::string>());
   EXPECT_EQ(client.SessionId().size(), 32u);
-  EXPECT_NE(AnalyticsClient().SessionId(), client.SessionId()) << "each launch's client has a session of its own";
+  EXPECT_NE(AnalyticsClient(logger).SessionId(), client.SessionId()) << "each launch's client has a session of its own";
   EXPECT_EQ(client.lastSequence(), 3u);
 }
 
 TEST_F(AnalyticsClientTest, TheQueueKeepsEventsOfEarlierRuns) {
   client.Initialize(config, dataDir);
   client.DesignEvent("level:3:start");
-  AnalyticsClient later;
+  AnalyticsClient later(logger);
   later.Initialize(config, dataDir);
   later.DesignEvent("level:3:fail");
   const std::vector<Json> events = AnalyticsClient::ReadQueue(Queue());
@@ -68,7 +69,7 @@ TEST_F(AnalyticsClientTest, TheQueueKeepsEventsOfEarlierRuns) {
 TEST_F(AnalyticsClientTest, AQueueThatCannotBeWrittenIsReportedOnceAndNeverThrows) {
   fs::create_directories(Queue());  // the queue path is a folder
   client.Initialize(config, dataDir);
-  LogCapture log;
+  LogCapture log(logger);
   for (int i = 0; i < 5; ++i) EXPECT_NO_THROW(client.DesignEvent("level:1:start"));
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
@@ -96,21 +97,21 @@ TEST_F(AnalyticsClientTest, TheConfigurationDecidesWhereAndWhether) {
 }
 
 TEST_F(AnalyticsClientTest, AMissingOrBadConfigurationFallsBackToDefaults) {
-  LogCapture log;
+  LogCapture log(logger);
   client.Initialize(config.parent_path() / "none.json", dataDir);
   EXPECT_EQ(log.lines().size(), 1u);
   client.DesignEvent("tutor:end");
   EXPECT_EQ(AnalyticsClient::ReadQueue(Queue()).size(), 1u);
 
   WriteFile(config, R"({"queueFile": "../outside.jsonl", "colour": 1})");
-  LogCapture bad;
+  LogCapture bad(logger);
   client.Initialize(config, dataDir);
   EXPECT_EQ(bad.lines().size(), 2u);
   EXPECT_EQ(client.settings().queueFile, Queue());
 }
 
 TEST_F(AnalyticsClientTest, EventsBeforeStartOrWithoutADataDirectoryAreDroppedQuietly) {
-  LogCapture log;
+  LogCapture log(logger);
   client.DesignEvent("level:1:start");
   client.DesignEvent("level:1:start");
   EXPECT_EQ(log.lines().size(), 1u);
@@ -120,10 +121,10 @@ TEST_F(AnalyticsClientTest, EventsBeforeStartOrWithoutADataDirectoryAreDroppedQu
 }
 
 TEST(ShippedAnalyticsConfigTest, ReadsWithoutComplaint) {
-  Log::SetEcho(false);
   const fs::path dataDir = FreshDir("data");
-  LogCapture log;
-  AnalyticsClient client;
+  Logger logger;
+  LogCapture log(logger);
+  AnalyticsClient client(logger);
   client.Initialize(fs::path(SR_SOURCE_ASSETS) / AnalyticsClient::kConfigFile, dataDir);
   EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
   EXPECT_TRUE(client.settings().enabled);
@@ -131,9 +132,10 @@ TEST(ShippedAnalyticsConfigTest, ReadsWithoutComplaint) {
 }
 
 TEST(SocialClientTest, RecordsThatItStartedAndSaysSoOnce) {
-  Log::SetEcho(false);
-  LogCapture log;
-  SocialClient social;
+  Logger logger;
+  logger.SetEcho(false);
+  LogCapture log(logger);
+  SocialClient social(logger);
   EXPECT_FALSE(social.started());
   social.Initialize();
   EXPECT_TRUE(social.started());

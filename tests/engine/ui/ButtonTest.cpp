@@ -42,7 +42,7 @@ class ButtonTest : public ::testing::Test {
     RegisterUiComponents(registry);
   }
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     HalfReferenceScreen(engine);
   }
   // A button of 400x200 units, i.e. pixels 170..370 x 430..530.
@@ -160,7 +160,7 @@ TEST_F(ButtonTest, BadBindingsAreReportedAndTheOthersStillRun) {
   b.onClick().insert(b.onClick().begin(), {Ref<Component>(&counter), "Count"});
   int listened = 0;
   b.AddListener([&] { ++listened; });
-  LogCapture log;
+  LogCapture log(engine.log());
   Tap({270, 480}, {270, 480});
   EXPECT_EQ(counter.count, 1);
   EXPECT_EQ(listened, 1);
@@ -174,7 +174,7 @@ TEST_F(ButtonTest, AnErrorInsideAnActionIsLoggedAgainstItsTargetAndAction) {
   PressCounter& manager = engine.scene().CreateObject("Managers").AddComponent<PressCounter>();
   Button& next = MakeButton(canvas, "Next", manager);
   next.onClick().front().action = "Fail";
-  LogCapture log;
+  LogCapture log(engine.log());
   Tap({270, 480}, {270, 480});
   EXPECT_TRUE(log.Contains("PressCounter.Fail (bound on button 'Next') on 'Managers': boom"));
   EXPECT_FALSE(log.ContainsSubstring("Button."));

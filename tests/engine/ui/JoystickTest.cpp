@@ -16,7 +16,7 @@ namespace {
 class JoystickTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     HalfReferenceScreen(engine);
     UiRect& area = *stick.GetComponent<UiRect>();
     area.SetAnchors({0, 0}, {1, 0.5f});

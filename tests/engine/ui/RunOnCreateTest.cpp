@@ -27,7 +27,7 @@ class RunOnCreateTest : public ::testing::Test {
     registry.RegisterAction<CreateCounter>("Fail", &CreateCounter::Fail);
     RegisterUiComponents(registry);
   }
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
 
   void Load(const std::string& text) {
     std::vector<std::string> errors;
@@ -70,7 +70,7 @@ TEST_F(RunOnCreateTest, RunsItsActionsOnceWhenItsObjectIsFirstActive) {
 }
 
 TEST_F(RunOnCreateTest, ABadBindingIsReportedAndTheOthersStillRun) {
-  LogCapture log;
+  LogCapture log(engine.log());
   Load(R"({"objects": [
     {"name": "A", "id": "a", "components": [{"type": "CreateCounter"}]},
     {"name": "Screen", "components": [{"type": "RunOnCreate", "_actions": [

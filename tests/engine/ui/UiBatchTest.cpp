@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Logger.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/PictureLibrary.h"
 #include "engine/ui/UiBatch.h"
@@ -48,8 +49,9 @@ TEST(UiBatchTest, RunsBreakOnlyForASecondPictureOrAClipAndKeepTheOrderQuadsCameI
       {"back to the first picture", {PictureA, PictureB, PictureA}, {"A1", "B1", "A1"}},
       {"a clip", {Plain, Clip, Plain, Glyph, Unclip, Plain}, {"-1", "-2c", "-1"}},
   };
+  Logger log;
   for (const Case& c : cases) {
-    PictureLibrary pictures;
+    PictureLibrary pictures(log);
     UiBatch batch(pictures);
     batch.Begin({540.0f, 960.0f});
     std::string added;

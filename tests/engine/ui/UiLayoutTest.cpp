@@ -19,7 +19,7 @@ void ExpectNear(Vec2 a, Vec2 b, const char* what) {
 class UiLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     HalfReferenceScreen(engine);
   }
   Engine engine;

@@ -25,7 +25,7 @@ class UiRenderTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(window.ok()) << window.error();
     window.MakeCurrent();
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     HalfReferenceScreen(engine);
   }
   void Draw() {
@@ -139,7 +139,7 @@ TEST_F(UiRenderTest, PicturesAreDrawnTintedAndMissingOnesAsPlainColour) {
   Draw();
   EXPECT_TRUE(Near(window.Pixel(320, 430), Color(0.5f, 0.5f, 0.5f, 1), 0.03f));
 
-  LogCapture log;
+  LogCapture log(engine.log());
   image.SetColor(kRed);
   image.SetPicture({"no/such/picture.png"});
   Draw();

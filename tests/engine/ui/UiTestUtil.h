@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/Fields.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavObstacle.h"
@@ -61,7 +61,7 @@ void Solid(SceneObject& o) {
 // hit plays, the player's runner and the bot. The run starts with the bot's first push.
 class BotRunTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
 
   void Build(Vec3 spawnAt) {
     engine.screen() = Screen{540, 960, 1.0f};

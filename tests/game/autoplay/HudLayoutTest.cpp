@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/ProgressStore.h"
@@ -45,7 +45,6 @@ bool Inside(const HudPanel& p, const HudPanel& area) {
 // the battle, looked at twice a second: no HUD panel covers another, and every rival's tag
 // and the home label stay whole inside the tags' area, off the panels the run keeps.
 TEST(HudLayoutTest, AtEveryScreenShapeNoPanelCoversAnotherAndTagsKeepToTheirArea) {
-  Log::SetEcho(false);
   for (const auto& size : HudLayout::kScreens) {
     const std::string shape = std::to_string(size[0]) + "x" + std::to_string(size[1]);
     SCOPED_TRACE(shape);

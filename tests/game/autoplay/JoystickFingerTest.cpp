@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -23,7 +23,7 @@ namespace {
 class JoystickFingerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     engine.screen() = Screen{540, 960, 1.0f};
     canvas.AddComponent<Canvas>();
     UiRect& area = stickObject.AddComponent<UiRect>();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/ProgressStore.h"
@@ -54,7 +54,6 @@ bool DrawnAtPivot(const SceneObject& o) {
 // The shipped game booted with level 2 up next, played headless by a finger on the stick
 // (the bot drags the injected pointer; nothing else touches the game) to the building phase.
 TEST(LevelRunTest, AStickRunOfLevelTwoEndsInTheBuildingPhaseWithFivePartsInThePlayersBase) {
-  Log::SetEcho(false);
   Random::Seed(1);
   testcommon::GameFixture fixture;
 

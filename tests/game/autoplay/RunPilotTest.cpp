@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Image.h"
 #include "game/autoplay/RunPilot.h"
@@ -23,7 +23,7 @@ using test_support::FieldSetter;
 class RunPilotGoalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     runner.transform().SetPosition({0, 0, 0});
     FieldSetter hand([&](const std::string& n, const FieldInfo& info) {
       if (n == "_hand") *static_cast<Ref<Transform>*>(info.ptr) = &handObject.transform();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/autoplay/TrafficLookout.h"
 #include "game/run/CarComponent.h"
@@ -49,8 +49,8 @@ TEST(TrafficLookoutTest, RunsOnWaitsOrStepsOutOfTheLaneAlongZ) {
 }
 
 TEST(TrafficLookoutTest, SeesEveryLiveCarHeadingWhereItFacesAndAsLargeAsItsTrigger) {
-  Log::SetEcho(false);
   Engine engine;
+  engine.log().SetEcho(false);
   SceneObject& car = engine.scene().CreateObject("car");
   car.transform().SetPosition({-6, 0, 2});
   car.transform().SetRotation(Euler(0, 90, 0));  // facing +x

@@ -91,7 +91,7 @@ TEST_F(RobotRigTest, ABareRobotIsQuietAndThePunchShapeComesFromData) {
   std::vector<std::string> errors;
   TemplateRef tmpl = loader.LoadTemplate("templates/robot.json", errors);
   ASSERT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
-  LogCapture log;
+  LogCapture log(engine.log());
   SceneObject& robot = Instantiate(*tmpl);
   parts["LeftArm"] = robot.transform().Find("LeftArm");
   rest["LeftArm"] = {Vec3(0.0f), kIdentity};

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
 #include "tests/common/BrokenCopy.h"
@@ -26,7 +25,6 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 class BattleRulesTest : public ::testing::TestWithParam<RuleCase> {
  protected:
   void SetUp() override {
-    eng::Log::SetEcho(false);
     game::RegisterAllComponents(registry);
     copy.emplace(BrokenCopy::OfShippedAssets());
   }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"
 #include "engine/render/Camera.h"
@@ -58,8 +58,6 @@ struct LevelSetup {
 
 class BattleUiTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
-
   void StoreLevel(int global, int current) { fixture.StoreLevel(global, current); }
   int Global() const { return fixture.StoredGlobal(); }
   int Current() const { return fixture.StoredCurrent(); }

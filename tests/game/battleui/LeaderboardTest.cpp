@@ -37,7 +37,7 @@ TEST_F(BattleUiTest, TheRowsAreRankedFromADrawnBaseWithThePlayerAtRowsEightAndFo
   std::set<int> bases;
   for (std::uint64_t seed = 1; seed <= 5; ++seed) {
     Random::Seed(seed);
-    LogCapture log;
+    LogCapture log(engine.log());
     board->InitLeaderboardData();
     EXPECT_TRUE(log.Contains("init end"));
     const int base = std::stoi(RowText(0, "Place").substr(1));
@@ -117,7 +117,7 @@ TEST_F(BattleUiTest, TheResultsScreenShowsTheOutcomeScrollsToThePlayersRowAndSto
 TEST_F(BattleUiTest, AListTooShortForThePlayersRowIsReportedAndScrollsToItsLastRow) {
   BuildLevel({.playerHP = 0, .rows = 20});
   health->GetHPs() = {0, 3};
-  LogCapture log;
+  LogCapture log(engine.log());
   gc->SetGameState(GameController::GameState::Endgame);
   gc->NextGameState();
   Seconds(3.2f);

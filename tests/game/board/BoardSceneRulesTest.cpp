@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
 #include "tests/common/BrokenCopy.h"
@@ -58,7 +57,6 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 class BoardRulesTest : public ::testing::TestWithParam<RuleCase> {
  protected:
   void SetUp() override {
-    eng::Log::SetEcho(false);
     game::RegisterAllComponents(registry);
     copy.emplace(std::map<std::string, std::string>{
         {kScene, kLevel},

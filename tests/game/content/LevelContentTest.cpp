@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/nav/NavWalkable.h"
@@ -43,10 +43,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class ContentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Random::Seed(7);
-  }
+  void SetUp() override { Random::Seed(7); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);
   }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/Fields.h"
 #include "game/core/GameController.h"
 #include "game/core/IInitializable.h"
@@ -46,7 +46,7 @@ class FieldSetter : public FieldVisitor {
 
 class GameControllerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
 
   GameController& MakeController(std::vector<TemplateRef> templates, bool tutorial = false) {
     SceneObject& o = engine.scene().CreateDormant("GameController");
@@ -113,7 +113,7 @@ TEST_F(GameControllerTest, OpeningCreatesOneRunnerPerFrameInOrderAndInitialisesE
 }
 
 TEST_F(GameControllerTest, ATemplateWithoutAnInitializableStopsTheOpeningWithAClearError) {
-  LogCapture log;
+  LogCapture log(engine.log());
   MakeController({std::make_shared<RunnerTemplate>("Broken", false), std::make_shared<RunnerTemplate>("Never")});
   Frames(4);
   EXPECT_TRUE(log.ContainsSubstring("template Broken has no IInitializable on its root"));
@@ -121,7 +121,7 @@ TEST_F(GameControllerTest, ATemplateWithoutAnInitializableStopsTheOpeningWithACl
 }
 
 TEST_F(GameControllerTest, PhaseActionsRunInOrderAndTheCounterStopsAtTheResults) {
-  LogCapture log;
+  LogCapture log(engine.log());
   GameController& gc = MakeController({});
   Frames(2);
   gc.GameLoopMethods()[0]();
@@ -182,7 +182,7 @@ TEST_F(GameControllerTest, PhaseActionsRunInOrderAndTheCounterStopsAtTheResults)
 }
 
 TEST_F(GameControllerTest, TutorialIgnoresTheTemplatesAndNeedsThePlayerInTheScene) {
-  LogCapture log;
+  LogCapture log(engine.log());
   MakeController({std::make_shared<RunnerTemplate>("Rival")}, true);
   Frames(3);
   EXPECT_EQ(engine.scene().FindObject("Rival"), nullptr);

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/Logger.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/SettingsStore.h"
@@ -27,11 +28,12 @@ namespace {
 // through its level manager, a setting, an analytics event) lands in its own files, and the
 // other never sees it.
 TEST(GameServicesTest, EachEngineKeepsItsStoresAndQueueInItsOwnDataFolder) {
-  Log::SetEcho(false);
   const fs::path a = datatest::FreshDir("a"), b = datatest::FreshDir("b");
   Engine first;
+  first.log().SetEcho(false);
   ProvideServices(first, DataPaths(SR_SOURCE_ASSETS, a));
   Engine second;
+  second.log().SetEcho(false);
   ProvideServices(second, DataPaths(SR_SOURCE_ASSETS, b));
 
   first.Service<ProgressStore>().SetInts({{LevelManager::GLOBAL_LEVEL, 3}, {LevelManager::CURRENT_LEVEL, 3}});
@@ -42,12 +44,14 @@ TEST(GameServicesTest, EachEngineKeepsItsStoresAndQueueInItsOwnDataFolder) {
   levels.OnWin();
 
   using Stored = std::map<std::string, int, std::less<>>;
-  EXPECT_EQ(ProgressStore(a).values(), (Stored{{"CURRENT_LEVEL", 4}, {"GLOBAL_LEVEL", 4}}));
-  EXPECT_EQ(ProgressStore(b).values(), (Stored{{"CURRENT_LEVEL", 8}, {"GLOBAL_LEVEL", 8}}))
+  Logger quiet;
+  quiet.SetEcho(false);
+  EXPECT_EQ(ProgressStore(quiet, a).values(), (Stored{{"CURRENT_LEVEL", 4}, {"GLOBAL_LEVEL", 4}}));
+  EXPECT_EQ(ProgressStore(quiet, b).values(), (Stored{{"CURRENT_LEVEL", 8}, {"GLOBAL_LEVEL", 8}}))
       << "untouched by the other game's win";
   EXPECT_EQ(LevelManager::PlayedLevel(second.Service<ProgressStore>()), 8);
-  EXPECT_TRUE(SettingsStore(a).values().empty());
-  EXPECT_FALSE(SettingsStore(b).GetBool("sound", true));
+  EXPECT_TRUE(SettingsStore(quiet, a).values().empty());
+  EXPECT_FALSE(SettingsStore(quiet, b).GetBool("sound", true));
 
   AnalyticsClient& firstClient = first.Service<AnalyticsClient>();
   AnalyticsClient& secondClient = second.Service<AnalyticsClient>();
@@ -63,9 +67,9 @@ TEST(GameServicesTest, EachEngineKeepsItsStoresAndQueueInItsOwnDataFolder) {
 // A game given no data folder (a replay) keeps its progress in memory, says so once, and
 // writes nothing anywhere.
 TEST(GameServicesTest, WithoutADataFolderTheStoresKeepToMemoryAndSaySoOnce) {
-  Log::SetEcho(false);
-  LogCapture log;
   Engine engine;
+  engine.log().SetEcho(false);
+  LogCapture log(engine.log());
   ProvideServices(engine, DataPaths(SR_SOURCE_ASSETS, std::nullopt));
   ProgressStore& progress = engine.Service<ProgressStore>();
   progress.SetInt(LevelManager::GLOBAL_LEVEL, 5);

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/ProgressStore.h"
 #include "game/core/Analytics.h"
 #include "game/core/LevelManager.h"
@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 class LevelProgressionTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
   void Store(std::optional<int> global, std::optional<int> current) {
     fixture.progress().DeleteAll();
     if (global) fixture.progress().SetInt(LevelManager::GLOBAL_LEVEL, *global);
@@ -136,7 +135,7 @@ TEST_F(LevelProgressionTest, AStoredLevelBelowOneIsReportedAndItsFileKeptBeforeS
   for (const int level : {-5, 0}) {
     Store(level, 9);
     fs::remove(fixture.dataDir() / "progress.json.corrupt");
-    LogCapture log;
+    LogCapture log(engine.log());
     engine.SetScene(std::make_unique<Scene>("level"));
     StartLevel();
     EXPECT_EQ(Global(), 1);

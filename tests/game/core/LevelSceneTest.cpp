@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/ProgressStore.h"
 #include "game/AllComponents.h"
@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 // The shipped boot and level files, played headless from a fresh install.
 TEST(LevelSceneTest, TheBootOpensLevelOneWhoseFirstMoveReportsTheLevelStart) {
-  Log::SetEcho(false);
   testcommon::GameFixture fixture;
   Engine& engine = fixture.engine();
   ASSERT_TRUE(engine.LoadScene(0));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/RingDoorController.h"
@@ -19,13 +19,13 @@ class EarlyAsker : public Behaviour {
 
 class SingletonTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
   Engine engine;
 };
 }  // namespace
 
 TEST_F(SingletonTest, ASecondCopyLosesItsComponentWithTheExactLogLineAndTheFirstStays) {
-  LogCapture log;
+  LogCapture log(engine.log());
   auto& first = engine.scene().CreateObject("Managers").AddComponent<LevelManager>();
   SceneObject& second = engine.scene().CreateObject("LevelManager (1)");
   second.AddComponent<LevelManager>();
@@ -86,7 +86,7 @@ TEST_F(SingletonTest, InactiveServicesAreNotFoundAndUnloadedOnesAreForgotten) {
 }
 
 TEST_F(SingletonTest, ServicesWithTheirOwnCreationStepRegisterNothingAndKeepDuplicates) {
-  LogCapture log;
+  LogCapture log(engine.log());
   engine.scene().CreateObject("gc1").AddComponent<GameController>();
   auto& second = engine.scene().CreateObject("gc2").AddComponent<GameController>();
   EXPECT_FALSE(log.ContainsSubstring("Destroying singleton"));
@@ -121,7 +121,7 @@ TEST_F(SingletonTest, RequireReturnsTheServiceOrNamesTheMissingOne) {
    public:
     void OnFrame() override { Closing::Require(); }
   };
-  LogCapture log;
+  LogCapture log(engine.log());
   engine.scene().CreateObject("asker").AddComponent<Asker>();
   engine.Frame(0.01f);
   EXPECT_TRUE(log.ContainsSubstring("on 'asker': no Closing in the loaded scenes"))

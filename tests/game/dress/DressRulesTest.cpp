@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/Registry.h"
 #include "engine/render/MeshRenderer.h"
@@ -135,7 +135,6 @@ const game::StageDress* OnlyDressBelow(const eng::SceneObject& root) {
 }
 
 TEST(DressLooksTest, EveryLevelDressesItsRingAndBoardItsOwnWay) {
-  eng::Log::SetEcho(false);
   std::set<std::string> rings, boards;
   for (int level = 2; level <= 15; ++level) {
     testcommon::GameFixture fixture;

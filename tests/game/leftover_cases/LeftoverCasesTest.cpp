@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
@@ -130,7 +129,6 @@ TEST(ResultsBot, TapsOnlyAContinueButtonAFingerCanPress) {
       {"no scale", {file, R"("position": [0, 150, 0])", R"("position": [0, 150, 0], "scale": 0)"}},
       {"5000 below the screen", {file, R"("position": [0, 150, 0])", R"("position": [0, -5000, 0])"}},
   };
-  eng::Log::SetEcho(false);
   for (const auto& c : cases) {
     BrokenCopy copy = BrokenCopy::OfShippedAssets();
     ASSERT_NO_FATAL_FAILURE(copy.Apply({c.edit}));

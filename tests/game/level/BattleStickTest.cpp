@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/ProgressStore.h"
@@ -31,7 +31,6 @@ struct Advance {
 };
 
 Advance HoldTheStick(bool right) {
-  Log::SetEcho(false);
   Random::Seed(2);
   testcommon::GameFixture fixture;
   fixture.StoreLevel(2, 2);

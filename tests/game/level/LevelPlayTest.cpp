@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/ProgressStore.h"
@@ -43,7 +43,6 @@ struct Outcome {
 // the bot play through the injected pointer only, from the first push on the stick to the
 // results' button, and reports what the button loaded.
 Outcome PlayLevelTwo(int storedLevel) {
-  Log::SetEcho(false);
   Random::Seed(3);
   testcommon::GameFixture fixture;
   fixture.StoreLevel(storedLevel, 2);

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
 #include "tests/common/BrokenCopy.h"
@@ -32,10 +31,7 @@ void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelLayoutRulesTest : public ::testing::TestWithParam<LayoutCase> {
  protected:
-  void SetUp() override {
-    eng::Log::SetEcho(false);
-    game::RegisterAllComponents(registry);
-  }
+  void SetUp() override { game::RegisterAllComponents(registry); }
   eng::ComponentRegistry registry;
 };
 

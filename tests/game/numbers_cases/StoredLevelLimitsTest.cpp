@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/ProgressStore.h"
@@ -30,7 +30,6 @@ constexpr int kShippedRivalBase = 10;  // templates/ui/battle_hud.json's _maxHP[
 
 class StoredLevelLimitsTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
   // A level scene's set-up over `global` and `current` as a launch finds them on disk.
   LevelManager& StartLevelOver(const std::string& global, int current) {
     const fs::path& dir = fixture.dataDir();
@@ -76,7 +75,7 @@ TEST_F(StoredLevelLimitsTest, StoredLevelsAtTheLimitsReadWinAndLoseWithinTheRang
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LogCapture log;
+    LogCapture log(fixture.log());
     LevelManager& lm = StartLevelOver(c.stored, 7);
     EXPECT_EQ(Global(), c.reads);
     EXPECT_EQ(LevelManager::PlayedLevel(fixture.progress()), c.reads);
@@ -97,7 +96,7 @@ TEST_F(StoredLevelLimitsTest, StoredLevelsAtTheLimitsReadWinAndLoseWithinTheRang
     EXPECT_EQ(Current(), currentRead + 1);
     EXPECT_EQ(LevelManager::OutOfRange(LevelManager::GLOBAL_LEVEL, Global()), std::nullopt);
     // The next launch reads the file back as it was written.
-    const ProgressStore next(fixture.dataDir());
+    const ProgressStore next(fixture.log(), fixture.dataDir());
     EXPECT_EQ(next.GetInt(LevelManager::GLOBAL_LEVEL), c.winStores);
     EXPECT_EQ(next.GetInt(LevelManager::CURRENT_LEVEL), currentRead + 1);
   }
@@ -198,12 +197,11 @@ PlayedFromTheTop BootAndPlay(testcommon::GameFixture& fixture, int frames) {
 // there: a win at the top level number keeps the player there, and the next launch takes the
 // file as it is, reading and rewriting nothing.
 TEST(TopLevelPlayTest, AWinAtTheTopLevelNumberStoresWhatTheNextLaunchReadsBackUnchanged) {
-  Log::SetEcho(false);
   testcommon::GameFixture fixture;
   const fs::path& data = fixture.dataDir();
   std::ofstream(data / "progress.json") << "{\"GLOBAL_LEVEL\": 999999, \"CURRENT_LEVEL\": 1}";
 
-  LogCapture log;
+  LogCapture log(fixture.log());
   const PlayedFromTheTop first = BootAndPlay(fixture, 60 * 60 * 15);
   ASSERT_TRUE(first.won) << "after " << first.frames << " frames";
   EXPECT_EQ(first.global, kTop);

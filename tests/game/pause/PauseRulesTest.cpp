@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
 #include "tests/common/BrokenCopy.h"
@@ -130,7 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
 // The shipped data as --validate sees it: every level's pause menu passes, the built-scene
 // rules included.
 TEST(PauseRulesShippedTest, EveryShippedLevelPasses) {
-  eng::Log::SetEcho(false);
   eng::ComponentRegistry registry;
   game::RegisterAllComponents(registry);
   const BrokenCopy copy = BrokenCopy::OfShippedAssets();

@@ -8,7 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/DataLoader.h"
@@ -100,7 +100,6 @@ void TapOn(const std::string& objectName) {
 class PauseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     Random::Seed(5);
     fixture.StoreLevel(2, 2);
     engine->System<UiSystem>();
@@ -160,7 +159,7 @@ TEST_F(PauseTest, PausedOnlyTheMenuTakesTapsItsSoundSwitchIsStoredAndResumeRetur
   Frames(1);
   EXPECT_FALSE(SoundOn(*engine));
   EXPECT_EQ(AppliedSoundChoice(), false);
-  EXPECT_EQ(SettingsStore(fixture.dataDir()).GetBool(kSoundSetting, true), false) << "not stored";
+  EXPECT_EQ(SettingsStore(fixture.log(), fixture.dataDir()).GetBool(kSoundSetting, true), false) << "not stored";
 
   TapOn("ResumeButton");
   Frames(2);  // the frame that takes the tap is still a paused one

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
 #include "tests/common/BrokenCopy.h"
@@ -26,10 +25,7 @@ void PrintTo(const HudCase& c, std::ostream* os) { *os << c.name; }
 
 class HudLayoutRulesTest : public ::testing::TestWithParam<HudCase> {
  protected:
-  void SetUp() override {
-    eng::Log::SetEcho(false);
-    game::RegisterAllComponents(registry);
-  }
+  void SetUp() override { game::RegisterAllComponents(registry); }
   eng::ComponentRegistry registry;
 };
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -55,7 +55,6 @@ class TagTemplate : public ObjectTemplate {
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     fs::create_directories(assets / "resources");
     game = &engine.scene().CreateObject("GameController").AddComponent<game::GameController>();
     SceneObject& cam = engine.scene().CreateObject("Main Camera");
@@ -210,7 +209,7 @@ TEST_F(ProfileTest, MoreRivalsThanEntriesShareThemAndAnEmptyPoolIsReportedNotWai
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Nicknames(c.names);
-    LogCapture log;
+    LogCapture log(engine.log());
     ProfileController& profiles = MakeProfiles(c.portraits);
     for (int i = 0; i < c.rivals; ++i) profiles.InitHUD(Rival({0, 0, 5}));
     const auto& hud = profiles.EnemiesHUD();
@@ -238,6 +237,16 @@ TEST_F(ProfileTest, MoreRivalsThanEntriesShareThemAndAnEmptyPoolIsReportedNotWai
     for (const auto& tag : hud) Destroy(tag->object());
     Destroy(profiles.object());
   }
+}
+
+// The controller logs what the nickname file's reader returns: no file is no crash and no
+// silent blank, and the tags still come.
+TEST_F(ProfileTest, ANicknameFileThatCannotBeReadIsLoggedInTheGamesLog) {
+  LogCapture log(engine.log());
+  ProfileController& profiles = MakeProfiles(1);
+  profiles.InitHUD(Rival({0, 0, 5}));
+  EXPECT_EQ(profiles.EnemiesHUD().size(), 1u);
+  EXPECT_TRUE(log.ContainsSubstring("text resource 'NickNames': no file ")) << "the reader's reason is told";
 }
 
 // (Rivals well inside the screen: near an edge a tag slides in to stay whole, as below.)

@@ -3,7 +3,6 @@
 #include <set>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/data/TextResource.h"
 #include "engine/render/Bitmap.h"
 #include "game/results/ProfileController.h"
@@ -12,7 +11,6 @@ using namespace eng;
 
 // What ships: enough distinct nicknames that fit a tag, and portraits told apart at a glance.
 TEST(ShippedProfiles, NicknamesAreManyDistinctAndShortEnoughForATag) {
-  Log::SetEcho(false);
   const auto text = LoadTextResource(SR_SOURCE_ASSETS, game::ProfileController::kNicknameResource);
   ASSERT_TRUE(text);
   const auto names = game::ProfileController::ParseNicknames(*text);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -111,7 +111,7 @@ class RobotTest : public ::testing::Test {
   static constexpr float kShoulder = 0.4f;    // arm joints sit this far to either side in z
 
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     engine.time().fixedDeltaTime = kStep;
     PhysicsWorld::Of(engine.scene()).SetLayersCollide(kPartLayer, kPartLayer, false);
     SceneObject& floor = engine.scene().CreateObject("Floor");

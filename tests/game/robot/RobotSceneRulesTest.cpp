@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -75,7 +74,6 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 class RobotSceneRules : public ::testing::TestWithParam<RuleCase> {
  protected:
   void SetUp() override {
-    eng::Log::SetEcho(false);
     // Only the components the battle uses and only the robots' rules: the other rules of the
     // game ask for a whole level.
     eng::RegisterPhysicsComponents(registry);

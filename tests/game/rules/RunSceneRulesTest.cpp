@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
 #include "tests/common/BrokenCopy.h"
@@ -102,10 +101,7 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class RunSceneRulesTest : public ::testing::TestWithParam<RuleCase> {
  protected:
-  void SetUp() override {
-    eng::Log::SetEcho(false);
-    game::RegisterAllComponents(registry);
-  }
+  void SetUp() override { game::RegisterAllComponents(registry); }
   void WriteLevel(const std::vector<Edit>& edits) {
     copy.emplace(GoodFiles());
     copy->Apply(edits);

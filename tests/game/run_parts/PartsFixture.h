@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/Fields.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -76,7 +76,7 @@ class PartsTest : public ::testing::Test {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
 
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
 
   // Built with its phase-action list (one frame after it wakes), then put in `state`.
   GameController& MakeController(GS state, bool tutorial = false) {

@@ -8,7 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "game/run/RunnerRig.h"
 
 namespace animtest {
@@ -42,7 +42,7 @@ inline constexpr BoneDef kFullBody[] = {
 
 class HumanoidTest : public ::testing::Test {
  protected:
-  void SetUp() override { Log::SetEcho(false); }
+  void SetUp() override { engine.log().SetEcho(false); }
 
   // Builds Runner/Model/<bones> from the table (bones whose parent is missing are skipped).
   template <class Range>

@@ -133,7 +133,7 @@ TEST_F(RivalRunner, WithNoCandidateLeftItIdlesAtTheLoopHead) {
     if (f == Field::PartDeliveredElsewhere) otherBase.CollectPart(part->transform());
     if (f == Field::PartDestroyed) engine.scene().DestroyNow(part->object());
 
-    LogCapture log;
+    LogCapture log(engine.log());
     const Vec3 spawn = rival.transform().position();
     SetPhase(GS::RunningState);
     Seconds(2.0f);
@@ -160,7 +160,7 @@ TEST_F(RivalRunner, KnockedDownOnTheWayHomeItIdlesThenSeeksAgain) {
   Seconds(0.5f);
   ASSERT_LT(Flat(AgentOf(rival).destination(), home.transform().position()), 0.5f) << "heading home";
 
-  LogCapture log;
+  LogCapture log(engine.log());
   bool wouldDrop = false;
   rival.Drop(rival.transform().position() + Vec3(-2, 0, 0), 1, 0.5f, wouldDrop);
   ASSERT_TRUE(wouldDrop);

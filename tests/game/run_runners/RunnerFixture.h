@@ -11,7 +11,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 #include "engine/data/Fields.h"
 #include "engine/input/Input.h"
@@ -86,7 +86,7 @@ class RunnerTest : public ::testing::Test {
   static constexpr int kRunnerLayer = 3;
 
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     Random::Seed(7);
     SceneObject& floor = engine.scene().CreateObject("floor");
     floor.transform().SetPosition({0, -0.1f, 0});

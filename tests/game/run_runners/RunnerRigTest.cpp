@@ -181,7 +181,7 @@ class PartialRigTest : public HumanoidTest {};
 TEST_F(PartialRigTest, MissingBonesAreLoggedOnceAndTheRestStillMoves) {
   // Only hips, one leg and one arm; no lower limbs (optional, not worth a message).
   const BoneDef bones[] = {kFullBody[0], kFullBody[3] /* LeftArm under Spine: skipped */, kFullBody[7]};
-  LogCapture log;
+  LogCapture log(engine.log());
   Build(bones);
   animator->SetFloat("Speed", 1.0f);
   animator->SetLayerWeight(1, 1.0f);
@@ -256,7 +256,7 @@ TEST_F(RunnerRigDataTest, RunnerRigFromATemplateFindsRenamedBonesAndUsesItsField
   TemplateRef tmpl = loader.LoadTemplate("templates/runner.json", errors);
   ASSERT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
 
-  LogCapture log;
+  LogCapture log(engine.log());
   SceneObject& runner = Instantiate(*tmpl);
   Animator* a = runner.GetComponentInChildren<Animator>();
   ASSERT_NE(a, nullptr);

@@ -174,7 +174,7 @@ TEST_F(RunnerRules, BumpingKnocksDownOnlyCarryingRunnersAndOnlyOneOfTwo) {
     if (c.playerCarries) GiveCarried(player, {-8, 0.5f, 8});
     if (c.rivalCarries) GiveCarried(rival, {8, 0.5f, 8});
     Seconds(1.0f);
-    LogCapture log;
+    LogCapture log(engine.log());
     AgentOf(player).SetDestination({3, 0, 0});
     AgentOf(rival).SetDestination({-3, 0, 0});
     bool anyFell = false;

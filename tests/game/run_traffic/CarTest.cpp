@@ -120,7 +120,7 @@ class CarTest : public RunTest {
 
 TEST_F(CarTest, WavesComeEveryTwoToFiveSecondsAndGiveEachLaneACarInAboutHalfOfThem) {
   Random::Seed(7);
-  LogCapture log;
+  LogCapture log(engine.log());
   auto car = std::make_shared<CarTemplate>();
   auto& spawner = engine.scene().CreateObject("Cars").AddComponent<CarSpawner>();
   // Twenty lanes, so no wave is without a car; an empty slot is drawn for and skipped.
@@ -267,7 +267,7 @@ TEST_F(CarTest, APartInTheRoadIsLeftAlone) {
   SceneObject& part = engine.scene().CreateObject("Head");
   part.SetLayer(6);
   part.AddComponent<SphereCollider>().SetTrigger(true);
-  LogCapture log;
+  LogCapture log(engine.log());
   car.OnTriggerEnter(*part.GetComponent<Collider>());
   EXPECT_EQ(part.transform().position(), Vec3(0.0f));
   EXPECT_EQ(car.ActiveMesh()->localScale(), Vec3(1.0f));

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/data/Fields.h"
 #include "game/core/GameController.h"
 #include "tests/common/SetField.h"
@@ -21,7 +21,7 @@ using test_support::SetField;
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    engine.log().SetEcho(false);
     game = &engine.scene().CreateObject("GameController").AddComponent<game::GameController>();
     game->SetGameState(game::GameController::GameState::RunningState);
   }

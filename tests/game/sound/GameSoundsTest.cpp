@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "game/sound/GameSounds.h"
 #include "game/sound/Recipes.h"
 #include "game/sound/SoundNames.h"
@@ -19,7 +19,7 @@ using namespace game::sounds;
 TEST(GameSounds, EverySoundIsRegisteredAndHeard) {
   for (const game::SoundRecipe& sound : game::kSounds) {
     eng::Engine engine;
-    eng::LogCapture log;
+    eng::LogCapture log(engine.log());
     eng::Audio& audio = eng::Audio::Get();
     game::RegisterGameSounds(audio);
     audio.UseCallerOutput();

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "tests/common/BrokenCopy.h"
 #include "tests/common/PlayToEnd.h"
 

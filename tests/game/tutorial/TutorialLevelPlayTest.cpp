@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LiveRegistry.h"
-#include "engine/core/Log.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/ProgressStore.h"
@@ -46,7 +46,6 @@ PartsCollector* PlayersBase() {
 }  // namespace
 
 TEST(TutorialLevelPlayTest, TheBotBringsTheRestHomeThePointersGoAndTheLevelPlaysToItsResults) {
-  Log::SetEcho(false);
   Random::Seed(1);
   testcommon::GameFixture fixture;
   {

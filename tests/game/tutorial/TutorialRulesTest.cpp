@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
 #include "tests/common/BrokenCopy.h"
@@ -117,7 +116,6 @@ INSTANTIATE_TEST_SUITE_P(
 // Only the built level tells whether the runner can get to a part: a load passes it, and
 // --validate, which bakes the navmesh, refuses it.
 TEST(TutorialBuiltRulesTest, APartTheRunnerCannotReachIsRefusedByValidate) {
-  eng::Log::SetEcho(false);
   eng::ComponentRegistry registry;
   game::RegisterAllComponents(registry);
   BrokenCopy copy = BrokenCopy::OfShippedAssets();
