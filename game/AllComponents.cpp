@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/BoardSceneRules.h"
 #include "game/battle/BattleComponents.h"
 #include "game/construction/ConstructionComponents.h"
 #include "game/core/GameComponents.h"
@@ -26,6 +27,8 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
   RegisterGameComponents(registry);
   RegisterRunComponents(registry);
   RegisterConstructionComponents(registry);
+  // The board's rules relate it to the run's base and part templates, so they sit above both.
+  board_rules::AddTo(registry);
   RegisterBattleComponents(registry);
   RegisterResultsComponents(registry);
 }

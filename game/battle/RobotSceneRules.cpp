@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/battle/RobotController.h"
-#include "game/construction/RobotPartKind.h"
+#include "game/core/RobotPartKind.h"
 #include "game/core/SceneReading.h"
 
 namespace game::robot_rules {

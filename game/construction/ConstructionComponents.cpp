@@ -1,6 +1,5 @@
 #include "game/construction/ConstructionComponents.h"
 
-#include "game/construction/BoardSceneRules.h"
 #include "game/construction/ConstructorCamera.h"
 #include "game/construction/ConstructorManager.h"
 #include "game/construction/DragableComponent.h"
@@ -11,7 +10,6 @@ void RegisterConstructionComponents(eng::ComponentRegistry& r) {
   r.Register<ConstructorManager>("ConstructorManager");
   r.Register<ConstructorCamera>("ConstructorCamera");
   r.Register<DragableComponent>("DragableComponent");
-  board_rules::AddTo(r);
 }
 
 }  // namespace game

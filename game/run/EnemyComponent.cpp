@@ -10,7 +10,7 @@
 #include "engine/physics/Contact.h"
 #include "game/core/GameController.h"
 #include "game/core/Layers.h"
-#include "game/results/ProfileController.h"
+#include "game/core/ProfileController.h"
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
@@ -141,5 +141,10 @@ void EnemyComponent::OnTriggerEnter(eng::Collider& other) {
 }
 
 void EnemyComponent::OnContact(const eng::Contact& contact) { runner_rules::OnBump(Rules(), contact, false); }
+
+void EnemyComponent::LeaveField() {
+  StopAllRoutines();
+  object().SetActive(false);
+}
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
-#include "game/core/IInitializable.h"
+#include "game/core/IRunner.h"
 #include "game/run/IDropable.h"
 
 namespace eng {
@@ -23,12 +23,14 @@ struct RunnerState;
 
 // A rival runner: seeks a random field part for three seconds at a time and runs home
 // whenever it carries one, until its base holds its quota (fewer for later rivals).
-class EnemyComponent : public eng::Behaviour, public IInitializable, public IDropable {
+class EnemyComponent : public eng::Behaviour, public IRunner, public IDropable {
  public:
   static constexpr int kQuotaBase = 6;  // quota = kQuotaBase - team index
   static constexpr float kStint = 3.0f;
 
   void Init() override;
+  bool IsPlayersRunner() const override { return false; }
+  void LeaveField() override;
   eng::Transform& ObjectTransform() override { return transform(); }
   void Drop(const eng::Vec3& fallEndPoint) override;
   void Drop(const eng::Vec3& fallEndPoint, float height, float time, bool& wouldDrop) override;

@@ -103,4 +103,9 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
 
 void PlayerController::OnContact(const eng::Contact& contact) { runner_rules::OnBump(Rules(), contact, true); }
 
+void PlayerController::LeaveField() {
+  StopAllRoutines();
+  object().SetActive(false);
+}
+
 }  // namespace game

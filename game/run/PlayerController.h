@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
-#include "game/core/IInitializable.h"
+#include "game/core/IRunner.h"
 #include "game/run/IDropable.h"
 
 namespace eng {
@@ -22,7 +22,7 @@ struct RunnerState;
 
 // The runner the player steers: camera-relative joystick running on the navmesh with a
 // smoothed speed; starts the run on the first touch; picks up, delivers and knocks down.
-class PlayerController : public eng::Behaviour, public IInitializable, public IDropable {
+class PlayerController : public eng::Behaviour, public IRunner, public IDropable {
  public:
   static constexpr float kTurnThreshold = 0.1f;  // squared deflection
   static constexpr float kSpeedUp = 10.0f;
@@ -31,6 +31,8 @@ class PlayerController : public eng::Behaviour, public IInitializable, public ID
   void Fields(eng::FieldVisitor& v) override;
 
   void Init() override;
+  bool IsPlayersRunner() const override { return true; }
+  void LeaveField() override;
   eng::Transform& ObjectTransform() override { return transform(); }
   void Drop(const eng::Vec3& fallEndPoint) override;
   void Drop(const eng::Vec3& fallEndPoint, float height, float time, bool& wouldDrop) override;

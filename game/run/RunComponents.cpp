@@ -1,10 +1,10 @@
 #include "game/run/RunComponents.h"
 
-#include "game/construction/PartsLibrary.h"
-#include "game/construction/RobotPartKind.h"
-#include "game/construction/RobotPartSO.h"
-#include "game/results/HudLayoutRules.h"
-#include "game/results/ProfileController.h"
+#include "game/core/ParticleSpawnerController.h"
+#include "game/core/PartsLibrary.h"
+#include "game/core/ProfileController.h"
+#include "game/core/RobotPartKind.h"
+#include "game/core/RobotPartSO.h"
 #include "game/run/BaseLabel.h"
 #include "game/run/CarComponent.h"
 #include "game/run/CarSpawner.h"
@@ -12,7 +12,6 @@
 #include "game/run/LevelLayoutRules.h"
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
-#include "game/run/ParticleSpawnerController.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PartsSpawner.h"
 #include "game/run/PlayerController.h"
@@ -66,7 +65,6 @@ void RegisterRunComponents(eng::ComponentRegistry& r) {
   r.AddSceneRule(tutorial_rules::TutorialHoldsThePlayersRunnerAndNoRival);
   r.AddBuiltSceneRule("GameController", run_rules::FieldAndBasesAreReachable);
   r.AddBuiltSceneRule("TutorialController", tutorial_rules::TutorialPartsCanBeFetched);
-  r.AddBuiltSceneRule("ProfileController", hud_rules::HudPanelsKeepApart);
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
 #include "game/core/HudLayout.h"
-#include "game/results/ProfileController.h"
+#include "game/core/ProfileController.h"
 
 using namespace eng;
 using namespace game;
