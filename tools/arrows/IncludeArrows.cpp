@@ -93,7 +93,7 @@ std::vector<Violation> Check(const fs::path& root, const std::vector<Folder>& fo
   }
   std::sort(files.begin(), files.end());
 
-  static const std::regex kInclude(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
+  const std::regex kInclude(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
   std::vector<Violation> out;
   for (const auto& [rel, folder] : files) {
     const std::set<std::string> reach = Reach(*folder, byPath);
