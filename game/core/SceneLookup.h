@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "game/core/Singleton.h"
@@ -22,7 +20,7 @@ I* FindInScenes(eng::Engine& engine) {
 // The same, for one every level has: a missing one throws MissingService naming `what`
 // ("no ConstructorManager in the loaded scenes"), as Singleton<T>::Require does.
 template <class I>
-I& RequireInScenes(eng::Engine& engine, const std::string& what) {
+I& RequireInScenes(eng::Engine& engine, const char* what) {
   if (I* found = FindInScenes<I>(engine)) return *found;
   throw MissingService(what);
 }
