@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/BoardSceneRules.h"
 #include "game/battle/Register.h"
 #include "game/construction/Register.h"
 #include "game/core/Register.h"
@@ -26,6 +27,8 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
   core::Register(registry);
   run::Register(registry);
   construction::Register(registry);
+  // The board's rules relate it to the run's base and part templates, so they sit above both.
+  board_rules::AddTo(registry);
   battle::Register(registry);
   results::Register(registry);
 }

@@ -9,9 +9,10 @@
 #include "engine/data/Fields.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/battle/BattleUIController.h"
 #include "game/battle/RobotController.h"
 #include "game/core/GameController.h"
-#include "game/results/ProfileController.h"
+#include "game/core/ProfileController.h"
 
 namespace game {
 
@@ -62,7 +63,12 @@ void BattleCamera::Flight(std::size_t side, std::function<void()> then) {
   const eng::Transform& robot = *_robots[side];
   const RobotController& controller = eng::Ref<RobotController>(robot.GetComponent<RobotController>()).Checked();
   _lookTarget = controller.GetHead();
-  ProfileController::Require().ShowBattleProfile(side == 0);
+  ProfileController& profiles = ProfileController::Require();
+  profiles.ShowBattleProfile(side == 0);
+  // The health panel names the same opponent the profile panel just announced.
+  if (side != 0)
+    if (BattleUIController* hud = BattleUIController::Instance())
+      hud->ShowRival(profiles.BattleProfileName(), profiles.BattleProfilePortrait());
   eng::Transform& self = transform();
   self.SetPosition(FlightStart(robot));
   eng::Ref<BattleCamera> me(this);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/data/Fields.h"
 #include "engine/math/Math.h"
+#include "game/core/IBattleOutcome.h"
 #include "game/core/Singleton.h"
 
 namespace eng {
@@ -17,7 +18,7 @@ struct Picture;
 namespace game {
 
 // The two sides' hit points and bars, the knock-out and the sequence that closes the battle.
-class BattleUIController : public Singleton<BattleUIController> {
+class BattleUIController : public Singleton<BattleUIController>, public IBattleOutcome {
  public:
   static constexpr float kFillTime = 0.25f;
   static constexpr float kBannerIn = 1.25f;
@@ -38,8 +39,8 @@ class BattleUIController : public Singleton<BattleUIController> {
 
   // `index` is the attacking side (0 the player's robot, 1 the rival's).
   void OnDamage(int index, int damage);
-  void OnGameEnd();
-  bool IsWin() const;
+  void OnGameEnd() override;
+  bool IsWin() const override;
   // The opponent as its profile panel announced it, named on the health panel too.
   void ShowRival(const std::string& name, const eng::Picture& portrait);
   // The hit points themselves, side 0 the player's.

@@ -16,10 +16,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Joystick.h"
 #include "game/battle/BattleUIController.h"
-#include "game/construction/ConstructorManager.h"
-#include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
-#include "game/run/ParticleSpawnerController.h"
+#include "game/core/IRobotBlueprint.h"
+#include "game/core/ParticleSpawnerController.h"
+#include "game/core/RobotPartKind.h"
+#include "game/core/SceneLookup.h"
 #include "game/sound/GameSounds.h"
 #include "game/sound/SoundNames.h"
 
@@ -93,7 +94,8 @@ void RobotController::OnStart() {
 
 eng::Routine RobotController::SpawnMemedParts() {
   for (std::size_t i = 0; i < _joints.size(); ++i) {
-    const ConstructorManager::MemedParts& layout = ConstructorManager::Require().GetMemedParts();
+    const IRobotBlueprint::MemedParts& layout =
+        RequireInScenes<IRobotBlueprint>(engine(), "ConstructorManager").BuiltRobot();
     if (i >= layout.size() || !layout[i])
       throw std::runtime_error("the board holds no part for joint " + std::to_string(i) +
                                ": the battle starts only once every joint is filled");

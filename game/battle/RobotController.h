@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Curve.h"
+#include "game/core/IRobot.h"
 
 namespace eng {
 class Joystick;
@@ -19,7 +20,7 @@ namespace game {
 // A fighting robot: it builds itself on its frame's five joints, slides along the battle
 // axis towards its opponent, swings its legs, aims head and arms, punches, and falls apart
 // when its side's health is gone.
-class RobotController : public eng::Behaviour {
+class RobotController : public eng::Behaviour, public IRobot {
  public:
   static constexpr int kHeadJoint = 4;
   static constexpr float kStartDelay = 4.5f;  // the camera's opening plays meanwhile
@@ -49,7 +50,7 @@ class RobotController : public eng::Behaviour {
 
   void Fields(eng::FieldVisitor& v) override;
   // The head joint, or null while the robot has no fifth joint.
-  eng::Transform* GetHead() const;
+  eng::Transform* GetHead() const override;
   // The first live robot of a side (the player's or the rival's), or null.
   static RobotController* OfSide(bool isPlayer);
   // Deals one hit to the robot that owns `rb`.

@@ -14,8 +14,8 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RigidBody.h"
 #include "game/battle/RobotController.h"
-#include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
+#include "game/core/RobotPartKind.h"
 #include "game/core/SceneReading.h"
 
 namespace game::robot_rules {

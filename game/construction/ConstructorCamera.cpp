@@ -13,6 +13,11 @@ void ConstructorCamera::Fields(eng::FieldVisitor& v) {
   v.Field("_rotation", _rotation, eng::FieldRange{-360.0, 360.0});
 }
 
+void ConstructorCamera::FlyToBoard() {
+  eng::Ref<ConstructorManager> board(ConstructorManager::Instance());
+  MoveCameraToConstructor(board->transform().position());
+}
+
 void ConstructorCamera::MoveCameraToConstructor(const eng::Vec3& constructorPosition) {
   eng::TweenRotation(transform(), BuildingRotation(), kFlightTime).SetEase(eng::Ease::OutCubic);
   flight_ =

@@ -13,11 +13,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
+#include "game/core/IPartTemplates.h"
 #include "game/core/Layers.h"
-#include "game/run/ParticleSpawnerController.h"
-#include "game/run/PartsSpawner.h"
+#include "game/core/ParticleSpawnerController.h"
+#include "game/core/RobotPartKind.h"
+#include "game/core/SceneLookup.h"
 #include "game/sound/GameSounds.h"
 #include "game/sound/SoundNames.h"
 
@@ -154,7 +155,7 @@ void ConstructorManager::MemorizePart(int jointIndex, int meshIndex) {
   const eng::Transform* part = DraggingPart.Get();
   if (!part) return;
   const eng::SceneObject& o = part->object();
-  PartsSpawner& spawner = PartsSpawner::Require();
+  const IPartTemplates& spawner = RequireInScenes<IPartTemplates>(engine(), "PartsSpawner");
   eng::TemplateRef prefab;
   if (o.GetComponent<ArmComponent>())
     prefab = spawner.GetArmPrefab();

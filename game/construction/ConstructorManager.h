@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
-#include "game/construction/Part.h"
+#include "game/core/IRobotBlueprint.h"
 #include "game/core/Singleton.h"
 
 namespace eng {
@@ -19,9 +19,8 @@ namespace game {
 
 // The assembly board: the player drags the delivered parts onto the robot frame's five
 // joints; the board remembers what sits where for the battle.
-class ConstructorManager : public Singleton<ConstructorManager> {
+class ConstructorManager : public Singleton<ConstructorManager>, public IRobotBlueprint {
  public:
-  static constexpr int kJointCount = 5;
   // Both rays stop this far from the camera.
   static constexpr float kRayLength = 10.0f;
   // A release snaps to an empty joint closer than this (world units).
@@ -29,12 +28,11 @@ class ConstructorManager : public Singleton<ConstructorManager> {
   static constexpr float kSnapTime = 0.25f;
   static constexpr float kSlideBackTime = 0.33f;
 
-  using MemedParts = std::array<std::optional<Part>, kJointCount>;
-
   void Fields(eng::FieldVisitor& v) override;
 
   // The layout itself: slot k is the part on joint k, or empty.
   MemedParts& GetMemedParts() { return _memedParts; }
+  const MemedParts& BuiltRobot() const override { return _memedParts; }
   const std::vector<eng::Ref<eng::Transform>>& Joints() const { return _joints; }
 
   // One step each of the press, drag and release; OnFrame calls them from the pointer.

@@ -1,12 +1,11 @@
 #include "game/construction/Register.h"
 
-#include "game/construction/BoardSceneRules.h"
 #include "game/construction/ConstructorCamera.h"
 #include "game/construction/ConstructorManager.h"
 #include "game/construction/DragableComponent.h"
-#include "game/construction/PartsLibrary.h"
-#include "game/construction/RobotPartKind.h"
-#include "game/construction/RobotPartSO.h"
+#include "game/core/PartsLibrary.h"
+#include "game/core/RobotPartKind.h"
+#include "game/core/RobotPartSO.h"
 
 namespace game::construction {
 
@@ -19,8 +18,6 @@ void Register(eng::ComponentRegistry& r) {
   r.Register<LegComponent>("LegComponent");
   r.Register<PartsLibrary>("PartsLibrary");
   r.Register<RobotPartSO>("RobotPartSO");
-
-  board_rules::AddTo(r);
 }
 
 }  // namespace game::construction

@@ -6,16 +6,15 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
 #include "engine/tween/Tween.h"
-#include "game/battle/BattleUIController.h"
-#include "game/construction/ConstructorCamera.h"
-#include "game/construction/ConstructorManager.h"
+#include "game/core/IBattleOutcome.h"
+#include "game/core/IBoardCamera.h"
 #include "game/core/IInitializable.h"
+#include "game/core/IResultsScreen.h"
+#include "game/core/IRunner.h"
+#include "game/core/ITraffic.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PauseMenu.h"
-#include "game/results/LeaderboardController.h"
-#include "game/run/CarSpawner.h"
-#include "game/run/EnemyComponent.h"
-#include "game/run/PlayerController.h"
+#include "game/core/SceneLookup.h"
 #include "game/sound/GameSounds.h"
 #include "game/sound/SoundNames.h"
 
@@ -25,6 +24,24 @@ constexpr float kBattleUIDelay = 4.0f;
 
 void SetAll(const std::vector<eng::Ref<eng::SceneObject>>& objects, bool active) {
   for (const auto& o : objects) o->SetActive(active);
+}
+
+// What a phase implements for the spine; missing, it is reported as an empty reference to
+// the class that does.
+template <class I>
+I& Found(eng::Engine& engine, const char* what) {
+  if (I* found = FindInScenes<I>(engine)) return *found;
+  throw eng::MissingReference(what);
+}
+
+// The player's runner: the first live one that says so.
+IRunner& PlayersRunner(eng::Engine& engine) {
+  IRunner* player = nullptr;
+  eng::ForEachLive<IRunner>(engine, [&](IRunner& r) {
+    if (!player && r.IsPlayersRunner()) player = &r;
+  });
+  if (!player) throw eng::MissingReference("PlayerController");
+  return *player;
 }
 }  // namespace
 
@@ -61,7 +78,7 @@ eng::Routine GameController::LevelOpening() {
                       [this] { EndGame(); },
                       [this] { ResultScreen(); }};
   if (IsTutorial) {
-    eng::Ref<PlayerController>(eng::FirstLive<PlayerController>())->Init();
+    PlayersRunner(engine()).Init();
     co_return;
   }
   for (std::size_t i = 0; i < _objectsToSpawn.size(); ++i) {
@@ -99,7 +116,7 @@ void GameController::StartGame() {
   SetAll(_disableOnRun, false);
   _gameState = GameState::RunningState;
   PlayMusic(sounds::kMusicRun);  // on through the board, until the fight
-  if (CarSpawner* cars = CarSpawner::Instance()) cars->InitSpawner();
+  if (ITraffic* cars = FindInScenes<ITraffic>(engine())) cars->StartTraffic();
   if (LevelManager* levels = LevelManager::Instance()) levels->OnGameStart();
 }
 
@@ -107,20 +124,17 @@ void GameController::StartConstructor() {
   SetAll(_objectsToShowOnBuilding, true);
   SetAll(_disableObjectsOnBuild, false);
   _joy->SetActive(false);
-  eng::Ref<PlayerController> player(eng::FirstLive<PlayerController>());
-  player->StopAllRoutines();
-  player->object().SetActive(false);
-  eng::ForEachLive<EnemyComponent>([](EnemyComponent& enemy) {
-    enemy.StopAllRoutines();
-    enemy.object().SetActive(false);
+  PlayersRunner(engine()).LeaveField();
+  eng::ForEachLive<IRunner>(engine(), [](IRunner& rival) {
+    if (!rival.IsPlayersRunner()) rival.LeaveField();
   });
-  if (CarSpawner* cars = CarSpawner::Instance()) cars->StopAllRoutines();
+  if (ITraffic* cars = FindInScenes<ITraffic>(engine())) cars->StopTraffic();
   DisableCamera();
   eng::Behaviour& building = PhaseCamera(1, "the construction camera");
   building.SetEnabled(true);
-  eng::Ref<ConstructorCamera> camera(building.GetComponent<ConstructorCamera>());
-  eng::Ref<ConstructorManager> board(ConstructorManager::Instance());
-  camera->MoveCameraToConstructor(board->transform().position());
+  IBoardCamera* camera = building.GetComponent<IBoardCamera>();
+  if (!camera) throw eng::MissingReference("ConstructorCamera");
+  camera->FlyToBoard();
 }
 
 void GameController::StartBattle() {
@@ -140,11 +154,11 @@ eng::Routine GameController::ShowBattleUI() {
 void GameController::EndGame() {
   StopMusic();  // the knock-out and the sting are heard alone
   if (_joy) _joy->SetActive(false);
-  eng::Ref<BattleUIController>(BattleUIController::Instance())->OnGameEnd();
+  Found<IBattleOutcome>(engine(), "BattleUIController").OnGameEnd();
 }
 
 void GameController::ResultScreen() {
-  eng::Ref<LeaderboardController>(LeaderboardController::Instance())->ShowLeaderboard();
+  Found<IResultsScreen>(engine(), "LeaderboardController").ShowLeaderboard();
   if (PauseMenu* menu = PauseMenu::InScene()) menu->MoveSoundButtonForResults();
 }
 

@@ -10,8 +10,8 @@
 #include "engine/ui/UiRect.h"
 #include "game/core/GameController.h"
 #include "game/core/HudLayout.h"
+#include "game/core/ProfileController.h"
 #include "game/core/SceneReading.h"
-#include "game/results/ProfileController.h"
 
 namespace game::hud_rules {
 namespace {

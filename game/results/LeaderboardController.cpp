@@ -10,10 +10,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/battle/BattleUIController.h"
+#include "game/core/IBattleOutcome.h"
 #include "game/core/LevelManager.h"
+#include "game/core/ProfileController.h"
+#include "game/core/SceneLookup.h"
 #include "game/results/LeaderbordItem.h"
-#include "game/results/ProfileController.h"
 #include "game/sound/GameSounds.h"
 #include "game/sound/SoundNames.h"
 
@@ -57,7 +58,7 @@ eng::Transform* LeaderboardController::PlayerRow(bool isWin) const {
 }
 
 eng::Routine LeaderboardController::InitOnGameEnd(bool) {
-  const bool isWin = BattleUIController::Require().IsWin();
+  const bool isWin = RequireInScenes<IBattleOutcome>(engine(), "BattleUIController").IsWin();
   // The outcome counts once a level, however often the screen is asked to show.
   if (!_outcomeRecorded) {
     _outcomeRecorded = true;

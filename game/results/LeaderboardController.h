@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "game/core/IResultsScreen.h"
 #include "game/core/Singleton.h"
 
 namespace eng {
@@ -14,7 +15,7 @@ namespace game {
 
 // The results screen: records the level's outcome, fills and scrolls the ranked list to
 // the player's row and offers the next level or a retry.
-class LeaderboardController : public Singleton<LeaderboardController> {
+class LeaderboardController : public Singleton<LeaderboardController>, public IResultsScreen {
  public:
   static constexpr int kBaseRankMin = 5000;
   static constexpr int kBaseRankMax = 99999;
@@ -27,7 +28,7 @@ class LeaderboardController : public Singleton<LeaderboardController> {
 
   void Fields(eng::FieldVisitor& v) override;
 
-  void ShowLeaderboard();
+  void ShowLeaderboard() override;
   void InitLeaderboardData();
 
   // The row the scroll ends on for an outcome: past the list's end it is the last row (and

@@ -1,9 +1,9 @@
 #include "game/results/Register.h"
 
+#include "game/core/ProfileController.h"
 #include "game/results/HudLayoutRules.h"
 #include "game/results/LeaderboardController.h"
 #include "game/results/LeaderbordItem.h"
-#include "game/results/ProfileController.h"
 #include "game/results/ResultsSceneRules.h"
 
 namespace game::results {

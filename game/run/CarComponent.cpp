@@ -4,8 +4,8 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
+#include "game/core/ParticleSpawnerController.h"
 #include "game/run/IDropable.h"
-#include "game/run/ParticleSpawnerController.h"
 #include "game/sound/GameSounds.h"
 #include "game/sound/SoundNames.h"
 

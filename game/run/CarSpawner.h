@@ -5,12 +5,13 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "game/core/ITraffic.h"
 #include "game/core/Singleton.h"
 
 namespace game {
 
 // Sends cars across the arena in waves while the run is on.
-class CarSpawner : public Singleton<CarSpawner> {
+class CarSpawner : public Singleton<CarSpawner>, public ITraffic {
  public:
   // The wave delay a level gets when it sets none: a uniform draw from 2 to 5 s.
   static constexpr float kMinWait = 2.0f;
@@ -21,6 +22,8 @@ class CarSpawner : public Singleton<CarSpawner> {
   void Fields(eng::FieldVisitor& v) override;
 
   void InitSpawner();
+  void StartTraffic() override { InitSpawner(); }
+  void StopTraffic() override { StopAllRoutines(); }
   eng::Vec2 WaveDelay() const { return _waveDelay; }
 
  private:

@@ -9,7 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/GameController.h"
 #include "game/core/Layers.h"
-#include "game/results/ProfileController.h"
+#include "game/core/ProfileController.h"
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"

@@ -22,6 +22,7 @@ class EnemyComponent : public Runner {
 
   EnemyComponent() : Runner(false) {}
   void Init() override;
+  bool IsPlayersRunner() const override { return false; }
   int GetTeamIndex() const override { return _enemyIndex; }
   void WarpToZero();
 

@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/data/Fields.h"
-#include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
+#include "game/core/RobotPartKind.h"
 #include "game/run/PartComponent.h"
 
 namespace game {

@@ -4,13 +4,14 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "game/core/IPartTemplates.h"
 #include "game/core/Singleton.h"
 
 namespace game {
 
 // Fills the field with fourteen random parts when the level starts (the tutorial gives its
 // hand-placed parts their looks instead), and hands the part templates to the board.
-class PartsSpawner : public Singleton<PartsSpawner> {
+class PartsSpawner : public Singleton<PartsSpawner>, public IPartTemplates {
  public:
   static constexpr int kFieldParts = 14;
   static constexpr float kFieldHeight = 0.5f;
@@ -24,9 +25,9 @@ class PartsSpawner : public Singleton<PartsSpawner> {
   // part receives the new part's root.
   void SpawnRandomPart(const eng::Vec3& position, eng::Transform*& part);
   void SpawnBoxes();
-  eng::TemplateRef GetHeadPrefab() const { return _head; }
-  eng::TemplateRef GetArmPrefab() const { return _arm; }
-  eng::TemplateRef GetLegPrefab() const { return _leg; }
+  eng::TemplateRef GetHeadPrefab() const override { return _head; }
+  eng::TemplateRef GetArmPrefab() const override { return _arm; }
+  eng::TemplateRef GetLegPrefab() const override { return _leg; }
 
   // The field grid in spawn order, in world space, for a spacing.
   static std::array<eng::Vec3, kFieldParts> FieldPositions(eng::Vec2 positionScale);

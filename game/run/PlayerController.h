@@ -23,6 +23,7 @@ class PlayerController : public Runner {
   void Fields(eng::FieldVisitor& v) override;
 
   void Init() override;
+  bool IsPlayersRunner() const override { return true; }
   int GetTeamIndex() const override { return _teamIndex; }
   void WarpToZero();
 

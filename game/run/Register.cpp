@@ -1,5 +1,6 @@
 #include "game/run/Register.h"
 
+#include "game/core/ParticleSpawnerController.h"
 #include "game/run/BaseLabel.h"
 #include "game/run/CarComponent.h"
 #include "game/run/CarSpawner.h"
@@ -7,7 +8,6 @@
 #include "game/run/LevelLayoutRules.h"
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
-#include "game/run/ParticleSpawnerController.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PartsSpawner.h"
 #include "game/run/PlayerController.h"

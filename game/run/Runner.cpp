@@ -14,9 +14,9 @@
 #include "engine/render/Camera.h"
 #include "game/core/GameController.h"
 #include "game/core/Layers.h"
+#include "game/core/ParticleSpawnerController.h"
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
-#include "game/run/ParticleSpawnerController.h"
 #include "game/run/PartsCollector.h"
 #include "game/sound/GameSounds.h"
 #include "game/sound/SoundNames.h"
@@ -24,6 +24,11 @@
 namespace game {
 
 PartContainerComponent* Runner::PartContainer() const { return _partContainer.Get(); }
+
+void Runner::LeaveField() {
+  StopAllRoutines();
+  object().SetActive(false);
+}
 
 void Runner::FindBody() {
   _agent = GetComponent<eng::NavAgent>();

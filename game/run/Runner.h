@@ -4,7 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
-#include "game/core/IInitializable.h"
+#include "game/core/IRunner.h"
 #include "game/run/IDropable.h"
 
 namespace eng {
@@ -22,7 +22,7 @@ class PartContainerComponent;
 // What the player's runner and the rivals have and do the same way: their agent, model and
 // hand, the knock-down, the bump that knocks a carrying runner over, taking and delivering
 // parts, the pick-up animation. Each kind adds only how it moves and when it may take a part.
-class Runner : public eng::Behaviour, public IInitializable, public IDropable {
+class Runner : public eng::Behaviour, public IRunner, public IDropable {
  public:
   static constexpr float kPickUpTime = 0.66f;  // the model's pick-up motion
   static constexpr int kPickUpLayer = 1;
@@ -48,6 +48,9 @@ class Runner : public eng::Behaviour, public IInitializable, public IDropable {
   void Drop(const eng::Vec3& fallEndPoint, float height, float time, bool& wouldDrop) override;
   // 0 for the player's runner, 1, 2, … for the rivals: the base it delivers to.
   virtual int GetTeamIndex() const = 0;
+
+  // The run is over for it: it stops whatever it was doing and is hidden for the rest of the level.
+  void LeaveField() override;
 
   bool IsFallen() const { return _isFallen; }
   PartContainerComponent* PartContainer() const;

@@ -21,11 +21,11 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/autoplay/StickSpace.h"
 #include "game/core/GameController.h"
+#include "game/core/ParticleSpawnerController.h"
 #include "game/run/CarComponent.h"
 #include "game/run/IDropable.h"
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
-#include "game/run/ParticleSpawnerController.h"
 #include "game/run/PlayerController.h"
 #include "tests/common/SetField.h"
 

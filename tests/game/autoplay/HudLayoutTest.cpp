@@ -15,7 +15,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
 #include "game/core/HudLayout.h"
-#include "game/results/ProfileController.h"
+#include "game/core/ProfileController.h"
 #include "tests/common/GameFixture.h"
 
 using namespace eng;

@@ -29,10 +29,10 @@
 #include "game/battle/RobotController.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
+#include "game/core/ParticleSpawnerController.h"
+#include "game/core/ProfileController.h"
 #include "game/results/LeaderboardController.h"
 #include "game/results/LeaderbordItem.h"
-#include "game/results/ProfileController.h"
-#include "game/run/ParticleSpawnerController.h"
 #include "tests/common/GameFixture.h"
 #include "tests/common/SetField.h"
 

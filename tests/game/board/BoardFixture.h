@@ -15,7 +15,7 @@
 #include "game/construction/ConstructorCamera.h"
 #include "game/construction/ConstructorManager.h"
 #include "game/core/Layers.h"
-#include "game/run/ParticleSpawnerController.h"
+#include "game/core/ParticleSpawnerController.h"
 #include "game/run/PartsSpawner.h"
 #include "tests/game/run_parts/PartsFixture.h"
 

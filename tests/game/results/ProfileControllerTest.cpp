@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/GameController.h"
-#include "game/results/ProfileController.h"
+#include "game/core/ProfileController.h"
 #include "tests/common/GameFixture.h"
 #include "tests/common/SetField.h"
 

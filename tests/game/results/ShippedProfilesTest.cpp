@@ -5,7 +5,7 @@
 
 #include "engine/data/TextResource.h"
 #include "engine/render/Bitmap.h"
-#include "game/results/ProfileController.h"
+#include "game/core/ProfileController.h"
 
 using namespace eng;
 

@@ -27,10 +27,10 @@
 #include "game/battle/BattleUIController.h"
 #include "game/battle/RobotController.h"
 #include "game/construction/ConstructorManager.h"
-#include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
 #include "game/core/Layers.h"
-#include "game/run/ParticleSpawnerController.h"
+#include "game/core/ParticleSpawnerController.h"
+#include "game/core/RobotPartKind.h"
 #include "tests/common/NearlyEqual.h"
 #include "tests/common/SetField.h"
 

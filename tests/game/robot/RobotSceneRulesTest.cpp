@@ -10,8 +10,8 @@
 #include "engine/render/RenderComponents.h"
 #include "game/battle/RobotController.h"
 #include "game/battle/RobotSceneRules.h"
-#include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
+#include "game/core/RobotPartKind.h"
 #include "tests/common/BrokenCopy.h"
 
 using namespace brokencopy;

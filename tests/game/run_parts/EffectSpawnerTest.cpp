@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/run/ParticleSpawnerController.h"
+#include "game/core/ParticleSpawnerController.h"
 #include "tests/game/run_parts/PartsFixture.h"
 
 using namespace parts_test;

@@ -10,10 +10,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/tween/Tween.h"
+#include "game/core/ParticleSpawnerController.h"
 #include "game/run/CarComponent.h"
 #include "game/run/CarSpawner.h"
 #include "game/run/IDropable.h"
-#include "game/run/ParticleSpawnerController.h"
 #include "tests/game/run_traffic/TrafficFixture.h"
 
 using namespace traffic_test;

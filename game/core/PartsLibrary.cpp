@@ -1,4 +1,4 @@
-#include "game/construction/PartsLibrary.h"
+#include "game/core/PartsLibrary.h"
 
 #include "engine/data/Fields.h"
 

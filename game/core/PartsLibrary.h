@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/construction/RobotPartSO.h"
+#include "game/core/RobotPartSO.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Fields.h"
 #include "engine/math/Math.h"
+#include "game/core/Profile.h"
 #include "game/core/Singleton.h"
-#include "game/results/Profile.h"
 
 namespace eng {
 class Camera;
@@ -32,6 +32,9 @@ class ProfileController : public Singleton<ProfileController> {
   void LoadNicknames();
   void InitHUD(eng::Transform& enemy);
   void ShowBattleProfile(bool isPlayer);
+  // Whom the battle panel announces now: its name and portrait.
+  const std::string& BattleProfileName() const;
+  const eng::Picture& BattleProfilePortrait() const;
   // Entries of the loaded lists themselves: a caller copies what it keeps.
   const eng::Picture& GetRandomPortrait() const;
   std::string Nicks() const;

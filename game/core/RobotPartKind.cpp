@@ -1,4 +1,4 @@
-#include "game/construction/RobotPartKind.h"
+#include "game/core/RobotPartKind.h"
 
 #include <stdexcept>
 #include <string>
@@ -8,7 +8,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleEffect.h"
-#include "game/battle/RobotController.h"
+#include "game/core/IRobot.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void RobotPartKind::InitOnBattle() {
   eng::Transform* joint = transform().parent();
   if (joint) {
     // The head joint is the robot's to say; searched even while the robot is still hidden.
-    const RobotController* robot = joint->object().GetComponentInParent<RobotController>(true);
+    const IRobot* robot = joint->object().GetComponentInParent<IRobot>(true);
     if (!robot)
       throw std::logic_error(TypeName() + ".InitOnBattle on '" + object().name() +
                              "': its parent has no RobotController above it; mount the part on a robot's joint first");

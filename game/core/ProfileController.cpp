@@ -1,4 +1,4 @@
-#include "game/results/ProfileController.h"
+#include "game/core/ProfileController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/battle/BattleUIController.h"
 #include "game/core/GameController.h"
 
 namespace game {
@@ -201,9 +200,6 @@ void ProfileController::ShowBattleProfile(bool isPlayer) {
       _battleProfilePortrait->SetPicture(EnemyProfile.Portrait);
       _battleProfileText->SetText(EnemyProfile.Name);
     }
-    // The health panel names the same opponent the panel just announced.
-    if (BattleUIController* hud = BattleUIController::Instance())
-      hud->ShowRival(_battleProfileText->text(), _battleProfilePortrait->picture());
     eng::Ref<eng::Image>(panel.GetComponent<eng::Image>())->SetColor(_enemyColor);
   }
   eng::Transform& slide = panel.transform();
@@ -227,6 +223,10 @@ void ProfileController::ShowBattleProfile(bool isPlayer) {
               });
       });
 }
+
+const std::string& ProfileController::BattleProfileName() const { return _battleProfileText->text(); }
+
+const eng::Picture& ProfileController::BattleProfilePortrait() const { return _battleProfilePortrait->picture(); }
 
 const eng::Picture& ProfileController::GetRandomPortrait() const {
   return RandomEntry(_portraits, log(), "ProfileController has no _portraits to draw from: list the portrait pictures");

@@ -1,4 +1,4 @@
-#include "game/construction/BoardSceneRules.h"
+#include "game/BoardSceneRules.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "game/run/ParticleSpawnerController.h"
+#include "game/core/ParticleSpawnerController.h"
 
 #include <stdexcept>
 #include <string>
