@@ -342,7 +342,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
         options.replayFile.c_str(), po.width, po.height, eng::Platform::kMaxSide);
     return 1;
   }
-  eng::Platform platform;
+  eng::Platform platform(engine);
   std::string error;
   if (!platform.Open(po, error)) {
     // Say what does work: --offscreen is no way out when it failed itself.
@@ -448,7 +448,6 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
   const std::uint64_t seed =
       options.seed ? *options.seed
                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  eng::Random::Seed(seed);
   RegisterEverything();
 
   // The first scenes are read now, not only once loaded: data that cannot be loaded refuses
@@ -466,6 +465,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
     firstRecipes->emplace(index, std::move(*recipe));
   }
   eng::Engine engine;
+  engine.SeedRandom(seed);
   engine.SetSceneProvider([scenes, firstRecipes](int index, std::string& error) -> std::optional<eng::SceneRecipe> {
     if (auto it = firstRecipes->find(index); it != firstRecipes->end()) {
       eng::SceneRecipe recipe = std::move(it->second);

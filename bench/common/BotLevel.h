@@ -31,7 +31,7 @@ class BotLevel {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
 
-  explicit BotLevel(int level, std::uint64_t seed = 7) : level_(level) {
+  explicit BotLevel(int level, std::uint64_t seed = 7) : level_(level), seed_(seed) {
     eng::Log::SetEcho(false);
     dataDir_ = std::filesystem::temp_directory_path() / ("sr-bench-level-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir_);
@@ -39,7 +39,6 @@ class BotLevel {
     eng::SetAssetsRoot(SR_SOURCE_ASSETS);
     eng::SetDataDirectory(dataDir_);
     game::RegisterAllComponents(eng::ComponentRegistry::Global());
-    eng::Random::Seed(seed);
     // Played as the stored next level, so its results go on as they would in the game.
     eng::Progress().SetInts({{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", level}});
   }
@@ -52,6 +51,7 @@ class BotLevel {
 
   // Puts the bot in and loads the level.
   void Start(eng::Engine& engine) {
+    engine.SeedRandom(seed_);
     engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS));
     bot_ = &game::Autoplay::Begin(engine);
     // Sound set up as the game sets it, with an output taking commands, so every sound a
@@ -87,6 +87,7 @@ class BotLevel {
 
  private:
   int level_;
+  std::uint64_t seed_;
   std::filesystem::path dataDir_;
   game::Autoplay* bot_ = nullptr;
 };

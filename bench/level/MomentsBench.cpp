@@ -29,7 +29,7 @@ void BM_DrawnLevelMoments(benchmark::State& state) {
   for (auto _ : state) {
     bench::BotLevel level(levelNumber);
     eng::Engine engine;
-    eng::Platform platform;
+    eng::Platform platform(engine);
     if (!bench::OpenDrawing(platform, engine, state)) return;
     auto drawn = [&] {
       engine.Frame(bench::BotLevel::kDt);

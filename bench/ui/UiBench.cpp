@@ -84,7 +84,7 @@ PlatformOptions Offscreen() {
 void BM_UiPanelsFrame(benchmark::State& state) {
   Log::SetEcho(false);
   Engine engine;
-  Platform platform;
+  Platform platform(engine);
   std::string error;
   if (!platform.Open(Offscreen(), error)) {
     state.SkipWithError(error.c_str());

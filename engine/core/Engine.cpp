@@ -42,6 +42,13 @@ Engine& Engine::Get() {
 }
 Engine* Engine::Current() { return g_current; }
 
+Ref<Object>& Engine::CacheSlot(std::type_index key) {
+  for (CacheEntry& c : caches_)
+    if (c.type == key) return c.object;
+  caches_.push_back({key, {}});
+  return caches_.back().object;
+}
+
 std::unique_ptr<Scene> Engine::NewScene(std::string name, int buildIndex) {
   auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
   scene->engine_ = this;
@@ -301,19 +308,42 @@ void Engine::KeepAcrossLoads(SceneObject& object) {
   if (&root.object().scene() != persistent_.get()) root.object().scene().MoveRootTo(root.object(), *persistent_);
 }
 
-SceneObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent) {
-  Scene& scene = parent ? parent->object().scene() : Engine::Get().scene();
+void Destroy(SceneObject& o) {
+  if (Engine* e = o.scene().engine())
+    e->Destroy(o);
+  else
+    o.scene().DestroyNow(o);
+}
+void Destroy(Component& c) {
+  if (Engine* e = c.enginePtr())
+    e->Destroy(c);
+  else if (auto* t = dynamic_cast<Transform*>(&c))
+    t->object().scene().DestroyNow(t->object());
+  else
+    c.object().scene().DestroyNow(c);
+}
+
+SceneObject& Instantiate(Engine& engine, const ObjectTemplate& tmpl, Transform* parent) {
+  Scene& scene = parent ? parent->object().scene() : engine.scene();
   SceneObject& root = tmpl.Build(scene, parent);
   scene.Wake(root);
   return root;
 }
 
-SceneObject& Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation, Transform* parent) {
-  Scene& scene = parent ? parent->object().scene() : Engine::Get().scene();
+SceneObject& Instantiate(Engine& engine, const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation,
+                         Transform* parent) {
+  Scene& scene = parent ? parent->object().scene() : engine.scene();
   SceneObject& root = tmpl.Build(scene, parent);
   root.transform().SetPositionAndRotation(position, rotation);
   scene.Wake(root);
   return root;
+}
+
+SceneObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent) {
+  return Instantiate(Engine::Get(), tmpl, parent);
+}
+SceneObject& Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation, Transform* parent) {
+  return Instantiate(Engine::Get(), tmpl, position, rotation, parent);
 }
 
 }  // namespace eng

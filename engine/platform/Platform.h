@@ -12,6 +12,8 @@ struct SDL_Window;
 
 namespace eng {
 
+class Engine;
+
 struct PlatformOptions {
   std::string title = "Scrap Rumble";
   int width = 540;  // window units; portrait by default
@@ -28,9 +30,9 @@ struct PlatformOptions {
 
 // The window, its GLES 3.0 context, the event pump and frame pacing on SDL2.
 //
-//   Platform platform;
+//   Platform platform(engine);
 //   if (!platform.Open(options, error)) ...;
-//   engine.System<Renderer>();                     // after the context exists
+//   engine.AddSystem<Renderer>();                  // after the context exists
 //   platform.SetEventHandler([&](const SDL_Event& e) { input.HandleSdlEvent(e); });
 //   while (!platform.quitRequested()) {
 //     platform.PumpEvents();
@@ -40,13 +42,15 @@ struct PlatformOptions {
 //     platform.EndFrame();                          // screenshots, then the swap
 //   }
 //
-// The engine's screen (Engine::Current()->screen()) follows the drawable size.
+// The screen of the engine it is made for follows the drawable size, and a quit asks that
+// engine to stop; a platform made without one only tells its own.
 class Platform {
  public:
   // The largest window or picture side Open takes, in pixels.
   static constexpr int kMaxSide = 16384;
 
   Platform() = default;
+  explicit Platform(Engine& engine) : engine_(&engine) {}
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
@@ -102,6 +106,7 @@ class Platform {
   void ForgetDriverChoice();
   double Now() const;
 
+  Engine* engine_ = nullptr;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool ownsVideo_ = false;

@@ -54,6 +54,8 @@ class Camera final : public Component {
   void OnEnable() override;
 
  private:
+  double Now() const;  // the engine's unscaled clock, 0 for a camera in a scene on its own
+
   float fieldOfView_ = 60.0f;
   float near_ = 0.3f;
   float far_ = 200.0f;

@@ -29,11 +29,6 @@ constexpr int kInstanceStride = shaders::kInstanceFloats * static_cast<int>(size
 // compiles its triangle setup for these very values, so the warm-up draws with them too.
 constexpr float kShadowOffsetSlope = 1.5f, kShadowOffsetUnits = 2.0f;
 
-std::uint32_t NextEpoch() {
-  static std::uint32_t epoch = 0;
-  return ++epoch;
-}
-
 Vec3 Linear(const Color& c) { return Vec3(c) * Vec3(c); }
 
 // The depth, culling and blending a pass draws with. Every pass sets all of it before
@@ -69,6 +64,9 @@ struct Renderer::Impl {
   bool ready = false;
   bool failed = false;
   bool warnedNoContext = false;
+  // Tells a mesh renderer's cached slot from a slot of an earlier context: counted here, since
+  // the mesh renderers it draws belong to this renderer's engine alone.
+  std::uint32_t contextsMade = 0;
   std::uint32_t epoch = 0;
 
   // Plain, textured, then the same two with shadows: a shader that may skip the shadow
@@ -157,7 +155,7 @@ bool Renderer::Impl::Init() {
   glGenBuffers(1, &instanceVbo);
   glGenVertexArrays(1, &skyVao);
   if (!shadowMap.Create(engine.screen().width, engine.screen().height, error)) return false;
-  epoch = NextEpoch();
+  epoch = ++contextsMade;
   WarmUp();
   return true;
 }

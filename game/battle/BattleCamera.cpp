@@ -79,7 +79,7 @@ void BattleCamera::Flight(std::size_t side, std::function<void()> then) {
 void BattleCamera::TakeFightPose() {
   _isBattle = true;
   eng::TweenRotation(transform(), eng::Euler(_targetCamRotation), kPoseTurn).SetEase(eng::Ease::OutCubic);
-  _fovSettled = eng::Engine::Get().time().time + kFovTime;
+  _fovSettled = engine().time().time + kFovTime;
   if (eng::Camera* camera = eng::Camera::Main()) {
     _fovAspect = camera->aspect();
     eng::TweenFieldOfView(*camera, FightFieldOfView(_fovAspect), kFovTime).SetEase(eng::Ease::OutCubic);
@@ -91,14 +91,14 @@ void BattleCamera::OnLateFrame() {
   if (!_isBattle) return;
   eng::Transform& self = transform();
   const eng::Vec3 at = self.position();
-  const float share = std::clamp(kFollowRate * eng::Engine::Get().time().deltaTime, 0.0f, 1.0f);
+  const float share = std::clamp(kFollowRate * engine().time().deltaTime, 0.0f, 1.0f);
   self.SetPosition(at + (FollowTarget() - at) * share);
   // A window turned or resized during the fight keeps its framing once the zoom is over;
   // the knock-out's own zoom comes after, in another phase.
   eng::Camera* camera = eng::Camera::Main();
   const GameController* game = GameController::Instance();
   if (!camera || !game || game->CurrentGameState() != GameController::GameState::FightingState) return;
-  if (eng::Engine::Get().time().time < _fovSettled || camera->aspect() == _fovAspect) return;
+  if (engine().time().time < _fovSettled || camera->aspect() == _fovAspect) return;
   _fovAspect = camera->aspect();
   camera->SetFieldOfView(FightFieldOfView(_fovAspect));
 }

@@ -108,7 +108,7 @@ eng::Routine RobotController::SpawnRandomParts() {
     if (_parts.empty())
       throw std::runtime_error("RobotController on '" + object().name() +
                                "': _parts is empty, the rival has nothing to build with");
-    const int pick = eng::Random::Range(0, static_cast<int>(_parts.size()));
+    const int pick = engine().random().Range(0, static_cast<int>(_parts.size()));
     Mount(i, _parts[static_cast<std::size_t>(pick)], -1);
     co_await eng::WaitFrame{};
   }

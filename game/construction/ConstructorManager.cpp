@@ -187,7 +187,7 @@ void ConstructorManager::ToggleIndication(bool isShown) {
 }
 
 void ConstructorManager::PulseMarkers() {
-  const double t = eng::Engine::Get().time().unscaledTime;
+  const double t = engine().time().unscaledTime;
   const float wave = 0.5f + 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * t / kPulsePeriod));
   for (std::size_t j = 0; j < _jointsIndications.size(); ++j)
     if (eng::MeshRenderer* marker = _jointsIndications[j].Get(); marker && marker->enabled())

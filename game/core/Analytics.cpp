@@ -30,7 +30,7 @@ std::string Analytics::LevelEventName(int levelID, LevelState state) {
 std::string Analytics::TutorEventName(TutorState state) { return std::string("tutor:") + Name(state); }
 
 void Analytics::OnCreate() {
-  eng::Engine::Get().KeepAcrossLoads(object());
+  engine().KeepAcrossLoads(object());
   eng::SocialClient::Instance().Initialize();
   eng::AnalyticsClient::Instance().Initialize();
 }

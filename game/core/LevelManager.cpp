@@ -106,6 +106,6 @@ int LevelManager::StoredLevelScene() {
   return kFirstLevel;
 }
 
-void LevelManager::LoadLevel() { eng::Engine::Get().LoadScene(StoredLevelScene()); }
+void LevelManager::LoadLevel() { engine().LoadScene(StoredLevelScene()); }
 
 }  // namespace game

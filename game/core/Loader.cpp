@@ -8,9 +8,9 @@ namespace game {
 void Loader::OnStart() { StartRoutine(Boot()); }
 
 eng::Routine Loader::Boot() {
-  eng::Engine::Get().time().targetFrameRate = kTargetFrameRate;
+  engine().time().targetFrameRate = kTargetFrameRate;
   co_await eng::WaitSeconds{kBootDelay};
-  eng::Engine::Get().LoadScene(LevelManager::StoredLevelScene());
+  engine().LoadScene(LevelManager::StoredLevelScene());
 }
 
 }  // namespace game

@@ -33,7 +33,7 @@ void PauseMenu::MoveSoundButtonForResults() {
 PauseMenu* PauseMenu::InScene() { return eng::FirstLive<PauseMenu>(); }
 
 void PauseMenu::OnEnable() {
-  eng::Engine::Get().System<PauseKeys>();
+  engine().System<PauseKeys>();
   ShowSoundChoice();
 }
 
@@ -45,7 +45,7 @@ void PauseMenu::OnDisable() {
 void PauseMenu::Open() {
   if (open_) return;
   open_ = true;
-  eng::Engine::Get().SetPaused(true);
+  engine().SetPaused(true);
   _overlay->SetActive(true);
   ShowSoundChoice();
   eng::KillTweensOf(*_panel);
@@ -61,7 +61,7 @@ void PauseMenu::Close() {
     _panel->SetLocalScale(eng::Vec3(1.0f));
   }
   if (_overlay) _overlay->SetActive(false);
-  eng::Engine::Get().SetPaused(false);
+  engine().SetPaused(false);
 }
 
 void PauseMenu::ToggleSound() {
@@ -69,7 +69,7 @@ void PauseMenu::ToggleSound() {
   ShowSoundChoice();
 }
 
-void PauseMenu::Quit() { eng::Engine::Get().RequestQuit(); }
+void PauseMenu::Quit() { engine().RequestQuit(); }
 
 void PauseMenu::ShowSoundChoice() {
   const bool on = SoundOn();

@@ -121,7 +121,7 @@ void LeaderboardController::ShowButton(bool isWin) {
 }
 
 void LeaderboardController::InitLeaderboardData() {
-  const int base = eng::Random::Range(kBaseRankMin, kBaseRankMax + 1);
+  const int base = engine().cosmeticRandom().Range(kBaseRankMin, kBaseRankMax + 1);
   ProfileController& profiles = ProfileController::Require();
   const eng::Transform& rows = _scrollContainer.Checked();
   for (std::size_t i = 0; i < rows.childCount(); ++i) {

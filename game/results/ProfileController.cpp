@@ -41,13 +41,13 @@ std::vector<std::string> ReadNicknames(std::optional<std::string>& text) {
 // A uniform draw from a pool, the entry itself rather than a copy; an empty pool logs
 // `empty` and gives an empty entry.
 template <class T>
-const T& RandomEntry(const std::vector<T>& pool, const char* empty) {
+const T& RandomEntry(eng::Random& random, const std::vector<T>& pool, const char* empty) {
   static const T kNone{};
   if (pool.empty()) {
     eng::Log::Error(empty);
     return kNone;
   }
-  return pool[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(pool.size())))];
+  return pool[static_cast<std::size_t>(random.Range(0, static_cast<int>(pool.size())))];
 }
 }  // namespace
 
@@ -111,7 +111,8 @@ void ProfileController::InitHUD(eng::Transform& enemy) {
     eng::Log::Error("name tag template " + tagName + " has no UiRect on its root: the tag cannot follow its rival");
 
   eng::Picture portrait;
-  if (const int i = DrawUnique(static_cast<int>(_portraits.size()), _takenPortraits); i >= 0) {
+  if (const int i = DrawUnique(engine().cosmeticRandom(), static_cast<int>(_portraits.size()), _takenPortraits);
+      i >= 0) {
     _takenPortraits.push_back(i);
     portrait = _portraits[static_cast<std::size_t>(i)];
     std::vector<eng::Image*> images;
@@ -127,7 +128,8 @@ void ProfileController::InitHUD(eng::Transform& enemy) {
   }
 
   std::string nickname;
-  if (const int i = DrawUnique(static_cast<int>(_nicknamesList.size()), _takenNicknames); i >= 0) {
+  if (const int i = DrawUnique(engine().cosmeticRandom(), static_cast<int>(_nicknamesList.size()), _takenNicknames);
+      i >= 0) {
     _takenNicknames.push_back(i);
     nickname = _nicknamesList[static_cast<std::size_t>(i)];
     std::vector<eng::Text*> texts;
@@ -226,19 +228,20 @@ void ProfileController::ShowBattleProfile(bool isPlayer) {
 }
 
 const eng::Picture& ProfileController::GetRandomPortrait() const {
-  return RandomEntry(_portraits, "ProfileController has no _portraits to draw from: list the portrait pictures");
+  return RandomEntry(engine().cosmeticRandom(), _portraits,
+                     "ProfileController has no _portraits to draw from: list the portrait pictures");
 }
 
 // Read afresh each time, as the leaderboard's rows ask: nothing is kept.
 std::string ProfileController::Nicks() const {
   std::optional<std::string> text;
   return RandomEntry(
-      ReadNicknames(text),
+      engine().cosmeticRandom(), ReadNicknames(text),
       (std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from").c_str());
 }
 
 const std::string& ProfileController::GetRandomName() const {
-  return RandomEntry(_nicknamesList, "ProfileController has no nicknames to draw from");
+  return RandomEntry(engine().cosmeticRandom(), _nicknamesList, "ProfileController has no nicknames to draw from");
 }
 
 std::vector<std::string> ProfileController::ParseNicknames(std::string_view text) {
@@ -254,15 +257,15 @@ std::vector<std::string> ProfileController::ParseNicknames(std::string_view text
   return names;
 }
 
-int ProfileController::DrawUnique(int count, const std::vector<int>& taken) {
+int ProfileController::DrawUnique(eng::Random& random, int count, const std::vector<int>& taken) {
   if (count <= 0) return -1;
   auto isTaken = [&taken](int i) { return std::find(taken.begin(), taken.end(), i) != taken.end(); };
   bool anyFree = false;
   for (int i = 0; i < count && !anyFree; ++i) anyFree = !isTaken(i);
   // With every index given out, more rivals than entries share one instead of drawing forever.
-  if (!anyFree) return eng::Random::Range(0, count);
-  int i = eng::Random::Range(0, count);
-  while (isTaken(i)) i = eng::Random::Range(0, count);
+  if (!anyFree) return random.Range(0, count);
+  int i = random.Range(0, count);
+  while (isTaken(i)) i = random.Range(0, count);
   return i;
 }
 

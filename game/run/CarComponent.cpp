@@ -19,7 +19,7 @@ void CarComponent::Init() {
   eng::Transform& root = transform();
   if (root.childCount() > 0) {
     eng::Transform& model =
-        root.GetChild(static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(root.childCount()))));
+        root.GetChild(static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(root.childCount()))));
     _activeMeshTransform = model;
     model.object().SetActive(true);
   } else {

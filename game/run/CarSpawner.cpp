@@ -24,12 +24,12 @@ void CarSpawner::InitSpawner() { StartRoutine(SpawnCycle()); }
 
 eng::Routine CarSpawner::SpawnCycle() {
   while (GameController::Require().CurrentGameState() == GameController::GameState::RunningState) {
-    co_await eng::WaitSeconds{eng::Random::Range(_waveDelay.x, _waveDelay.y)};
+    co_await eng::WaitSeconds{engine().random().Range(_waveDelay.x, _waveDelay.y)};
     bool spawned = false;
     for (const eng::Ref<eng::Transform>& point : _spawnPoints) {
       // Drawn for every point, gone or not, so a level that loses a lane still replays
       // its other lanes the same way from one seed.
-      const float u = eng::Random::Value();
+      const float u = engine().random().Value();
       if (u > kSpawnChance && point) {
         SpawnCar(*point);
         spawned = true;

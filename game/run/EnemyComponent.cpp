@@ -63,7 +63,7 @@ eng::Routine EnemyComponent::MoveCycle() {
   for (PartsCollector* base : _bases)
     if (base->GetTeamIndex() == _enemyIndex) _partCollector = base;
 
-  const auto dt = [] { return eng::Engine::Get().time().deltaTime; };
+  const auto dt = [this] { return engine().time().deltaTime; };
   const auto gone = [this](std::size_t r) {
     const eng::Transform* part = _partsOnFloor[r].Get();
     return !part || part->GetComponentInParent<PartsCollector>(true) != nullptr;
@@ -89,12 +89,12 @@ eng::Routine EnemyComponent::MoveCycle() {
       co_await eng::WaitFrame{};
       continue;
     }
-    std::size_t r = static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(_partsOnFloor.size())));
+    std::size_t r = static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(_partsOnFloor.size())));
     while (gone(r)) {
       _partsOnFloor.erase(_partsOnFloor.begin() + static_cast<std::ptrdiff_t>(r));
       std::erase_if(_partsOnFloor, [](const eng::Ref<eng::Transform>& p) { return !p; });
       if (_partsOnFloor.empty()) break;
-      r = static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(_partsOnFloor.size())));
+      r = static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(_partsOnFloor.size())));
       co_await eng::WaitFrame{};
     }
     // Emptied by the check, or knocked down during its waits: back to the top, where both

@@ -61,7 +61,7 @@ void PartsSpawner::OnStart() {
 }
 
 void PartsSpawner::SpawnRandomPart(const eng::Vec3& position, eng::Transform*& part) {
-  const Kind kind = KindForDraw(eng::Random::Range(0, kDraws));
+  const Kind kind = KindForDraw(engine().random().Range(0, kDraws));
   const eng::ObjectTemplate& tmpl = kind == Kind::Head  ? Need(_head, "_head")
                                     : kind == Kind::Arm ? Need(_arm, "_arm")
                                                         : Need(_leg, "_leg");
@@ -77,9 +77,9 @@ void PartsSpawner::SpawnRandomPart(const eng::Vec3& position, eng::Transform*& p
 void PartsSpawner::SpawnBoxes() {
   const eng::ObjectTemplate& box = Need(_box, "_box");
   for (int i = 0; i < kBoxes; ++i) {
-    const float x = eng::Random::Range(-kBoxHalfWidth, kBoxHalfWidth);
-    const float z = eng::Random::Range(-kBoxHalfDepth, kBoxHalfDepth);
-    const float yaw = eng::Random::Range(-180.0f, 180.0f);
+    const float x = engine().random().Range(-kBoxHalfWidth, kBoxHalfWidth);
+    const float z = engine().random().Range(-kBoxHalfDepth, kBoxHalfDepth);
+    const float yaw = engine().random().Range(-180.0f, 180.0f);
     eng::Instantiate(box, {x, kBoxHeight, z}, eng::Euler(-90.0f, yaw, 0.0f), &transform());
   }
 }

@@ -75,7 +75,7 @@ void PlayerController::Movement() {
       // A nudge inside the threshold only drifts while the speed dies away.
       _lSpeed = LerpedSpeed(0.0f, kSlowDown);
     }
-    _agent->Move(d * (_maxSpeed * _lSpeed * eng::Engine::Get().time().deltaTime));
+    _agent->Move(d * (_maxSpeed * _lSpeed * engine().time().deltaTime));
   }
   MovementAnimation();
 }
@@ -91,7 +91,7 @@ eng::Vec3 PlayerController::CamLocalJoystickDirection() const {
 }
 
 float PlayerController::LerpedSpeed(float target, float speed) const {
-  return _lSpeed + (target - _lSpeed) * std::clamp(eng::Engine::Get().time().deltaTime * speed, 0.0f, 1.0f);
+  return _lSpeed + (target - _lSpeed) * std::clamp(engine().time().deltaTime * speed, 0.0f, 1.0f);
 }
 
 void PlayerController::MovementAnimation() { _animator->SetFloat(SpeedHash, _lSpeed); }

@@ -81,8 +81,8 @@ void KnockDown(const RunnerState& r, const eng::Vec3& fallEndPoint, float height
   if (PartContainerComponent* container = r.partContainer.Get(); container && container->GetPartInContainer()) {
     EndPop(r);
     const eng::Vec3 feet = self.position();
-    const float dx = eng::Random::Range(-kPartScatter, kPartScatter);
-    const float dz = eng::Random::Range(-kPartScatter, kPartScatter);
+    const float dx = r.runner.engine().random().Range(-kPartScatter, kPartScatter);
+    const float dz = r.runner.engine().random().Range(-kPartScatter, kPartScatter);
     container->DropPart(PartLandingPoint(r.runner.object().scene(), {feet.x + dx, kPartLandHeight, feet.z + dz}));
   }
   if (r.isPlayer) ShakeCamera();

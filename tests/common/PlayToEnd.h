@@ -50,12 +50,12 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
   eng::SetAssetsRoot(root);
   eng::SetDataDirectory(data);
   game::RegisterAllComponents(eng::ComponentRegistry::Global());
-  eng::Random::Seed(seed);
   eng::Progress().SetInts({{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", level}});
 
   Played out;
   {
     eng::Engine engine;
+    engine.SeedRandom(seed);
     engine.SetSceneProvider(eng::MakeSceneProvider(root));
     game::Autoplay::Begin(engine);
     bool sawResults = false;

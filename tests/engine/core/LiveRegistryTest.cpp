@@ -149,7 +149,7 @@ namespace {
 // Asks to be kept across loads while it is being destroyed.
 class KeepsItselfOnTheWayOut : public Behaviour {
  public:
-  void OnDisable() override { Engine::Get().KeepAcrossLoads(object()); }
+  void OnDisable() override { engine().KeepAcrossLoads(object()); }
 };
 // Keeps its object across loads from inside a walk of every loaded scene.
 class KeptMidWalk : public Behaviour {};

@@ -26,7 +26,7 @@ void PushWindowEvent(Uint8 what) {
 
 TEST(Platform, OpensAPortraitOffscreenWindowAndTheEngineSeesItsDrawableSize) {
   Engine engine;
-  Platform platform;
+  Platform platform(engine);
   std::string error;
   ASSERT_TRUE(platform.Open(Offscreen(), error)) << error;
   EXPECT_TRUE(platform.offscreen());
@@ -86,7 +86,7 @@ TEST(Platform, AWindowIconNeedsAnOpenWindowAndExactlyItsPixels) {
 
 TEST(Platform, MinimisingOrLosingFocusPausesUntilBackAndEveryEventIsHandedOn) {
   Engine engine;
-  Platform platform;
+  Platform platform(engine);
   std::string error;
   ASSERT_TRUE(platform.Open(Offscreen(), error)) << error;
   int seen = 0;
@@ -111,7 +111,7 @@ TEST(Platform, MinimisingOrLosingFocusPausesUntilBackAndEveryEventIsHandedOn) {
 
 TEST(Platform, AQuitEventEndsTheLoopOfPlatformAndEngine) {
   Engine engine;
-  Platform platform;
+  Platform platform(engine);
   std::string error;
   ASSERT_TRUE(platform.Open(Offscreen(), error)) << error;
   EXPECT_FALSE(platform.quitRequested());
@@ -127,7 +127,7 @@ TEST(Platform, F12SavesANumberedPictureIntoTheScreenshotFolder) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "sr_platform_f12";
   std::filesystem::remove_all(dir);
   Engine engine;
-  Platform platform;
+  Platform platform(engine);
   PlatformOptions o = Offscreen();
   o.width = 64;
   o.height = 96;

@@ -85,7 +85,7 @@ class OffscreenTest : public ::testing::Test {
 
   // Platform before engine: the engine (and the renderer's GL names) go first, while
   // the context is still there.
-  eng::Platform platform;
+  eng::Platform platform{engine};  // made first, closed last: only its address is taken
   eng::Engine engine;
   eng::Renderer* renderer = nullptr;
   eng::Bitmap frame;

@@ -54,10 +54,10 @@ TEST(HudLayoutTest, AtEveryScreenShapeNoPanelCoversAnotherAndTagsKeepToTheirArea
     const fs::path dir = fs::temp_directory_path() / ("sr-hud-layout-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     SetDataDirectory(dir);
-    Random::Seed(3);
     Progress().SetInt("GLOBAL_LEVEL", 2);
     Progress().SetInt("CURRENT_LEVEL", 2);
     Engine engine;
+    engine.SeedRandom(3);
     engine.screen().width = size[0];
     engine.screen().height = size[1];
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));

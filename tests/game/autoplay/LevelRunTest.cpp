@@ -60,13 +60,13 @@ TEST(LevelRunTest, AStickRunOfLevelTwoEndsInTheBuildingPhaseWithFivePartsInThePl
   SetAssetsRoot(SR_SOURCE_ASSETS);
   SetDataDirectory(dir);
   RegisterAllComponents(ComponentRegistry::Global());
-  Random::Seed(1);
 
   // A player who has won level 1: the boot starts the analytics and opens level 2.
   Progress().SetInt("GLOBAL_LEVEL", 2);
   Progress().SetInt("CURRENT_LEVEL", 2);
   {
     Engine engine;
+    engine.SeedRandom(1);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);
     ASSERT_TRUE(engine.LoadScene(0));

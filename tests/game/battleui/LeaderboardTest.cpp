@@ -36,7 +36,7 @@ TEST_F(BattleUiTest, TheRowsAreRankedFromADrawnBaseWithThePlayerAtRowsEightAndFo
   BuildLevel();
   std::set<int> bases;
   for (std::uint64_t seed = 1; seed <= 5; ++seed) {
-    Random::Seed(seed);
+    engine.SeedRandom(seed);
     LogCapture log;
     board->InitLeaderboardData();
     EXPECT_TRUE(log.Contains("init end"));

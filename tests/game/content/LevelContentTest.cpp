@@ -51,7 +51,7 @@ class ContentTest : public ::testing::Test {
     SetAssetsRoot(SR_SOURCE_ASSETS);
     SetDataDirectory(dir);
     RegisterAllComponents(ComponentRegistry::Global());
-    Random::Seed(7);
+    engine.SeedRandom(7);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
   }
   void TearDown() override {

@@ -14,7 +14,7 @@ namespace {
 class FakeRunner : public Behaviour, public IInitializable {
  public:
   void Init() override {
-    initFrame = Engine::Get().time().frameCount;
+    initFrame = engine().time().frameCount;
     startedBeforeInit = IsStarted();
   }
   std::int64_t initFrame = -1;

@@ -38,12 +38,12 @@ Advance HoldTheStick(bool right) {
   SetAssetsRoot(SR_SOURCE_ASSETS);
   SetDataDirectory(dir);
   RegisterAllComponents(ComponentRegistry::Global());
-  Random::Seed(2);
   Progress().SetInt("GLOBAL_LEVEL", 2);
   Progress().SetInt("CURRENT_LEVEL", 2);
   Advance out;
   {
     Engine engine;
+    engine.SeedRandom(2);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay& bot = Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));

@@ -50,13 +50,13 @@ Outcome PlayLevelTwo(int storedLevel, const char* name) {
   SetAssetsRoot(SR_SOURCE_ASSETS);
   SetDataDirectory(dir);
   RegisterAllComponents(ComponentRegistry::Global());
-  Random::Seed(3);
   Progress().SetInt("GLOBAL_LEVEL", storedLevel);
   Progress().SetInt("CURRENT_LEVEL", 2);
 
   Outcome out;
   {
     Engine engine;
+    engine.SeedRandom(3);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));

@@ -176,10 +176,10 @@ PlayedFromTheTop BootAndPlay(const fs::path& data, int frames) {
   constexpr int kResults = static_cast<int>(GameController::GameState::Endgame) + 1;
   SetDataDirectory(std::nullopt);
   SetDataDirectory(data);
-  Random::Seed(1);
   PlayedFromTheTop out;
   {
     Engine engine;
+    engine.SeedRandom(1);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));

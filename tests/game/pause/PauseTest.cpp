@@ -108,9 +108,9 @@ class PauseTest : public ::testing::Test {
     SetAssetsRoot(SR_SOURCE_ASSETS);
     SetDataDirectory(dir);
     RegisterAllComponents(ComponentRegistry::Global());
-    Random::Seed(5);
     Progress().SetInts({{"GLOBAL_LEVEL", 2}, {"CURRENT_LEVEL", 2}});
     engine = std::make_unique<Engine>();
+    engine->SeedRandom(5);
     engine->SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     engine->System<UiSystem>();
   }

@@ -87,7 +87,7 @@ class RunnerTest : public ::testing::Test {
 
   void SetUp() override {
     Log::SetEcho(false);
-    Random::Seed(7);
+    engine.SeedRandom(7);
     SceneObject& floor = engine.scene().CreateObject("floor");
     floor.transform().SetPosition({0, -0.1f, 0});
     floor.AddComponent<NavWalkable>().SetSize({20, 0.2f, 20});

@@ -52,9 +52,9 @@ TEST(TutorialLevelPlayTest, TheBotBringsTheRestHomeThePointersGoAndTheLevelPlays
   SetAssetsRoot(SR_SOURCE_ASSETS);
   SetDataDirectory(dir);
   RegisterAllComponents(ComponentRegistry::Global());
-  Random::Seed(1);
   {
     Engine engine;
+    engine.SeedRandom(1);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);
     ASSERT_TRUE(engine.LoadScene(1));
