@@ -159,17 +159,17 @@ bool LoadFailed(const eng::Engine& engine) {
 }
 
 // --tap and --key: a press and release through the same path a finger takes.
-void TapsDue(const Options& options, int frame) {
+void TapsDue(eng::Engine& engine, const Options& options, int frame) {
   for (const Tap& tap : options.taps) {
     if (tap.frame != frame) continue;
-    eng::Input& input = eng::Input::Get();
+    eng::Input& input = engine.System<eng::Input>();
     input.Inject(eng::InputEvent::PointerDown(eng::Vec2(tap.x, tap.y)));
     input.Inject(eng::InputEvent::PointerUp(eng::Vec2(tap.x, tap.y)));
   }
   for (const KeyTap& key : options.keys) {
     if (key.frame != frame) continue;
-    eng::Input::Get().Inject(eng::InputEvent::KeyDown(key.key));
-    eng::Input::Get().Inject(eng::InputEvent::KeyUp(key.key));
+    engine.System<eng::Input>().Inject(eng::InputEvent::KeyDown(key.key));
+    engine.System<eng::Input>().Inject(eng::InputEvent::KeyUp(key.key));
   }
 }
 
@@ -237,7 +237,7 @@ class Launch {
     }
     if (!replay_) {
       if (options_.resetProgress) eng::Progress().DeleteAll();
-      if (options_.mute) game::SetSoundOn(false);
+      if (options_.mute) game::SetSoundOn(engine, false);
       if (options_.scene >= game::LevelManager::kFirstLevel) StartProgressAt(options_.scene);
     }
     if (record_.open()) {
@@ -309,7 +309,7 @@ int RunHeadless(eng::Engine& engine, const Options& options, const Launch& launc
   PhaseLog phases;
   LevelLimit limit(options.levels);
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    TapsDue(options, frame);
+    TapsDue(engine, options, frame);
     engine.Frame(tape ? tape->BeforeFrame(engine, kHeadlessFrameTime) : kHeadlessFrameTime);
     if (LoadFailed(engine) || launch.OutputFailed(engine)) return 1;
     phases.AfterFrame(engine);
@@ -361,7 +361,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
   eng::Input& input = engine.System<eng::Input>();
   engine.System<eng::Renderer>();
   engine.System<eng::UiSystem>();
-  game::InstallButtonSound();
+  game::InstallButtonSound(engine);
   // Sound is a nicety: without a card the game plays on, silent, and says so once.
   eng::Audio& audio = engine.System<eng::Audio>();
   audio.OpenDeviceInBackground();
@@ -401,7 +401,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
     // Asked before the frame: a scene or phase that changed during the last one is first
     // drawn in this one, so the picture shows it rather than what it replaced.
     const std::optional<std::string> changed = shots.enabled() ? shots.Changed(engine) : std::nullopt;
-    TapsDue(options, frame);
+    TapsDue(engine, options, frame);
     clock.Start();
     engine.Frame(dt);
     clock.Pause();
@@ -477,14 +477,14 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
   if (options.autoplay) game::Autoplay::Begin(engine);
   eng::Audio& audio = engine.System<eng::Audio>();
   game::RegisterGameSounds(audio);
-  game::ApplySoundChoice(game::SoundOn());
+  game::ApplySoundChoice(engine, game::SoundOn());
   int code = 0;
   if (!options.headless) {
     code = RunWithPicture(engine, options, launch, seed, replay != nullptr);
   } else {
     eng::Log::Info("game data: " + assets.string());
     eng::Log::Info("sound: headless, no sound device opened; sounds are only logged");
-    game::InstallButtonSound();
+    game::InstallButtonSound(engine);
     if (!launch.Begin(engine, seed) || !LoadFirstScene(engine, options.scene)) return 1;
     code = RunHeadless(engine, options, launch);
     // Stopped by an error, the run has no end state to write down or compare.

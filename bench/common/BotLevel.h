@@ -74,13 +74,13 @@ class BotLevel {
     }
     if (!done())
       throw std::runtime_error("level " + std::to_string(level_) + " stood at phase " +
-                               game::GameController::PhaseName(Phase()) + " after " + std::to_string(maxFrames) +
+                               game::GameController::PhaseName(Phase(engine)) + " after " + std::to_string(maxFrames) +
                                " frames");
   }
 
   // The phase counter of the level now loaded, -1 when none is.
-  static int Phase() {
-    const game::GameController* gc = game::GameController::Instance();
+  static int Phase(eng::Engine& engine) {
+    const game::GameController* gc = game::GameController::Instance(engine);
     return gc ? static_cast<int>(gc->CurrentGameState()) : -1;
   }
   game::Autoplay& bot() { return *bot_; }

@@ -37,9 +37,9 @@ constexpr int kDeepHealth = 1 << 20;  // nobody is knocked out while measured
 void OpenTheFight(bench::BotLevel& level, eng::Engine& engine) {
   level.Start(engine);
   level.PlayUntil(
-      engine, [] { return bench::BotLevel::Phase() == kFighting; }, kToTheBattle);
+      engine, [&engine] { return bench::BotLevel::Phase(engine) == kFighting; }, kToTheBattle);
   for (int i = 0; i < kOpening; ++i) engine.Frame(bench::BotLevel::kDt);
-  game::BattleUIController::Require().GetHPs() = {kDeepHealth, kDeepHealth};
+  game::BattleUIController::Require(engine).GetHPs() = {kDeepHealth, kDeepHealth};
 }
 
 // Heap allocations are counted: a punch starts a routine, which is made on the heap, so
@@ -77,10 +77,10 @@ void BM_PausedFrame(benchmark::State& state) {
   eng::Engine engine;
   level.Start(engine);
   level.PlayUntil(
-      engine, [] { return bench::BotLevel::Phase() == kRunning; }, kToTheBattle);
+      engine, [&engine] { return bench::BotLevel::Phase(engine) == kRunning; }, kToTheBattle);
   for (int i = 0; i < 120; ++i) engine.Frame(bench::BotLevel::kDt);
-  eng::Input::Get().Inject(eng::InputEvent::KeyDown(eng::Key::Escape));
-  eng::Input::Get().Inject(eng::InputEvent::KeyUp(eng::Key::Escape));
+  engine.System<eng::Input>().Inject(eng::InputEvent::KeyDown(eng::Key::Escape));
+  engine.System<eng::Input>().Inject(eng::InputEvent::KeyUp(eng::Key::Escape));
   for (int i = 0; i < 60 && !engine.paused(); ++i) engine.Frame(bench::BotLevel::kDt);
   if (!engine.paused()) state.SkipWithError("Escape did not pause the run");
   for (int i = 0; i < 60; ++i) engine.Frame(bench::BotLevel::kDt);  // past the panel's pop-in
@@ -139,7 +139,7 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
     std::uint64_t steadyAllocs = 0, frames = 0, steadyFrames = 0;
     std::string events;
     const std::uint64_t loads = engine.scenesSet();
-    int phase = bench::BotLevel::Phase();
+    int phase = bench::BotLevel::Phase(engine);
     for (int frame = 0; frame < kWholeLevel; ++frame) {
       const std::uint64_t a0 = bench::HeapAllocations();
       const std::uint64_t made0 = eng::Object::MadeCount();
@@ -151,7 +151,7 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
       const std::uint64_t made = eng::Object::MadeCount() - made0;
       const std::uint64_t started = engine.startsRun() - starts0;
       const bool nextLevel = engine.scenesSet() != loads;
-      const int nowPhase = nextLevel ? phase : bench::BotLevel::Phase();
+      const int nowPhase = nextLevel ? phase : bench::BotLevel::Phase(engine);
       const bool event = made > 0 || started > 0 || nowPhase != phase || nextLevel;
       PhaseTally& t = tally[phase];
       ++t.frames;
@@ -237,7 +237,7 @@ void BM_ResultsFrameDrawn(benchmark::State& state) {
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);
   level.PlayUntil(
-      engine, [] { return bench::BotLevel::Phase() == kResults; }, kThroughTheBattle);
+      engine, [&engine] { return bench::BotLevel::Phase(engine) == kResults; }, kThroughTheBattle);
   level.bot().SetEnabled(false);
   DrawnFrames(state, engine, platform);
 }

@@ -41,7 +41,7 @@ void BM_DrawnLevelMoments(benchmark::State& state) {
     const std::uint64_t loads = engine.scenesSet();
     double worst = 0.0, first = 0.0, results = 0.0;
     std::uint64_t resultsAllocs = 0, slow = 0;
-    int phase = bench::BotLevel::Phase();
+    int phase = bench::BotLevel::Phase(engine);
     for (int frame = 0; frame < kWholeLevel; ++frame) {
       const std::uint64_t a0 = bench::HeapAllocations();
       const auto t0 = std::chrono::steady_clock::now();
@@ -50,7 +50,7 @@ void BM_DrawnLevelMoments(benchmark::State& state) {
       const std::uint64_t allocs = bench::HeapAllocations() - a0;
       if (engine.scenesSet() != loads) break;  // the next level's load
       const int was = phase;
-      phase = bench::BotLevel::Phase();
+      phase = bench::BotLevel::Phase(engine);
       if (frame == 0) first = ms;
       // The frame drawn as the phase became the results: the screen is first drawn in it.
       if (was != kResults && phase == kResults) {

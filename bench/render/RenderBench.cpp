@@ -42,7 +42,7 @@ void BM_ArenaFrame(benchmark::State& state) {
   auto& ui = engine.System<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
   demo::Arena arena = demo::BuildArena(engine.scene());
   demo::BuildHud(engine.scene());
-  eng::RenderSettings::Current()->shadows = state.range(0) != 0;
+  eng::RenderSettings::Current(engine)->shadows = state.range(0) != 0;
   for (int i = 0; i < 10; ++i) {  // warm up: shader variants compile on first use
     engine.Frame(1.0f / 60.0f);
     platform.FinishGpu();

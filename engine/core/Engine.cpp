@@ -10,13 +10,8 @@
 #include "engine/core/Log.h"
 
 namespace eng {
-namespace {
-Engine* g_current = nullptr;
-}
 
 Engine::Engine() : persistent_(NewScene("kept across loads", -1)), scene_(NewScene("empty", -1)) {
-  previous_ = g_current;
-  g_current = this;
   BlockPool::Prepare();  // routine frames and tweens of the first level find their blocks
   // The two destroy lists trade storage each flush, so both keep room for a busy frame's
   // destroys (a part delivered, a car gone, a burst of lettering) from the start.
@@ -33,14 +28,7 @@ Engine::~Engine() {
   systems_.clear();
   while (!services_.empty()) services_.pop_back();  // newest first: a later one may use an earlier
   Log::FlushRepeats();
-  g_current = previous_;
 }
-
-Engine& Engine::Get() {
-  if (!g_current) throw MissingReference("Engine");
-  return *g_current;
-}
-Engine* Engine::Current() { return g_current; }
 
 Ref<Object>& Engine::CacheSlot(std::type_index key) {
   for (CacheEntry& c : caches_)
@@ -337,13 +325,6 @@ SceneObject& Instantiate(Engine& engine, const ObjectTemplate& tmpl, const Vec3&
   root.transform().SetPositionAndRotation(position, rotation);
   scene.Wake(root);
   return root;
-}
-
-SceneObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent) {
-  return Instantiate(Engine::Get(), tmpl, parent);
-}
-SceneObject& Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation, Transform* parent) {
-  return Instantiate(Engine::Get(), tmpl, position, rotation, parent);
 }
 
 }  // namespace eng

@@ -56,9 +56,6 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Get();
-  static Engine* Current();
-
   // One frame of dt seconds (unscaled), in the documented stage order.
   void Frame(float dt);
   // Paused, a frame reads input, runs the systems' paused stage and draws, and nothing else:
@@ -254,7 +251,6 @@ class Engine {
     Ref<Object> object;
   };
   std::deque<CacheEntry> caches_;  // a slot stays where it is as others are made
-  Engine* previous_ = nullptr;
 };
 
 // Shorthands for game code: through the engine the object's scene is loaded in (at once for a
@@ -267,10 +263,6 @@ SceneObject& Instantiate(Engine& engine, const ObjectTemplate& tmpl, Transform* 
 SceneObject& Instantiate(Engine& engine, const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation,
                          Transform* parent = nullptr);
 
-SceneObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent = nullptr);
-SceneObject& Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation,
-                         Transform* parent = nullptr);
-
 // The live components that are a T in every loaded scene (the active one first), through
 // each scene's LiveRegistry: f(T&) for each, in the order they went live.
 template <class T, class F>
@@ -280,22 +272,6 @@ void ForEachLive(Engine& engine, F&& f) {
   LiveRegistry::View<T> kept = engine.persistentScene().Live<T>();
   for (T* t : active) f(*t);
   for (T* t : kept) f(*t);
-}
-template <class T, class F>
-void ForEachLive(F&& f) {
-  ForEachLive<T>(Engine::Get(), f);
-}
-template <class T>
-T* FirstLive() {
-  return FirstLive<T>(Engine::Get());
-}
-template <class T>
-T* FindFirst(bool includeInactive = false) {
-  return FindFirst<T>(Engine::Get(), includeInactive);
-}
-template <class T>
-std::vector<T*> FindAll(bool includeInactive = false) {
-  return FindAll<T>(Engine::Get(), includeInactive);
 }
 // The first live T of the loaded scenes, or null.
 template <class T>

@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class Engine;
+
 class NavSource;
 
 struct NavHit {
@@ -101,6 +103,6 @@ class NavWorld final : public SceneModule {
 };
 
 // SamplePosition in the active scene.
-bool SamplePosition(const Vec3& point, float maxDistance, NavHit& out);
+bool SamplePosition(Engine& engine, const Vec3& point, float maxDistance, NavHit& out);
 
 }  // namespace eng

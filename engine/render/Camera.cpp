@@ -23,10 +23,9 @@ void Camera::Fields(FieldVisitor& v) {
   v.Color("_backgroundColor", background_);
 }
 
-Camera* Camera::Main() {
-  if (!Engine::Current()) return nullptr;
+Camera* Camera::Main(Engine& engine) {
   Camera* main = nullptr;
-  ForEachLive<Camera>([&](Camera& c) {
+  ForEachLive<Camera>(engine, [&](Camera& c) {
     if (!main && c.isMain_) main = &c;
   });
   return main;

@@ -16,7 +16,7 @@ class Camera final : public Component {
   void Fields(FieldVisitor& v) override;
 
   // The first live camera marked main, or nullptr.
-  static Camera* Main();
+  static Camera* Main(Engine& engine);
 
   float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
   void SetFieldOfView(float degrees);

@@ -233,9 +233,9 @@ void Renderer::Impl::Release() {
 void Renderer::Impl::Render() {
   stats = RenderStats{};
   const RenderSettings defaults;
-  const RenderSettings* found = RenderSettings::Current();
+  const RenderSettings* found = RenderSettings::Current(engine);
   const RenderSettings& settings = found ? *found : defaults;
-  Camera* camera = Camera::Main();
+  Camera* camera = Camera::Main(engine);
   // The frame, pass by pass. Each pass sets the depth, culling and blending it draws with
   // and binds what it samples, so none relies on what the one before left.
   ClearScreen(camera, settings);

@@ -45,8 +45,6 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(engine.System<Input
 
 UiSystem::~UiSystem() = default;
 
-UiSystem& UiSystem::Get() { return Engine::Get().System<UiSystem>(); }
-
 void UiSystem::SortCanvases() {
   drawOrder_.clear();
   ForEachLive<Canvas>(engine_, [&](Canvas& c) {

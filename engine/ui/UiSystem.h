@@ -35,7 +35,6 @@ class UiSystem final : public EngineSystem {
  public:
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
-  static UiSystem& Get();
 
   void InputStage() override;
   void RenderStage(Scene& scene) override;

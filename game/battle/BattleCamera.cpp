@@ -44,7 +44,7 @@ void BattleCamera::OnStart() { StartRoutine(OpenerSequence()); }
 
 eng::Routine BattleCamera::OpenerSequence() {
   co_await eng::WaitSeconds{kOpeningWait};
-  GameController::Require().DisableOnBattle();
+  GameController::Require(engine()).DisableOnBattle();
   co_await eng::WaitFrame{};
   eng::Ref<BattleCamera> self(this);
   Flight(0, [self] {
@@ -62,7 +62,7 @@ void BattleCamera::Flight(std::size_t side, std::function<void()> then) {
   const eng::Transform& robot = *_robots[side];
   const RobotController& controller = eng::Ref<RobotController>(robot.GetComponent<RobotController>()).Checked();
   _lookTarget = controller.GetHead();
-  ProfileController::Require().ShowBattleProfile(side == 0);
+  ProfileController::Require(engine()).ShowBattleProfile(side == 0);
   eng::Transform& self = transform();
   self.SetPosition(FlightStart(robot));
   eng::Ref<BattleCamera> me(this);
@@ -80,7 +80,7 @@ void BattleCamera::TakeFightPose() {
   _isBattle = true;
   eng::TweenRotation(transform(), eng::Euler(_targetCamRotation), kPoseTurn).SetEase(eng::Ease::OutCubic);
   _fovSettled = engine().time().time + kFovTime;
-  if (eng::Camera* camera = eng::Camera::Main()) {
+  if (eng::Camera* camera = eng::Camera::Main(engine())) {
     _fovAspect = camera->aspect();
     eng::TweenFieldOfView(*camera, FightFieldOfView(_fovAspect), kFovTime).SetEase(eng::Ease::OutCubic);
   }
@@ -95,8 +95,8 @@ void BattleCamera::OnLateFrame() {
   self.SetPosition(at + (FollowTarget() - at) * share);
   // A window turned or resized during the fight keeps its framing once the zoom is over;
   // the knock-out's own zoom comes after, in another phase.
-  eng::Camera* camera = eng::Camera::Main();
-  const GameController* game = GameController::Instance();
+  eng::Camera* camera = eng::Camera::Main(engine());
+  const GameController* game = GameController::Instance(engine());
   if (!camera || !game || game->CurrentGameState() != GameController::GameState::FightingState) return;
   if (engine().time().time < _fovSettled || camera->aspect() == _fovAspect) return;
   _fovAspect = camera->aspect();

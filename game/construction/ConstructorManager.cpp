@@ -51,8 +51,8 @@ void ConstructorManager::OnStart() {
 }
 
 void ConstructorManager::OnFrame() {
-  if (GameController::Require().CurrentGameState() != GameController::GameState::BuildingState) return;
-  const eng::Input& input = eng::Input::Get();
+  if (GameController::Require(engine()).CurrentGameState() != GameController::GameState::BuildingState) return;
+  const eng::Input& input = engine().System<eng::Input>();
   if (input.PointerWentDown()) PickPart();
   if (input.PointerHeld() && DraggingPart) MovePart();
   if (input.PointerWentUp()) PlacePart();
@@ -60,11 +60,11 @@ void ConstructorManager::OnFrame() {
 }
 
 bool ConstructorManager::CastPointer(int layer, eng::Vec3& point, eng::Transform** hitObject) const {
-  const eng::Camera* camera = eng::Camera::Main();
+  const eng::Camera* camera = eng::Camera::Main(engine());
   if (!camera) return false;
   eng::RaycastHit hit;
-  const eng::Ray ray = camera->ScreenPointToRay(eng::Input::Get().PointerPosition());
-  if (!eng::Raycast(ray, kRayLength, eng::LayerBit(layer), hit, /*includeTriggers=*/true)) return false;
+  const eng::Ray ray = camera->ScreenPointToRay(engine().System<eng::Input>().PointerPosition());
+  if (!eng::Raycast(engine(), ray, kRayLength, eng::LayerBit(layer), hit, /*includeTriggers=*/true)) return false;
   point = hit.point;
   if (hitObject) *hitObject = hit.object ? &hit.object->transform() : nullptr;
   return true;
@@ -96,7 +96,7 @@ void ConstructorManager::PlacePart() {
         Snap(*part, *joint);
       } else {
         eng::TweenLocalPosition(*part, _originPosition, kSlideBackTime).SetEase(eng::Ease::Linear).LinkTo(object());
-        PlaySound(sounds::kBoardSlideBack);
+        PlaySound(*this, sounds::kBoardSlideBack);
       }
     }
   }
@@ -121,13 +121,13 @@ void ConstructorManager::Snap(eng::Transform& part, eng::Transform& joint) {
 }
 
 void ConstructorManager::OnSnapped(eng::Transform& part, eng::Transform& joint) {
-  ParticleSpawnerController::Require().PlayPartConnectionParticle(joint.position());
-  PlaySound(sounds::kBoardSnap);
+  ParticleSpawnerController::Require(engine()).PlayPartConnectionParticle(joint.position());
+  PlaySound(*this, sounds::kBoardSnap);
   const eng::Vec3 scale = part.localScale();
   eng::TweenScale(part, scale * kPopScale, kPopTime).Loops(2, true).LinkTo(object());
   // Quick releases each finish a snap; only the last one to finish, on a full frame, and
   // only while building, starts the battle, so it starts once and with every part seated.
-  GameController& game = GameController::Require();
+  GameController& game = GameController::Require(engine());
   if (IsRobotComplete() && !IsSnapping() && game.CurrentGameState() == GameController::GameState::BuildingState)
     game.NextGameState();
 }
@@ -156,7 +156,7 @@ void ConstructorManager::MemorizePart(int jointIndex, int meshIndex) {
   const eng::Transform* part = DraggingPart.Get();
   if (!part) return;
   const eng::SceneObject& o = part->object();
-  PartsSpawner& spawner = PartsSpawner::Require();
+  PartsSpawner& spawner = PartsSpawner::Require(engine());
   eng::TemplateRef prefab;
   if (o.GetComponent<ArmComponent>())
     prefab = spawner.GetArmPrefab();

@@ -65,13 +65,13 @@ eng::Routine GameController::LevelOpening() {
       EmptyMethod(),         [this] { StartGame(); },   [this] { StartConstructor(); }, [this] { StartBattle(); },
       [this] { EndGame(); }, [this] { ResultScreen(); }};
   if (IsTutorial) {
-    eng::Ref<PlayerController>(eng::FirstLive<PlayerController>())->Init();
+    eng::Ref<PlayerController>(eng::FirstLive<PlayerController>(engine()))->Init();
     co_return;
   }
   for (std::size_t i = 0; i < _objectsToSpawn.size(); ++i) {
     eng::TemplateRef tmpl = _objectsToSpawn[i];
     if (!tmpl) throw std::runtime_error("_objectsToSpawn entry " + std::to_string(i) + " is empty");
-    eng::SceneObject& runner = eng::Instantiate(*tmpl);
+    eng::SceneObject& runner = eng::Instantiate(engine(), *tmpl);
     IInitializable* init = nullptr;
     for (const auto& c : runner.components())
       if ((init = dynamic_cast<IInitializable*>(c.get()))) break;
@@ -102,28 +102,28 @@ void GameController::NextGameState() {
 void GameController::StartGame() {
   SetAll(_disableOnRun, false);
   _gameState = GameState::RunningState;
-  PlayMusic(sounds::kMusicRun);  // on through the board, until the fight
-  if (CarSpawner* cars = CarSpawner::Instance()) cars->InitSpawner();
-  if (LevelManager* levels = LevelManager::Instance()) levels->OnGameStart();
+  PlayMusic(*this, sounds::kMusicRun);  // on through the board, until the fight
+  if (CarSpawner* cars = CarSpawner::Instance(engine())) cars->InitSpawner();
+  if (LevelManager* levels = LevelManager::Instance(engine())) levels->OnGameStart();
 }
 
 void GameController::StartConstructor() {
   SetAll(_objectsToShowOnBuilding, true);
   SetAll(_disableObjectsOnBuild, false);
   _joy->SetActive(false);
-  eng::Ref<PlayerController> player(eng::FirstLive<PlayerController>());
+  eng::Ref<PlayerController> player(eng::FirstLive<PlayerController>(engine()));
   player->StopAllRoutines();
   player->object().SetActive(false);
-  eng::ForEachLive<EnemyComponent>([](EnemyComponent& enemy) {
+  eng::ForEachLive<EnemyComponent>(engine(), [](EnemyComponent& enemy) {
     enemy.StopAllRoutines();
     enemy.object().SetActive(false);
   });
-  if (CarSpawner* cars = CarSpawner::Instance()) cars->StopAllRoutines();
+  if (CarSpawner* cars = CarSpawner::Instance(engine())) cars->StopAllRoutines();
   DisableCamera();
   eng::Behaviour& building = PhaseCamera(1, "the construction camera");
   building.SetEnabled(true);
   eng::Ref<ConstructorCamera> camera(building.GetComponent<ConstructorCamera>());
-  eng::Ref<ConstructorManager> board(ConstructorManager::Instance());
+  eng::Ref<ConstructorManager> board(ConstructorManager::Instance(engine()));
   camera->MoveCameraToConstructor(board->transform().position());
 }
 
@@ -133,7 +133,7 @@ void GameController::StartBattle() {
   _joy->SetActive(true);
   DisableCamera();
   PhaseCamera(2, "the battle camera").SetEnabled(true);
-  PlayMusic(sounds::kMusicBattle);
+  PlayMusic(*this, sounds::kMusicBattle);
 }
 
 eng::Routine GameController::ShowBattleUI() {
@@ -142,14 +142,14 @@ eng::Routine GameController::ShowBattleUI() {
 }
 
 void GameController::EndGame() {
-  StopMusic();  // the knock-out and the sting are heard alone
+  StopMusic(*this);  // the knock-out and the sting are heard alone
   if (_joy) _joy->SetActive(false);
-  eng::Ref<BattleUIController>(BattleUIController::Instance())->OnGameEnd();
+  eng::Ref<BattleUIController>(BattleUIController::Instance(engine()))->OnGameEnd();
 }
 
 void GameController::ResultScreen() {
-  eng::Ref<LeaderboardController>(LeaderboardController::Instance())->ShowLeaderboard();
-  if (PauseMenu* menu = PauseMenu::InScene()) menu->MoveSoundButtonForResults();
+  eng::Ref<LeaderboardController>(LeaderboardController::Instance(engine()))->ShowLeaderboard();
+  if (PauseMenu* menu = PauseMenu::InScene(engine())) menu->MoveSoundButtonForResults();
 }
 
 eng::Behaviour& GameController::PhaseCamera(std::size_t index, const char* what) const {

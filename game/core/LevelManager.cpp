@@ -75,7 +75,7 @@ void LevelManager::KeepPlayedScene() {
 }
 
 void LevelManager::Report(LevelState state) {
-  if (Analytics* analytics = Analytics::Instance()) analytics->LevelEvent(PlayedLevel(), state);
+  if (Analytics* analytics = Analytics::Instance(engine())) analytics->LevelEvent(PlayedLevel(), state);
 }
 
 void LevelManager::OnGameStart() { Report(LevelState::start); }

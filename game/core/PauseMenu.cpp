@@ -30,7 +30,7 @@ void PauseMenu::MoveSoundButtonForResults() {
   rect->transform().SetLocalPosition(eng::Vec3(_resultsOffset, 0.0f));
 }
 
-PauseMenu* PauseMenu::InScene() { return eng::FirstLive<PauseMenu>(); }
+PauseMenu* PauseMenu::InScene(eng::Engine& engine) { return eng::FirstLive<PauseMenu>(engine); }
 
 void PauseMenu::OnEnable() {
   engine().System<PauseKeys>();
@@ -65,7 +65,7 @@ void PauseMenu::Close() {
 }
 
 void PauseMenu::ToggleSound() {
-  SetSoundOn(!SoundOn());
+  SetSoundOn(engine(), !SoundOn());
   ShowSoundChoice();
 }
 

@@ -1,19 +1,24 @@
 #pragma once
 #include <optional>
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
 // Whether the game makes sound: the player's choice, kept in settings.json as "sound"
 // (on until they turn it off).
 inline constexpr const char* kSoundSetting = "sound";
 bool SoundOn();
-// Stores the choice and applies it.
-void SetSoundOn(bool on);
+// Stores the choice and applies it to the engine's sound.
+void SetSoundOn(eng::Engine& engine, bool on);
 
 // The one place the choice reaches the mixer. It also logs each change ("sound off",
 // "sound on").
-void ApplySoundChoice(bool on);
-// What was applied last; nullopt before the first time.
-std::optional<bool> AppliedSoundChoice();
+void ApplySoundChoice(eng::Engine& engine, bool on);
+// What the engine's sound plays with: the choice applied last (on until one is); nullopt for an
+// engine without sound.
+std::optional<bool> AppliedSoundChoice(eng::Engine& engine);
 
 }  // namespace game

@@ -36,7 +36,7 @@ void LeaderboardController::ShowLeaderboard() {
       .From(eng::Vec3(0.0f))
       .SetEase(eng::Ease::OutBack)
       .LinkTo(object());
-  PlaySound(sounds::kResultsGrow);
+  PlaySound(*this, sounds::kResultsGrow);
   StartRoutine(InitOnGameEnd(true));
 }
 
@@ -57,11 +57,11 @@ eng::Transform* LeaderboardController::PlayerRow(bool isWin) const {
 }
 
 eng::Routine LeaderboardController::InitOnGameEnd(bool) {
-  const bool isWin = BattleUIController::Require().IsWin();
+  const bool isWin = BattleUIController::Require(engine()).IsWin();
   // The outcome counts once a level, however often the screen is asked to show.
   if (!_outcomeRecorded) {
     _outcomeRecorded = true;
-    LevelManager& levels = LevelManager::Require();
+    LevelManager& levels = LevelManager::Require(engine());
     if (isWin)
       levels.OnWin();
     else
@@ -122,7 +122,7 @@ void LeaderboardController::ShowButton(bool isWin) {
 
 void LeaderboardController::InitLeaderboardData() {
   const int base = engine().cosmeticRandom().Range(kBaseRankMin, kBaseRankMax + 1);
-  ProfileController& profiles = ProfileController::Require();
+  ProfileController& profiles = ProfileController::Require(engine());
   const eng::Transform& rows = _scrollContainer.Checked();
   for (std::size_t i = 0; i < rows.childCount(); ++i) {
     const int row = static_cast<int>(i);

@@ -62,7 +62,7 @@ void ProfileController::Fields(eng::FieldVisitor& v) {
 }
 
 void ProfileController::OnCreate() {
-  _camera = eng::Camera::Main();
+  _camera = eng::Camera::Main(engine());
   _enemies.clear();
   _enemiesHUD.clear();
   _takenPortraits.clear();
@@ -102,7 +102,7 @@ void ProfileController::EnsureNicknames() {
 void ProfileController::InitHUD(eng::Transform& enemy) {
   EnsureNicknames();
   if (!_hudPrefab) throw std::runtime_error("ProfileController._hudPrefab is empty: set it to the name tag template");
-  eng::SceneObject& tag = eng::Instantiate(*_hudPrefab, &_canvasTransform.Checked());
+  eng::SceneObject& tag = eng::Instantiate(engine(), *_hudPrefab, &_canvasTransform.Checked());
   // Pushed together, so entry i of both lists stays one rival and its tag.
   _enemies.push_back(enemy);
   _enemiesHUD.push_back(tag.transform());
@@ -145,7 +145,7 @@ void ProfileController::InitHUD(eng::Transform& enemy) {
 
 void ProfileController::OnLateFrame() {
   ParkPanel();
-  if (!_camera) _camera = eng::Camera::Main();  // a camera later in the scene than this service
+  if (!_camera) _camera = eng::Camera::Main(engine());  // a camera later in the scene than this service
   const eng::Camera* camera = _camera.Get();
   if (!camera) return;
   for (std::size_t i = 0; i < _enemiesHUD.size(); ++i) {
@@ -191,7 +191,7 @@ void ProfileController::ShowBattleProfile(bool isPlayer) {
   if (!isPlayer) {
     // A level with no rival (or one whose draw found nothing) has no opponent identity to
     // show: it gets a drawn one, as the tutorial does, rather than a blank panel.
-    if (GameController::Require().IsTutorial || EnemyProfile.empty()) {
+    if (GameController::Require(engine()).IsTutorial || EnemyProfile.empty()) {
       EnsureNicknames();
       // Portrait first, then name: the draws' order is part of a replay.
       _battleProfilePortrait->SetPicture(GetRandomPortrait());
@@ -201,7 +201,7 @@ void ProfileController::ShowBattleProfile(bool isPlayer) {
       _battleProfileText->SetText(EnemyProfile.Name);
     }
     // The health panel names the same opponent the panel just announced.
-    if (BattleUIController* hud = BattleUIController::Instance())
+    if (BattleUIController* hud = BattleUIController::Instance(engine()))
       hud->ShowRival(_battleProfileText->text(), _battleProfilePortrait->picture());
     eng::Ref<eng::Image>(panel.GetComponent<eng::Image>())->SetColor(_enemyColor);
   }

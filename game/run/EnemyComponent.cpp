@@ -19,8 +19,8 @@
 
 namespace game {
 namespace {
-bool RunIsOn() {
-  const GameController* game = GameController::Instance();
+bool RunIsOn(eng::Engine& engine) {
+  const GameController* game = GameController::Instance(engine);
   return game && game->CurrentGameState() == GameController::GameState::RunningState;
 }
 }  // namespace
@@ -33,12 +33,12 @@ void EnemyComponent::OnCreate() {
 void EnemyComponent::Init() {
   _enemyIndex = 0;
   for ([[maybe_unused]] EnemyComponent* rival : object().scene().Live<EnemyComponent>()) ++_enemyIndex;
-  transform().SetPosition(runner_rules::SpawnPoint(_enemyIndex).position() + eng::kUp);
+  transform().SetPosition(runner_rules::SpawnPoint(engine(), _enemyIndex).position() + eng::kUp);
   _agent = GetComponent<eng::NavAgent>();
   _animator = GetComponentInChildren<eng::Animator>();
   _partContainer = GetComponentInChildren<PartContainerComponent>();
   StartRoutine(MoveCycle());
-  ProfileController::Require().InitHUD(transform());
+  ProfileController::Require(engine()).InitHUD(transform());
 }
 
 PartContainerComponent* EnemyComponent::PartContainer() const { return _partContainer.Get(); }
@@ -56,7 +56,7 @@ eng::Routine EnemyComponent::MoveCycle() {
   // The field as it is now: parts that turn up later are never candidates.
   _partsOnFloor.clear();
   for (PartComponent* part : object().scene().Live<PartComponent>()) _partsOnFloor.emplace_back(part->transform());
-  eng::WaitUntil running{RunIsOn};
+  eng::WaitUntil running{[this] { return RunIsOn(engine()); }};
   co_await running;
   _bases.clear();
   object().scene().FindAll(_bases, true);

@@ -28,11 +28,11 @@ void PlayerController::Fields(eng::FieldVisitor& v) {
 }
 
 void PlayerController::Init() {
-  transform().SetPosition(runner_rules::SpawnPoint(0).position() + eng::kUp);
+  transform().SetPosition(runner_rules::SpawnPoint(engine(), 0).position() + eng::kUp);
   _agent = GetComponent<eng::NavAgent>();
   _agent->SetSpeed(_maxSpeed);
-  _joystick = eng::Joystick::Find();
-  _camera = eng::Camera::Main();
+  _joystick = eng::Joystick::Find(engine());
+  _camera = eng::Camera::Main(engine());
   _animator = GetComponentInChildren<eng::Animator>();
   _partContainer = GetComponentInChildren<PartContainerComponent>();
   SpeedHash = eng::Animator::ParameterId("Speed");
@@ -60,7 +60,7 @@ void PlayerController::OnFrame() { Movement(); }
 
 void PlayerController::Movement() {
   if (!_joystick) return;  // never initialised, or the stick is gone: no input at all
-  GameController& game = GameController::Require();
+  GameController& game = GameController::Require(engine());
   if (game.CurrentGameState() == State::Start) {
     // The touch that starts the run does not move the runner yet.
     const eng::Vec2 stick = _joystick->Direction();
@@ -97,7 +97,7 @@ float PlayerController::LerpedSpeed(float target, float speed) const {
 void PlayerController::MovementAnimation() { _animator->SetFloat(SpeedHash, _lSpeed); }
 
 void PlayerController::OnTriggerEnter(eng::Collider& other) {
-  if (_isFallen || GameController::Require().CurrentGameState() != State::RunningState) return;
+  if (_isFallen || GameController::Require(engine()).CurrentGameState() != State::RunningState) return;
   runner_rules::OnTrigger(Rules(), other, _teamIndex);
 }
 

@@ -25,8 +25,8 @@
 namespace game::runner_rules {
 namespace {
 
-void ShakeCamera() {
-  if (eng::Camera* camera = eng::Camera::Main()) camera->Shake(kShakeTime, kShakeMagnitude);
+void ShakeCamera(eng::Engine& engine) {
+  if (eng::Camera* camera = eng::Camera::Main(engine)) camera->Shake(kShakeTime, kShakeMagnitude);
 }
 
 // The part has just gone into the hand: the hand pops once. It is the hand and not the part
@@ -44,8 +44,8 @@ void EndPop(const RunnerState& r) { r.pickUpPop.Kill(true); }
 
 }  // namespace
 
-const eng::Transform& SpawnPoint(int teamIndex) {
-  const auto& spawns = GameController::Require().EnemySpawnPoints;
+const eng::Transform& SpawnPoint(eng::Engine& engine, int teamIndex) {
+  const auto& spawns = GameController::Require(engine).EnemySpawnPoints;
   if (teamIndex < 0 || teamIndex >= static_cast<int>(spawns.size()))
     throw std::out_of_range(
         "team " + std::to_string(teamIndex) + " has no spawn point: GameController.EnemySpawnPoints holds " +
@@ -77,7 +77,7 @@ void KnockDown(const RunnerState& r, const eng::Vec3& fallEndPoint, float height
   // From here on nothing may stop the arc: a runner whose stand-up never comes stays down
   // for good, so the model's parts are only used when they are there.
   if (eng::Animator* animator = r.animator.Get()) animator->SetTrigger("Fall");
-  PlaySound(sounds::kRunnerKnockdown, r.isPlayer ? 1.0f : kRivalVolume);
+  PlaySound(r.runner, sounds::kRunnerKnockdown, r.isPlayer ? 1.0f : kRivalVolume);
   if (PartContainerComponent* container = r.partContainer.Get(); container && container->GetPartInContainer()) {
     EndPop(r);
     const eng::Vec3 feet = self.position();
@@ -85,7 +85,7 @@ void KnockDown(const RunnerState& r, const eng::Vec3& fallEndPoint, float height
     const float dz = r.runner.engine().random().Range(-kPartScatter, kPartScatter);
     container->DropPart(PartLandingPoint(r.runner.object().scene(), {feet.x + dx, kPartLandHeight, feet.z + dz}));
   }
-  if (r.isPlayer) ShakeCamera();
+  if (r.isPlayer) ShakeCamera(r.runner.engine());
 
   eng::Ref<eng::Behaviour> runner(r.runner);
   bool* isFallen = &r.isFallen;  // lives as long as `runner` resolves
@@ -116,14 +116,14 @@ void OnBump(const RunnerState& r, const eng::Contact& contact, bool logDrop) {
   if (!carried || !carried->GetPartInContainer()) return;  // empty hands are never knocked over
 
   const eng::Vec3 otherPosition = otherObject->transform().position();
-  ParticleSpawnerController::Require().PlayBattleParticle(otherPosition);
+  ParticleSpawnerController::Require(r.runner.engine()).PlayBattleParticle(otherPosition);
   eng::Vec3 dir = otherPosition - r.runner.transform().position();
   const float length = glm::length(dir);
   dir = length > 1e-5f ? dir / length : eng::Vec3(0.0f);
   bool wouldDrop = false;
   other->Drop({otherPosition.x + kKnockThrow * dir.x, 0.0f, otherPosition.z + kKnockThrow * dir.z}, kKnockHeight,
               kKnockTime, wouldDrop);
-  if (r.isPlayer) ShakeCamera();
+  if (r.isPlayer) ShakeCamera(r.runner.engine());
 }
 
 void OnTrigger(const RunnerState& r, eng::Collider& other, int teamIndex) {
@@ -136,7 +136,7 @@ void OnTrigger(const RunnerState& r, eng::Collider& other, int teamIndex) {
       r.runner.StartRoutine(PickUpAnimation(r.animator));
       container.PutPartInContainer(o.transform());
       PopHand(r, o.transform());
-      PlaySound(sounds::kPartPickup, r.isPlayer ? 1.0f : kRivalVolume);
+      PlaySound(r.runner, sounds::kPartPickup, r.isPlayer ? 1.0f : kRivalVolume);
     }
   }
   if (o.layer() == layers::kBases) {

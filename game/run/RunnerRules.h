@@ -50,7 +50,7 @@ inline constexpr float kPopScale = 1.2f;
 inline constexpr float kPopTime = 0.15f;
 
 // EnemySpawnPoints[teamIndex] of the level's GameController: where that team's runner starts.
-const eng::Transform& SpawnPoint(int teamIndex);
+const eng::Transform& SpawnPoint(eng::Engine& engine, int teamIndex);
 
 // The point a runner is thrown to: the nearest navmesh point within kSnapRadius, so the
 // landing warp always finds the mesh; the point itself when there is no mesh near it.

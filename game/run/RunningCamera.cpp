@@ -23,7 +23,7 @@ void RunningCamera::OnLateFrame() { MoveCamera(); }
 eng::Routine RunningCamera::Opening() {
   for (int i = 0; i < kOpeningFrames; ++i) co_await eng::WaitFrame{};
   auto findPlayer = [this] {
-    if (PlayerController* player = eng::FirstLive<PlayerController>()) _player = player->transform();
+    if (PlayerController* player = eng::FirstLive<PlayerController>(engine())) _player = player->transform();
     return static_cast<bool>(_player);
   };
   findPlayer();

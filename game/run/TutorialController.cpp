@@ -24,10 +24,11 @@ void TutorialController::Fields(eng::FieldVisitor& v) {
   v.Field("_pointers", _pointers);
 }
 
-void TutorialController::OnStart() { _partContainer = eng::FirstLive<PartContainerComponent>(); }
+void TutorialController::OnStart() { _partContainer = eng::FirstLive<PartContainerComponent>(engine()); }
 
 void TutorialController::OnLateFrame() {
-  if (GameController::Require().CurrentGameState() != GameController::GameState::RunningState || _parts.empty()) return;
+  if (GameController::Require(engine()).CurrentGameState() != GameController::GameState::RunningState || _parts.empty())
+    return;
   const bool handsEmpty = _partContainer->GetPartInContainer() == nullptr;
   const eng::Vec3 runner = _playerTransform->position();
   const float dt = engine().time().deltaTime;

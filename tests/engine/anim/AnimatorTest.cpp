@@ -175,7 +175,7 @@ TEST_F(AnimDataTest, RunnerRigFromATemplateFindsRenamedBonesAndUsesItsFields) {
   ASSERT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
 
   LogCapture log;
-  SceneObject& runner = Instantiate(*tmpl);
+  SceneObject& runner = Instantiate(engine, *tmpl);
   Animator* a = runner.GetComponentInChildren<Animator>();
   ASSERT_NE(a, nullptr);
   auto* r = dynamic_cast<RunnerRig*>(a->rig());

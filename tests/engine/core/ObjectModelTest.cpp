@@ -73,14 +73,14 @@ TEST_F(ObjectModelTest, SearchesSkipInactiveObjectsUnlessAskedAndFollowHierarchy
   b.AddComponent<Tag>().value = 2;
   hidden.SetActive(false);
 
-  EXPECT_EQ(FindFirst<Tag>()->value, 2);
-  EXPECT_EQ(FindFirst<Tag>(true)->value, 1);
-  EXPECT_EQ(FindAll<Tag>().size(), 1u);
-  EXPECT_EQ(FindAll<Tag>(true).size(), 2u);
+  EXPECT_EQ(FindFirst<Tag>(engine)->value, 2);
+  EXPECT_EQ(FindFirst<Tag>(engine, true)->value, 1);
+  EXPECT_EQ(FindAll<Tag>(engine).size(), 1u);
+  EXPECT_EQ(FindAll<Tag>(engine, true).size(), 2u);
   EXPECT_EQ(hidden.GetComponentInChildren<Tag>(), nullptr);
   EXPECT_EQ(hidden.GetComponentInChildren<Tag>(true)->value, 1);
   EXPECT_EQ(under.GetComponentInParent<Tag>(true)->value, 1);
-  EXPECT_EQ(FindFirst<Behaviour>(), a.GetComponent<Other>()) << "base types match too";
+  EXPECT_EQ(FindFirst<Behaviour>(engine), a.GetComponent<Other>()) << "base types match too";
 }
 
 TEST_F(ObjectModelTest, VisitingComponentsInChildrenMeetsWhatCollectingFindsInTheSameOrder) {
@@ -145,10 +145,10 @@ TEST_F(ObjectModelTest, InstantiateBuildsALiveCopyAtAPoseUnderAParent) {
   CodeTemplate tmpl;
   SceneObject& holder = engine.scene().CreateObject("holder");
   holder.transform().SetPosition({0, 10, 0});
-  SceneObject& a = Instantiate(tmpl);
+  SceneObject& a = Instantiate(engine, tmpl);
   ExpectNear(a.transform().position(), {1, 2, 3});
   EXPECT_TRUE(a.GetComponent<Tag>()->IsCreated());
-  SceneObject& b = Instantiate(tmpl, {5, 0, 0}, Euler(0, 90, 0), &holder.transform());
+  SceneObject& b = Instantiate(engine, tmpl, {5, 0, 0}, Euler(0, 90, 0), &holder.transform());
   ExpectNear(b.transform().position(), {5, 0, 0});
   ExpectNear(b.transform().forward(), {1, 0, 0});
   EXPECT_EQ(b.transform().parent(), &holder.transform());
@@ -166,11 +166,11 @@ TEST_F(ObjectModelTest, LoadingASceneDestroysTheOldOneFirstAndKeepsWhatWasKeptAc
     // Teardown hooks may search: they find what outlives the load, not the scene going.
     void OnDisable() override {
       if (!order) return;
-      const bool found = FindFirst<Tag>() != nullptr;
+      const bool found = FindFirst<Tag>(engine()) != nullptr;
       order->push_back("disable " + label + " in " + engine().scene().name() + (found ? " finds" : " misses"));
     }
     void OnDestroy() override {
-      if (order) order->push_back("destroy " + label + " with " + std::to_string(FindAll<Noisy>().size()));
+      if (order) order->push_back("destroy " + label + " with " + std::to_string(FindAll<Noisy>(engine()).size()));
     }
   };
   engine.SetSceneProvider([&](int index, std::string& error) -> std::optional<SceneRecipe> {
@@ -194,7 +194,7 @@ TEST_F(ObjectModelTest, LoadingASceneDestroysTheOldOneFirstAndKeepsWhatWasKeptAc
   ASSERT_TRUE(engine.LoadScene(2));
   EXPECT_EQ(order, (std::vector<std::string>{"create 1", "disable 1 in empty finds", "destroy 1 with 0", "create 2"}));
   EXPECT_TRUE(kept);
-  EXPECT_EQ(FindFirst<Tag>()->object().name(), "tagged") << "the active scene is searched first";
+  EXPECT_EQ(FindFirst<Tag>(engine)->object().name(), "tagged") << "the active scene is searched first";
 
   LogCapture log;
   EXPECT_FALSE(engine.LoadScene(9));

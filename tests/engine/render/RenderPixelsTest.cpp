@@ -251,9 +251,9 @@ TEST_F(OffscreenTest, AScenePlacedFromDataDrawsItsPrimitives) {
   recipe->build(*scene);
   engine.SetScene(std::move(scene));
   Draw();
-  ASSERT_NE(Camera::Main(), nullptr);
-  EXPECT_FLOAT_EQ(Camera::Main()->fieldOfView(), 50.0f);
-  EXPECT_TRUE(At(Camera::Main()->WorldToScreenPoint({0, 0.5f, 0})).Reddish());
+  ASSERT_NE(Camera::Main(engine), nullptr);
+  EXPECT_FLOAT_EQ(Camera::Main(engine)->fieldOfView(), 50.0f);
+  EXPECT_TRUE(At(Camera::Main(engine)->WorldToScreenPoint({0, 0.5f, 0})).Reddish());
   EXPECT_TRUE(At(2, 2).Bluish()) << At(2, 2);
 }
 

@@ -59,7 +59,7 @@ class ButtonTest : public ::testing::Test {
   }
 
   Engine engine;
-  Input& input = Input::Get();
+  Input& input = engine.System<eng::Input>();
   SceneObject& canvas = MakeCanvas(engine);
   PressCounter& counter = engine.scene().CreateObject("counter").AddComponent<PressCounter>();
 };
@@ -97,7 +97,7 @@ TEST_F(ButtonTest, APressThatStartsAndEndsOnTheRectRunsItsAction) {
 TEST_F(ButtonTest, ThePressHookRunsOnceForEachCompletedPressBeforeTheAction) {
   MakeButton(canvas, "button", counter);
   std::vector<int> seen;  // the action count at each hook call
-  UiSystem::Get().SetPressHook([&] { seen.push_back(counter.count); });
+  engine.System<eng::UiSystem>().SetPressHook([&] { seen.push_back(counter.count); });
   Tap({270, 480}, {270, 480});
   Tap({270, 480}, {270, 700});  // slid off: no press, no sound
   Tap({100, 480}, {100, 480});  // beside it

@@ -32,7 +32,7 @@ class JoystickTest : public ::testing::Test {
   Vec2 PivotOnScreen(const SceneObject& o) const { return UiRect::LayoutOf(o.transform())->ToScreen(Vec2(0.0f)); }
 
   Engine engine;
-  Input& input = Input::Get();
+  Input& input = engine.System<eng::Input>();
   SceneObject& canvas = MakeCanvas(engine);
   SceneObject& stick = MakeRect(canvas, "stick", {0, 0});
   Joystick& joystick = stick.AddComponent<Joystick>();
@@ -107,7 +107,7 @@ int CirclesDrawnAt(const UiBatch& batch, Vec2 at) {
 TEST_F(JoystickTest, IsDrawnUnderTheFingerOnlyWhileItIsHeld) {
   background.AddComponent<Image>().SetCircle(true);
   handle.AddComponent<Image>().SetCircle(true);
-  UiSystem& ui = UiSystem::Get();
+  UiSystem& ui = engine.System<eng::UiSystem>();
   Frame();
   EXPECT_EQ(ui.BuildBatch().quadCount(), 0u) << "no finger, no stick";
 
@@ -180,5 +180,5 @@ TEST_F(JoystickTest, InjectedDirectionLastsOneFrameAndIsFoundFromAnywhere) {
   Frame();
   EXPECT_EQ(joystick.Direction(), Vec2(0.0f));
   stick.SetActive(false);
-  EXPECT_EQ(Joystick::Find(), &joystick);
+  EXPECT_EQ(Joystick::Find(engine), &joystick);
 }

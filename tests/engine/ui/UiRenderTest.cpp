@@ -123,7 +123,7 @@ TEST_F(UiRenderTest, LaterSiblingsAndChildrenDrawOnTop) {
 }
 
 TEST_F(UiRenderTest, PicturesAreDrawnTintedAndMissingOnesAsPlainColour) {
-  UiSystem& ui = UiSystem::Get();
+  UiSystem& ui = engine.System<eng::UiSystem>();
   // Top row red, green; bottom row blue, white.
   ASSERT_TRUE(
       ui.pictures().Add("test/quad.png", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
@@ -212,7 +212,7 @@ TEST_F(UiRenderTest, NothingIsDrawnOrTouchedWithoutAContext) {
   window.ReleaseCurrent();
   engine.Frame(1.0f / 60.0f);
   engine.Frame(1.0f / 60.0f);
-  EXPECT_EQ(UiSystem::Get().batch().quadCount(), 0u);
+  EXPECT_EQ(engine.System<eng::UiSystem>().batch().quadCount(), 0u);
   window.MakeCurrent();
   EXPECT_TRUE(Near(window.Pixel(270, 480), kBlack));
   Draw();
@@ -220,7 +220,7 @@ TEST_F(UiRenderTest, NothingIsDrawnOrTouchedWithoutAContext) {
 }
 
 TEST_F(UiRenderTest, LabelledPanelsDrawInOneCallAndKeepTheirLayering) {
-  UiSystem& ui = UiSystem::Get();
+  UiSystem& ui = engine.System<eng::UiSystem>();
   ASSERT_TRUE(ui.pictures().Add("test/red.png", 1, 1, {255, 0, 0, 255}));
   ASSERT_TRUE(ui.pictures().Add("test/green.png", 1, 1, {0, 255, 0, 255}));
   SceneObject& back = Square(canvas, kBlue).object();

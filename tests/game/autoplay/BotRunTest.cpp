@@ -130,7 +130,7 @@ TEST_F(BotRunTest, StartsTheRunAndRunsAroundAWallToThePartOnTheStickAlone) {
   Build({0, 0, -7});
   engine.scene().CreateObject("wall").AddComponent<NavObstacle>().SetSize({14, 2, 1});
   const Vec3 part = Part({0, 0.5f, 7}).transform().position();
-  GameController& gc = *GameController::Instance();
+  GameController& gc = *GameController::Instance(engine);
 
   float widest = 0.0f, closest = 1e9f;
   int frames = 0, checked = 0;

@@ -68,8 +68,8 @@ TEST(HudLayoutTest, AtEveryScreenShapeNoPanelCoversAnotherAndTagsKeepToTheirArea
     int looks = 0, tagLooks = 0, battleLooks = 0;
     for (int frame = 0; frame < 9000; ++frame) {
       engine.Frame(1.0f / 60.0f);
-      const GameController* gc = GameController::Instance();
-      const ProfileController* profiles = ProfileController::Instance();
+      const GameController* gc = GameController::Instance(engine);
+      const ProfileController* profiles = ProfileController::Instance(engine);
       if (!gc || !profiles || gc->CurrentGameState() == GS::Endgame) {
         if (gc && gc->CurrentGameState() == GS::Endgame) break;
         continue;

@@ -43,12 +43,12 @@ class JoystickFingerTest : public ::testing::Test {
   }
 
   Engine engine;
-  Input& input = Input::Get();
+  Input& input = engine.System<eng::Input>();
   SceneObject& canvas = engine.scene().CreateObject("canvas");
   SceneObject& stickObject = engine.scene().CreateObject("stick", &canvas.transform());
   Joystick& stick = stickObject.AddComponent<Joystick>();
   SceneObject& camera = engine.scene().CreateObject("camera");
-  JoystickFinger finger;
+  JoystickFinger finger{engine};
 };
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(TrafficLookoutTest, SeesEveryLiveCarHeadingWhereItFacesAndAsLargeAsItsTrigg
   parked.SetActive(false);
 
   TrafficLookout lookout;
-  lookout.LookAround();
+  lookout.LookAround(engine);
   ASSERT_EQ(lookout.cars().size(), 1u) << "a hidden car is not on the road";
   const TrafficLookout::Car& seen = lookout.cars()[0];
   EXPECT_NEAR(seen.heading.x, 1.0f, 1e-5f);

@@ -143,7 +143,7 @@ TEST_F(BattleUiTest, TheResultsButtonLoadsOneLevelForAnyNumberOfPresses) {
   const auto layout = UiRect::LayoutOf(continueButton->transform());
   ASSERT_TRUE(layout);
   const Vec2 at = layout->ToScreen(layout->center());
-  Input& input = Input::Get();
+  Input& input = engine.System<eng::Input>();
   for (int i = 0; i < 5; ++i) {
     input.SetPointer(true, at);
     Frames(1);

@@ -35,7 +35,7 @@ TEST(LevelSceneTest, TheBootOpensLevelOneWhoseFirstMoveReportsTheLevelStart) {
     EXPECT_EQ(Progress().GetInt("GLOBAL_LEVEL"), 1);
     EXPECT_EQ(Progress().GetInt("CURRENT_LEVEL"), 1);
 
-    GameController* gc = GameController::Instance();
+    GameController* gc = GameController::Instance(engine);
     ASSERT_NE(gc, nullptr);
     SceneObject* start = engine.scene().FindObject("StartScreen");
     ASSERT_NE(start, nullptr);

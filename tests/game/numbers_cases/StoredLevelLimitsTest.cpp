@@ -187,11 +187,11 @@ PlayedFromTheTop BootAndPlay(const fs::path& data, int frames) {
     std::uint64_t setAtResults = 0;
     for (; out.frames < frames; ++out.frames) {
       engine.Frame(1.0f / 60.0f);
-      const GameController* gc = GameController::Instance();
+      const GameController* gc = GameController::Instance(engine);
       if (!sawResults && gc && static_cast<int>(gc->CurrentGameState()) == kResults) {
         sawResults = true;
         setAtResults = engine.scenesSet();
-        out.won = BattleUIController::Require().IsWin();
+        out.won = BattleUIController::Require(engine).IsWin();
       }
       if (sawResults && engine.scenesSet() != setAtResults) break;
     }

@@ -237,9 +237,9 @@ class RobotTest : public ::testing::Test {
   int Hp(int side) const { return health->GetHPs()[static_cast<std::size_t>(side)]; }
 
   void Tap() {
-    Input::Get().SetPointer(true, {270, 300});
+    engine.System<eng::Input>().SetPointer(true, {270, 300});
     Frames(1);
-    Input::Get().SetPointer(false, {270, 300});
+    engine.System<eng::Input>().SetPointer(false, {270, 300});
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kDt);

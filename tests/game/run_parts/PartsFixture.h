@@ -91,7 +91,7 @@ class PartsTest : public ::testing::Test {
   SceneObject& MakePart(KindOf kind = KindOf::Arm, const Vec3& at = Vec3(0.0f), Transform* parent = nullptr,
                         int variants = 3) {
     PartTemplate t(kind, variants);
-    return Instantiate(t, at, kIdentity, parent);
+    return Instantiate(engine, t, at, kIdentity, parent);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kDt);

@@ -219,7 +219,7 @@ class RunnerTest : public ::testing::Test {
   // One frame with the stick held at `stick` (zero: let go).
   void Stick(Vec2 stick, int frames = 1) {
     for (int i = 0; i < frames; ++i) {
-      if (stick != Vec2(0.0f)) Input::Get().SetJoystickDirection(stick);
+      if (stick != Vec2(0.0f)) engine.System<eng::Input>().SetJoystickDirection(stick);
       engine.Frame(kDt);
     }
   }

@@ -94,7 +94,7 @@ class CarTest : public RunTest {
     return p;
   }
   TestCar& DriveCar(const Vec3& at, float yaw, bool trigger = false) {
-    SceneObject& car = Instantiate(*std::make_shared<CarTemplate>(trigger), at, Euler(0.0f, yaw, 0.0f));
+    SceneObject& car = Instantiate(engine, *std::make_shared<CarTemplate>(trigger), at, Euler(0.0f, yaw, 0.0f));
     auto& c = *car.GetComponent<TestCar>();
     c.Init();
     return c;

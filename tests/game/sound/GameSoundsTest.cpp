@@ -29,14 +29,14 @@ TEST(GameSounds, EveryNameIsRegisteredAndHeard) {
   for (const Case& c : cases) {
     eng::Engine engine;
     eng::LogCapture log;
-    eng::Audio& audio = eng::Audio::Get();
+    eng::Audio& audio = engine.System<eng::Audio>();
     game::RegisterGameSounds(audio);
     audio.UseCallerOutput();
     ASSERT_TRUE(audio.HasClip(c.name)) << c.name;
     if (c.music)
-      game::PlayMusic(c.name);
+      game::PlayMusic(&engine, c.name);
     else
-      game::PlaySound(c.name);
+      game::PlaySound(&engine, c.name);
     constexpr int kSecond = eng::SoundClip::kSampleRate;
     std::vector<float> out(2 * kSecond);
     float first = 0.0f, later = 0.0f;
@@ -57,8 +57,8 @@ TEST(GameSounds, EveryNameIsRegisteredAndHeard) {
 // A game fixture that never set sound up gets no sound system from the game's calls.
 TEST(GameSounds, PlayingWithoutSoundSetUpMakesNoSystem) {
   eng::Engine engine;
-  game::PlaySound(kPunch);
-  game::PlayMusic(kMusicRun);
-  EXPECT_EQ(eng::Audio::Find(), nullptr);
+  game::PlaySound(&engine, kPunch);
+  game::PlayMusic(&engine, kMusicRun);
+  EXPECT_EQ(eng::Audio::Find(&engine), nullptr);
 }
 }  // namespace
