@@ -37,6 +37,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/core/BuildListRules.h"
 #include "game/core/GameController.h"
+#include "game/core/GameSystems.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SoundChoice.h"
 #include "game/sound/GameSounds.h"
@@ -357,10 +358,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
   eng::Log::Info("game data: " + eng::AssetsRoot().string());
   const eng::Bitmap icon = DrawIcon(kWindowIconSize);
   if (!platform.SetIcon(icon.width, icon.height, icon.rgba, error)) eng::Log::Warning(error);
-  // Systems run in creation order: input first, the 3D pass, then the UI over it.
   eng::Input& input = engine.System<eng::Input>();
-  engine.System<eng::Renderer>();
-  engine.System<eng::UiSystem>();
   game::InstallButtonSound(engine);
   // Sound is a nicety: without a card the game plays on, silent, and says so once.
   eng::Audio& audio = engine.System<eng::Audio>();
@@ -474,6 +472,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
     }
     return scenes(index, error);
   });
+  game::AddGameSystems(engine);  // every system, in the order the frame runs them
   if (options.autoplay) game::Autoplay::Begin(engine);
   eng::Audio& audio = engine.System<eng::Audio>();
   game::RegisterGameSounds(audio);

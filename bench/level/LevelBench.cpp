@@ -22,6 +22,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "game/battle/BattleUIController.h"
+#include "game/core/GameSystems.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void OpenTheFight(bench::BotLevel& level, eng::Engine& engine) {
 void BM_BattleFrameHeadless(benchmark::State& state) {
   bench::BotLevel level(kLevel);
   eng::Engine engine;
+  game::AddGameSystems(engine);
   OpenTheFight(level, engine);
   std::vector<double> ms;
   ms.reserve(4096);
@@ -75,6 +77,7 @@ void BM_PausedFrame(benchmark::State& state) {
   constexpr int kRunning = static_cast<int>(game::GameController::GameState::RunningState);
   bench::BotLevel level(kLevel);
   eng::Engine engine;
+  game::AddGameSystems(engine);
   level.Start(engine);
   level.PlayUntil(
       engine, [&engine] { return bench::BotLevel::Phase(engine) == kRunning; }, kToTheBattle);
@@ -131,6 +134,7 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
   for (auto _ : state) {
     bench::BotLevel level(levelNumber);
     eng::Engine engine;
+    game::AddGameSystems(engine);
     bench::AllocTrace trace;
     std::uint64_t loadAllocs = bench::HeapAllocations();
     level.Start(engine);
@@ -222,7 +226,8 @@ void DrawnFrames(benchmark::State& state, eng::Engine& engine, eng::Platform& pl
 void BM_BattleFrameDrawn(benchmark::State& state) {
   bench::BotLevel level(kLevel);
   eng::Engine engine;
-  eng::Platform platform;
+  game::AddGameSystems(engine);
+  eng::Platform platform(engine);
   if (!bench::OpenDrawing(platform, engine, state)) return;
   OpenTheFight(level, engine);
   DrawnFrames(state, engine, platform);
@@ -233,7 +238,8 @@ BENCHMARK(BM_BattleFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_ResultsFrameDrawn(benchmark::State& state) {
   bench::BotLevel level(kLevel);
   eng::Engine engine;
-  eng::Platform platform;
+  game::AddGameSystems(engine);
+  eng::Platform platform(engine);
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);
   level.PlayUntil(

@@ -17,6 +17,7 @@
 #include "bench/common/Offscreen.h"
 #include "bench/common/Smoke.h"
 #include "engine/platform/Platform.h"
+#include "game/core/GameSystems.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void BM_DrawnLevelMoments(benchmark::State& state) {
   for (auto _ : state) {
     bench::BotLevel level(levelNumber);
     eng::Engine engine;
+    game::AddGameSystems(engine);
     eng::Platform platform(engine);
     if (!bench::OpenDrawing(platform, engine, state)) return;
     auto drawn = [&] {

@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameController.h"
+#include "game/core/GameSystems.h"
 #include "game/run/CarComponent.h"
 
 namespace {
@@ -69,6 +70,7 @@ class RunLevel {
 void BM_RunFrameHeadless(benchmark::State& state) {
   RunLevel level;
   eng::Engine engine;
+  game::AddGameSystems(engine);
   level.Start(engine);
   std::vector<double> ms;
   ms.reserve(4096);
@@ -105,7 +107,8 @@ BENCHMARK(BM_RunFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_RunFrameDrawn(benchmark::State& state) {
   RunLevel level;
   eng::Engine engine;
-  eng::Platform platform;
+  game::AddGameSystems(engine);
+  eng::Platform platform(engine);
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);
   if (eng::RenderSettings* settings = eng::RenderSettings::Current(engine); !settings || !settings->shadows) {

@@ -110,13 +110,11 @@ class Engine {
     systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
     return ref;
   }
+  // The added S; throws MissingReference naming S when none was added.
   template <class S>
-  S& System() {
+  S& System() const {
     if (S* s = FindSystem<S>()) return *s;
-    auto owned = std::make_unique<S>(*this);
-    S& ref = *owned;
-    systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
-    return ref;
+    throw MissingReference(Demangle(typeid(S)));
   }
   template <class S>
   S* FindSystem() const {

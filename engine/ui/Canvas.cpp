@@ -41,9 +41,4 @@ bool Canvas::IsRoot() const {
   return true;
 }
 
-// The UI system draws every live canvas; the first one to go live makes it.
-void Canvas::OnEnable() {
-  if (Engine* e = enginePtr()) e->System<UiSystem>();
-}
-
 }  // namespace eng

@@ -57,7 +57,6 @@ void Joystick::OnEnable() {
   Engine& e = engine();
   keyMask_ = HeldKeys(e.FindSystem<Input>());
   LetGo();
-  e.System<UiSystem>();  // steps every live joystick; the first one makes it
 }
 
 void Joystick::OnDisable() {

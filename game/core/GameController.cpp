@@ -51,9 +51,6 @@ void GameController::Fields(eng::FieldVisitor& v) {
 
 void GameController::OnCreate() {
   engine().time().timeScale = 1.0f;
-  // Made as the level loads: the level's first tween (a part picked up mid-run) must not
-  // have to make the engine's tween system in play.
-  engine().System<eng::TweenSystem>();
   _gameLoopMethods.reserve(static_cast<std::size_t>(GameState::Endgame) + 2);  // a method per phase, Results last
 }
 

@@ -32,10 +32,7 @@ void PauseMenu::MoveSoundButtonForResults() {
 
 PauseMenu* PauseMenu::InScene(eng::Engine& engine) { return eng::FirstLive<PauseMenu>(engine); }
 
-void PauseMenu::OnEnable() {
-  engine().System<PauseKeys>();
-  ShowSoundChoice();
-}
+void PauseMenu::OnEnable() { ShowSoundChoice(); }
 
 // A menu taken away while open (its scene unloading) must not leave the next scene paused.
 void PauseMenu::OnDisable() {

@@ -20,6 +20,7 @@
 #include "game/core/BuildListRules.h"
 #include "game/core/GameController.h"
 #include "tests/common/BrokenCopy.h"
+#include "tests/common/GameEngine.h"
 
 namespace brokencopy {
 
@@ -54,7 +55,7 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
 
   Played out;
   {
-    eng::Engine engine;
+    test_support::GameEngine engine;
     engine.SeedRandom(seed);
     engine.SetSceneProvider(eng::MakeSceneProvider(root));
     game::Autoplay::Begin(engine);

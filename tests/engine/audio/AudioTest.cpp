@@ -47,7 +47,7 @@ class AudioTest : public ::testing::Test {
   }
 
   eng::Engine engine;
-  eng::Audio& audio = engine.System<eng::Audio>();
+  eng::Audio& audio = engine.AddSystem<eng::Audio>();
 };
 }  // namespace
 
@@ -71,7 +71,7 @@ TEST_F(AudioTest, AnUnknownNameIsReportedOnceAndPlaysNothing) {
 // Clips still being made when a sound is asked for are waited for, not reported unknown.
 TEST(AudioInBackground, ASoundAskedForBeforeItsClipIsMadeWaitsForIt) {
   eng::Engine engine;
-  eng::Audio& audio = engine.System<eng::Audio>();
+  eng::Audio& audio = engine.AddSystem<eng::Audio>();
   audio.UseCallerOutput();
   eng::LogCapture log;
   std::promise<void> go;
@@ -98,7 +98,7 @@ TEST(AudioInBackground, ClipsAreMadeOnlyOnceSomethingCanHearThem) {
   const std::filesystem::path path =
       std::filesystem::path(std::getenv("TEST_TMPDIR") ? std::getenv("TEST_TMPDIR") : "/tmp") / "audio-test-unmade.log";
   eng::Engine engine;
-  eng::Audio& audio = engine.System<eng::Audio>();
+  eng::Audio& audio = engine.AddSystem<eng::Audio>();
   eng::LogCapture log;
   std::string error;
   ASSERT_TRUE(audio.OpenLog(path.string(), error)) << error;
@@ -137,7 +137,7 @@ TEST(AudioWithoutClips, SaysNothingWhenNoSoundWasEverSetUp) {
   eng::Engine engine;
   eng::LogCapture log;
   EXPECT_EQ(eng::Audio::Find(&engine), nullptr);
-  engine.System<eng::Audio>().Play("anything");
+  engine.AddSystem<eng::Audio>().Play("anything");
   EXPECT_TRUE(log.lines().empty());
 }
 
@@ -178,7 +178,7 @@ TEST_F(AudioTest, MutingSilencesTheOutputButNotTheGameOfSound) {
 
 TEST(AudioSetUp, ANameAddedTwiceKeepsTheFirstClip) {
   eng::Engine engine;
-  eng::Audio& audio = engine.System<eng::Audio>();
+  eng::Audio& audio = engine.AddSystem<eng::Audio>();
   eng::LogCapture log;
   eng::Log::SetEcho(false);
   audio.AddClip("beep", Constant(0.25f, 10));

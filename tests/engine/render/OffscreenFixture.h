@@ -39,7 +39,7 @@ class OffscreenTest : public ::testing::Test {
     o.height = kHeight;
     std::string error;
     ASSERT_TRUE(platform.Open(o, error)) << error;
-    renderer = &engine.System<eng::Renderer>();
+    renderer = &engine.AddSystem<eng::Renderer>();
   }
 
   eng::Camera& MakeCamera(const eng::Vec3& position, const eng::Vec3& euler, float fov = 60.0f) {

@@ -6,6 +6,7 @@
 
 #include "OffscreenFixture.h"
 #include "engine/data/DataLoader.h"
+#include "engine/input/Input.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
@@ -212,7 +213,8 @@ TEST_F(RedBoxScene, TheUiDrawsOverEveryPassAndTheNextFrameStillDrawsTheScene) {
   e.burst = 3;
   e.lifetime = {5.0f, 5.0f};
   e.Play();
-  UiSystem& ui = engine.System<UiSystem>();
+  engine.AddSystem<Input>();
+  UiSystem& ui = engine.AddSystem<UiSystem>();
   SceneObject& canvas = engine.scene().CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
   SceneObject& square = engine.scene().CreateObject("Square", &canvas.transform());

@@ -7,6 +7,7 @@
 #include "engine/data/DataLoader.h"
 #include "engine/data/Registry.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/common/EngineWith.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -58,7 +60,7 @@ class ButtonTest : public ::testing::Test {
     engine.Frame(1.0f / 60.0f);
   }
 
-  Engine engine;
+  test_support::EngineWith<eng::Input, eng::UiSystem, eng::TweenSystem> engine;
   Input& input = engine.System<eng::Input>();
   SceneObject& canvas = MakeCanvas(engine);
   PressCounter& counter = engine.scene().CreateObject("counter").AddComponent<PressCounter>();

@@ -2,10 +2,12 @@
 
 #include "UiTestUtil.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/common/EngineWith.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -31,7 +33,7 @@ class JoystickTest : public ::testing::Test {
   }
   Vec2 PivotOnScreen(const SceneObject& o) const { return UiRect::LayoutOf(o.transform())->ToScreen(Vec2(0.0f)); }
 
-  Engine engine;
+  test_support::EngineWith<eng::Input, eng::UiSystem, eng::TweenSystem> engine;
   Input& input = engine.System<eng::Input>();
   SceneObject& canvas = MakeCanvas(engine);
   SceneObject& stick = MakeRect(canvas, "stick", {0, 0});

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "UiTestUtil.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollContainer.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/common/EngineWith.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -22,7 +24,7 @@ class UiLayoutTest : public ::testing::Test {
     Log::SetEcho(false);
     HalfReferenceScreen(engine);
   }
-  Engine engine;
+  test_support::EngineWith<eng::Input, eng::UiSystem, eng::TweenSystem> engine;
   SceneObject& canvas = MakeCanvas(engine);
 };
 

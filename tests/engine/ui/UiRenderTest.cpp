@@ -2,10 +2,13 @@
 
 #include "GlWindow.h"
 #include "UiTestUtil.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
+#include "tests/common/EngineWith.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -40,7 +43,7 @@ class UiRenderTest : public ::testing::Test {
   }
 
   GlWindow& window = GlWindow::Get();
-  Engine engine;
+  test_support::EngineWith<eng::Input, eng::UiSystem, eng::TweenSystem> engine;
   SceneObject& canvas = MakeCanvas(engine);
 };
 

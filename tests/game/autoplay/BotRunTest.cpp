@@ -27,6 +27,7 @@
 #include "game/run/PartContainerComponent.h"
 #include "game/run/ParticleSpawnerController.h"
 #include "game/run/PlayerController.h"
+#include "tests/common/GameEngine.h"
 #include "tests/common/SetField.h"
 
 using namespace eng;
@@ -120,7 +121,7 @@ class BotRunTest : public ::testing::Test {
   Vec3 RunnerAt() const { return player->transform().position(); }
   static float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
-  Engine engine;
+  test_support::GameEngine engine;
   Joystick* stick = nullptr;
   PlayerController* player = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "game/core/GameController.h"
 #include "game/core/HudLayout.h"
 #include "game/results/ProfileController.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -56,7 +57,7 @@ TEST(HudLayoutTest, AtEveryScreenShapeNoPanelCoversAnotherAndTagsKeepToTheirArea
     SetDataDirectory(dir);
     Progress().SetInt("GLOBAL_LEVEL", 2);
     Progress().SetInt("CURRENT_LEVEL", 2);
-    Engine engine;
+    test_support::GameEngine engine;
     engine.SeedRandom(3);
     engine.screen().width = size[0];
     engine.screen().height = size[1];

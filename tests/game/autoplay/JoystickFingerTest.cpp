@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/JoystickFinger.h"
 #include "game/autoplay/StickSpace.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -42,7 +43,7 @@ class JoystickFingerTest : public ::testing::Test {
     Frame();
   }
 
-  Engine engine;
+  test_support::GameEngine engine;
   Input& input = engine.System<eng::Input>();
   SceneObject& canvas = engine.scene().CreateObject("canvas");
   SceneObject& stickObject = engine.scene().CreateObject("stick", &canvas.transform());

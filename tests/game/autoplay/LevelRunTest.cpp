@@ -19,6 +19,7 @@
 #include "game/core/GameController.h"
 #include "game/run/PartsCollector.h"
 #include "tests/common/AnalyticsEvents.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -65,7 +66,7 @@ TEST(LevelRunTest, AStickRunOfLevelTwoEndsInTheBuildingPhaseWithFivePartsInThePl
   Progress().SetInt("GLOBAL_LEVEL", 2);
   Progress().SetInt("CURRENT_LEVEL", 2);
   {
-    Engine engine;
+    test_support::GameEngine engine;
     engine.SeedRandom(1);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);

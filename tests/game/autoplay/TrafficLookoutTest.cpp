@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/autoplay/TrafficLookout.h"
 #include "game/run/CarComponent.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -50,7 +51,7 @@ TEST(TrafficLookoutTest, RunsOnWaitsOrStepsOutOfTheLaneAlongZ) {
 
 TEST(TrafficLookoutTest, SeesEveryLiveCarHeadingWhereItFacesAndAsLargeAsItsTrigger) {
   Log::SetEcho(false);
-  Engine engine;
+  test_support::GameEngine engine;
   SceneObject& car = engine.scene().CreateObject("car");
   car.transform().SetPosition({-6, 0, 2});
   car.transform().SetRotation(Euler(0, 90, 0));  // facing +x

@@ -34,6 +34,7 @@
 #include "game/results/LeaderbordItem.h"
 #include "game/results/ProfileController.h"
 #include "game/run/ParticleSpawnerController.h"
+#include "tests/common/GameEngine.h"
 #include "tests/common/SetField.h"
 
 namespace battleui_test {
@@ -240,7 +241,7 @@ class BattleUiTest : public ::testing::Test {
     return *(child ? row.Find(child)->object().GetComponent<Image>() : row.object().GetComponent<Image>());
   }
 
-  Engine engine;
+  test_support::GameEngine engine;
   fs::path dir;
   SceneObject* joy = nullptr;
   SceneObject* battle = nullptr;

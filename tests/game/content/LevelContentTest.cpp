@@ -30,6 +30,7 @@
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PlayerController.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -70,7 +71,7 @@ class ContentTest : public ::testing::Test {
   }
 
   fs::path dir;
-  Engine engine;
+  test_support::GameEngine engine;
 };
 
 // Depth first, the object itself first, as the name tag's contract counts.

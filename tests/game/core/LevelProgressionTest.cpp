@@ -15,6 +15,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/Loader.h"
 #include "tests/common/AnalyticsEvents.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -51,7 +52,7 @@ class LevelProgressionTest : public ::testing::Test {
   int Current() const { return Progress().GetInt(LevelManager::CURRENT_LEVEL); }
 
   fs::path dir;
-  Engine engine;
+  test_support::GameEngine engine;
 };
 }  // namespace
 

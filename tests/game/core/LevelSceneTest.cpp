@@ -12,6 +12,7 @@
 #include "game/AllComponents.h"
 #include "game/core/GameController.h"
 #include "tests/common/AnalyticsEvents.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -27,7 +28,7 @@ TEST(LevelSceneTest, TheBootOpensLevelOneWhoseFirstMoveReportsTheLevelStart) {
   RegisterAllComponents(ComponentRegistry::Global());
 
   {
-    Engine engine;
+    test_support::GameEngine engine;
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     ASSERT_TRUE(engine.LoadScene(0));
     for (int i = 0; i < 90; ++i) engine.Frame(1.0f / 60.0f);

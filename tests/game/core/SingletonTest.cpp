@@ -5,6 +5,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/RingDoorController.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -20,7 +21,7 @@ class EarlyAsker : public Behaviour {
 class SingletonTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::SetEcho(false); }
-  Engine engine;
+  test_support::GameEngine engine;
 };
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "game/core/GameController.h"
 #include "game/core/StageDress.h"
 #include "tests/common/BrokenCopy.h"
+#include "tests/common/GameEngine.h"
 
 using namespace brokencopy;
 
@@ -140,7 +141,7 @@ TEST(DressLooksTest, EveryLevelDressesItsRingAndBoardItsOwnWay) {
   game::RegisterAllComponents(eng::ComponentRegistry::Global());
   std::set<std::string> rings, boards;
   for (int level = 2; level <= 15; ++level) {
-    eng::Engine engine;
+    test_support::GameEngine engine;
     engine.SetSceneProvider(eng::MakeSceneProvider(SR_SOURCE_ASSETS));
     ASSERT_TRUE(engine.LoadScene(level)) << engine.lastLoadError();
     const eng::SceneObject* battle = engine.scene().FindObject("Battle", true);

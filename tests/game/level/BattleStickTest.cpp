@@ -15,6 +15,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/battle/RobotController.h"
 #include "game/core/GameController.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -42,7 +43,7 @@ Advance HoldTheStick(bool right) {
   Progress().SetInt("CURRENT_LEVEL", 2);
   Advance out;
   {
-    Engine engine;
+    test_support::GameEngine engine;
     engine.SeedRandom(2);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay& bot = Autoplay::Begin(engine);

@@ -16,6 +16,7 @@
 #include "game/battle/BattleUIController.h"
 #include "game/core/GameController.h"
 #include "tests/common/AnalyticsEvents.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -55,7 +56,7 @@ Outcome PlayLevelTwo(int storedLevel, const char* name) {
 
   Outcome out;
   {
-    Engine engine;
+    test_support::GameEngine engine;
     engine.SeedRandom(3);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);

@@ -19,6 +19,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "tests/common/BrokenCopy.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -57,7 +58,7 @@ class StoredLevelLimitsTest : public ::testing::Test {
   }
 
   fs::path dir = datatest::FreshDir("data");
-  Engine engine;
+  test_support::GameEngine engine;
 };
 }  // namespace
 
@@ -178,7 +179,7 @@ PlayedFromTheTop BootAndPlay(const fs::path& data, int frames) {
   SetDataDirectory(data);
   PlayedFromTheTop out;
   {
-    Engine engine;
+    test_support::GameEngine engine;
     engine.SeedRandom(1);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);

@@ -27,6 +27,7 @@
 #include "game/core/GameController.h"
 #include "game/core/PauseMenu.h"
 #include "game/core/SoundChoice.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -110,11 +111,9 @@ class PauseTest : public ::testing::Test {
     SetDataDirectory(dir);
     RegisterAllComponents(ComponentRegistry::Global());
     Progress().SetInts({{"GLOBAL_LEVEL", 2}, {"CURRENT_LEVEL", 2}});
-    engine = std::make_unique<Engine>();
+    engine = std::make_unique<test_support::GameEngine>();
     engine->SeedRandom(5);
     engine->SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
-    engine->System<UiSystem>();
-    engine->System<eng::Audio>();  // the sound choice is applied to its mixer
   }
   void TearDown() override {
     engine.reset();
@@ -125,7 +124,7 @@ class PauseTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine->Frame(kFrame);
   }
   fs::path dir;
-  std::unique_ptr<Engine> engine;
+  std::unique_ptr<test_support::GameEngine> engine;
 };
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/core/GameController.h"
 #include "game/results/ProfileController.h"
+#include "tests/common/GameEngine.h"
 #include "tests/common/SetField.h"
 
 using namespace eng;
@@ -116,7 +117,7 @@ class ProfileTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
   }
 
-  Engine engine;
+  test_support::GameEngine engine;
   fs::path oldAssets, assets;
   game::GameController* game = nullptr;
   Camera* camera = nullptr;

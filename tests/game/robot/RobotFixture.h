@@ -31,6 +31,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Layers.h"
 #include "game/run/ParticleSpawnerController.h"
+#include "tests/common/GameEngine.h"
 #include "tests/common/NearlyEqual.h"
 #include "tests/common/SetField.h"
 
@@ -249,7 +250,7 @@ class RobotTest : public ::testing::Test {
   // The root's pose: the part models stand z-up, so this stands them upright facing -z.
   inline static const Quat kPose = Euler(-90.0f, 180.0f, 0.0f);
 
-  Engine engine;
+  test_support::GameEngine engine;
   Joystick* joystick = nullptr;
   GameController* game = nullptr;
   BattleUIController* health = nullptr;

@@ -18,6 +18,7 @@
 #include "game/construction/RobotPartKind.h"
 #include "game/core/GameController.h"
 #include "game/run/PartComponent.h"
+#include "tests/common/GameEngine.h"
 #include "tests/common/NearlyEqual.h"
 #include "tests/common/SetField.h"
 
@@ -98,7 +99,7 @@ class PartsTest : public ::testing::Test {
   }
   void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kDt))); }
 
-  Engine engine;
+  test_support::GameEngine engine;
 };
 
 }  // namespace parts_test

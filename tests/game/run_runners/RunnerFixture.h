@@ -38,6 +38,7 @@
 #include "game/run/ParticleSpawnerController.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PlayerController.h"
+#include "tests/common/GameEngine.h"
 #include "tests/common/NearlyEqual.h"
 #include "tests/common/SetField.h"
 
@@ -228,7 +229,7 @@ class RunnerTest : public ::testing::Test {
   }
   void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kDt))); }
 
-  Engine engine;
+  test_support::GameEngine engine;
   GameController* game = nullptr;
   ProfileController* profiles = nullptr;
   Camera* camera = nullptr;

@@ -29,7 +29,7 @@ TEST(GameSounds, EveryNameIsRegisteredAndHeard) {
   for (const Case& c : cases) {
     eng::Engine engine;
     eng::LogCapture log;
-    eng::Audio& audio = engine.System<eng::Audio>();
+    eng::Audio& audio = engine.AddSystem<eng::Audio>();
     game::RegisterGameSounds(audio);
     audio.UseCallerOutput();
     ASSERT_TRUE(audio.HasClip(c.name)) << c.name;

@@ -20,6 +20,7 @@
 #include "game/core/GameController.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/TutorialController.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -53,7 +54,7 @@ TEST(TutorialLevelPlayTest, TheBotBringsTheRestHomeThePointersGoAndTheLevelPlays
   SetDataDirectory(dir);
   RegisterAllComponents(ComponentRegistry::Global());
   {
-    Engine engine;
+    test_support::GameEngine engine;
     engine.SeedRandom(1);
     engine.SetSceneProvider(MakeSceneProvider(SR_SOURCE_ASSETS));
     Autoplay::Begin(engine);
