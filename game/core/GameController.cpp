@@ -27,11 +27,8 @@ void SetAll(const std::vector<eng::Ref<eng::SceneObject>>& objects, bool active)
   for (const auto& o : objects) o->SetActive(active);
 }
 
-// Index 0 never runs through NextGameState; one action object serves every controller.
-const std::function<void()>& EmptyMethod() {
-  static const std::function<void()> empty = [] { eng::Log::Info("empty method"); };
-  return empty;
-}
+// Index 0 never runs through NextGameState.
+void EmptyMethod() { eng::Log::Info("empty method"); }
 }  // namespace
 
 void GameController::Fields(eng::FieldVisitor& v) {
@@ -59,7 +56,7 @@ void GameController::OnStart() { StartRoutine(LevelOpening()); }
 eng::Routine GameController::LevelOpening() {
   co_await eng::WaitFrame{};
   _gameLoopMethods = {
-      EmptyMethod(),         [this] { StartGame(); },   [this] { StartConstructor(); }, [this] { StartBattle(); },
+      EmptyMethod,           [this] { StartGame(); },   [this] { StartConstructor(); }, [this] { StartBattle(); },
       [this] { EndGame(); }, [this] { ResultScreen(); }};
   if (IsTutorial) {
     eng::Ref<PlayerController>(eng::FirstLive<PlayerController>(engine()))->Init();
