@@ -16,7 +16,7 @@
 namespace eng {
 namespace {
 
-const char* kVertexShader = R"(#version 300 es
+constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
@@ -42,7 +42,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kFragmentShader = R"(#version 300 es
 precision highp float;
 uniform sampler2D uPicture;  // unit 0: the run's picture
 uniform sampler2D uFont;     // unit 1: the glyph atlas

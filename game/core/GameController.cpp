@@ -76,7 +76,8 @@ eng::Routine GameController::LevelOpening() {
 }
 
 std::string GameController::PhaseName(int counter) {
-  static const char* const names[] = {"Start", "RunningState", "BuildingState", "FightingState", "Endgame", "Results"};
+  static constexpr const char* names[] = {"Start",         "RunningState", "BuildingState",
+                                          "FightingState", "Endgame",      "Results"};
   return counter >= 0 && counter < static_cast<int>(std::size(names)) ? names[counter]
                                                                       : "phase" + std::to_string(counter);
 }

@@ -135,3 +135,17 @@ TEST_F(SingletonTest, RequireReturnsTheServiceOrNamesTheMissingOne) {
   EXPECT_EQ(Closing::closed, 1) << "a manager may clean up on destruction";
   EXPECT_EQ(Closing::Instance(engine), nullptr);
 }
+
+// Each engine keeps the service it found: a second game in the same process neither sees the
+// first one's manager nor drops it when its own goes.
+TEST_F(SingletonTest, EachEngineFindsAndForgetsOnlyItsOwnService) {
+  test_support::GameEngine other;
+  auto& mine = engine.scene().CreateObject("Managers").AddComponent<LevelManager>();
+  EXPECT_EQ(LevelManager::Instance(other), nullptr);
+  auto& theirs = other.scene().CreateObject("Managers").AddComponent<LevelManager>();
+  EXPECT_EQ(LevelManager::Instance(engine), &mine);
+  EXPECT_EQ(LevelManager::Instance(other), &theirs);
+  Destroy(theirs);
+  EXPECT_EQ(LevelManager::Instance(other), nullptr);
+  EXPECT_EQ(LevelManager::Instance(engine), &mine);
+}
