@@ -174,8 +174,7 @@ bool UiRenderer::Ready() {
   return true;
 }
 
-unsigned UiRenderer::AtlasTexture() {
-  Font& font = Font::Default();
+unsigned UiRenderer::AtlasTexture(Font& font) {
   if (!font.ok()) return white_;
   if (!atlas_) {
     glGenTextures(1, &atlas_);
@@ -247,7 +246,7 @@ void UiRenderer::Draw(const UiBatch& batch, PictureLibrary& pictures) {
   glUseProgram(program_);
   glUniform2f(uScreen_, screen.x, screen.y);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, AtlasTexture());
+  glBindTexture(GL_TEXTURE_2D, AtlasTexture(batch.font()));
   glActiveTexture(GL_TEXTURE0);
   if (!warmedUp_) WarmUp(bytes, batch);
   bool scissor = false;

@@ -39,7 +39,7 @@ bool HierarchyBefore(const Transform* a, const Transform* b) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(engine.System<Input>()), batch_(pictures_) {
+UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(engine.System<Input>()), batch_(pictures_, font_) {
   drawOrder_.reserve(kRootCanvases);  // sorted every frame: it must not grow in play
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/data/Fields.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/PictureLibrary.h"
 #include "engine/ui/UiBatch.h"
 
@@ -50,7 +51,8 @@ TEST(UiBatchTest, RunsBreakOnlyForASecondPictureOrAClipAndKeepTheOrderQuadsCameI
   };
   for (const Case& c : cases) {
     PictureLibrary pictures;
-    UiBatch batch(pictures);
+    Font font(Font::kDefaultPath);
+    UiBatch batch(pictures, font);
     batch.Begin({540.0f, 960.0f});
     std::string added;
     float x = 0.0f;
