@@ -472,7 +472,8 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
     }
     return scenes(index, error);
   });
-  game::AddGameSystems(engine);  // every system, in the order the frame runs them
+  // Every system, in the order the frame runs them.
+  game::AddGameSystems(engine, options.headless ? game::Drawing::Headless : game::Drawing::Drawn);
   if (options.autoplay) game::Autoplay::Begin(engine);
   eng::Audio& audio = engine.System<eng::Audio>();
   game::RegisterGameSounds(audio);

@@ -48,7 +48,7 @@ void OpenTheFight(bench::BotLevel& level, eng::Engine& engine) {
 void BM_BattleFrameHeadless(benchmark::State& state) {
   bench::BotLevel level(kLevel);
   eng::Engine engine;
-  game::AddGameSystems(engine);
+  game::AddGameSystems(engine, game::Drawing::Headless);
   OpenTheFight(level, engine);
   std::vector<double> ms;
   ms.reserve(4096);
@@ -77,7 +77,7 @@ void BM_PausedFrame(benchmark::State& state) {
   constexpr int kRunning = static_cast<int>(game::GameController::GameState::RunningState);
   bench::BotLevel level(kLevel);
   eng::Engine engine;
-  game::AddGameSystems(engine);
+  game::AddGameSystems(engine, game::Drawing::Headless);
   level.Start(engine);
   level.PlayUntil(
       engine, [&engine] { return bench::BotLevel::Phase(engine) == kRunning; }, kToTheBattle);
@@ -134,7 +134,7 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
   for (auto _ : state) {
     bench::BotLevel level(levelNumber);
     eng::Engine engine;
-    game::AddGameSystems(engine);
+    game::AddGameSystems(engine, game::Drawing::Headless);
     bench::AllocTrace trace;
     std::uint64_t loadAllocs = bench::HeapAllocations();
     level.Start(engine);
@@ -226,7 +226,7 @@ void DrawnFrames(benchmark::State& state, eng::Engine& engine, eng::Platform& pl
 void BM_BattleFrameDrawn(benchmark::State& state) {
   bench::BotLevel level(kLevel);
   eng::Engine engine;
-  game::AddGameSystems(engine);
+  game::AddGameSystems(engine, game::Drawing::Drawn);
   eng::Platform platform(engine);
   if (!bench::OpenDrawing(platform, engine, state)) return;
   OpenTheFight(level, engine);
@@ -238,7 +238,7 @@ BENCHMARK(BM_BattleFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_ResultsFrameDrawn(benchmark::State& state) {
   bench::BotLevel level(kLevel);
   eng::Engine engine;
-  game::AddGameSystems(engine);
+  game::AddGameSystems(engine, game::Drawing::Drawn);
   eng::Platform platform(engine);
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);

@@ -30,7 +30,7 @@ void BM_DrawnLevelMoments(benchmark::State& state) {
   for (auto _ : state) {
     bench::BotLevel level(levelNumber);
     eng::Engine engine;
-    game::AddGameSystems(engine);
+    game::AddGameSystems(engine, game::Drawing::Drawn);
     eng::Platform platform(engine);
     if (!bench::OpenDrawing(platform, engine, state)) return;
     auto drawn = [&] {

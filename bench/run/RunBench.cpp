@@ -70,7 +70,7 @@ class RunLevel {
 void BM_RunFrameHeadless(benchmark::State& state) {
   RunLevel level;
   eng::Engine engine;
-  game::AddGameSystems(engine);
+  game::AddGameSystems(engine, game::Drawing::Headless);
   level.Start(engine);
   std::vector<double> ms;
   ms.reserve(4096);
@@ -107,7 +107,7 @@ BENCHMARK(BM_RunFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_RunFrameDrawn(benchmark::State& state) {
   RunLevel level;
   eng::Engine engine;
-  game::AddGameSystems(engine);
+  game::AddGameSystems(engine, game::Drawing::Drawn);
   eng::Platform platform(engine);
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);

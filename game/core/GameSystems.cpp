@@ -10,10 +10,9 @@
 
 namespace game {
 
-void AddGameSystems(eng::Engine& engine) {
+void AddGameSystems(eng::Engine& engine, Drawing drawing) {
   engine.AddSystem<eng::Input>();
-  // Harmless without a picture: with no GL context current it draws nothing.
-  engine.AddSystem<eng::Renderer>();
+  if (drawing == Drawing::Drawn) engine.AddSystem<eng::Renderer>();
   engine.AddSystem<eng::UiSystem>();
   engine.AddSystem<eng::Audio>();
   engine.AddSystem<PauseKeys>();

@@ -4,9 +4,10 @@
 
 namespace test_support {
 
-// An engine set up as the game sets one up: every system added, in the game's order.
+// An engine set up as the game sets one up: every system added, in the game's order (headless
+// unless a test draws).
 struct GameEngine : eng::Engine {
-  GameEngine() { game::AddGameSystems(*this); }
+  explicit GameEngine(game::Drawing drawing = game::Drawing::Headless) { game::AddGameSystems(*this, drawing); }
 };
 
 }  // namespace test_support
