@@ -23,6 +23,7 @@
 #include "engine/data/DataPaths.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
+#include "game/core/GameSystems.h"
 
 namespace {
 eng::DataLoader& Loader() {
@@ -104,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Loader().LoadSceneText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", messages);
   if (!recipe) return 0;
   eng::Engine engine;
+  game::AddGameSystems(engine, game::Drawing::Headless);  // the frames run as the game's do
   auto scene = std::make_unique<eng::Scene>(recipe->name);
   recipe->build(*scene);
   engine.SetScene(std::move(scene));
