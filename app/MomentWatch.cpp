@@ -29,7 +29,7 @@ std::optional<std::string> MomentWatch::Moment(eng::Engine& engine, const std::s
     scene_ = engine.scene().name();
   }
   if (phase == "BuildingState") {
-    const game::ConstructorManager* board = game::ConstructorManager::Instance();
+    const game::ConstructorManager* board = game::ConstructorManager::Instance(engine);
     dragFrames_ = board && board->DraggingPart ? dragFrames_ + 1 : 0;
     if (Once(drag_, dragFrames_ == kDragHeld)) return "drag";
   }
@@ -38,7 +38,7 @@ std::optional<std::string> MomentWatch::Moment(eng::Engine& engine, const std::s
     if (Once(rivalIntro_, framesInPhase == kRivalIntroAt)) return "rival";
   }
   if (phase == "FightingState" || phase == "Endgame") {
-    if (game::BattleUIController* ui = game::BattleUIController::Instance()) {
+    if (game::BattleUIController* ui = game::BattleUIController::Instance(engine)) {
       const std::vector<int>& hp = ui->GetHPs();
       const int sum = std::accumulate(hp.begin(), hp.end(), 0);
       if (hpSum_ >= 0 && sum < hpSum_ && hitFrames_ < 0) hitFrames_ = 0;

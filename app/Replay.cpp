@@ -31,7 +31,7 @@ bool StoredNumberRange(std::string_view key, int& min, int& max) {
 std::uint64_t GameStateHash(eng::Engine& engine) {
   eng::StateHash hash;
   eng::HashEngine(hash, engine, [](const eng::SceneObject& o) { return o.GetComponent<game::Autoplay>() != nullptr; });
-  const game::GameController* controller = game::GameController::Instance();
+  const game::GameController* controller = game::GameController::Instance(engine);
   hash.Add(static_cast<std::int64_t>(controller ? static_cast<int>(controller->CurrentGameState()) : -1));
   for (const auto& [key, value] : engine.Service<eng::ProgressStore>().values()) {
     hash.Add(std::string_view(key));

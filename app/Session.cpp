@@ -38,6 +38,7 @@
 #include "game/core/BuildListRules.h"
 #include "game/core/GameController.h"
 #include "game/core/GameServices.h"
+#include "game/core/GameSystems.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SoundChoice.h"
 #include "game/sound/GameSounds.h"
@@ -158,17 +159,17 @@ bool LoadFailed(const eng::Engine& engine) {
 }
 
 // --tap and --key: a press and release through the same path a finger takes.
-void TapsDue(const Options& options, int frame) {
+void TapsDue(eng::Engine& engine, const Options& options, int frame) {
   for (const Tap& tap : options.taps) {
     if (tap.frame != frame) continue;
-    eng::Input& input = eng::Input::Get();
+    eng::Input& input = engine.System<eng::Input>();
     input.Inject(eng::InputEvent::PointerDown(eng::Vec2(tap.x, tap.y)));
     input.Inject(eng::InputEvent::PointerUp(eng::Vec2(tap.x, tap.y)));
   }
   for (const KeyTap& key : options.keys) {
     if (key.frame != frame) continue;
-    eng::Input::Get().Inject(eng::InputEvent::KeyDown(key.key));
-    eng::Input::Get().Inject(eng::InputEvent::KeyUp(key.key));
+    engine.System<eng::Input>().Inject(eng::InputEvent::KeyDown(key.key));
+    engine.System<eng::Input>().Inject(eng::InputEvent::KeyUp(key.key));
   }
 }
 
@@ -310,7 +311,7 @@ int RunHeadless(eng::Engine& engine, const Options& options, const Launch& launc
   PhaseLog phases;
   LevelLimit limit(options.levels);
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    TapsDue(options, frame);
+    TapsDue(engine, options, frame);
     engine.Frame(tape ? tape->BeforeFrame(engine, kHeadlessFrameTime) : kHeadlessFrameTime);
     if (LoadFailed(engine) || launch.OutputFailed(engine)) return 1;
     phases.AfterFrame(engine);
@@ -343,7 +344,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
         options.replayFile.c_str(), po.width, po.height, eng::Platform::kMaxSide);
     return 1;
   }
-  eng::Platform platform(engine.log());
+  eng::Platform platform(engine);
   std::string error;
   if (!platform.Open(po, error)) {
     // Say what does work: --offscreen is no way out when it failed itself.
@@ -358,11 +359,8 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
   engine.log().Info("game data: " + engine.Service<eng::DataPaths>().assetsRoot().string());
   const eng::Bitmap icon = DrawIcon(kWindowIconSize);
   if (!platform.SetIcon(icon.width, icon.height, icon.rgba, error)) engine.log().Warning(error);
-  // Systems run in creation order: input first, the 3D pass, then the UI over it.
   eng::Input& input = engine.System<eng::Input>();
-  engine.System<eng::Renderer>();
-  engine.System<eng::UiSystem>();
-  game::InstallButtonSound();
+  game::InstallButtonSound(engine);
   // Sound is a nicety: without a card the game plays on, silent, and says so once.
   eng::Audio& audio = engine.System<eng::Audio>();
   audio.OpenDeviceInBackground();
@@ -402,7 +400,7 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
     // Asked before the frame: a scene or phase that changed during the last one is first
     // drawn in this one, so the picture shows it rather than what it replaced.
     const std::optional<std::string> changed = shots.enabled() ? shots.Changed(engine) : std::nullopt;
-    TapsDue(options, frame);
+    TapsDue(engine, options, frame);
     clock.Start();
     engine.Frame(dt);
     clock.Pause();
@@ -449,7 +447,6 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
   const std::uint64_t seed =
       options.seed ? *options.seed
                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  eng::Random::Seed(seed);
   // Outlives the engine: the scenes' bound actions run through it.
   eng::ComponentRegistry registry;
   game::RegisterAllComponents(registry);
@@ -469,6 +466,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
     firstRecipes->emplace(index, std::move(*recipe));
   }
   eng::Engine engine(log);
+  engine.SeedRandom(seed);
   launch.ProvideServices(engine, assets);
   engine.SetSceneProvider([scenes, firstRecipes](int index, std::string& error) -> std::optional<eng::SceneRecipe> {
     if (auto it = firstRecipes->find(index); it != firstRecipes->end()) {
@@ -478,6 +476,8 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
     }
     return scenes(index, error);
   });
+  // Every system, in the order the frame runs them.
+  game::AddGameSystems(engine, options.headless ? game::Drawing::Headless : game::Drawing::Drawn);
   if (options.autoplay) game::Autoplay::Begin(engine);
   eng::Audio& audio = engine.System<eng::Audio>();
   game::RegisterGameSounds(audio);
@@ -488,7 +488,7 @@ int PlayWith(const std::filesystem::path& assets, const Options& options, eng::R
   } else {
     log.Info("game data: " + assets.string());
     log.Info("sound: headless, no sound device opened; sounds are only logged");
-    game::InstallButtonSound();
+    game::InstallButtonSound(engine);
     if (!launch.Begin(engine, seed) || !LoadFirstScene(engine, options.scene)) return 1;
     code = RunHeadless(engine, options, launch);
     // Stopped by an error, the run has no end state to write down or compare.

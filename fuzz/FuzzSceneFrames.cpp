@@ -23,6 +23,7 @@
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"
 #include "game/core/GameServices.h"
+#include "game/core/GameSystems.h"
 
 namespace {
 eng::DataLoader& Loader() {
@@ -104,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   eng::Engine engine;
   engine.log().SetEcho(false);
   game::ProvideServices(engine, eng::DataPaths(SR_SOURCE_ASSETS, std::nullopt));  // in memory: nothing is written
+  game::AddGameSystems(engine, game::Drawing::Headless);                          // the frames run as the game's do
   auto scene = std::make_unique<eng::Scene>(recipe->name);
   recipe->build(*scene);
   engine.SetScene(std::move(scene));

@@ -186,7 +186,8 @@ void BoardWorksFromItsCamera(const eng::BuiltScene& scene, SceneReport& report) 
       for (int i = 0; i < PartsCollector::kPartsToWin; ++i) {
         const eng::Vec3 at =
             board->transform().TransformPoint(PartsCollector::SlotPosition(i, PartsCollector::kPartsToWin, spacing));
-        eng::SceneObject& part = eng::Instantiate(*prefab, at, eng::Euler(-90, 180, 0), &board->transform());
+        eng::SceneObject& part =
+            eng::Instantiate(board->engine(), *prefab, at, eng::Euler(-90, 180, 0), &board->transform());
         eng::RaycastHit hit;
         const bool seen = cast(part.transform().position(), layers::kParts, hit) && hit.object == &part;
         eng::Destroy(part);

@@ -41,7 +41,7 @@ class BotLevel {
     std::filesystem::create_directories(dataDir_);
     game::ProvideServices(engine, eng::DataPaths(SR_SOURCE_ASSETS, dataDir_));
     game::RegisterAllComponents(registry_);
-    eng::Random::Seed(seed);
+    engine.SeedRandom(seed);
     // Played as the stored next level, so its results go on as they would in the game.
     engine.Service<eng::ProgressStore>().SetInts({{"GLOBAL_LEVEL", level}, {"CURRENT_LEVEL", level}});
   }
@@ -73,13 +73,13 @@ class BotLevel {
     }
     if (!done())
       throw std::runtime_error("level " + std::to_string(level_) + " stood at phase " +
-                               game::GameController::PhaseName(Phase()) + " after " + std::to_string(maxFrames) +
+                               game::GameController::PhaseName(Phase(engine)) + " after " + std::to_string(maxFrames) +
                                " frames");
   }
 
   // The phase counter of the level now loaded, -1 when none is.
-  static int Phase() {
-    const game::GameController* gc = game::GameController::Instance();
+  static int Phase(eng::Engine& engine) {
+    const game::GameController* gc = game::GameController::Instance(engine);
     return gc ? static_cast<int>(gc->CurrentGameState()) : -1;
   }
   game::Autoplay& bot() { return *bot_; }

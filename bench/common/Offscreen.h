@@ -25,12 +25,10 @@ inline bool OpenOffscreen(eng::Platform& platform, benchmark::State& state, int 
   return false;
 }
 
-// The offscreen window and the systems that draw the scene and the HUD into it.
+// The offscreen window the game's renderer and UI (added with its systems) draw into.
 inline bool OpenDrawing(eng::Platform& platform, eng::Engine& engine, benchmark::State& state) {
-  if (!OpenOffscreen(platform, state)) return false;
-  engine.System<eng::Renderer>();
-  engine.System<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
-  return true;
+  (void)engine;
+  return OpenOffscreen(platform, state);
 }
 
 }  // namespace bench

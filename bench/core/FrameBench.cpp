@@ -37,7 +37,7 @@ class Worker : public Behaviour {
 void SteadyFrame(benchmark::State& state) {
   Engine engine;
   engine.log().SetEcho(false);
-  engine.System<TweenSystem>();
+  engine.AddSystem<TweenSystem>();
   for (int i = 0; i < 200; ++i) {
     SceneObject& o = engine.scene().CreateObject("worker");
     o.AddComponent<Worker>().kind = i;

@@ -22,6 +22,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "game/battle/BattleUIController.h"
+#include "game/core/GameSystems.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ constexpr int kDeepHealth = 1 << 20;  // nobody is knocked out while measured
 void OpenTheFight(bench::BotLevel& level, eng::Engine& engine) {
   level.Start(engine);
   level.PlayUntil(
-      engine, [] { return bench::BotLevel::Phase() == kFighting; }, kToTheBattle);
+      engine, [&engine] { return bench::BotLevel::Phase(engine) == kFighting; }, kToTheBattle);
   for (int i = 0; i < kOpening; ++i) engine.Frame(bench::BotLevel::kDt);
-  game::BattleUIController::Require().GetHPs() = {kDeepHealth, kDeepHealth};
+  game::BattleUIController::Require(engine).GetHPs() = {kDeepHealth, kDeepHealth};
 }
 
 // Heap allocations are counted: a punch starts a routine, which is made on the heap, so
@@ -47,6 +48,7 @@ void OpenTheFight(bench::BotLevel& level, eng::Engine& engine) {
 void BM_BattleFrameHeadless(benchmark::State& state) {
   eng::Engine engine;
   bench::BotLevel level(engine, kLevel);
+  game::AddGameSystems(engine, game::Drawing::Headless);
   OpenTheFight(level, engine);
   std::vector<double> ms;
   ms.reserve(4096);
@@ -75,12 +77,13 @@ void BM_PausedFrame(benchmark::State& state) {
   constexpr int kRunning = static_cast<int>(game::GameController::GameState::RunningState);
   eng::Engine engine;
   bench::BotLevel level(engine, kLevel);
+  game::AddGameSystems(engine, game::Drawing::Headless);
   level.Start(engine);
   level.PlayUntil(
-      engine, [] { return bench::BotLevel::Phase() == kRunning; }, kToTheBattle);
+      engine, [&engine] { return bench::BotLevel::Phase(engine) == kRunning; }, kToTheBattle);
   for (int i = 0; i < 120; ++i) engine.Frame(bench::BotLevel::kDt);
-  eng::Input::Get().Inject(eng::InputEvent::KeyDown(eng::Key::Escape));
-  eng::Input::Get().Inject(eng::InputEvent::KeyUp(eng::Key::Escape));
+  engine.System<eng::Input>().Inject(eng::InputEvent::KeyDown(eng::Key::Escape));
+  engine.System<eng::Input>().Inject(eng::InputEvent::KeyUp(eng::Key::Escape));
   for (int i = 0; i < 60 && !engine.paused(); ++i) engine.Frame(bench::BotLevel::kDt);
   if (!engine.paused()) state.SkipWithError("Escape did not pause the run");
   for (int i = 0; i < 60; ++i) engine.Frame(bench::BotLevel::kDt);  // past the panel's pop-in
@@ -131,6 +134,7 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
   for (auto _ : state) {
     eng::Engine engine;
     bench::BotLevel level(engine, levelNumber);
+    game::AddGameSystems(engine, game::Drawing::Headless);
     bench::AllocTrace trace;
     std::uint64_t loadAllocs = bench::HeapAllocations();
     level.Start(engine);
@@ -139,7 +143,7 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
     std::uint64_t steadyAllocs = 0, frames = 0, steadyFrames = 0;
     std::string events;
     const std::uint64_t loads = engine.scenesSet();
-    int phase = bench::BotLevel::Phase();
+    int phase = bench::BotLevel::Phase(engine);
     for (int frame = 0; frame < kWholeLevel; ++frame) {
       const std::uint64_t a0 = bench::HeapAllocations();
       const std::uint64_t made0 = eng::Object::MadeCount();
@@ -151,7 +155,7 @@ void BM_WholeLevelAllocations(benchmark::State& state) {
       const std::uint64_t made = eng::Object::MadeCount() - made0;
       const std::uint64_t started = engine.startsRun() - starts0;
       const bool nextLevel = engine.scenesSet() != loads;
-      const int nowPhase = nextLevel ? phase : bench::BotLevel::Phase();
+      const int nowPhase = nextLevel ? phase : bench::BotLevel::Phase(engine);
       const bool event = made > 0 || started > 0 || nowPhase != phase || nextLevel;
       PhaseTally& t = tally[phase];
       ++t.frames;
@@ -222,7 +226,8 @@ void DrawnFrames(benchmark::State& state, eng::Engine& engine, eng::Platform& pl
 void BM_BattleFrameDrawn(benchmark::State& state) {
   eng::Engine engine;
   bench::BotLevel level(engine, kLevel);
-  eng::Platform platform(engine.log());
+  game::AddGameSystems(engine, game::Drawing::Drawn);
+  eng::Platform platform(engine);
   if (!bench::OpenDrawing(platform, engine, state)) return;
   OpenTheFight(level, engine);
   DrawnFrames(state, engine, platform);
@@ -233,11 +238,12 @@ BENCHMARK(BM_BattleFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_ResultsFrameDrawn(benchmark::State& state) {
   eng::Engine engine;
   bench::BotLevel level(engine, kLevel);
-  eng::Platform platform(engine.log());
+  game::AddGameSystems(engine, game::Drawing::Drawn);
+  eng::Platform platform(engine);
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);
   level.PlayUntil(
-      engine, [] { return bench::BotLevel::Phase() == kResults; }, kThroughTheBattle);
+      engine, [&engine] { return bench::BotLevel::Phase(engine) == kResults; }, kThroughTheBattle);
   level.bot().SetEnabled(false);
   DrawnFrames(state, engine, platform);
 }

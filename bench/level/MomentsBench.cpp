@@ -17,6 +17,7 @@
 #include "bench/common/Offscreen.h"
 #include "bench/common/Smoke.h"
 #include "engine/platform/Platform.h"
+#include "game/core/GameSystems.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ void BM_DrawnLevelMoments(benchmark::State& state) {
   for (auto _ : state) {
     eng::Engine engine;
     bench::BotLevel level(engine, levelNumber);
-    eng::Platform platform(engine.log());
+    game::AddGameSystems(engine, game::Drawing::Drawn);
+    eng::Platform platform(engine);
     if (!bench::OpenDrawing(platform, engine, state)) return;
     auto drawn = [&] {
       engine.Frame(bench::BotLevel::kDt);
@@ -41,7 +43,7 @@ void BM_DrawnLevelMoments(benchmark::State& state) {
     const std::uint64_t loads = engine.scenesSet();
     double worst = 0.0, first = 0.0, results = 0.0;
     std::uint64_t resultsAllocs = 0, slow = 0;
-    int phase = bench::BotLevel::Phase();
+    int phase = bench::BotLevel::Phase(engine);
     for (int frame = 0; frame < kWholeLevel; ++frame) {
       const std::uint64_t a0 = bench::HeapAllocations();
       const auto t0 = std::chrono::steady_clock::now();
@@ -50,7 +52,7 @@ void BM_DrawnLevelMoments(benchmark::State& state) {
       const std::uint64_t allocs = bench::HeapAllocations() - a0;
       if (engine.scenesSet() != loads) break;  // the next level's load
       const int was = phase;
-      phase = bench::BotLevel::Phase();
+      phase = bench::BotLevel::Phase(engine);
       if (frame == 0) first = ms;
       // The frame drawn as the phase became the results: the screen is first drawn in it.
       if (was != kResults && phase == kResults) {

@@ -11,6 +11,7 @@
 #include "bench/common/Smoke.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -32,17 +33,18 @@ eng::PlatformOptions Offscreen() {
 // The argument turns shadows on (1) or off (0), to show what the shadow pass costs.
 void BM_ArenaFrame(benchmark::State& state) {
   eng::Engine engine;
-  eng::Platform platform(engine.log());
+  eng::Platform platform(engine);
   std::string error;
   if (!platform.Open(Offscreen(), error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  auto& renderer = engine.System<eng::Renderer>();
-  auto& ui = engine.System<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
+  engine.AddSystem<eng::Input>();
+  auto& renderer = engine.AddSystem<eng::Renderer>();
+  auto& ui = engine.AddSystem<eng::UiSystem>();  // after the renderer: the HUD draws over the scene
   demo::Arena arena = demo::BuildArena(engine.scene());
   demo::BuildHud(engine.scene());
-  eng::RenderSettings::Current()->shadows = state.range(0) != 0;
+  eng::RenderSettings::Current(engine)->shadows = state.range(0) != 0;
   for (int i = 0; i < 10; ++i) {  // warm up: shader variants compile on first use
     engine.Frame(1.0f / 60.0f);
     platform.FinishGpu();
@@ -81,14 +83,15 @@ void BM_BootToFirstFrame(benchmark::State& state) {
     const auto start = Clock::now();
     {
       eng::Engine engine;
-      eng::Platform platform(engine.log());
+      eng::Platform platform(engine);
       std::string error;
       if (!platform.Open(Offscreen(), error)) {
         state.SkipWithError(error.c_str());
         return;
       }
-      engine.System<eng::Renderer>();
-      engine.System<eng::UiSystem>();
+      engine.AddSystem<eng::Input>();
+      engine.AddSystem<eng::Renderer>();
+      engine.AddSystem<eng::UiSystem>();
       demo::BuildArena(engine.scene());
       demo::BuildHud(engine.scene());
       engine.Frame(1.0f / 60.0f);

@@ -5,6 +5,7 @@
 
 #include "DemoArena.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
@@ -18,14 +19,15 @@ int main(int argc, char** argv) {
     options.height = std::atoi(argv[3]);
   }
   eng::Engine engine;
-  eng::Platform platform(engine.log());
+  eng::Platform platform(engine);
   std::string error;
   if (!platform.Open(options, error)) {
     std::fprintf(stderr, "render_demo: %s\n", error.c_str());
     return 1;
   }
-  engine.System<eng::Renderer>();
-  engine.System<eng::UiSystem>();
+  engine.AddSystem<eng::Input>();
+  engine.AddSystem<eng::Renderer>();
+  engine.AddSystem<eng::UiSystem>();
   demo::Arena arena = demo::BuildArena(engine.scene());
   demo::BuildHud(engine.scene());
   constexpr int kFrames = 40;

@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameController.h"
+#include "game/core/GameSystems.h"
 #include "game/run/CarComponent.h"
 
 namespace {
@@ -44,20 +45,20 @@ class RunLevel {
       bot_.Load(engine);
       for (int frame = 0; frame < 60 * 60; ++frame) {
         engine.Frame(kDt);
-        if (Running() && CarsOnTheRoad() > 0) return;
-        if (frame > 60 && !Running()) break;  // won before a car came
+        if (Running(engine) && CarsOnTheRoad(engine) > 0) return;
+        if (frame > 60 && !Running(engine)) break;  // won before a car came
       }
     }
     throw std::runtime_error("level " + std::to_string(kLevel) + " never had a run with a car on the road");
   }
 
-  static bool Running() {
-    const game::GameController* gc = game::GameController::Instance();
+  static bool Running(eng::Engine& engine) {
+    const game::GameController* gc = game::GameController::Instance(engine);
     return gc && gc->CurrentGameState() == game::GameController::GameState::RunningState;
   }
-  static int CarsOnTheRoad() {
+  static int CarsOnTheRoad(eng::Engine& engine) {
     int n = 0;
-    eng::ForEachLive<game::CarComponent>([&](game::CarComponent&) { ++n; });
+    eng::ForEachLive<game::CarComponent>(engine, [&](game::CarComponent&) { ++n; });
     return n;
   }
 
@@ -71,13 +72,14 @@ class RunLevel {
 void BM_RunFrameHeadless(benchmark::State& state) {
   eng::Engine engine;
   RunLevel level(engine);
+  game::AddGameSystems(engine, game::Drawing::Headless);
   level.Start(engine);
   std::vector<double> ms;
   ms.reserve(4096);
   std::uint64_t steadyAllocs = 0, steadyFrames = 0, waveFrames = 0, allocatingFrames = 0;
   for (auto _ : state) {
-    if (!RunLevel::Running()) level.Restart(engine);
-    const int carsBefore = RunLevel::CarsOnTheRoad();
+    if (!RunLevel::Running(engine)) level.Restart(engine);
+    const int carsBefore = RunLevel::CarsOnTheRoad(engine);
     const std::uint64_t a0 = bench::HeapAllocations();
     const auto t0 = std::chrono::steady_clock::now();
     engine.Frame(kDt);
@@ -85,7 +87,7 @@ void BM_RunFrameHeadless(benchmark::State& state) {
     const std::uint64_t allocs = bench::HeapAllocations() - a0;
     state.SetIterationTime(s);
     ms.push_back(s * 1000.0);
-    if (RunLevel::CarsOnTheRoad() != carsBefore) {
+    if (RunLevel::CarsOnTheRoad(engine) != carsBefore) {
       ++waveFrames;
     } else {
       steadyAllocs += allocs;
@@ -107,17 +109,18 @@ BENCHMARK(BM_RunFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_RunFrameDrawn(benchmark::State& state) {
   eng::Engine engine;
   RunLevel level(engine);
-  eng::Platform platform(engine.log());
+  game::AddGameSystems(engine, game::Drawing::Drawn);
+  eng::Platform platform(engine);
   if (!bench::OpenDrawing(platform, engine, state)) return;
   level.Start(engine);
-  if (eng::RenderSettings* settings = eng::RenderSettings::Current(); !settings || !settings->shadows) {
+  if (eng::RenderSettings* settings = eng::RenderSettings::Current(engine); !settings || !settings->shadows) {
     state.SkipWithError("the level draws without shadows");
     return;
   }
   std::vector<double> ms;
   ms.reserve(4096);
   for (auto _ : state) {
-    if (!RunLevel::Running()) level.Restart(engine);  // untimed: a new run, not a run frame
+    if (!RunLevel::Running(engine)) level.Restart(engine);  // untimed: a new run, not a run frame
     const auto t0 = std::chrono::steady_clock::now();
     engine.Frame(kDt);
     platform.FinishGpu();

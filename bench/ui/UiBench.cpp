@@ -11,6 +11,7 @@
 #include "bench/common/Smoke.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -84,14 +85,15 @@ PlatformOptions Offscreen() {
 void BM_UiPanelsFrame(benchmark::State& state) {
   Engine engine;
   engine.log().SetEcho(false);
-  Platform platform(engine.log());
+  Platform platform(engine);
   std::string error;
   if (!platform.Open(Offscreen(), error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  engine.System<Renderer>();
-  UiSystem& ui = engine.System<UiSystem>();
+  engine.AddSystem<Input>();
+  engine.AddSystem<Renderer>();
+  UiSystem& ui = engine.AddSystem<UiSystem>();
   const bool pictured = state.range(0) != 0;
   if (pictured) ui.pictures().Add(kPanelPicture, 32, 32, PanelPixels(32));
   BuildPanels(engine.scene(), pictured);
@@ -122,7 +124,8 @@ void BM_UiPanelsBatch(benchmark::State& state) {
   engine.log().SetEcho(false);
   engine.screen().width = 540;
   engine.screen().height = 960;
-  UiSystem& ui = engine.System<UiSystem>();
+  engine.AddSystem<Input>();
+  UiSystem& ui = engine.AddSystem<UiSystem>();
   BuildPanels(engine.scene(), false);
   engine.Frame(1.0f / 60.0f);
   for (auto _ : state) benchmark::DoNotOptimize(ui.BuildBatch().quadCount());

@@ -6,7 +6,7 @@
 namespace eng {
 
 void AnimatorModule::AnimateStage(float dt) {
-  Engine* engine = Engine::Current();
+  Engine* engine = scene_.engine();
   const float unscaledDt = engine ? engine->time().unscaledDeltaTime : dt;
   // A rig may create or hide animators while posing: the registry's walk allows it.
   for (Animator* a : scene_.Live<Animator>())

@@ -14,12 +14,7 @@ Audio::~Audio() {
   CloseDevice();
 }
 
-Audio& Audio::Get() { return Engine::Get().System<Audio>(); }
-
-Audio* Audio::Find() {
-  Engine* e = Engine::Current();
-  return e ? e->FindSystem<Audio>() : nullptr;
-}
+Audio* Audio::Find(Engine* engine) { return engine ? engine->FindSystem<Audio>() : nullptr; }
 
 void Audio::AddClip(std::string name, SoundClip clip) {
   if (Lookup(name)) {

@@ -31,11 +31,9 @@ class Audio final : public EngineSystem {
  public:
   explicit Audio(Engine& engine);
   ~Audio() override;
-  // The current engine's audio (made on first use).
-  static Audio& Get();
-  // The current engine's audio if something made it, else null: game code plays through
-  // this, so a fixture that never set sound up does not get a system by accident.
-  static Audio* Find();
+  // The engine's audio if something made it (and there is an engine), else null: game code
+  // plays through this, so a fixture that never set sound up does not get a system by accident.
+  static Audio* Find(Engine* engine);
 
   // A name taken twice is refused (logged): a voice may be playing the first clip.
   void AddClip(std::string name, SoundClip clip);

@@ -7,13 +7,6 @@
 
 namespace eng {
 
-namespace detail {
-double NowScaled() { return Engine::Current() ? Engine::Current()->time().time : 0.0; }
-double NowUnscaled() { return Engine::Current() ? Engine::Current()->time().unscaledTime : 0.0; }
-std::int64_t FrameCount() { return Engine::Current() ? Engine::Current()->time().frameCount : 0; }
-std::int64_t PhysicsStepCount() { return Engine::Current() ? Engine::Current()->time().physicsStepCount : 0; }
-}  // namespace detail
-
 // Made with the object, so a behaviour's first routines do not grow the list mid-level.
 Behaviour::Behaviour() { routines_.reserve(4); }
 
@@ -25,9 +18,10 @@ Behaviour::~Behaviour() {
 }
 
 void Behaviour::BecameLive() {
-  if (!started_ && !startQueued_ && Engine::Current()) {
+  Engine* engine = enginePtr();
+  if (!started_ && !startQueued_ && engine) {
     startQueued_ = true;
-    Engine::Current()->QueueStart(*this);
+    engine->QueueStart(*this);
   }
 }
 
@@ -41,6 +35,8 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     h.destroy();
     return {};
   }
+  Engine* engine = enginePtr();
+  h.promise().clock = engine ? &engine->time() : nullptr;
   const std::uint64_t id = nextRoutineId_++;
   auto status = std::allocate_shared<RoutineStatus>(PoolAllocator<RoutineStatus>{});
   routines_.push_back({id, h, status, false, false});
@@ -102,20 +98,22 @@ void Behaviour::ResumeRoutines(WaitKind stage) {
   // Ids grow in list order and steps only append or erase, so the next one to visit is the
   // first with a larger id: no copy of the list is needed.
   const std::uint64_t last = nextRoutineId_ - 1;
-  const std::int64_t frame = detail::FrameCount();
+  Engine* engine = enginePtr();
+  const Time* clock = engine ? &engine->time() : nullptr;
+  const std::int64_t frame = detail::FrameCount(clock);
   auto visit = [&](std::uint64_t id) {
     Running* r = FindRoutine(id);
     if (!r || r->inStep) return;
     auto& p = r->handle.promise();
     bool due = false;
     if (stage == WaitKind::PhysicsStep) {
-      due = p.wait == WaitKind::PhysicsStep && detail::PhysicsStepCount() > p.after;
+      due = p.wait == WaitKind::PhysicsStep && detail::PhysicsStepCount(clock) > p.after;
     } else if (frame > p.after) {
       constexpr double kSlack = 1e-6;  // frame times summed in floating point
       switch (p.wait) {
         case WaitKind::Frame: due = true; break;
-        case WaitKind::Seconds: due = detail::NowScaled() >= p.wakeAt - kSlack; break;
-        case WaitKind::SecondsUnscaled: due = detail::NowUnscaled() >= p.wakeAt - kSlack; break;
+        case WaitKind::Seconds: due = detail::NowScaled(clock) >= p.wakeAt - kSlack; break;
+        case WaitKind::SecondsUnscaled: due = detail::NowUnscaled(clock) >= p.wakeAt - kSlack; break;
         case WaitKind::Until: {
           bool ok = false;
           const bool fine = Engine::Guard(*this, "routine condition", [&] { ok = p.until(); });

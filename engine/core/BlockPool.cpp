@@ -65,6 +65,8 @@ struct Pool {
   }
 };
 
+// One pool for the process, like malloc: every engine's routine frames and tweens come from it,
+// it holds no game state, and its lock keeps engines on other threads safe.
 // Never destroyed: a routine of an object that outlives main (a static) still frees into it.
 Pool& ThePool() {
   static Pool* pool = new Pool;

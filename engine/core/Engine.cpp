@@ -9,9 +9,6 @@
 #include "engine/core/Behaviour.h"
 
 namespace eng {
-namespace {
-Engine* g_current = nullptr;
-}
 
 Engine::Engine() : Engine(std::make_unique<Logger>(), nullptr) {}
 Engine::Engine(Logger& log) : Engine(nullptr, &log) {}
@@ -21,8 +18,6 @@ Engine::Engine(std::unique_ptr<Logger> own, Logger* log)
       log_(log ? *log : *ownLog_),
       persistent_(NewScene("kept across loads", -1)),
       scene_(NewScene("empty", -1)) {
-  previous_ = g_current;
-  g_current = this;
   BlockPool::Prepare();  // routine frames and tweens of the first level find their blocks
   // The two destroy lists trade storage each flush, so both keep room for a busy frame's
   // destroys (a part delivered, a car gone, a burst of lettering) from the start.
@@ -39,14 +34,14 @@ Engine::~Engine() {
   systems_.clear();
   while (!services_.empty()) services_.pop_back();  // newest first: a later one may use an earlier
   log_.FlushRepeats();
-  g_current = previous_;
 }
 
-Engine& Engine::Get() {
-  if (!g_current) throw MissingReference("Engine");
-  return *g_current;
+Ref<Object>& Engine::CacheSlot(std::type_index key) {
+  for (CacheEntry& c : caches_)
+    if (c.type == key) return c.object;
+  caches_.push_back({key, {}});
+  return caches_.back().object;
 }
-Engine* Engine::Current() { return g_current; }
 
 std::unique_ptr<Scene> Engine::NewScene(std::string name, int buildIndex) {
   auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
@@ -307,15 +302,31 @@ void Engine::KeepAcrossLoads(SceneObject& object) {
   if (&root.object().scene() != persistent_.get()) root.object().scene().MoveRootTo(root.object(), *persistent_);
 }
 
-SceneObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent) {
-  Scene& scene = parent ? parent->object().scene() : Engine::Get().scene();
+void Destroy(SceneObject& o) {
+  if (Engine* e = o.scene().engine())
+    e->Destroy(o);
+  else
+    o.scene().DestroyNow(o);
+}
+void Destroy(Component& c) {
+  if (Engine* e = c.enginePtr())
+    e->Destroy(c);
+  else if (auto* t = dynamic_cast<Transform*>(&c))
+    t->object().scene().DestroyNow(t->object());
+  else
+    c.object().scene().DestroyNow(c);
+}
+
+SceneObject& Instantiate(Engine& engine, const ObjectTemplate& tmpl, Transform* parent) {
+  Scene& scene = parent ? parent->object().scene() : engine.scene();
   SceneObject& root = tmpl.Build(scene, parent);
   scene.Wake(root);
   return root;
 }
 
-SceneObject& Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation, Transform* parent) {
-  Scene& scene = parent ? parent->object().scene() : Engine::Get().scene();
+SceneObject& Instantiate(Engine& engine, const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation,
+                         Transform* parent) {
+  Scene& scene = parent ? parent->object().scene() : engine.scene();
   SceneObject& root = tmpl.Build(scene, parent);
   root.transform().SetPositionAndRotation(position, rotation);
   scene.Wake(root);

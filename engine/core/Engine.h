@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Logger.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -40,7 +42,14 @@ struct SceneRecipe {
 // Returns the recipe for a build index, or nullopt with `error` set (nothing is touched).
 using SceneProvider = std::function<std::optional<SceneRecipe>(int buildIndex, std::string& error)>;
 
-// The frame loop. One engine at a time is current; game code reaches it through Engine::Get().
+// The frame loop, and the owner of the running game's state. Nothing reaches an engine through a
+// global: a component through its engine(), a scene through its engine(), other code through the
+// Engine& it is handed. Two engines in one process run side by side without seeing each other.
+//
+// Systems run in the order they were added, within each stage; a game adds them all in one
+// set-up function before the first frame (this game's is game::AddGameSystems: input, renderer,
+// UI, audio, pause keys, tweens, the order the frame below relies on: the UI reads the input
+// of its own frame and draws over the 3D pass).
 class Engine {
  public:
   // An engine logs to a logger of its own, or to one its maker keeps for a whole run (the
@@ -51,9 +60,6 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-
-  static Engine& Get();
-  static Engine* Current();
 
   // One frame of dt seconds (unscaled), in the documented stage order.
   void Frame(float dt);
@@ -98,14 +104,24 @@ class Engine {
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
 
-  template <class S>
-  S& System() {
-    for (auto& s : systems_)
-      if (s.type == std::type_index(typeid(S))) return static_cast<S&>(*s.system);
-    auto owned = std::make_unique<S>(*this);
+  // Adds a system at set-up, after those added before it (see the order above). Refused while a
+  // frame runs and for a second system of the same type.
+  template <class S, class... Args>
+  S& AddSystem(Args&&... args) {
+    if (inFrame_)
+      throw std::logic_error("the system " + Demangle(typeid(S)) +
+                             " is added while a frame runs: add every system at set-up");
+    if (FindSystem<S>()) throw std::logic_error("the system " + Demangle(typeid(S)) + " is added twice");
+    auto owned = std::make_unique<S>(*this, std::forward<Args>(args)...);
     S& ref = *owned;
     systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
     return ref;
+  }
+  // The added S; throws MissingReference naming S when none was added.
+  template <class S>
+  S& System() const {
+    if (S* s = FindSystem<S>()) return *s;
+    throw MissingReference(Demangle(typeid(S)));
   }
   template <class S>
   S* FindSystem() const {
@@ -140,6 +156,22 @@ class Engine {
       if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object.get());
     return nullptr;
   }
+
+  // The gameplay stream: every draw that changes what happens (spawns, cars, rivals). A replay
+  // seeds it and plays the same game.
+  Random& random() { return random_; }
+  // The cosmetic stream: draws that only change how things look (particles, portraits, a rank
+  // shown), so juice never moves the gameplay stream.
+  Random& cosmeticRandom() { return cosmeticRandom_; }
+  // Seeds both streams (--seed, a replay's seed).
+  void SeedRandom(std::uint64_t seed) {
+    random_.Seed(seed);
+    cosmeticRandom_.Seed(seed);
+  }
+
+  // What a type-keyed cache of this engine holds (Singleton<T>'s found instance): one slot per
+  // key, made on first use. Scenes come and go; the slots stay with the engine.
+  Ref<Object>& CacheSlot(std::type_index key);
 
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -220,16 +252,23 @@ class Engine {
     ServicePtr object;
   };
   std::vector<ServiceEntry> services_;
-  Engine* previous_ = nullptr;
+  Random random_;
+  Random cosmeticRandom_;
+  struct CacheEntry {
+    std::type_index type;
+    Ref<Object> object;
+  };
+  std::deque<CacheEntry> caches_;  // a slot stays where it is as others are made
 };
 
-// Shorthands for game code.
-inline void Destroy(SceneObject& o) { Engine::Get().Destroy(o); }
-inline void Destroy(Component& c) { Engine::Get().Destroy(c); }
+// Shorthands for game code: through the engine the object's scene is loaded in (at once for a
+// scene on its own).
+void Destroy(SceneObject& o);
+void Destroy(Component& c);
 
-// Builds a live copy of a template in the active scene (or under `parent`, in its scene).
-SceneObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent = nullptr);
-SceneObject& Instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation,
+// Builds a live copy of a template in the engine's active scene (or under `parent`, in its scene).
+SceneObject& Instantiate(Engine& engine, const ObjectTemplate& tmpl, Transform* parent = nullptr);
+SceneObject& Instantiate(Engine& engine, const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation,
                          Transform* parent = nullptr);
 
 // The live components that are a T in every loaded scene (the active one first), through
@@ -242,14 +281,9 @@ void ForEachLive(Engine& engine, F&& f) {
   for (T* t : active) f(*t);
   for (T* t : kept) f(*t);
 }
-template <class T, class F>
-void ForEachLive(F&& f) {
-  ForEachLive<T>(Engine::Get(), f);
-}
 // The first live T of the loaded scenes, or null.
 template <class T>
-T* FirstLive() {
-  Engine& e = Engine::Get();
+T* FirstLive(Engine& e) {
   for (Scene* s : {&e.scene(), &e.persistentScene()})
     if (T* t = s->registry().First<T>()) return t;
   return nullptr;
@@ -258,15 +292,15 @@ T* FirstLive() {
 // Hierarchy searches of every loaded scene, the active one first. They also find components
 // that are disabled or not yet woken; for what is live, ForEachLive and FirstLive are direct.
 template <class T>
-T* FindFirst(bool includeInactive = false) {
-  for (Scene* s : Engine::Get().loadedScenes())
+T* FindFirst(Engine& e, bool includeInactive = false) {
+  for (Scene* s : e.loadedScenes())
     if (T* t = s->FindFirst<T>(includeInactive)) return t;
   return nullptr;
 }
 template <class T>
-std::vector<T*> FindAll(bool includeInactive = false) {
+std::vector<T*> FindAll(Engine& e, bool includeInactive = false) {
   std::vector<T*> out;
-  for (Scene* s : Engine::Get().loadedScenes()) s->FindAll(out, includeInactive);
+  for (Scene* s : e.loadedScenes()) s->FindAll(out, includeInactive);
   return out;
 }
 

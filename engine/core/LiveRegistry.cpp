@@ -8,6 +8,8 @@ namespace {
 void* AsComponent(Component* c) { return c; }
 }  // namespace
 
+// Process-wide on purpose: a type's id is fixed as the program starts and means the same in
+// every engine; no engine's state is kept here.
 std::vector<LiveRegistry::KnownType>& LiveRegistry::KnownTypes() {
   static std::vector<KnownType> types{{typeid(Component), &AsComponent}};  // 0: every live component
   return types;

@@ -18,6 +18,9 @@ struct Table {
   std::size_t live = 0;
   std::uint64_t made = 0;
 };
+// The one table behind every Ref, shared by all engines of the process, as a world array is:
+// it holds ids and addresses, never game state, so engines run side by side (on one thread,
+// frames interleaved) without seeing each other's objects through it.
 Table& T() {
   static Table table;
   return table;

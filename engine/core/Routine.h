@@ -6,6 +6,7 @@
 
 #include "engine/core/BlockPool.h"
 #include "engine/core/SmallFunction.h"
+#include "engine/core/Time.h"
 
 namespace eng {
 
@@ -22,8 +23,9 @@ class Routine {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double wakeAt = 0.0;     // for Seconds / SecondsUnscaled
-    std::int64_t after = 0;  // frame or physics step count at the wait
+    double wakeAt = 0.0;          // for Seconds / SecondsUnscaled
+    std::int64_t after = 0;       // frame or physics step count at the wait
+    const Time* clock = nullptr;  // the engine's clocks the routine waits by; none for a scene on its own
     SmallFunction<bool()> until;
     std::exception_ptr error;
 
@@ -84,10 +86,10 @@ class RoutineHandle {
 };
 
 namespace detail {
-double NowScaled();
-double NowUnscaled();
-std::int64_t FrameCount();
-std::int64_t PhysicsStepCount();
+inline double NowScaled(const Time* t) { return t ? t->time : 0.0; }
+inline double NowUnscaled(const Time* t) { return t ? t->unscaledTime : 0.0; }
+inline std::int64_t FrameCount(const Time* t) { return t ? t->frameCount : 0; }
+inline std::int64_t PhysicsStepCount(const Time* t) { return t ? t->physicsStepCount : 0; }
 }  // namespace detail
 
 // Waits. Each resumes no earlier than the next frame (or physics step).
@@ -95,7 +97,7 @@ struct WaitFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {
     h.promise().wait = WaitKind::Frame;
-    h.promise().after = detail::FrameCount();
+    h.promise().after = detail::FrameCount(h.promise().clock);
   }
   void await_resume() const noexcept {}
 };
@@ -105,8 +107,8 @@ struct WaitSeconds {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {
     h.promise().wait = WaitKind::Seconds;
-    h.promise().wakeAt = detail::NowScaled() + seconds;
-    h.promise().after = detail::FrameCount();
+    h.promise().wakeAt = detail::NowScaled(h.promise().clock) + seconds;
+    h.promise().after = detail::FrameCount(h.promise().clock);
   }
   void await_resume() const noexcept {}
 };
@@ -116,8 +118,8 @@ struct WaitSecondsUnscaled {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {
     h.promise().wait = WaitKind::SecondsUnscaled;
-    h.promise().wakeAt = detail::NowUnscaled() + seconds;
-    h.promise().after = detail::FrameCount();
+    h.promise().wakeAt = detail::NowUnscaled(h.promise().clock) + seconds;
+    h.promise().after = detail::FrameCount(h.promise().clock);
   }
   void await_resume() const noexcept {}
 };
@@ -126,7 +128,7 @@ struct WaitPhysicsStep {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {
     h.promise().wait = WaitKind::PhysicsStep;
-    h.promise().after = detail::PhysicsStepCount();
+    h.promise().after = detail::PhysicsStepCount(h.promise().clock);
   }
   void await_resume() const noexcept {}
 };
@@ -138,7 +140,7 @@ struct WaitUntil {
   void await_suspend(Routine::Handle h) {
     h.promise().wait = WaitKind::Until;
     h.promise().until = std::move(predicate);
-    h.promise().after = detail::FrameCount();
+    h.promise().after = detail::FrameCount(h.promise().clock);
   }
   void await_resume() const noexcept {}
 };

@@ -194,6 +194,7 @@ void Scene::MoveRootTo(SceneObject& root, Scene& other) {
     log().Warning("'" + root.name() + "' cannot move to scene '" + other.name() + "': it is being destroyed");
     return;
   }
+  ++other.transformWrites_;  // what arrives has poses the other scene's modules have not seen
   std::vector<SceneObject*> order;
   auto collect = [&](auto& self, SceneObject& o) -> void {
     order.push_back(&o);

@@ -42,6 +42,10 @@ class Scene {
   Engine* engine() const { return engine_; }
   // Where its lines go: its engine's logger, or for a scene on its own one it keeps itself.
   Logger& log();
+  // Counts changes of the local pose or parent of this scene's transforms (objects moved in
+  // count too): a module that mirrors world poses (physics) skips its re-sync before a query
+  // when this has not moved.
+  std::uint64_t transformWrites() const { return transformWrites_; }
   int buildIndex() const { return buildIndex_; }
   bool started() const { return started_; }
 
@@ -168,6 +172,8 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<SceneObject*> destroyOrder_;  // DestroyNow's, kept so a destroy does not allocate
+  std::vector<Ref<SceneObject>> refreshScratch_;
+  std::uint64_t transformWrites_ = 0;  // SceneObject::RefreshActive's, kept likewise
   struct ModuleEntry {
     std::type_index type;
     std::unique_ptr<SceneModule> module;

@@ -37,10 +37,10 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::RefreshActive() {
   // First settle the flags of the whole subtree, then run hooks, so that a hook sees
   // its children already shown or hidden.
-  // One list for every call, kept between them: showing and hiding things is steady play,
-  // not a reason to allocate. A hook that shows or hides more appends past this call's part
-  // and takes its own part off again before this one goes on.
-  static std::vector<Ref<SceneObject>> changed;
+  // One list of the scene's for every call, kept between them: showing and hiding things is
+  // steady play, not a reason to allocate. A hook that shows or hides more appends past this
+  // call's part and takes its own part off again before this one goes on.
+  std::vector<Ref<SceneObject>>& changed = scene_->refreshScratch_;
   const std::size_t first = changed.size();
   auto settle = [&](auto& self, SceneObject& o) -> void {
     const Transform* p = o.transform_.parent();

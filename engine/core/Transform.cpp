@@ -159,4 +159,9 @@ Transform& Transform::root() {
   return *t;
 }
 
+void Transform::Touch() {
+  ++version_;
+  ++object().scene().transformWrites_;  // made by its object, which sets itself first
+}
+
 }  // namespace eng

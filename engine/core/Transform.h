@@ -68,17 +68,11 @@ class Transform final : public Component {
   // Changes whenever this transform or an ancestor moves, scales or changes parent: what
   // modules that mirror world poses (physics, navigation) compare to skip unmoved objects.
   std::uint64_t ChainVersion() const;
-  // Counts changes of every transform's local pose or parent, in all scenes: a module that
-  // mirrors world poses (physics) skips its re-sync before a query when this has not moved.
-  static std::uint64_t WriteCount() { return writeCount_; }
 
  private:
   friend class SceneObject;
   friend class Scene;
-  void Touch() {
-    ++version_;
-    ++writeCount_;
-  }
+  void Touch();
 
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -86,7 +80,6 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
-  static inline std::uint64_t writeCount_ = 0;
 };
 
 }  // namespace eng

@@ -45,8 +45,6 @@ Input::Input(Engine& engine) : engine_(engine) {
   processing_.reserve(64);
 }
 
-Input& Input::Get() { return Engine::Get().System<Input>(); }
-
 void Input::HandleSdlEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:

@@ -35,8 +35,6 @@ struct PointerState {
 class Input final : public EngineSystem {
  public:
   explicit Input(Engine& engine);
-  // The current engine's input system (made on first use).
-  static Input& Get();
 
   // Queues an SDL event for the next input stage. Touches that SDL turned into mouse
   // events and mouse clicks it turned into touches are dropped, so nothing counts twice.

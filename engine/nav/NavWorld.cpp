@@ -748,8 +748,8 @@ void NavWorld::GetTriangles(std::vector<Vec3>& out) {
   }
 }
 
-bool SamplePosition(const Vec3& point, float maxDistance, NavHit& out) {
-  return Engine::Get().scene().Module<NavWorld>().SamplePosition(point, maxDistance, out);
+bool SamplePosition(Engine& engine, const Vec3& point, float maxDistance, NavHit& out) {
+  return engine.scene().Module<NavWorld>().SamplePosition(point, maxDistance, out);
 }
 
 }  // namespace eng

@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class Engine;
+
 class NavSource;
 
 struct NavHit {
@@ -107,6 +109,6 @@ class NavWorld final : public SceneModule {
 };
 
 // SamplePosition in the active scene.
-bool SamplePosition(const Vec3& point, float maxDistance, NavHit& out);
+bool SamplePosition(Engine& engine, const Vec3& point, float maxDistance, NavHit& out);
 
 }  // namespace eng

@@ -208,7 +208,7 @@ struct PhysicsWorld::Impl {
   bool ownersDirty = true;     // the set of bodies changed: every collider checks its owner
   bool filtersDirty = false;   // the layer matrix changed
   bool stepping = false;
-  std::uint64_t syncedWrites = 0;  // Transform::WriteCount() when poses were last synced
+  std::uint64_t syncedWrites = 0;  // the scene's transformWrites() when poses were last synced
   bool boundsLag = false;          // dynamic bodies' broad-phase bounds are from before the last step
 
   // Scratch, kept between steps so a step allocates nothing once warmed up.

@@ -104,10 +104,11 @@ bool PhysicsWorld::Impl::Raycast(const Ray& ray, float maxDistance, std::uint32_
   }
 }
 
-bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& out, bool includeTriggers) {
+bool Raycast(Engine& engine, const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& out,
+             bool includeTriggers) {
   out = RaycastHit{};
   bool found = false;
-  for (Scene* s : Engine::Get().loadedScenes()) {
+  for (Scene* s : engine.loadedScenes()) {
     PhysicsWorld* w = s->FindModule<PhysicsWorld>();
     RaycastHit hit;
     if (!w || !w->Raycast(ray, maxDistance, layerMask, hit, includeTriggers)) continue;

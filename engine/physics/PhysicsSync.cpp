@@ -97,7 +97,7 @@ void PhysicsWorld::Impl::SyncPoses(bool beforeStep) {
   }
   for (auto& s : colliders) SyncColliderPose(*s);
   RefreshCompoundBounds();
-  syncedWrites = Transform::WriteCount();
+  syncedWrites = scene.transformWrites();
 }
 
 void PhysicsWorld::Impl::RefreshCompoundBounds() {
@@ -116,7 +116,7 @@ void PhysicsWorld::Impl::RefreshCompoundBounds() {
 void PhysicsWorld::Impl::SyncForQuery() {
   if (structureDirty || filtersDirty)
     Sync(false);
-  else if (Transform::WriteCount() != syncedWrites)
+  else if (scene.transformWrites() != syncedWrites)
     SyncMoved();
   if (boundsLag) {
     // Dynamic bodies' broad-phase bounds lag their last step; a query wants them exact.
@@ -147,7 +147,7 @@ void PhysicsWorld::Impl::SyncMoved() {
     b->chainMoved = false;
   }
   RefreshCompoundBounds();
-  syncedWrites = Transform::WriteCount();
+  syncedWrites = scene.transformWrites();
 }
 
 bool PhysicsWorld::Impl::Stale(const ColliderState& s) const {

@@ -124,7 +124,7 @@ void PhysicsWorld::PhysicsStage(float step) {
 }
 
 void PhysicsWorld::RenderStage() {
-  const Engine* e = Engine::Current();
+  const Engine* e = scene_.engine();
   impl_->Render(e ? e->time().physicsAlpha : 1.0f);
 }
 

@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class Engine;
+
 class Collider;
 class RigidBody;
 namespace physics_detail {
@@ -77,6 +79,7 @@ class PhysicsWorld final : public SceneModule {
 
 // Ray cast in every loaded scene's world (the level and what is kept across loads): the
 // nearest hit of all.
-bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& out, bool includeTriggers = false);
+bool Raycast(Engine& engine, const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& out,
+             bool includeTriggers = false);
 
 }  // namespace eng

@@ -7,12 +7,9 @@
 namespace eng {
 
 void KeepGlDriverLoaded() {
-  static const bool done = [] {
-    for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-      dlopen(lib, RTLD_NOW | RTLD_NODELETE);
-    return true;
-  }();
-  (void)done;
+  // Asking again only counts one more reference to a library that is never unloaded anyway.
+  for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE);
 }
 
 }  // namespace eng

@@ -45,6 +45,8 @@ std::string DisplayDrivers() {
 
 }  // namespace
 
+Platform::Platform(Engine& engine) : log_(engine.log()), engine_(&engine) {}
+
 Platform::~Platform() { Close(); }
 
 void Platform::ForgetDriverChoice() {
@@ -209,7 +211,7 @@ void Platform::UpdateScreen() {
   screen_.width = dw;
   screen_.height = dh;
   screen_.pixelRatio = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
-  if (Engine* engine = Engine::Current()) engine->screen() = screen_;
+  if (engine_) engine_->screen() = screen_;
 }
 
 void Platform::PumpEvents() {
@@ -219,7 +221,7 @@ void Platform::PumpEvents() {
     switch (e.type) {
       case SDL_QUIT:
         quit_ = true;
-        if (Engine* engine = Engine::Current()) engine->RequestQuit();
+        if (engine_) engine_->RequestQuit();
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {

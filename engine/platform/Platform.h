@@ -12,6 +12,7 @@ struct SDL_Window;
 
 namespace eng {
 
+class Engine;
 class Logger;
 
 struct PlatformOptions {
@@ -30,9 +31,9 @@ struct PlatformOptions {
 
 // The window, its GLES 3.0 context, the event pump and frame pacing on SDL2.
 //
-//   Platform platform;
+//   Platform platform(engine);
 //   if (!platform.Open(options, error)) ...;
-//   engine.System<Renderer>();                     // after the context exists
+//   engine.AddSystem<Renderer>();                  // after the context exists
 //   platform.SetEventHandler([&](const SDL_Event& e) { input.HandleSdlEvent(e); });
 //   while (!platform.quitRequested()) {
 //     platform.PumpEvents();
@@ -42,12 +43,16 @@ struct PlatformOptions {
 //     platform.EndFrame();                          // screenshots, then the swap
 //   }
 //
-// The engine's screen (Engine::Current()->screen()) follows the drawable size.
+// The screen of the engine it is made for follows the drawable size, and a quit asks that
+// engine to stop; a platform made without one only tells its own.
 class Platform {
  public:
   // The largest window or picture side Open takes, in pixels.
   static constexpr int kMaxSide = 16384;
 
+  // A platform for `engine`: it follows the engine's screen and quit request, and logs there.
+  explicit Platform(Engine& engine);
+  // One for no engine (its window alone), logging to `log`.
   explicit Platform(Logger& log) : log_(log) {}
   ~Platform();
   Platform(const Platform&) = delete;
@@ -105,6 +110,7 @@ class Platform {
   void ForgetDriverChoice();
   double Now() const;
 
+  Engine* engine_ = nullptr;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool ownsVideo_ = false;

@@ -23,10 +23,9 @@ void Camera::Fields(FieldVisitor& v) {
   v.Color("_backgroundColor", background_);
 }
 
-Camera* Camera::Main() {
-  if (!Engine::Current()) return nullptr;
+Camera* Camera::Main(Engine& engine) {
   Camera* main = nullptr;
-  ForEachLive<Camera>([&](Camera& c) {
+  ForEachLive<Camera>(engine, [&](Camera& c) {
     if (!main && c.isMain_) main = &c;
   });
   return main;
@@ -43,12 +42,10 @@ void Camera::SetClipPlanes(float nearClip, float farClip) {
   far_ = std::max(farClip, near_ + kMinClip);
 }
 
-namespace {
-double Now() {
-  Engine* e = Engine::Current();
+double Camera::Now() const {
+  Engine* e = enginePtr();
   return e ? e->time().unscaledTime : 0.0;
 }
-}  // namespace
 
 void Camera::Shake(float duration, float magnitude) {
   // A weaker shake does not cut short a stronger one still running.
@@ -80,7 +77,7 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 float Camera::aspect() const {
-  Engine* e = Engine::Current();
+  Engine* e = enginePtr();
   const Screen s = e ? e->screen() : Screen{};
   return s.height > 0 ? static_cast<float>(std::max(s.width, 1)) / static_cast<float>(s.height) : 1.0f;
 }
@@ -90,7 +87,7 @@ Mat4 Camera::ProjectionMatrix() const {
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-  Engine* e = Engine::Current();
+  Engine* e = enginePtr();
   const Screen s = e ? e->screen() : Screen{};
   const Vec4 view = ViewMatrix() * Vec4(world, 1.0f);
   const Vec4 clip = ProjectionMatrix() * view;
@@ -102,7 +99,7 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
 }
 
 Ray Camera::ScreenPointToRay(const Vec2& screen) const {
-  Engine* e = Engine::Current();
+  Engine* e = enginePtr();
   const Screen s = e ? e->screen() : Screen{};
   const float nx = 2.0f * screen.x / static_cast<float>(std::max(s.width, 1)) - 1.0f;
   const float ny = 2.0f * screen.y / static_cast<float>(std::max(s.height, 1)) - 1.0f;

@@ -16,7 +16,7 @@ class Camera final : public Component {
   void Fields(FieldVisitor& v) override;
 
   // The first live camera marked main, or nullptr.
-  static Camera* Main();
+  static Camera* Main(Engine& engine);
 
   float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
   void SetFieldOfView(float degrees);
@@ -54,6 +54,8 @@ class Camera final : public Component {
   void OnEnable() override;
 
  private:
+  double Now() const;  // the engine's unscaled clock, 0 for a camera in a scene on its own
+
   float fieldOfView_ = 60.0f;
   float near_ = 0.3f;
   float far_ = 200.0f;

@@ -32,8 +32,8 @@ void MeshRenderer::SetMeshPose(const Vec3& offset, const Quat& rotation) {
 }
 
 namespace {
-double Now() {
-  Engine* e = Engine::Current();
+double Now(const Component& c) {
+  Engine* e = c.enginePtr();
   return e ? e->time().unscaledTime : 0.0;
 }
 }  // namespace
@@ -42,10 +42,10 @@ void MeshRenderer::Flash(float duration) { Flash(flashColor_, duration); }
 
 void MeshRenderer::Flash(const Color& color, float duration) {
   flashColor_ = color;
-  flashUntil_ = Now() + std::max(duration, 0.0f);
+  flashUntil_ = Now(*this) + std::max(duration, 0.0f);
 }
 
-bool MeshRenderer::flashing() const { return Now() < flashUntil_; }
+bool MeshRenderer::flashing() const { return Now(*this) < flashUntil_; }
 
 Mat4 MeshRenderer::MeshMatrix() const { return Compose(offset_, rotation_, InstanceScale(shape_)); }
 

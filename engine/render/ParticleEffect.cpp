@@ -9,13 +9,6 @@ namespace eng {
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
 constexpr int kMaxCapacity = 20000;
-
-// Effects draw their own numbers so that a sparkle never shifts the game's random sequence.
-std::uint32_t NextSeed() {
-  static std::uint32_t counter = 0x9E3779B9u;
-  counter = counter * 1664525u + 1013904223u;
-  return counter | 1u;
-}
 }  // namespace
 
 void ParticleEffect::Fields(FieldVisitor& v) {
@@ -85,7 +78,12 @@ void ParticleEffect::Stop(bool clear) {
 void ParticleEffect::Clear() { alive_ = 0; }
 
 float ParticleEffect::Random01() {
-  if (rng_ == 0) rng_ = NextSeed();
+  // An effect's own generator starts from the engine's cosmetic stream: a sparkle never
+  // shifts the gameplay stream, and the same seed sparkles the same way.
+  if (rng_ == 0) {
+    Engine* e = enginePtr();
+    rng_ = (e ? static_cast<std::uint32_t>(e->cosmeticRandom().Bits() >> 32) : 0x9E3779B9u) | 1u;
+  }
   rng_ ^= rng_ << 13;
   rng_ ^= rng_ >> 17;
   rng_ ^= rng_ << 5;
@@ -198,7 +196,7 @@ float ParticleEffect::SizeOf(const Particle& p) const {
 }
 
 void ParticleModule::AnimateStage(float dt) {
-  Engine* engine = Engine::Current();
+  Engine* engine = scene_.engine();
   const float unscaled = engine ? engine->time().unscaledDeltaTime : dt;
   for (ParticleEffect* e : scene_.Live<ParticleEffect>()) e->Step(e->unscaledTime ? unscaled : dt);
 }

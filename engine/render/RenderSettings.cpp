@@ -23,6 +23,6 @@ void RenderSettings::Fields(FieldVisitor& v) {
   v.Field("_fogDensity", fogDensity, {0.0, 1.0});
 }
 
-RenderSettings* RenderSettings::Current() { return Engine::Current() ? FirstLive<RenderSettings>() : nullptr; }
+RenderSettings* RenderSettings::Current(Engine& engine) { return FirstLive<RenderSettings>(engine); }
 
 }  // namespace eng

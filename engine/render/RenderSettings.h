@@ -13,7 +13,7 @@ class RenderSettings final : public Component {
   void Fields(FieldVisitor& v) override;
 
   // The live settings of the current engine's scenes, or nullptr (use defaults).
-  static RenderSettings* Current();
+  static RenderSettings* Current(Engine& engine);
 
   Color skyTop = Hex(0x7EC8F2);
   Color skyHorizon = Hex(0xDDF3FF);

@@ -30,11 +30,6 @@ constexpr int kInstanceStride = shaders::kInstanceFloats * static_cast<int>(size
 // compiles its triangle setup for these very values, so the warm-up draws with them too.
 constexpr float kShadowOffsetSlope = 1.5f, kShadowOffsetUnits = 2.0f;
 
-std::uint32_t NextEpoch() {
-  static std::uint32_t epoch = 0;
-  return ++epoch;
-}
-
 Vec3 Linear(const Color& c) { return Vec3(c) * Vec3(c); }
 
 // The depth, culling and blending a pass draws with. Every pass sets all of it before
@@ -70,6 +65,9 @@ struct Renderer::Impl {
   bool ready = false;
   bool failed = false;
   bool warnedNoContext = false;
+  // Tells a mesh renderer's cached slot from a slot of an earlier context: counted here, since
+  // the mesh renderers it draws belong to this renderer's engine alone.
+  std::uint32_t contextsMade = 0;
   std::uint32_t epoch = 0;
 
   // Plain, textured, then the same two with shadows: a shader that may skip the shadow
@@ -158,7 +156,7 @@ bool Renderer::Impl::Init() {
   glGenBuffers(1, &instanceVbo);
   glGenVertexArrays(1, &skyVao);
   if (!shadowMap.Create(engine.screen().width, engine.screen().height, error)) return false;
-  epoch = NextEpoch();
+  epoch = ++contextsMade;
   WarmUp();
   return true;
 }
@@ -236,9 +234,9 @@ void Renderer::Impl::Release() {
 void Renderer::Impl::Render() {
   stats = RenderStats{};
   const RenderSettings defaults;
-  const RenderSettings* found = RenderSettings::Current();
+  const RenderSettings* found = RenderSettings::Current(engine);
   const RenderSettings& settings = found ? *found : defaults;
-  Camera* camera = Camera::Main();
+  Camera* camera = Camera::Main(engine);
   // The frame, pass by pass. Each pass sets the depth, culling and blending it draws with
   // and binds what it samples, so none relies on what the one before left.
   ClearScreen(camera, settings);

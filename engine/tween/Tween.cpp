@@ -3,11 +3,22 @@
 #include <algorithm>
 
 #include "engine/core/Logger.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
 namespace {
-TweenSystem& Sys() { return Engine::Get().System<TweenSystem>(); }
+// The engine a tween's target lives in: tweens run with that engine's frames.
+Engine* EngineOf(const Object& target) {
+  if (const auto* so = dynamic_cast<const SceneObject*>(&target)) return so->scene().engine();
+  if (const auto* c = dynamic_cast<const Component*>(&target)) return c->enginePtr();
+  return nullptr;
+}
+TweenSystem& SystemFor(const Object& target) {
+  Engine* e = EngineOf(target);
+  if (!e) throw MissingReference("Engine");
+  return e->System<TweenSystem>();
+}
 
 template <class V>
 detail::ValueTween<V>* Make(const Object& target, TweenGetter<V> get, TweenSetter<V> set, const V& to, float duration,
@@ -19,7 +30,9 @@ detail::ValueTween<V>* Make(const Object& target, TweenGetter<V> get, TweenSette
   t->mix = std::move(mix);
   t->to = to;
   t->duration = std::max(duration, 0.0f);
-  return Sys().Add(std::move(t));
+  TweenSystem& system = SystemFor(target);
+  t->system = &system;
+  return system.Add(std::move(t));
 }
 
 template <class V>
@@ -59,17 +72,12 @@ void Safely(Logger& log, const detail::TweenBase& t, const TweenCallback& f, con
 // --- handles and builders ---------------------------------------------------------
 
 bool TweenHandle::IsActive() const {
-  auto* e = Engine::Current();
-  if (!e || id_ == 0) return false;
-  auto* sys = e->FindSystem<TweenSystem>();
-  auto* t = sys ? sys->Find(id_) : nullptr;
+  auto* t = system_ && id_ != 0 ? system_->Find(id_) : nullptr;
   return t && !t->finished;
 }
 
 void TweenHandle::Kill(bool complete) {
-  auto* e = Engine::Current();
-  if (!e || id_ == 0) return;
-  if (auto* sys = e->FindSystem<TweenSystem>()) sys->Kill(id_, complete);
+  if (system_ && id_ != 0) system_->Kill(id_, complete);
 }
 
 Tweener& Tweener::Delay(float s) {
@@ -174,7 +182,7 @@ ValueTweener<Vec4> TweenVec4(const Object& target, TweenGetter<Vec4> get, TweenS
 }
 
 int KillTweensOf(const Object& target, bool complete) {
-  auto* e = Engine::Current();
+  Engine* e = EngineOf(target);
   auto* sys = e ? e->FindSystem<TweenSystem>() : nullptr;
   return sys ? sys->KillTargeting(target, complete) : 0;
 }

@@ -21,6 +21,8 @@ using TweenGetter = SmallFunction<V()>;
 template <class V>
 using TweenSetter = SmallFunction<void(const V&)>;
 
+class TweenSystem;
+
 namespace detail {
 // One running tween. Typed subclasses know how to read, blend and write their value.
 struct TweenBase {
@@ -34,6 +36,7 @@ struct TweenBase {
 
   Ref<Object> target;
 
+  TweenSystem* system = nullptr;  // the one of the engine the target lives in
   std::uint64_t id = 0;
   float duration = 0.0f;
   float delay = 0.0f;
@@ -82,13 +85,16 @@ struct ValueTween final : TweenBase {
 class TweenHandle {
  public:
   TweenHandle() = default;
-  explicit TweenHandle(std::uint64_t id) : id_(id) {}
+  // A handle reads inactive once its system's engine is gone, as long as it is not asked then:
+  // it belongs to what the tween moves, which goes with that engine.
+  TweenHandle(TweenSystem* system, std::uint64_t id) : system_(system), id_(id) {}
   bool IsActive() const;
   // Stops the tween where it is; with complete, jumps to the end and runs its completion.
   void Kill(bool complete = false);
   std::uint64_t id() const { return id_; }
 
  private:
+  TweenSystem* system_ = nullptr;
   std::uint64_t id_ = 0;
 };
 
@@ -107,7 +113,7 @@ class Tweener {
   Tweener& OnUpdate(TweenCallback f);
   Tweener& OnComplete(TweenCallback f);
   Tweener& LinkTo(const Object& owner);  // ends quietly when owner is destroyed
-  TweenHandle Handle() const { return TweenHandle(t_->id); }
+  TweenHandle Handle() const { return TweenHandle(t_->system, t_->id); }
   operator TweenHandle() const { return Handle(); }
   void Kill(bool complete = false) { Handle().Kill(complete); }
 

@@ -15,7 +15,7 @@ void Canvas::Fields(FieldVisitor& v) {
 }
 
 float Canvas::ScaleFactor() const {
-  const Engine* e = Engine::Current();
+  const Engine* e = enginePtr();
   const Screen screen = e ? e->screen() : Screen{};
   const float rw = referenceResolution_.x > 0.0f ? referenceResolution_.x : 1080.0f;
   const float rh = referenceResolution_.y > 0.0f ? referenceResolution_.y : 1920.0f;
@@ -24,7 +24,7 @@ float Canvas::ScaleFactor() const {
 }
 
 UiLayout Canvas::RootLayout() const {
-  const Engine* e = Engine::Current();
+  const Engine* e = enginePtr();
   const Screen screen = e ? e->screen() : Screen{};
   const float s = ScaleFactor();
   const Vec2 pixels(static_cast<float>(screen.width), static_cast<float>(screen.height));
@@ -40,8 +40,5 @@ bool Canvas::IsRoot() const {
     if (t->object().GetComponent<Canvas>()) return false;
   return true;
 }
-
-// The UI system draws every live canvas; the first one to go live makes it.
-void Canvas::OnEnable() { UiSystem::Get(); }
 
 }  // namespace eng

@@ -32,9 +32,6 @@ class Canvas final : public Component {
   // True when no ancestor carries a canvas (this one is drawn on its own).
   bool IsRoot() const;
 
- protected:
-  void OnEnable() override;
-
  private:
   Vec2 referenceResolution_{1080.0f, 1920.0f};
   int sortOrder_ = 0;

@@ -17,11 +17,6 @@ struct Font::Data {
   stbtt_fontinfo info{};
 };
 
-Font& Font::Default() {
-  static Font font("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-  return font;
-}
-
 Font::Font(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

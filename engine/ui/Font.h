@@ -31,9 +31,9 @@ class Font {
   static constexpr int kPadding = 6;         // distance range either side of the edge, in atlas pixels
   static constexpr float kEdge = 128.0f / 255.0f;
 
-  // The game's font, DejaVu Sans Bold, loaded on first use. Never null; a font that
-  // failed to load draws nothing and says why once.
-  static Font& Default();
+  // The game's font, DejaVu Sans Bold: each UI system loads its own (its atlas grows with the
+  // glyphs that engine draws). A font that failed to load draws nothing and says why once.
+  static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
   // Reads a TrueType file; on failure ok() is false and error() tells why.
   explicit Font(const std::string& path);

@@ -36,7 +36,7 @@ void Joystick::Fields(FieldVisitor& v) {
   v.Field("_keyboard", keyboard_);
 }
 
-Joystick* Joystick::Find() { return FindFirst<Joystick>(true); }
+Joystick* Joystick::Find(Engine& engine) { return FindFirst<Joystick>(engine, true); }
 
 Vec2 Joystick::Direction() const { return IsLive() ? direction_ : Vec2(0.0f); }
 
@@ -54,10 +54,9 @@ float Joystick::PixelsPerUnit() const {
 }
 
 void Joystick::OnEnable() {
-  Engine& e = Engine::Get();
+  Engine& e = engine();
   keyMask_ = HeldKeys(e.FindSystem<Input>());
   LetGo();
-  UiSystem::Get();  // steps every live joystick; the first one makes it
 }
 
 void Joystick::OnDisable() {

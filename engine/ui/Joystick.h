@@ -26,7 +26,7 @@ class Joystick final : public Component {
   void Fields(FieldVisitor& v) override;
 
   // The first joystick in the loaded scenes, hidden ones included (nullptr if none).
-  static Joystick* Find();
+  static Joystick* Find(Engine& engine);
 
   Vec2 Direction() const;
   // A finger is on it now.

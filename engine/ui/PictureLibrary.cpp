@@ -74,8 +74,7 @@ std::uint32_t PictureLibrary::Revision(std::uint32_t key) const {
 }
 
 const std::string& PictureLibrary::PathOf(std::uint32_t key) const {
-  static const std::string kEmpty;
-  return key >= kFirstPicture && key - kFirstPicture < entries_.size() ? entries_[key - kFirstPicture].path : kEmpty;
+  return key >= kFirstPicture && key - kFirstPicture < entries_.size() ? entries_[key - kFirstPicture].path : noPath_;
 }
 
 }  // namespace eng

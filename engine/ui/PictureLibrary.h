@@ -58,6 +58,7 @@ class PictureLibrary {
   std::unordered_map<std::string, std::uint32_t> keys_;
   static constexpr std::uint32_t kFirstPicture = 1;
   std::vector<Entry> entries_;  // index = key - kFirstPicture
+  std::string noPath_;          // what PathOf gives for a key that names no picture
 };
 
 }  // namespace eng

@@ -87,8 +87,7 @@ void Text::Relayout(Font& font) {
   }
 }
 
-Vec2 Text::PreferredSize() {
-  Font& font = Font::Default();
+Vec2 Text::PreferredSize(Font& font) {
   TellProblem(font, *this);
   if (!font.ok()) return Vec2(0.0f);
   if (Stale()) Relayout(font);
@@ -97,7 +96,7 @@ Vec2 Text::PreferredSize() {
 
 void Text::Draw(UiBatch& batch, const UiLayout& rect) {
   if (text_.empty() || color_.w <= 0.0f) return;
-  Font& font = Font::Default();
+  Font& font = batch.font();
   TellProblem(font, *this);
   if (!font.ok()) return;
   if (Stale()) Relayout(font);

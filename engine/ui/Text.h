@@ -37,7 +37,7 @@ class Text final : public Graphic {
   void SetShrinkToFit(bool s) { shrinkToFit_ = s; }
 
   // The laid-out text's width and height at its font size, in reference units.
-  Vec2 PreferredSize();
+  Vec2 PreferredSize(Font& font);
 
  private:
   struct GlyphQuad {

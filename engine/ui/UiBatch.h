@@ -7,6 +7,8 @@
 
 namespace eng {
 
+class Font;
+
 class PictureLibrary;
 
 // One corner of a UI quad, as the UI shader reads it.
@@ -51,7 +53,7 @@ struct UiShape {
 // measured and tested headless). Storage is kept from frame to frame.
 class UiBatch {
  public:
-  explicit UiBatch(PictureLibrary& pictures) : pictures_(pictures) {}
+  UiBatch(PictureLibrary& pictures, Font& font) : pictures_(pictures), font_(font) {}
 
   void Begin(Vec2 screenPixels);
   void PushClip(const UiLayout& rect);
@@ -63,6 +65,8 @@ class UiBatch {
                 std::uint32_t outline, float outlineEdge, float softness);
 
   PictureLibrary& pictures() { return pictures_; }
+  // The font text is laid out and drawn with.
+  Font& font() const { return font_; }
   Vec2 screen() const { return screen_; }
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<UiDrawCommand>& commands() const { return commands_; }
@@ -77,6 +81,7 @@ class UiBatch {
   const UiClip* CurrentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
 
   PictureLibrary& pictures_;
+  Font& font_;
   Vec2 screen_{0.0f};
   std::vector<UiVertex> vertices_;
   std::vector<UiDrawCommand> commands_;

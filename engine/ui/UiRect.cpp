@@ -45,19 +45,20 @@ UiLayout UiRect::ChildLayout(const UiLayout& parent, const Transform& child, boo
   return out;
 }
 
+namespace {
+// The layout of t, laid out from the outermost canvas `root` down (t is root or below it).
+UiLayout LayoutBelow(const Transform& t, const Transform& root) {
+  if (&t == &root) return root.object().GetComponent<Canvas>()->RootLayout();
+  return UiRect::ChildLayout(LayoutBelow(*t.parent(), root), t);
+}
+}  // namespace
+
 std::optional<UiLayout> UiRect::LayoutOf(const Transform& t) {
-  // The chain from the outermost canvas down to t.
-  thread_local std::vector<const Transform*> chain;
-  chain.clear();
-  std::size_t canvasAt = SIZE_MAX;
-  for (const Transform* p = &t; p; p = p->parent()) {
-    chain.push_back(p);
-    if (p->object().GetComponent<Canvas>()) canvasAt = chain.size() - 1;
-  }
-  if (canvasAt == SIZE_MAX) return std::nullopt;
-  UiLayout l = chain[canvasAt]->object().GetComponent<Canvas>()->RootLayout();
-  for (std::size_t i = canvasAt; i-- > 0;) l = ChildLayout(l, *chain[i]);
-  return l;
+  const Transform* root = nullptr;  // the outermost canvas above t (or t itself)
+  for (const Transform* p = &t; p; p = p->parent())
+    if (p->object().GetComponent<Canvas>()) root = p;
+  if (!root) return std::nullopt;
+  return LayoutBelow(t, *root);
 }
 
 std::optional<UiLayout> UiRect::Layout() const { return LayoutOf(transform()); }

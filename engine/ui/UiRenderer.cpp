@@ -16,7 +16,7 @@
 namespace eng {
 namespace {
 
-const char* kVertexShader = R"(#version 300 es
+constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
@@ -42,7 +42,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kFragmentShader = R"(#version 300 es
 precision highp float;
 uniform sampler2D uPicture;  // unit 0: the run's picture
 uniform sampler2D uFont;     // unit 1: the glyph atlas
@@ -174,8 +174,7 @@ bool UiRenderer::Ready() {
   return true;
 }
 
-unsigned UiRenderer::AtlasTexture() {
-  Font& font = Font::Default();
+unsigned UiRenderer::AtlasTexture(Font& font) {
   if (!font.ok()) return white_;
   if (!atlas_) {
     glGenTextures(1, &atlas_);
@@ -247,7 +246,7 @@ void UiRenderer::Draw(const UiBatch& batch, PictureLibrary& pictures) {
   glUseProgram(program_);
   glUniform2f(uScreen_, screen.x, screen.y);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, AtlasTexture());
+  glBindTexture(GL_TEXTURE_2D, AtlasTexture(batch.font()));
   glActiveTexture(GL_TEXTURE0);
   if (!warmedUp_) WarmUp(bytes, batch);
   bool scissor = false;

@@ -4,6 +4,7 @@
 
 namespace eng {
 
+class Font;
 class Logger;
 class UiBatch;
 class PictureLibrary;
@@ -35,7 +36,7 @@ class UiRenderer {
   void WarmUp(std::size_t batchBytes, const UiBatch& batch);
   void Release();
   unsigned TextureFor(std::uint32_t key, PictureLibrary& pictures);
-  unsigned AtlasTexture();
+  unsigned AtlasTexture(Font& font);
 
   Logger& log_;
   void* context_ = nullptr;

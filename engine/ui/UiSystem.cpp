@@ -44,13 +44,11 @@ UiSystem::UiSystem(Engine& engine)
     : engine_(engine),
       input_(engine.System<Input>()),
       pictures_(engine.log(), AssetsRootOf(engine)),
-      batch_(pictures_) {
+      batch_(pictures_, font_) {
   drawOrder_.reserve(kRootCanvases);  // sorted every frame: it must not grow in play
 }
 
 UiSystem::~UiSystem() = default;
-
-UiSystem& UiSystem::Get() { return Engine::Get().System<UiSystem>(); }
 
 void UiSystem::SortCanvases() {
   drawOrder_.clear();

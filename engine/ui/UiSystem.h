@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/PictureLibrary.h"
 #include "engine/ui/UiBatch.h"
 
@@ -35,7 +36,6 @@ class UiSystem final : public EngineSystem {
  public:
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
-  static UiSystem& Get();
 
   void InputStage() override;
   void RenderStage(Scene& scene) override;
@@ -59,6 +59,7 @@ class UiSystem final : public EngineSystem {
   Engine& engine_;
   Input& input_;
   PictureLibrary pictures_;
+  Font font_{Font::kDefaultPath};
   UiBatch batch_;
   std::unique_ptr<UiRenderer> renderer_;
   static constexpr std::size_t kRootCanvases = 16;  // a level has a handful

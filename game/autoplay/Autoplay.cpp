@@ -11,6 +11,7 @@ namespace game {
 
 Autoplay& Autoplay::Begin(eng::Engine& engine) {
   Autoplay& bot = engine.persistentScene().CreateObject("Autoplay").AddComponent<Autoplay>();
+  bot.finger_.emplace(engine);
   bot.AddPilot(std::make_unique<RunPilot>());
   bot.AddPilot(std::make_unique<BoardPilot>());
   bot.AddPilot(std::make_unique<BattlePilot>());
@@ -25,15 +26,18 @@ Pilot* Autoplay::PilotFor(GameController::GameState phase) const {
 }
 
 void Autoplay::OnLateFrame() {
-  const GameController* controller = GameController::Instance();
+  if (!finger_) return;  // made only by Begin
+  const GameController* controller = GameController::Instance(engine());
   Pilot* pilot = controller ? PilotFor(controller->CurrentGameState()) : nullptr;
   if (pilot)
-    pilot->Fly(finger_);
+    pilot->Fly(*finger_);
   else
-    finger_.Lift();
+    finger_->Lift();
 }
 
 // A bot switched off leaves no finger pressed on the screen behind it.
-void Autoplay::OnDisable() { finger_.Lift(); }
+void Autoplay::OnDisable() {
+  if (finger_) finger_->Lift();
+}
 
 }  // namespace game

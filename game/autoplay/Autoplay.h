@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ class Autoplay final : public eng::Behaviour {
   static Autoplay& Begin(eng::Engine& engine);
 
   void AddPilot(std::unique_ptr<Pilot> pilot) { pilots_.push_back(std::move(pilot)); }
-  const JoystickFinger& finger() const { return finger_; }
+  const JoystickFinger& finger() const { return *finger_; }
 
  protected:
   void OnLateFrame() override;
@@ -36,7 +37,7 @@ class Autoplay final : public eng::Behaviour {
  private:
   Pilot* PilotFor(GameController::GameState phase) const;
 
-  JoystickFinger finger_;
+  std::optional<JoystickFinger> finger_;  // on the screen of the engine it was put in
   std::vector<std::unique_ptr<Pilot>> pilots_;
 };
 

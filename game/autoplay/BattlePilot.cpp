@@ -59,17 +59,18 @@ void BattlePilot::Reset() {
 }
 
 void BattlePilot::Fly(JoystickFinger& finger) {
-  const RobotController* me = RobotController::OfSide(true);
-  const RobotController* rival = RobotController::OfSide(false);
+  eng::Engine& engine = finger.engine();
+  const RobotController* me = RobotController::OfSide(engine, true);
+  const RobotController* rival = RobotController::OfSide(engine, false);
   // The camera's opening plays first: a finger down then would only be let go of later.
   if (!me || !rival || !me->IsBattle()) {
     finger.Lift();
     Reset();
     return;
   }
-  const double now = eng::Engine::Get().time().time;
+  const double now = engine.time().time;
   rhythm_.Watch(rival->IsBattle(), rival->ArmIndexer(), now);
-  const BattleUIController* health = BattleUIController::Instance();
+  const BattleUIController* health = BattleUIController::Instance(engine);
   const bool careful = health && health->HP(0) <= kCarefulAt;
   if (careful && carefulSince_ < 0.0) carefulSince_ = now;
   const bool guarding = careful && rhythm_.Guarding(now) && now - carefulSince_ < kPatience;

@@ -17,20 +17,20 @@ namespace game {
 namespace {
 // Where a world point lands on the screen, or nothing when it lies behind the camera or off
 // the screen, where no finger can touch it.
-std::optional<eng::Vec2> OnScreen(const eng::Vec3& world) {
-  const eng::Camera* camera = eng::Camera::Main();
+std::optional<eng::Vec2> OnScreen(eng::Engine& engine, const eng::Vec3& world) {
+  const eng::Camera* camera = eng::Camera::Main(engine);
   if (!camera) return std::nullopt;
   const eng::Vec3 p = camera->WorldToScreenPoint(world);
-  const eng::Screen& screen = eng::Engine::Get().screen();
+  const eng::Screen& screen = engine.screen();
   if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x >= static_cast<float>(screen.width) ||
       p.y >= static_cast<float>(screen.height))
     return std::nullopt;
   return eng::Vec2(p);
 }
 
-bool CameraFlying() {
+bool CameraFlying(eng::Engine& engine) {
   bool flying = false;
-  eng::ForEachLive<ConstructorCamera>([&](ConstructorCamera& c) { flying = flying || c.IsFlying(); });
+  eng::ForEachLive<ConstructorCamera>(engine, [&](ConstructorCamera& c) { flying = flying || c.IsFlying(); });
   return flying;
 }
 }  // namespace
@@ -66,8 +66,8 @@ eng::Transform* BoardPilot::NearestEmptyJoint(const ConstructorManager& board, c
   return best;
 }
 
-void BoardPilot::Point(bool down, eng::Vec2 at) {
-  eng::Input::Get().SetPointer(down, at);
+void BoardPilot::Point(eng::Engine& engine, bool down, eng::Vec2 at) {
+  engine.System<eng::Input>().SetPointer(down, at);
   down_ = down;
 }
 
@@ -81,10 +81,11 @@ void BoardPilot::SetAside(eng::Transform& part) {
 }
 
 void BoardPilot::Fly(JoystickFinger& finger) {
+  eng::Engine& engine = finger.engine();
   finger.Lift();  // the board takes the pointer the stick's finger held
-  const ConstructorManager* board = ConstructorManager::Instance();
+  const ConstructorManager* board = ConstructorManager::Instance(engine);
   if (!board) {
-    if (down_) Point(false, eng::Input::Get().PointerPosition());
+    if (down_) Point(engine, false, engine.System<eng::Input>().PointerPosition());
     step_ = Step::Choose;
     return;
   }
@@ -95,8 +96,9 @@ void BoardPilot::Fly(JoystickFinger& finger) {
 }
 
 void BoardPilot::Choose(const ConstructorManager& board) {
+  eng::Engine& engine = board.engine();
   // A player waits for the camera to settle and for the last part to seat.
-  if (CameraFlying() || board.IsSnapping()) return;
+  if (CameraFlying(engine) || board.IsSnapping()) return;
   // The last drop that did not seat its part is not tried again before the others.
   if (eng::Transform* last = part_.Get(); last && last->parent() == &board.transform() && !Tried(*last))
     SetAside(*last);
@@ -113,29 +115,30 @@ void BoardPilot::Choose(const ConstructorManager& board) {
   if (allTried) tried_.clear();
   for (eng::Transform* part : children) {
     if (!IsLoose(board, *part) || Tried(*part)) continue;
-    const std::optional<eng::Vec2> at = OnScreen(part->position());
+    const std::optional<eng::Vec2> at = OnScreen(engine, part->position());
     if (!at) {
       SetAside(*part);
       continue;
     }
     part_ = part;
     from_ = *at;
-    Point(true, from_);
+    Point(engine, true, from_);
     step_ = Step::Pressed;
     return;
   }
 }
 
 void BoardPilot::Drag(const ConstructorManager& board) {
+  eng::Engine& engine = board.engine();
   if (step_ == Step::Pressed) {
     // The press may have picked a neighbour lying over the aimed part: carry whatever it took.
     eng::Transform* picked = board.DraggingPart.Get();
     eng::Transform* joint = picked ? NearestEmptyJoint(board, picked->position()) : nullptr;
-    const std::optional<eng::Vec2> at = joint ? OnScreen(joint->position()) : std::nullopt;
+    const std::optional<eng::Vec2> at = joint ? OnScreen(engine, joint->position()) : std::nullopt;
     if (!at) {
       if (eng::Transform* aimed = part_.Get()) SetAside(*aimed);
       part_.Reset();
-      Point(false, from_);
+      Point(engine, false, from_);
       step_ = Step::Choose;
       return;
     }
@@ -147,10 +150,10 @@ void BoardPilot::Drag(const ConstructorManager& board) {
   ++frame_;
   const float t = static_cast<float>(frame_) / static_cast<float>(kDragFrames);
   if (frame_ < kDragFrames) {
-    Point(true, glm::mix(from_, to_, t));
+    Point(engine, true, glm::mix(from_, to_, t));
     return;
   }
-  Point(false, to_);
+  Point(engine, false, to_);
   step_ = Step::Choose;
 }
 

@@ -31,7 +31,7 @@ class BoardPilot final : public Pilot {
   enum class Step { Choose, Pressed, Dragging };
   void Choose(const ConstructorManager& board);
   void Drag(const ConstructorManager& board);
-  void Point(bool down, eng::Vec2 at);
+  void Point(eng::Engine& engine, bool down, eng::Vec2 at);
   bool Tried(const eng::Transform& part) const;
   void SetAside(eng::Transform& part);
 

@@ -35,13 +35,13 @@ eng::Vec2 JoystickFinger::PressPointFor(const eng::Joystick& stick, const eng::E
 }
 
 eng::Joystick* JoystickFinger::Stick() {
-  if (!stick_) stick_ = eng::Joystick::Find();
+  if (!stick_) stick_ = eng::Joystick::Find(*engine_);
   return stick_.Get();
 }
 
 void JoystickFinger::Push(eng::Vec2 push) {
-  eng::Engine& engine = eng::Engine::Get();
-  eng::Input& input = eng::Input::Get();
+  eng::Engine& engine = *engine_;
+  eng::Input& input = engine.System<eng::Input>();
   eng::Joystick* stick = Stick();
   if (!stick || !stick->IsLive()) {
     Lift();
@@ -66,13 +66,14 @@ void JoystickFinger::Push(eng::Vec2 push) {
 }
 
 void JoystickFinger::PushWorld(const eng::Vec3& direction) {
-  const eng::Camera* camera = eng::Camera::Main();
+  const eng::Camera* camera = eng::Camera::Main(*engine_);
   Push(WorldToStick(direction, camera ? camera->transform().eulerAngles().y : 0.0f));
 }
 
 void JoystickFinger::Lift() {
   if (!down_) return;
-  eng::Input::Get().SetPointer(false, eng::Input::Get().PointerPosition());
+  eng::Input& input = engine_->System<eng::Input>();
+  input.SetPointer(false, input.PointerPosition());
   down_ = false;
 }
 

@@ -16,6 +16,10 @@ namespace game {
 // reads, exactly as for a player. Orders take effect at the next frame's input stage.
 class JoystickFinger {
  public:
+  // A finger on the screen of one engine's game.
+  explicit JoystickFinger(eng::Engine& engine) : engine_(&engine) {}
+  eng::Engine& engine() const { return *engine_; }
+
   // Pushes the stick by `push` (stick space: x right, y up the screen, length 1 a full
   // push). A finger not yet on the stick goes down first, that frame reading no push; one
   // the stick let go of (hidden and shown again, or a press it never took) lifts, to
@@ -44,6 +48,7 @@ class JoystickFinger {
   // headless run would otherwise do every frame. Empties itself with the scene.
   eng::Joystick* Stick();
 
+  eng::Engine* engine_;
   bool down_ = false;
   eng::Vec2 pressPoint_{0.0f};
   eng::Ref<eng::Joystick> stick_;

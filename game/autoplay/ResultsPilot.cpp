@@ -20,9 +20,10 @@ constexpr double kReadingTime = 3.5;
 // The middle of the part of the button that shows on the screen, where a finger lands; none
 // when less than a pixel of it shows or its middle is not on it (a rect turned on edge).
 std::optional<eng::Vec2> ResultsPilot::TapPoint(const eng::Button& button) {
+  eng::Engine& engine = button.engine();
   const auto layout = eng::UiRect::LayoutOf(button.transform());
   if (!layout) return std::nullopt;
-  const eng::Screen& screen = eng::Engine::Get().screen();
+  const eng::Screen& screen = engine.screen();
   eng::Vec2 lo, hi;
   layout->ScreenBounds(lo, hi);
   lo = glm::max(lo, eng::Vec2(0.0f));
@@ -36,8 +37,8 @@ std::optional<eng::Vec2> ResultsPilot::TapPoint(const eng::Button& button) {
 // The counter past the battle has no phase name of its own.
 bool ResultsPilot::Flies(GameController::GameState phase) const { return static_cast<int>(phase) == 5; }
 
-eng::Button* ResultsPilot::ReadyButton() {
-  const LeaderboardController* board = LeaderboardController::Instance();
+eng::Button* ResultsPilot::ReadyButton(eng::Engine& engine) {
+  const LeaderboardController* board = LeaderboardController::Instance(engine);
   if (!board) return nullptr;
   // The board names its button: no search through the list of rows every frame.
   eng::SceneObject* object = board->continueButton();
@@ -48,17 +49,18 @@ eng::Button* ResultsPilot::ReadyButton() {
 }
 
 void ResultsPilot::Fly(JoystickFinger& finger) {
+  eng::Engine& engine = finger.engine();
   finger.Lift();
-  eng::Input& input = eng::Input::Get();
+  eng::Input& input = engine.System<eng::Input>();
   // A press is down one frame and up the next, on the same point, as a tap is.
   if (down_) {
     input.SetPointer(false, at_);
     down_ = false;
     return;
   }
-  eng::Button* button = ReadyButton();
+  eng::Button* button = ReadyButton(engine);
   if (!button || pressed_.Get() == button) return;
-  const double now = eng::Engine::Get().time().unscaledTime;
+  const double now = engine.time().unscaledTime;
   if (seen_.Get() != button) {
     seen_ = *button;
     seenAt_ = now;

@@ -20,7 +20,7 @@ class ResultsPilot final : public Pilot {
 
  private:
   // The button of the screen now showing, once it is fully grown in and can take a press.
-  static eng::Button* ReadyButton();
+  static eng::Button* ReadyButton(eng::Engine& engine);
   static std::optional<eng::Vec2> TapPoint(const eng::Button& button);
 
   // The button pressed last; the next level's screen brings a new one.

@@ -28,9 +28,9 @@ bool Carrying(const PlayerController& player) {
   return container && container->GetPartInContainer();
 }
 
-std::optional<eng::Vec3> Home() {
+std::optional<eng::Vec3> Home(eng::Engine& engine) {
   std::optional<eng::Vec3> home;
-  eng::ForEachLive<PartsCollector>([&](PartsCollector& base) {
+  eng::ForEachLive<PartsCollector>(engine, [&](PartsCollector& base) {
     if (!home && base.GetTeamIndex() == 0) home = base.transform().position();
   });
   return home;
@@ -44,10 +44,10 @@ bool RunPilot::Flies(GameController::GameState phase) const {
 // The runners' own test: a part no runner could take is no goal either.
 bool RunPilot::IsFree(const PartComponent& part) { return part.IsPickable() && !Runner::IsHeld(part.transform()); }
 
-PartComponent* RunPilot::NearestFree(const eng::Vec3& at, const PartComponent* setAside) {
+PartComponent* RunPilot::NearestFree(eng::Engine& engine, const eng::Vec3& at, const PartComponent* setAside) {
   PartComponent* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  eng::ForEachLive<PartComponent>([&](PartComponent& part) {
+  eng::ForEachLive<PartComponent>(engine, [&](PartComponent& part) {
     if (&part == setAside || !IsFree(part)) return;
     if (const float d = FlatDistance(at, part.transform().position()); d < bestDistance) {
       bestDistance = d;
@@ -58,10 +58,11 @@ PartComponent* RunPilot::NearestFree(const eng::Vec3& at, const PartComponent* s
 }
 
 std::optional<eng::Vec3> RunPilot::Goal(const PlayerController& player, const PartComponent* setAside) {
-  if (Carrying(player)) return Home();
-  if (const PartComponent* part = NearestFree(player.transform().position(), setAside))
+  eng::Engine& engine = player.engine();
+  if (Carrying(player)) return Home(engine);
+  if (const PartComponent* part = NearestFree(engine, player.transform().position(), setAside))
     return part->transform().position();
-  if (setAside && IsFree(*setAside)) return Home();
+  if (setAside && IsFree(*setAside)) return Home(engine);
   return std::nullopt;
 }
 
@@ -99,13 +100,14 @@ eng::Vec3 RunPilot::Towards(eng::NavWorld* nav, const eng::Vec3& at, const eng::
 }
 
 void RunPilot::Fly(JoystickFinger& finger) {
-  const PlayerController* player = eng::FirstLive<PlayerController>();
+  eng::Engine& engine = finger.engine();
+  const PlayerController* player = eng::FirstLive<PlayerController>(engine);
   if (!player || player->IsFallen()) {
     finger.Lift();
     return;
   }
   const eng::Vec3 at = player->transform().position();
-  PartComponent* chased = Carrying(*player) ? nullptr : NearestFree(at, setAside_.Get());
+  PartComponent* chased = Carrying(*player) ? nullptr : NearestFree(engine, at, setAside_.Get());
   WatchChase(chased, chased ? FlatDistance(at, chased->transform().position()) : 0.0f);
   const std::optional<eng::Vec3> goal = Goal(*player, setAside_.Get());
   if (!goal) {
@@ -117,7 +119,7 @@ void RunPilot::Fly(JoystickFinger& finger) {
   const float radius = agent ? agent->radius() : 0.5f;
 
   const eng::Vec3 wanted = Towards(player->object().scene().FindModule<eng::NavWorld>(), at, *goal);
-  lookout_.LookAround();
+  lookout_.LookAround(engine);
   finger.PushWorld(lookout_.Choose(at, wanted, speed, radius));
 }
 

@@ -39,7 +39,7 @@ class RunPilot final : public Pilot {
   // A part no runner holds and no base keeps, that a runner may take now.
   static bool IsFree(const PartComponent& part);
   // The free part nearest `at`, passing over `setAside`; null when there is none.
-  static PartComponent* NearestFree(const eng::Vec3& at, const PartComponent* setAside = nullptr);
+  static PartComponent* NearestFree(eng::Engine& engine, const eng::Vec3& at, const PartComponent* setAside = nullptr);
   // Where the runner heads next: the nearest free part but `setAside`, or home when it
   // carries one (or when the part set aside is the only one: walking off it and back is
   // what picks it up).

@@ -27,9 +27,9 @@ eng::Vec2 HalfSize(const eng::SceneObject& car) {
 }
 }  // namespace
 
-void TrafficLookout::LookAround() {
+void TrafficLookout::LookAround(eng::Engine& engine) {
   cars_.clear();
-  eng::ForEachLive<CarComponent>([this](CarComponent& c) {
+  eng::ForEachLive<CarComponent>(engine, [this](CarComponent& c) {
     const eng::Transform& t = c.transform();
     Car car;
     car.position = t.position();

@@ -3,6 +3,10 @@
 
 #include "engine/math/Math.h"
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
 // Watches the road for the bot's runner: where each car will be over the next second or
@@ -25,7 +29,7 @@ class TrafficLookout {
   void Clear() { cars_.clear(); }
   void See(const Car& car) { cars_.push_back(car); }
   // Every live car of the loaded scenes, sized by the trigger on its root.
-  void LookAround();
+  void LookAround(eng::Engine& engine);
   const std::vector<Car>& cars() const { return cars_; }
 
   // True when a runner of this radius leaving `from` at `velocity` meets no car within the horizon.

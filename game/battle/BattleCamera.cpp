@@ -45,7 +45,7 @@ void BattleCamera::OnStart() { StartRoutine(OpenerSequence()); }
 
 eng::Routine BattleCamera::OpenerSequence() {
   co_await eng::WaitSeconds{kOpeningWait};
-  GameController::Require().DisableOnBattle();
+  GameController::Require(engine()).DisableOnBattle();
   co_await eng::WaitFrame{};
   eng::Ref<BattleCamera> self(this);
   Flight(0, [self] {
@@ -63,11 +63,11 @@ void BattleCamera::Flight(std::size_t side, std::function<void()> then) {
   const eng::Transform& robot = *_robots[side];
   const RobotController& controller = eng::Ref<RobotController>(robot.GetComponent<RobotController>()).Checked();
   _lookTarget = controller.GetHead();
-  ProfileController& profiles = ProfileController::Require();
+  ProfileController& profiles = ProfileController::Require(engine());
   profiles.ShowBattleProfile(side == 0);
   // The health panel names the same opponent the profile panel just announced.
   if (side != 0)
-    if (BattleUIController* hud = BattleUIController::Instance())
+    if (BattleUIController* hud = BattleUIController::Instance(engine()))
       hud->ShowRival(profiles.BattleProfileName(), profiles.BattleProfilePortrait());
   eng::Transform& self = transform();
   self.SetPosition(FlightStart(robot));
@@ -85,8 +85,8 @@ void BattleCamera::Flight(std::size_t side, std::function<void()> then) {
 void BattleCamera::TakeFightPose() {
   _isBattle = true;
   eng::TweenRotation(transform(), eng::Euler(_targetCamRotation), kPoseTurn).SetEase(eng::Ease::OutCubic);
-  _fovSettled = eng::Engine::Get().time().time + kFovTime;
-  if (eng::Camera* camera = eng::Camera::Main()) {
+  _fovSettled = engine().time().time + kFovTime;
+  if (eng::Camera* camera = eng::Camera::Main(engine())) {
     _fovAspect = camera->aspect();
     eng::TweenFieldOfView(*camera, FightFieldOfView(_fovAspect), kFovTime).SetEase(eng::Ease::OutCubic);
   }
@@ -97,14 +97,14 @@ void BattleCamera::OnLateFrame() {
   if (!_isBattle) return;
   eng::Transform& self = transform();
   const eng::Vec3 at = self.position();
-  const float share = std::clamp(kFollowRate * eng::Engine::Get().time().deltaTime, 0.0f, 1.0f);
+  const float share = std::clamp(kFollowRate * engine().time().deltaTime, 0.0f, 1.0f);
   self.SetPosition(at + (FollowTarget() - at) * share);
   // A window turned or resized during the fight keeps its framing once the zoom is over;
   // the knock-out's own zoom comes after, in another phase.
-  eng::Camera* camera = eng::Camera::Main();
-  const GameController* game = GameController::Instance();
+  eng::Camera* camera = eng::Camera::Main(engine());
+  const GameController* game = GameController::Instance(engine());
   if (!camera || !game || game->CurrentGameState() != GameController::GameState::FightingState) return;
-  if (eng::Engine::Get().time().time < _fovSettled || camera->aspect() == _fovAspect) return;
+  if (engine().time().time < _fovSettled || camera->aspect() == _fovAspect) return;
   _fovAspect = camera->aspect();
   camera->SetFieldOfView(FightFieldOfView(_fovAspect));
 }

@@ -24,8 +24,8 @@ namespace game {
 namespace {
 constexpr int kSides = 2;
 
-bool BattleBegun() {
-  const GameController* game = GameController::Instance();
+bool BattleBegun(eng::Engine& engine) {
+  const GameController* game = GameController::Instance(engine);
   return game &&
          static_cast<int>(game->CurrentGameState()) >= static_cast<int>(GameController::GameState::FightingState);
 }
@@ -73,7 +73,7 @@ int BattleUIController::RivalHitPoints(int base, int level) {
 }
 
 void BattleUIController::OnFrame() {
-  if (_rivalScaled || !BattleBegun()) return;
+  if (_rivalScaled || !BattleBegun(engine())) return;
   ScaleRivalOnce();
   // The rival is announced seconds into the fight: its portrait's path gets room now, in the
   // frame the battle is built, so the announcement itself allocates nothing.
@@ -93,7 +93,7 @@ void BattleUIController::ScaleRivalOnce() {
 
 void BattleUIController::OnDamage(int index, int damage) {
   if (_isAnyoneDead) return;
-  if (index != 0 && GameController::Require().IsTutorial) return;
+  if (index != 0 && GameController::Require(engine()).IsTutorial) return;
   if (index < 0 || index >= kSides || _hp.size() < kSides) {
     log().Error("BattleUIController.OnDamage: side " + std::to_string(index) +
                 " is no side of the battle (0 the player's robot, 1 the rival's); hit ignored");
@@ -110,8 +110,8 @@ void BattleUIController::OnDamage(int index, int damage) {
   // At or below zero: a side that started the battle with nothing is beaten at its first hit.
   if (_hp[v] > 0) return;
   _isAnyoneDead = true;
-  GameController::Require().NextGameState();
-  eng::Ref<RobotController>(RobotController::OfSide(v == 0))->Death();
+  GameController::Require(engine()).NextGameState();
+  eng::Ref<RobotController>(RobotController::OfSide(engine(), v == 0))->Death();
 }
 
 namespace {
@@ -157,10 +157,10 @@ void BattleUIController::OnGameEnd() {
   eng::TweenScale(banner.transform(), eng::Vec3(1.0f), kBannerIn)
       .SetEase(eng::Ease::OutBack)
       .Unscaled()
-      .OnComplete([bannerRef, win, own] {
+      .OnComplete([bannerRef, win, own, engine = &engine()] {
         // The banner has landed: now the fight's outcome is told in sound.
-        PlaySound(win ? sounds::kWinSting : sounds::kLoseSting);
-        eng::Camera& camera = eng::Ref<eng::Camera>(eng::Camera::Main()).Checked();
+        PlaySound(engine, win ? sounds::kWinSting : sounds::kLoseSting);
+        eng::Camera& camera = eng::Ref<eng::Camera>(eng::Camera::Main(*engine)).Checked();
         camera.Shake(kLandShakeTime, kLandShakeMagnitude);
         if (eng::Image* b = bannerRef.Get()) {
           eng::TweenScale(b->transform(), eng::Vec3(kLandPunch), kLandPunchTime)
@@ -176,9 +176,10 @@ void BattleUIController::OnGameEnd() {
         eng::TweenRotation(camera.transform(), eng::Euler(-90.0f, 0.0f, 0.0f), kCameraTurn)
             .SetEase(eng::Ease::InCubic)
             .Unscaled();
-        eng::TweenFieldOfView(camera, kKnockOutFov, kCameraTurn).SetEase(eng::Ease::InCubic).Unscaled().OnComplete([] {
-          GameController::Require().NextGameState();
-        });
+        eng::TweenFieldOfView(camera, kKnockOutFov, kCameraTurn)
+            .SetEase(eng::Ease::InCubic)
+            .Unscaled()
+            .OnComplete([engine] { GameController::Require(*engine).NextGameState(); });
       });
 }
 

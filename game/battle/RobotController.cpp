@@ -29,8 +29,8 @@ namespace {
 // The rival's swings are heard a little under the player's own.
 constexpr float kRivalPunchVolume = 0.7f;
 
-float FrameTime() { return eng::Engine::Get().time().deltaTime; }
-float PhysicsStep() { return eng::Engine::Get().time().fixedDeltaTime; }
+float FrameTime(const eng::Component& c) { return c.engine().time().deltaTime; }
+float PhysicsStep(const eng::Component& c) { return c.engine().time().fixedDeltaTime; }
 
 // Turns `t` part of the way towards looking at `target`, world up kept up.
 void TurnTowards(eng::Transform& t, const eng::Vec3& target, float factor) {
@@ -68,9 +68,9 @@ eng::Transform* RobotController::GetHead() const {
   return _joints.size() > kHeadJoint ? _joints[kHeadJoint].Get() : nullptr;
 }
 
-RobotController* RobotController::OfSide(bool isPlayer) {
+RobotController* RobotController::OfSide(eng::Engine& engine, bool isPlayer) {
   RobotController* found = nullptr;
-  eng::ForEachLive<RobotController>([&](RobotController& robot) {
+  eng::ForEachLive<RobotController>(engine, [&](RobotController& robot) {
     if (!found && robot.IsPlayer == isPlayer) found = &robot;
   });
   return found;
@@ -88,7 +88,7 @@ eng::Transform& RobotController::Joint(std::size_t index) const {
 void RobotController::OnStart() {
   _rigidbody = GetComponent<eng::RigidBody>();
   StartRoutine(IsPlayer ? SpawnMemedParts() : SpawnRandomParts());
-  _joystick = eng::Joystick::Find();
+  _joystick = eng::Joystick::Find(engine());
   StartRoutine(BattleStart());
 }
 
@@ -110,7 +110,7 @@ eng::Routine RobotController::SpawnRandomParts() {
     if (_parts.empty())
       throw std::runtime_error("RobotController on '" + object().name() +
                                "': _parts is empty, the rival has nothing to build with");
-    const int pick = eng::Random::Range(0, static_cast<int>(_parts.size()));
+    const int pick = engine().random().Range(0, static_cast<int>(_parts.size()));
     Mount(i, _parts[static_cast<std::size_t>(pick)], -1);
     co_await eng::WaitFrame{};
   }
@@ -121,7 +121,7 @@ void RobotController::Mount(std::size_t index, const eng::TemplateRef& prefab, i
   eng::Transform& joint = Joint(index);
   if (!prefab)
     throw std::runtime_error("no part template for joint " + std::to_string(index) + " of '" + object().name() + "'");
-  eng::SceneObject& part = eng::Instantiate(*prefab, &joint);
+  eng::SceneObject& part = eng::Instantiate(engine(), *prefab, &joint);
   eng::Transform& t = part.transform();
   t.SetLocalPosition(eng::Vec3(0.0f));
   t.SetRotation(eng::LookRotation(joint.forward(), eng::kUp));
@@ -136,7 +136,7 @@ void RobotController::RestArms() {
 }
 
 eng::Routine RobotController::BattleStart() {
-  eng::ForEachLive<RobotController>([this](RobotController& other) {
+  eng::ForEachLive<RobotController>(engine(), [this](RobotController& other) {
     if (&other != this) LookTarget = other.GetHead();
   });
   co_await eng::WaitSeconds{kStartDelay};
@@ -150,9 +150,9 @@ eng::Routine RobotController::BattleStart() {
 void RobotController::OnFrame() {
   if (_isBattle) {
     if (IsPlayer)
-      PlayerFrame(FrameTime());
+      PlayerFrame(FrameTime(*this));
     else
-      RivalFrame(FrameTime());
+      RivalFrame(FrameTime(*this));
   }
   HeadControll();
 }
@@ -182,7 +182,7 @@ void RobotController::PlayerFrame(float dt) {
   _sinTicker0 -= dt * _speed;
   _sinTicker1 += _speed * dt;
   if (OpponentStanding()) ClampX(-kClampReach, LookTarget->position().x - kClampGap);
-  if (eng::Input::Get().PointerWentDown() && !_attackCoroutine.IsRunning())
+  if (engine().System<eng::Input>().PointerWentDown() && !_attackCoroutine.IsRunning())
     _attackCoroutine = StartRoutine(PlayersAttackCycle(_armIndexer % 2));
 }
 
@@ -197,7 +197,7 @@ void RobotController::HeadControll() {
   const eng::Transform* target = LookTarget.Get();
   eng::Transform* head = _head();
   if (!target || !head) return;
-  TurnTowards(*head, target->position(), kAimRate * FrameTime());
+  TurnTowards(*head, target->position(), kAimRate * FrameTime(*this));
 }
 
 float RobotController::CloseDistanceSpeedLimiter() const {
@@ -211,7 +211,7 @@ float RobotController::CloseDistanceSpeedLimiter() const {
 void RobotController::OnPhysicsStep() {
   if (OpponentStanding()) {
     const eng::Vec3 frame = LookTarget->parent()->position();
-    for (eng::Transform* arm : _arms()) TurnTowards(*arm, frame, kAimRate * PhysicsStep());
+    for (eng::Transform* arm : _arms()) TurnTowards(*arm, frame, kAimRate * PhysicsStep(*this));
   }
   if (!_isBattle) return;
   LegsControll();
@@ -230,7 +230,7 @@ void RobotController::LegsControll() {
 
 void RobotController::Movement() {
   eng::RigidBody& body = _rigidbody.Checked();
-  const float step = PhysicsStep();
+  const float step = PhysicsStep(*this);
   if (IsPlayer)
     body.AddImpulse({JoystickX() * _maxSpeed * step, 0.0f, 0.0f});
   else
@@ -269,7 +269,7 @@ bool RobotController::SwingStep(int index, Swing& swing, float outRate, float ba
     if (swing.progress < 1.0f) {
       CanAttack = swing.progress > kHitWindow && !_justAttacked;
       ArmPose(index, swing.progress);
-      swing.progress += outRate * PhysicsStep();
+      swing.progress += outRate * PhysicsStep(*this);
       return true;
     }
     swing.out = false;
@@ -280,13 +280,14 @@ bool RobotController::SwingStep(int index, Swing& swing, float outRate, float ba
     return false;
   }
   ArmPose(index, swing.progress);
-  swing.progress -= backRate * PhysicsStep();
+  swing.progress -= backRate * PhysicsStep(*this);
   return true;
 }
 
 void RobotController::PlayPunchSound(float volume) const {
-  const GameController* game = GameController::Instance();
-  if (game && game->CurrentGameState() == GameController::GameState::FightingState) PlaySound(sounds::kPunch, volume);
+  const GameController* game = GameController::Instance(engine());
+  if (game && game->CurrentGameState() == GameController::GameState::FightingState)
+    PlaySound(*this, sounds::kPunch, volume);
 }
 
 eng::Routine RobotController::PlayersAttackCycle(int index) {
@@ -335,12 +336,12 @@ bool RobotController::IsSwingingFist(const eng::Collider* collider) const {
 void RobotController::OnContact(const eng::Contact& contact) {
   if (!CanAttack || _justAttacked) return;
   if (!IsSwingingFist(contact.collider.Get())) return;
-  if (GameController::Require().CurrentGameState() != GameController::GameState::FightingState) return;
+  if (GameController::Require(engine()).CurrentGameState() != GameController::GameState::FightingState) return;
   eng::RigidBody* other = contact.otherBody.Get();
   if (!other || &other->transform() == &transform()) return;
   DoDamage(*other);
   const eng::Vec3 at = contact.pointCount > 0 ? contact.points[0].point : other->transform().position();
-  ParticleSpawnerController::Require().PlayBattleParticle(at);
+  ParticleSpawnerController::Require(engine()).PlayBattleParticle(at);
 }
 
 void RobotController::DoDamage(eng::RigidBody& rb) {
@@ -348,20 +349,20 @@ void RobotController::DoDamage(eng::RigidBody& rb) {
   rb.AddImpulse({IsPlayer ? kKnockBack : -kKnockBack, 0.0f, 0.0f});
   // The struck robot blinks white and the picture jolts: felt, but no rule changes.
   rb.object().ForEachComponentInChildren<eng::MeshRenderer>([](eng::MeshRenderer& mesh) { mesh.Flash(kFlashTime); });
-  if (eng::Camera* camera = eng::Camera::Main()) camera->Shake(kShakeTime, kShakeMagnitude);
-  PlaySound(sounds::kPunchHit);
-  BattleUIController::Require().OnDamage(IsPlayer ? 0 : 1, 1);
+  if (eng::Camera* camera = eng::Camera::Main(engine())) camera->Shake(kShakeTime, kShakeMagnitude);
+  PlaySound(*this, sounds::kPunchHit);
+  BattleUIController::Require(engine()).OnDamage(IsPlayer ? 0 : 1, 1);
 }
 
 void RobotController::Death() {
   StopAllRoutines();
   _isBattle = false;
-  std::vector<int>& hps = BattleUIController::Require().GetHPs();
+  std::vector<int>& hps = BattleUIController::Require(engine()).GetHPs();
   const std::size_t side = IsPlayer ? 0 : 1;
   if (side < hps.size() && hps[side] <= 0) {
     const eng::Vec3 at = transform().position();
-    ParticleSpawnerController::Require().PlayDeathParticle(at);
-    PlaySound(sounds::kKnockout);
+    ParticleSpawnerController::Require(engine()).PlayDeathParticle(at);
+    PlaySound(*this, sounds::kKnockout);
     const eng::Explosion blast{kBlastForce, at - eng::kUp, kBlastRadius, 0.0f, eng::PushMode::Force};
     for (const eng::Ref<eng::Transform>& ref : _joints) {
       eng::Transform* joint = ref.Get();

@@ -52,7 +52,7 @@ class RobotController : public eng::Behaviour, public IRobot {
   // The head joint, or null while the robot has no fifth joint.
   eng::Transform* GetHead() const override;
   // The first live robot of a side (the player's or the rival's), or null.
-  static RobotController* OfSide(bool isPlayer);
+  static RobotController* OfSide(eng::Engine& engine, bool isPlayer);
   // Deals one hit to the robot that owns `rb`.
   void DoDamage(eng::RigidBody& rb);
   void Death();

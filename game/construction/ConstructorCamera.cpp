@@ -14,7 +14,7 @@ void ConstructorCamera::Fields(eng::FieldVisitor& v) {
 }
 
 void ConstructorCamera::FlyToBoard() {
-  eng::Ref<ConstructorManager> board(ConstructorManager::Instance());
+  eng::Ref<ConstructorManager> board(ConstructorManager::Instance(engine()));
   MoveCameraToConstructor(board->transform().position());
 }
 
@@ -22,7 +22,7 @@ void ConstructorCamera::MoveCameraToConstructor(const eng::Vec3& constructorPosi
   eng::TweenRotation(transform(), BuildingRotation(), kFlightTime).SetEase(eng::Ease::OutCubic);
   flight_ =
       eng::TweenPosition(transform(), BuildingPosition(constructorPosition), kFlightTime).SetEase(eng::Ease::OutCubic);
-  eng::Camera& main = *eng::Ref<eng::Camera>(eng::Camera::Main());
+  eng::Camera& main = *eng::Ref<eng::Camera>(eng::Camera::Main(engine()));
   eng::TweenFieldOfView(main, kFieldOfView, kFlightTime).SetEase(eng::Ease::OutCubic);
 }
 

@@ -50,8 +50,8 @@ void ConstructorManager::OnStart() {
 }
 
 void ConstructorManager::OnFrame() {
-  if (GameController::Require().CurrentGameState() != GameController::GameState::BuildingState) return;
-  const eng::Input& input = eng::Input::Get();
+  if (GameController::Require(engine()).CurrentGameState() != GameController::GameState::BuildingState) return;
+  const eng::Input& input = engine().System<eng::Input>();
   if (input.PointerWentDown()) PickPart();
   if (input.PointerHeld() && DraggingPart) MovePart();
   if (input.PointerWentUp()) PlacePart();
@@ -59,11 +59,11 @@ void ConstructorManager::OnFrame() {
 }
 
 bool ConstructorManager::CastPointer(int layer, eng::Vec3& point, eng::Transform** hitObject) const {
-  const eng::Camera* camera = eng::Camera::Main();
+  const eng::Camera* camera = eng::Camera::Main(engine());
   if (!camera) return false;
   eng::RaycastHit hit;
-  const eng::Ray ray = camera->ScreenPointToRay(eng::Input::Get().PointerPosition());
-  if (!eng::Raycast(ray, kRayLength, eng::LayerBit(layer), hit, /*includeTriggers=*/true)) return false;
+  const eng::Ray ray = camera->ScreenPointToRay(engine().System<eng::Input>().PointerPosition());
+  if (!eng::Raycast(engine(), ray, kRayLength, eng::LayerBit(layer), hit, /*includeTriggers=*/true)) return false;
   point = hit.point;
   if (hitObject) *hitObject = hit.object ? &hit.object->transform() : nullptr;
   return true;
@@ -95,7 +95,7 @@ void ConstructorManager::PlacePart() {
         Snap(*part, *joint);
       } else {
         eng::TweenLocalPosition(*part, _originPosition, kSlideBackTime).SetEase(eng::Ease::Linear).LinkTo(object());
-        PlaySound(sounds::kBoardSlideBack);
+        PlaySound(*this, sounds::kBoardSlideBack);
       }
     }
   }
@@ -120,13 +120,13 @@ void ConstructorManager::Snap(eng::Transform& part, eng::Transform& joint) {
 }
 
 void ConstructorManager::OnSnapped(eng::Transform& part, eng::Transform& joint) {
-  ParticleSpawnerController::Require().PlayPartConnectionParticle(joint.position());
-  PlaySound(sounds::kBoardSnap);
+  ParticleSpawnerController::Require(engine()).PlayPartConnectionParticle(joint.position());
+  PlaySound(*this, sounds::kBoardSnap);
   const eng::Vec3 scale = part.localScale();
   eng::TweenScale(part, scale * kPopScale, kPopTime).Loops(2, true).LinkTo(object());
   // Quick releases each finish a snap; only the last one to finish, on a full frame, and
   // only while building, starts the battle, so it starts once and with every part seated.
-  GameController& game = GameController::Require();
+  GameController& game = GameController::Require(engine());
   if (IsRobotComplete() && !IsSnapping() && game.CurrentGameState() == GameController::GameState::BuildingState)
     game.NextGameState();
 }
@@ -186,7 +186,7 @@ void ConstructorManager::ToggleIndication(bool isShown) {
 }
 
 void ConstructorManager::PulseMarkers() {
-  const double t = eng::Engine::Get().time().unscaledTime;
+  const double t = engine().time().unscaledTime;
   const float wave = 0.5f + 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * t / kPulsePeriod));
   for (std::size_t j = 0; j < _jointsIndications.size(); ++j)
     if (eng::MeshRenderer* marker = _jointsIndications[j].Get(); marker && marker->enabled())

@@ -32,7 +32,7 @@ std::string Analytics::LevelEventName(int levelID, LevelState state) {
 std::string Analytics::TutorEventName(TutorState state) { return std::string("tutor:") + Name(state); }
 
 void Analytics::OnCreate() {
-  eng::Engine::Get().KeepAcrossLoads(object());
+  engine().KeepAcrossLoads(object());
   engine().Service<eng::SocialClient>().Initialize();
   engine().Service<eng::AnalyticsClient>().Initialize(engine().Service<eng::DataPaths>());
 }

@@ -60,12 +60,7 @@ void GameController::Fields(eng::FieldVisitor& v) {
   v.Field("IsTutorial", IsTutorial);
 }
 
-void GameController::OnCreate() {
-  eng::Engine::Get().time().timeScale = 1.0f;
-  // Made as the level loads: the level's first tween (a part picked up mid-run) must not
-  // have to make the engine's tween system in play.
-  eng::Engine::Get().System<eng::TweenSystem>();
-}
+void GameController::OnCreate() { engine().time().timeScale = 1.0f; }
 
 void GameController::OnStart() { StartRoutine(LevelOpening()); }
 
@@ -84,7 +79,7 @@ eng::Routine GameController::LevelOpening() {
   for (std::size_t i = 0; i < _objectsToSpawn.size(); ++i) {
     eng::TemplateRef tmpl = _objectsToSpawn[i];
     if (!tmpl) throw std::runtime_error("_objectsToSpawn entry " + std::to_string(i) + " is empty");
-    eng::SceneObject& runner = eng::Instantiate(*tmpl);
+    eng::SceneObject& runner = eng::Instantiate(engine(), *tmpl);
     IInitializable* init = nullptr;
     for (const auto& c : runner.components())
       if ((init = dynamic_cast<IInitializable*>(c.get()))) break;
@@ -95,7 +90,8 @@ eng::Routine GameController::LevelOpening() {
 }
 
 std::string GameController::PhaseName(int counter) {
-  static const char* const names[] = {"Start", "RunningState", "BuildingState", "FightingState", "Endgame", "Results"};
+  static constexpr const char* names[] = {"Start",         "RunningState", "BuildingState",
+                                          "FightingState", "Endgame",      "Results"};
   return counter >= 0 && counter < static_cast<int>(std::size(names)) ? names[counter]
                                                                       : "phase" + std::to_string(counter);
 }
@@ -115,9 +111,9 @@ void GameController::NextGameState() {
 void GameController::StartGame() {
   SetAll(_disableOnRun, false);
   _gameState = GameState::RunningState;
-  PlayMusic(sounds::kMusicRun);  // on through the board, until the fight
+  PlayMusic(*this, sounds::kMusicRun);  // on through the board, until the fight
   if (ITraffic* cars = FindInScenes<ITraffic>(engine())) cars->StartTraffic();
-  if (LevelManager* levels = LevelManager::Instance()) levels->OnGameStart();
+  if (LevelManager* levels = LevelManager::Instance(engine())) levels->OnGameStart();
 }
 
 void GameController::StartConstructor() {
@@ -143,7 +139,7 @@ void GameController::StartBattle() {
   _joy->SetActive(true);
   DisableCamera();
   PhaseCamera(2, "the battle camera").SetEnabled(true);
-  PlayMusic(sounds::kMusicBattle);
+  PlayMusic(*this, sounds::kMusicBattle);
 }
 
 eng::Routine GameController::ShowBattleUI() {
@@ -152,14 +148,14 @@ eng::Routine GameController::ShowBattleUI() {
 }
 
 void GameController::EndGame() {
-  StopMusic();  // the knock-out and the sting are heard alone
+  StopMusic(*this);  // the knock-out and the sting are heard alone
   if (_joy) _joy->SetActive(false);
   Found<IBattleOutcome>(engine(), "BattleUIController").OnGameEnd();
 }
 
 void GameController::ResultScreen() {
   Found<IResultsScreen>(engine(), "LeaderboardController").ShowLeaderboard();
-  if (PauseMenu* menu = PauseMenu::InScene()) menu->MoveSoundButtonForResults();
+  if (PauseMenu* menu = PauseMenu::InScene(engine())) menu->MoveSoundButtonForResults();
 }
 
 eng::Behaviour& GameController::PhaseCamera(std::size_t index, const char* what) const {

@@ -76,7 +76,7 @@ void LevelManager::KeepPlayedScene() {
 }
 
 void LevelManager::Report(LevelState state) {
-  if (Analytics* analytics = Analytics::Instance()) analytics->LevelEvent(PlayedLevel(progress()), state);
+  if (Analytics* analytics = Analytics::Instance(engine())) analytics->LevelEvent(PlayedLevel(progress()), state);
 }
 
 void LevelManager::OnGameStart() { Report(LevelState::start); }

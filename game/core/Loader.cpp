@@ -9,7 +9,7 @@ namespace game {
 void Loader::OnStart() { StartRoutine(Boot()); }
 
 eng::Routine Loader::Boot() {
-  eng::Engine::Get().time().targetFrameRate = kTargetFrameRate;
+  engine().time().targetFrameRate = kTargetFrameRate;
   co_await eng::WaitSeconds{kBootDelay};
   engine().LoadScene(LevelManager::StoredLevelScene(engine().Service<eng::ProgressStore>()));
 }

@@ -35,7 +35,7 @@ void ParticleSpawnerController::Fields(eng::FieldVisitor& v) {
 }
 
 void ParticleSpawnerController::PlayBattleParticle(const eng::Vec3& point) {
-  const int k = eng::Random::Range(0, static_cast<int>(_battleParticleSystems.size()));
+  const int k = engine().cosmeticRandom().Range(0, static_cast<int>(_battleParticleSystems.size()));
   PlayAt(Entry(_battleParticleSystems, k, "_battleParticleSystems"), point);
 }
 

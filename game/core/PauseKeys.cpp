@@ -5,17 +5,17 @@
 
 namespace game {
 
-PauseKeys::PauseKeys(eng::Engine& engine) : input_(engine.System<eng::Input>()) {}
+PauseKeys::PauseKeys(eng::Engine& engine) : engine_(engine), input_(engine.System<eng::Input>()) {}
 
 void PauseKeys::InputStage() {
   // Back from a call or another window: the game waits paused for the player. Read from the
   // input, not the window, so a recording that lost focus replays the same way.
   if (input_.FocusWasLost()) {
-    if (PauseMenu* menu = PauseMenu::InScene()) menu->Open();
+    if (PauseMenu* menu = PauseMenu::InScene(engine_)) menu->Open();
     return;
   }
   if (!input_.KeyWentDown(eng::Key::Escape) && !input_.KeyWentDown(eng::Key::Back)) return;
-  if (PauseMenu* menu = PauseMenu::InScene()) menu->Toggle();
+  if (PauseMenu* menu = PauseMenu::InScene(engine_)) menu->Toggle();
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@ class PauseKeys final : public eng::EngineSystem {
   void InputStage() override;
 
  private:
+  eng::Engine& engine_;
   eng::Input& input_;
 };
 

@@ -30,12 +30,9 @@ void PauseMenu::MoveSoundButtonForResults() {
   rect->transform().SetLocalPosition(eng::Vec3(_resultsOffset, 0.0f));
 }
 
-PauseMenu* PauseMenu::InScene() { return eng::FirstLive<PauseMenu>(); }
+PauseMenu* PauseMenu::InScene(eng::Engine& engine) { return eng::FirstLive<PauseMenu>(engine); }
 
-void PauseMenu::OnEnable() {
-  eng::Engine::Get().System<PauseKeys>();
-  ShowSoundChoice();
-}
+void PauseMenu::OnEnable() { ShowSoundChoice(); }
 
 // A menu taken away while open (its scene unloading) must not leave the next scene paused.
 void PauseMenu::OnDisable() {
@@ -45,7 +42,7 @@ void PauseMenu::OnDisable() {
 void PauseMenu::Open() {
   if (open_) return;
   open_ = true;
-  eng::Engine::Get().SetPaused(true);
+  engine().SetPaused(true);
   _overlay->SetActive(true);
   ShowSoundChoice();
   eng::KillTweensOf(*_panel);
@@ -61,7 +58,7 @@ void PauseMenu::Close() {
     _panel->SetLocalScale(eng::Vec3(1.0f));
   }
   if (_overlay) _overlay->SetActive(false);
-  eng::Engine::Get().SetPaused(false);
+  engine().SetPaused(false);
 }
 
 void PauseMenu::ToggleSound() {
@@ -69,7 +66,7 @@ void PauseMenu::ToggleSound() {
   ShowSoundChoice();
 }
 
-void PauseMenu::Quit() { eng::Engine::Get().RequestQuit(); }
+void PauseMenu::Quit() { engine().RequestQuit(); }
 
 void PauseMenu::ShowSoundChoice() {
   const bool on = SoundOn(engine());

@@ -19,7 +19,7 @@ class PauseMenu : public eng::Behaviour {
   void Fields(eng::FieldVisitor& v) override;
 
   // The live menu of the loaded scenes, or null (the boot scene has none).
-  static PauseMenu* InScene();
+  static PauseMenu* InScene(eng::Engine& engine);
 
   void Open();
   void Close();

@@ -44,13 +44,13 @@ std::vector<std::string> ReadNicknames(const eng::Engine& engine, std::optional<
 // A uniform draw from a pool, the entry itself rather than a copy; an empty pool logs
 // `empty` and gives an empty entry.
 template <class T>
-const T& RandomEntry(const std::vector<T>& pool, eng::Logger& log, const char* empty) {
+const T& RandomEntry(eng::Random& random, const std::vector<T>& pool, eng::Logger& log, const char* empty) {
   static const T kNone{};
   if (pool.empty()) {
     log.Error(empty);
     return kNone;
   }
-  return pool[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(pool.size())))];
+  return pool[static_cast<std::size_t>(random.Range(0, static_cast<int>(pool.size())))];
 }
 }  // namespace
 
@@ -65,7 +65,7 @@ void ProfileController::Fields(eng::FieldVisitor& v) {
 }
 
 void ProfileController::OnCreate() {
-  _camera = eng::Camera::Main();
+  _camera = eng::Camera::Main(engine());
   _enemies.clear();
   _enemiesHUD.clear();
   _takenPortraits.clear();
@@ -105,7 +105,7 @@ void ProfileController::EnsureNicknames() {
 void ProfileController::InitHUD(eng::Transform& enemy) {
   EnsureNicknames();
   if (!_hudPrefab) throw std::runtime_error("ProfileController._hudPrefab is empty: set it to the name tag template");
-  eng::SceneObject& tag = eng::Instantiate(*_hudPrefab, &_canvasTransform.Checked());
+  eng::SceneObject& tag = eng::Instantiate(engine(), *_hudPrefab, &_canvasTransform.Checked());
   // Pushed together, so entry i of both lists stays one rival and its tag.
   _enemies.push_back(enemy);
   _enemiesHUD.push_back(tag.transform());
@@ -114,7 +114,8 @@ void ProfileController::InitHUD(eng::Transform& enemy) {
     log().Error("name tag template " + tagName + " has no UiRect on its root: the tag cannot follow its rival");
 
   eng::Picture portrait;
-  if (const int i = DrawUnique(static_cast<int>(_portraits.size()), _takenPortraits); i >= 0) {
+  if (const int i = DrawUnique(engine().cosmeticRandom(), static_cast<int>(_portraits.size()), _takenPortraits);
+      i >= 0) {
     _takenPortraits.push_back(i);
     portrait = _portraits[static_cast<std::size_t>(i)];
     std::vector<eng::Image*> images;
@@ -129,7 +130,8 @@ void ProfileController::InitHUD(eng::Transform& enemy) {
   }
 
   std::string nickname;
-  if (const int i = DrawUnique(static_cast<int>(_nicknamesList.size()), _takenNicknames); i >= 0) {
+  if (const int i = DrawUnique(engine().cosmeticRandom(), static_cast<int>(_nicknamesList.size()), _takenNicknames);
+      i >= 0) {
     _takenNicknames.push_back(i);
     nickname = _nicknamesList[static_cast<std::size_t>(i)];
     std::vector<eng::Text*> texts;
@@ -145,7 +147,7 @@ void ProfileController::InitHUD(eng::Transform& enemy) {
 
 void ProfileController::OnLateFrame() {
   ParkPanel();
-  if (!_camera) _camera = eng::Camera::Main();  // a camera later in the scene than this service
+  if (!_camera) _camera = eng::Camera::Main(engine());  // a camera later in the scene than this service
   const eng::Camera* camera = _camera.Get();
   if (!camera) return;
   for (std::size_t i = 0; i < _enemiesHUD.size(); ++i) {
@@ -191,7 +193,7 @@ void ProfileController::ShowBattleProfile(bool isPlayer) {
   if (!isPlayer) {
     // A level with no rival (or one whose draw found nothing) has no opponent identity to
     // show: it gets a drawn one, as the tutorial does, rather than a blank panel.
-    if (GameController::Require().IsTutorial || EnemyProfile.empty()) {
+    if (GameController::Require(engine()).IsTutorial || EnemyProfile.empty()) {
       EnsureNicknames();
       // Portrait first, then name: the draws' order is part of a replay.
       _battleProfilePortrait->SetPicture(GetRandomPortrait());
@@ -229,19 +231,21 @@ const std::string& ProfileController::BattleProfileName() const { return _battle
 const eng::Picture& ProfileController::BattleProfilePortrait() const { return _battleProfilePortrait->picture(); }
 
 const eng::Picture& ProfileController::GetRandomPortrait() const {
-  return RandomEntry(_portraits, log(), "ProfileController has no _portraits to draw from: list the portrait pictures");
+  return RandomEntry(engine().cosmeticRandom(), _portraits, log(),
+                     "ProfileController has no _portraits to draw from: list the portrait pictures");
 }
 
 // Read afresh each time, as the leaderboard's rows ask: nothing is kept.
 std::string ProfileController::Nicks() const {
   std::optional<std::string> text;
   return RandomEntry(
-      ReadNicknames(engine(), text, log()), log(),
+      engine().cosmeticRandom(), ReadNicknames(engine(), text, log()), log(),
       (std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from").c_str());
 }
 
 const std::string& ProfileController::GetRandomName() const {
-  return RandomEntry(_nicknamesList, log(), "ProfileController has no nicknames to draw from");
+  return RandomEntry(engine().cosmeticRandom(), _nicknamesList, log(),
+                     "ProfileController has no nicknames to draw from");
 }
 
 std::vector<std::string> ProfileController::ParseNicknames(std::string_view text) {
@@ -257,15 +261,15 @@ std::vector<std::string> ProfileController::ParseNicknames(std::string_view text
   return names;
 }
 
-int ProfileController::DrawUnique(int count, const std::vector<int>& taken) {
+int ProfileController::DrawUnique(eng::Random& random, int count, const std::vector<int>& taken) {
   if (count <= 0) return -1;
   auto isTaken = [&taken](int i) { return std::find(taken.begin(), taken.end(), i) != taken.end(); };
   bool anyFree = false;
   for (int i = 0; i < count && !anyFree; ++i) anyFree = !isTaken(i);
   // With every index given out, more rivals than entries share one instead of drawing forever.
-  if (!anyFree) return eng::Random::Range(0, count);
-  int i = eng::Random::Range(0, count);
-  while (isTaken(i)) i = eng::Random::Range(0, count);
+  if (!anyFree) return random.Range(0, count);
+  int i = random.Range(0, count);
+  while (isTaken(i)) i = random.Range(0, count);
   return i;
 }
 

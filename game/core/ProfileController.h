@@ -44,7 +44,7 @@ class ProfileController : public Singleton<ProfileController> {
   static std::vector<std::string> ParseNicknames(std::string_view text);
   // A uniform index in [0, count) not in `taken` while one is left; a repeat once all are;
   // -1 for an empty pool.
-  static int DrawUnique(int count, const std::vector<int>& taken);
+  static int DrawUnique(eng::Random& random, int count, const std::vector<int>& taken);
 
   const std::vector<std::string>& NicknamesList() const { return _nicknamesList; }
   const std::vector<eng::Ref<eng::Transform>>& EnemiesHUD() const { return _enemiesHUD; }

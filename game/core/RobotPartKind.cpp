@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -15,7 +16,7 @@ namespace game {
 void RobotPartKind::Init(int index) {
   const int children = static_cast<int>(transform().childCount());
   // The last child holds the glow, so a random pick stops one short of it.
-  if (index == -1) index = children > 1 ? eng::Random::Range(0, children - 1) : 0;
+  if (index == -1) index = children > 1 ? engine().random().Range(0, children - 1) : 0;
   if (index < 0 || index >= children)
     throw std::out_of_range(TypeName() + ".Init(" + std::to_string(index) + ") on '" + object().name() + "': it has " +
                             std::to_string(children) +

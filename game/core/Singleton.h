@@ -14,26 +14,29 @@ class MissingService : public std::runtime_error {
   explicit MissingService(const std::string& service) : std::runtime_error("no " + service + " in the loaded scenes") {}
 };
 
-// Base of every scene-wide manager: one class-wide instance per service type, found
-// lazily by searching the loaded scenes, so nobody has to register before others ask.
+// Base of every scene-wide manager: one instance per service type in each engine, found
+// lazily by searching that engine's loaded scenes, so nobody has to register before others ask.
+// The found one is kept in a slot of the engine, never in the class: two engines each find
+// their own.
 //
-//   if (CarSpawner* cars = CarSpawner::Instance()) ...   // a service a level may lack
-//   LevelManager::Require().OnGameStart();              // one every level has: throws if not
+//   if (CarSpawner* cars = CarSpawner::Instance(engine())) ...   // a service a level may lack
+//   LevelManager::Require(engine()).OnGameStart();              // one every level has: throws if not
 template <class T>
 class Singleton : public eng::Behaviour {
  public:
   // A level holds one: loading and --validate refuse a second copy.
   static constexpr bool kOnePerScene = true;
 
-  // The registered service, or null when the loaded scenes hold no active one.
-  static T* Instance() {
-    if (!instance_) instance_ = Search();
-    return instance_.Get();
+  // The service of that engine, or null when its loaded scenes hold no active one.
+  static T* Instance(eng::Engine& engine) {
+    eng::Ref<eng::Object>& slot = Slot(engine);
+    if (!slot) slot = eng::Ref<eng::Object>(Search(engine));
+    return static_cast<T*>(slot.Get());
   }
   // The service, or a MissingService error naming it ("no LevelManager in the loaded scenes"),
   // which the engine logs against the hook that asked.
-  static T& Require() {
-    if (T* t = Instance()) return *t;
+  static T& Require(eng::Engine& engine) {
+    if (T* t = Instance(engine)) return *t;
     throw MissingService(eng::Demangle(typeid(T)));
   }
 
@@ -48,26 +51,30 @@ class Singleton : public eng::Behaviour {
   // Services with an on-creation step of their own replace this one (it is not chained):
   // they register nothing and a duplicate of them stays.
   void OnCreate() override {
-    if (!instance_) {
-      instance_ = static_cast<T*>(this);
-    } else if (instance_.Get() != static_cast<T*>(this)) {
+    eng::Engine* engine = enginePtr();
+    if (!engine) return;  // a scene on its own (one being checked) keeps no service
+    eng::Ref<eng::Object>& slot = Slot(*engine);
+    if (!slot) {
+      slot = eng::Ref<eng::Object>(static_cast<T*>(this));
+    } else if (slot.Get() != static_cast<eng::Object*>(static_cast<T*>(this))) {
       DestroySelf();
     }
   }
   // Any copy going forgets the registered one; the next Instance() searches again. A manager
   // that cleans up on destruction overrides this; it need not chain it, since a destroyed
   // instance reads empty anyway.
-  void OnDestroy() override { instance_.Reset(); }
-
- private:
-  static T* Search() {
-    if (T* live = eng::FirstLive<T>()) return live;
-    // Asked for from a creation hook before the service woke (it comes later in the scene):
-    // it is active but not live yet, so only the hierarchy knows it.
-    return eng::FindFirst<T>();
+  void OnDestroy() override {
+    if (eng::Engine* engine = enginePtr()) Slot(*engine).Reset();
   }
 
-  inline static eng::Ref<T> instance_;
+ private:
+  static eng::Ref<eng::Object>& Slot(eng::Engine& engine) { return engine.CacheSlot(typeid(T)); }
+  static T* Search(eng::Engine& engine) {
+    if (T* live = eng::FirstLive<T>(engine)) return live;
+    // Asked for from a creation hook before the service woke (it comes later in the scene):
+    // it is active but not live yet, so only the hierarchy knows it.
+    return eng::FindFirst<T>(engine);
+  }
 };
 
 }  // namespace game

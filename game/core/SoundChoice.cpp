@@ -6,9 +6,6 @@
 #include "engine/data/SettingsStore.h"
 
 namespace game {
-namespace {
-std::optional<bool> g_applied;
-}  // namespace
 
 bool SoundOn(const eng::Engine& engine) { return engine.Service<eng::SettingsStore>().GetBool(kSoundSetting, true); }
 
@@ -17,16 +14,18 @@ void SetSoundOn(eng::Engine& engine, bool on) {
   ApplySoundChoice(engine, on);
 }
 
-// Said only on a change: sound starts on, so a launch with it on stays quiet.
+// Said only on a change: sound starts on, so a launch with it on stays quiet. The mixer's own
+// mute is the applied choice, so each engine keeps its own.
 void ApplySoundChoice(eng::Engine& engine, bool on) {
-  const bool was = g_applied.value_or(true);
-  g_applied = on;
+  eng::Audio* audio = eng::Audio::Find(&engine);
+  const bool was = audio ? !audio->muted() : true;
   if (on != was) engine.log().Info(on ? "sound on" : "sound off");
-  // Before the engine exists (--mute at start) there is no mixer yet: it takes the choice
-  // when the session makes it.
-  if (eng::Audio* audio = eng::Audio::Find()) audio->SetMuted(!on);
+  if (audio) audio->SetMuted(!on);
 }
 
-std::optional<bool> AppliedSoundChoice() { return g_applied; }
+std::optional<bool> AppliedSoundChoice(eng::Engine& engine) {
+  const eng::Audio* audio = eng::Audio::Find(&engine);
+  return audio ? std::optional<bool>(!audio->muted()) : std::nullopt;
+}
 
 }  // namespace game

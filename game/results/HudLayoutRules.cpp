@@ -40,7 +40,8 @@ bool Below(const eng::SceneObject& o, const std::vector<const eng::SceneObject*>
 }  // namespace
 
 void HudPanelsKeepApart(const eng::BuiltScene& scene, eng::SceneReport& report) {
-  eng::Engine& engine = eng::Engine::Get();
+  if (!scene.scene().engine()) return;  // checked only where it is built in an engine of its own
+  eng::Engine& engine = *scene.scene().engine();
   const eng::Screen saved = engine.screen();
   const std::vector<const eng::SceneObject*> hiddenOnRun = HiddenOnRun(scene);
   std::set<std::string> told;  // each fault once, at the first shape that shows it

@@ -37,7 +37,7 @@ void LeaderboardController::ShowLeaderboard() {
       .From(eng::Vec3(0.0f))
       .SetEase(eng::Ease::OutBack)
       .LinkTo(object());
-  PlaySound(sounds::kResultsGrow);
+  PlaySound(*this, sounds::kResultsGrow);
   StartRoutine(InitOnGameEnd(true));
 }
 
@@ -62,7 +62,7 @@ eng::Routine LeaderboardController::InitOnGameEnd(bool) {
   // The outcome counts once a level, however often the screen is asked to show.
   if (!_outcomeRecorded) {
     _outcomeRecorded = true;
-    LevelManager& levels = LevelManager::Require();
+    LevelManager& levels = LevelManager::Require(engine());
     if (isWin)
       levels.OnWin();
     else
@@ -122,8 +122,8 @@ void LeaderboardController::ShowButton(bool isWin) {
 }
 
 void LeaderboardController::InitLeaderboardData() {
-  const int base = eng::Random::Range(kBaseRankMin, kBaseRankMax + 1);
-  ProfileController& profiles = ProfileController::Require();
+  const int base = engine().cosmeticRandom().Range(kBaseRankMin, kBaseRankMax + 1);
+  ProfileController& profiles = ProfileController::Require(engine());
   const eng::Transform& rows = _scrollContainer.Checked();
   for (std::size_t i = 0; i < rows.childCount(); ++i) {
     const int row = static_cast<int>(i);

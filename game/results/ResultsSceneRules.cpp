@@ -108,7 +108,8 @@ void ResultsScreenIsReady(const CheckedScene& s, SceneReport& report) {
 }
 
 void ContinueButtonIsOnTheScreen(const eng::BuiltScene& scene, SceneReport& report) {
-  eng::Engine& engine = eng::Engine::Get();
+  if (!scene.scene().engine()) return;  // checked only where it is built in an engine of its own
+  eng::Engine& engine = *scene.scene().engine();
   const eng::Screen saved = engine.screen();
   for (LeaderboardController* board : scene.All<LeaderboardController>()) {
     const eng::SceneObject* button = board->continueButton();

@@ -13,7 +13,7 @@ void BaseLabel::Fields(eng::FieldVisitor& v) {
 
 // After the cameras have moved, as name tags are placed.
 void BaseLabel::OnLateFrame() {
-  const eng::Camera* camera = eng::Camera::Main();
+  const eng::Camera* camera = eng::Camera::Main(engine());
   const eng::Transform* base = _base.Get();
   eng::UiRect* rect = object().GetComponent<eng::UiRect>();
   if (!camera || !base || !rect) return;

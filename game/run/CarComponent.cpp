@@ -19,7 +19,7 @@ void CarComponent::Init() {
   eng::Transform& root = transform();
   if (root.childCount() > 0) {
     eng::Transform& model =
-        root.GetChild(static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(root.childCount()))));
+        root.GetChild(static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(root.childCount()))));
     _activeMeshTransform = model;
     model.object().SetActive(true);
   } else {
@@ -40,13 +40,13 @@ void CarComponent::OnTriggerEnter(eng::Collider& other) {
   IDropable* runner = hit.GetComponent<IDropable>();
   if (!runner) return;  // parts and anything else lying in the road stay put
   const eng::Vec3 at = hit.transform().position();
-  eng::Ref<ParticleSpawnerController>(ParticleSpawnerController::Instance())->PlayBattleParticle(at);
+  eng::Ref<ParticleSpawnerController>(ParticleSpawnerController::Instance(engine()))->PlayBattleParticle(at);
   // Always across world z, whatever way the car faces: lanes run along x, so the runner
   // lands beside the lane instead of in front of the car again.
   const float side = at.z > transform().position().z ? 1.0f : -1.0f;
   const eng::Vec3 end{at.x, 0.0f, at.z + kThrow * side};
   bool wouldDrop = false;
-  PlaySound(sounds::kCarHit);
+  PlaySound(*this, sounds::kCarHit);
   runner->Drop(end, kThrowHeight, kThrowTime, wouldDrop);
   if (!wouldDrop) return;
   eng::Transform* model = _activeMeshTransform.Get();

@@ -23,27 +23,27 @@ void CarSpawner::Fields(eng::FieldVisitor& v) {
 void CarSpawner::InitSpawner() { StartRoutine(SpawnCycle()); }
 
 eng::Routine CarSpawner::SpawnCycle() {
-  while (GameController::Require().CurrentGameState() == GameController::GameState::RunningState) {
-    co_await eng::WaitSeconds{eng::Random::Range(_waveDelay.x, _waveDelay.y)};
+  while (GameController::Require(engine()).CurrentGameState() == GameController::GameState::RunningState) {
+    co_await eng::WaitSeconds{engine().random().Range(_waveDelay.x, _waveDelay.y)};
     bool spawned = false;
     for (const eng::Ref<eng::Transform>& point : _spawnPoints) {
       // Drawn for every point, gone or not, so a level that loses a lane still replays
       // its other lanes the same way from one seed.
-      const float u = eng::Random::Value();
+      const float u = engine().random().Value();
       if (u > kSpawnChance && point) {
         SpawnCar(*point);
         spawned = true;
       }
     }
     // One warning a wave, however many lanes it fills: the player hears traffic coming.
-    if (spawned) PlaySound(sounds::kCarApproach);
+    if (spawned) PlaySound(*this, sounds::kCarApproach);
   }
 }
 
 void CarSpawner::SpawnCar(eng::Transform& point) {
   if (!_carPrefab) throw std::runtime_error("CarSpawner._carPrefab is empty: set it to the car template");
   // Under its lane, so a level that moves or removes a lane takes its cars with it.
-  eng::SceneObject& car = eng::Instantiate(*_carPrefab, point.position(), point.rotation(), &point);
+  eng::SceneObject& car = eng::Instantiate(engine(), *_carPrefab, point.position(), point.rotation(), &point);
   CarComponent* component = car.GetComponent<CarComponent>();
   if (!component) {
     eng::Destroy(car);

@@ -16,8 +16,8 @@
 
 namespace game {
 namespace {
-bool RunIsOn() {
-  const GameController* game = GameController::Instance();
+bool RunIsOn(eng::Engine& engine) {
+  const GameController* game = GameController::Instance(engine);
   return game && game->CurrentGameState() == GameController::GameState::RunningState;
 }
 }  // namespace
@@ -27,10 +27,10 @@ void EnemyComponent::OnCreate() { SpeedHash = eng::Animator::ParameterId("Speed"
 void EnemyComponent::Init() {
   _enemyIndex = 0;
   for ([[maybe_unused]] EnemyComponent* rival : object().scene().Live<EnemyComponent>()) ++_enemyIndex;
-  transform().SetPosition(SpawnPoint(_enemyIndex).position() + eng::kUp);
+  transform().SetPosition(SpawnPoint(engine(), _enemyIndex).position() + eng::kUp);
   FindBody();
   StartRoutine(MoveCycle());
-  ProfileController::Require().InitHUD(transform());
+  ProfileController::Require(engine()).InitHUD(transform());
 }
 
 bool EnemyComponent::QuotaReached() const {
@@ -42,7 +42,7 @@ eng::Routine EnemyComponent::MoveCycle() {
   // The field as it is now: parts that turn up later are never candidates.
   _partsOnFloor.clear();
   for (PartComponent* part : object().scene().Live<PartComponent>()) _partsOnFloor.emplace_back(part->transform());
-  eng::WaitUntil running{RunIsOn};
+  eng::WaitUntil running{[this] { return RunIsOn(engine()); }};
   co_await running;
   object().scene().ForEachComponent<PartsCollector>(
       [this](PartsCollector& base) {
@@ -50,7 +50,7 @@ eng::Routine EnemyComponent::MoveCycle() {
       },
       true);
 
-  const auto dt = [] { return eng::Engine::Get().time().deltaTime; };
+  const auto dt = [this] { return engine().time().deltaTime; };
   const auto gone = [this](std::size_t r) {
     const eng::Transform* part = _partsOnFloor[r].Get();
     return !part || part->GetComponentInParent<PartsCollector>(true) != nullptr;
@@ -76,12 +76,12 @@ eng::Routine EnemyComponent::MoveCycle() {
       co_await eng::WaitFrame{};
       continue;
     }
-    std::size_t r = static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(_partsOnFloor.size())));
+    std::size_t r = static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(_partsOnFloor.size())));
     while (gone(r)) {
       _partsOnFloor.erase(_partsOnFloor.begin() + static_cast<std::ptrdiff_t>(r));
       std::erase_if(_partsOnFloor, [](const eng::Ref<eng::Transform>& p) { return !p; });
       if (_partsOnFloor.empty()) break;
-      r = static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(_partsOnFloor.size())));
+      r = static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(_partsOnFloor.size())));
       co_await eng::WaitFrame{};
     }
     // Emptied by the check, or knocked down during its waits: back to the top, where both

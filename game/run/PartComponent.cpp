@@ -14,7 +14,7 @@ void PartComponent::OnStart() {
 
 void PartComponent::SetPickable(bool isPickable) {
   // Once the run is over the field freezes: a part landing late keeps its state and glow.
-  GameController* gc = GameController::Instance();
+  GameController* gc = GameController::Instance(engine());
   if (!gc || gc->CurrentGameState() != GameController::GameState::RunningState) return;
   _isPickable = isPickable;
   eng::ParticleEffect* glow = _particleSystem.Get();

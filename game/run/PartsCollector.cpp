@@ -27,8 +27,8 @@ constexpr float kBarPopTime = 0.3f;
 // From the fifth part on the bar stays full.
 float Fill(int parts) { return std::min(static_cast<float>(parts) * PartsCollector::kFillPerPart, 1.0f); }
 
-bool IsTutorial() {
-  const GameController* gc = GameController::Instance();
+bool IsTutorial(eng::Engine& engine) {
+  const GameController* gc = GameController::Instance(engine);
   return gc && gc->IsTutorial;
 }
 }  // namespace
@@ -67,7 +67,7 @@ void PartsCollector::ShowCount() {
 }
 
 void PartsCollector::PlacePartsAtStart() {
-  if (!IsTutorial()) return;
+  if (!IsTutorial(engine())) return;
   for (PartComponent* part : object().GetComponentsInChildren<PartComponent>())
     _partsCollected.emplace_back(part->transform());
   PlaceParts();
@@ -77,7 +77,8 @@ void PartsCollector::PlacePartsAtStart() {
 void PartsCollector::CollectPart(eng::Transform& partToCollect) {
   partToCollect.SetParent(&transform(), true);
   _partsCollected.emplace_back(partToCollect);
-  if (TutorialController* tutorial = TutorialController::Instance()) tutorial->RemovePartFromTutorial(partToCollect);
+  if (TutorialController* tutorial = TutorialController::Instance(engine()))
+    tutorial->RemovePartFromTutorial(partToCollect);
   PlaceParts();
   const int n = GetCollectedPartsCount();
   eng::TweenFillAmount(*_progressImage, Fill(n), kFillTime).SetEase(eng::Ease::OutCubic);
@@ -85,8 +86,8 @@ void PartsCollector::CollectPart(eng::Transform& partToCollect) {
   ShowCount();
   // The fanfare is the player's alone: a rival's full base has a sound of its own.
   const char* full = _teamIndex == 0 ? sounds::kBaseComplete : sounds::kRivalBaseComplete;
-  PlaySound(n == kPartsToWin ? full : sounds::kPartDeliver, _teamIndex == 0 ? 1.0f : kRivalVolume);
-  if (n == kPartsToWin && _teamIndex == 0) GameController::Require().NextGameState();
+  PlaySound(*this, n == kPartsToWin ? full : sounds::kPartDeliver, _teamIndex == 0 ? 1.0f : kRivalVolume);
+  if (n == kPartsToWin && _teamIndex == 0) GameController::Require(engine()).NextGameState();
 }
 
 void PartsCollector::PopBar() {

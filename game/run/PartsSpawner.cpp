@@ -49,23 +49,23 @@ void PartsSpawner::Fields(eng::FieldVisitor& v) {
 }
 
 void PartsSpawner::OnStart() {
-  const GameController* gc = GameController::Instance();
+  const GameController* gc = GameController::Instance(engine());
   if (!gc || !gc->IsTutorial) {
     eng::Transform* part = nullptr;
     for (const eng::Vec3& p : FieldPositions(_positionScale)) SpawnRandomPart(p, part);
     return;
   }
-  eng::ForEachLive<PartComponent>([](PartComponent& part) {
+  eng::ForEachLive<PartComponent>(engine(), [](PartComponent& part) {
     if (RobotPartKind* kind = FirstKindOf(part)) kind->Init(-1);
   });
 }
 
 void PartsSpawner::SpawnRandomPart(const eng::Vec3& position, eng::Transform*& part) {
-  const Kind kind = KindForDraw(eng::Random::Range(0, kDraws));
+  const Kind kind = KindForDraw(engine().random().Range(0, kDraws));
   const eng::ObjectTemplate& tmpl = kind == Kind::Head  ? Need(_head, "_head")
                                     : kind == Kind::Arm ? Need(_arm, "_arm")
                                                         : Need(_leg, "_leg");
-  eng::SceneObject& o = eng::Instantiate(tmpl, position, eng::kIdentity, &transform());
+  eng::SceneObject& o = eng::Instantiate(engine(), tmpl, position, eng::kIdentity, &transform());
   RobotPartKind& k = kind == Kind::Head  ? KindOn<HeadComponent>(o, "HeadComponent")
                      : kind == Kind::Arm ? KindOn<ArmComponent>(o, "ArmComponent")
                                          : KindOn<LegComponent>(o, "LegComponent");
@@ -77,10 +77,10 @@ void PartsSpawner::SpawnRandomPart(const eng::Vec3& position, eng::Transform*& p
 void PartsSpawner::SpawnBoxes() {
   const eng::ObjectTemplate& box = Need(_box, "_box");
   for (int i = 0; i < kBoxes; ++i) {
-    const float x = eng::Random::Range(-kBoxHalfWidth, kBoxHalfWidth);
-    const float z = eng::Random::Range(-kBoxHalfDepth, kBoxHalfDepth);
-    const float yaw = eng::Random::Range(-180.0f, 180.0f);
-    eng::Instantiate(box, {x, kBoxHeight, z}, eng::Euler(-90.0f, yaw, 0.0f), &transform());
+    const float x = engine().random().Range(-kBoxHalfWidth, kBoxHalfWidth);
+    const float z = engine().random().Range(-kBoxHalfDepth, kBoxHalfDepth);
+    const float yaw = engine().random().Range(-180.0f, 180.0f);
+    eng::Instantiate(engine(), box, {x, kBoxHeight, z}, eng::Euler(-90.0f, yaw, 0.0f), &transform());
   }
 }
 

@@ -25,11 +25,11 @@ void PlayerController::Fields(eng::FieldVisitor& v) {
 }
 
 void PlayerController::Init() {
-  transform().SetPosition(SpawnPoint(0).position() + eng::kUp);
+  transform().SetPosition(SpawnPoint(engine(), 0).position() + eng::kUp);
   FindBody();
   _agent->SetSpeed(_maxSpeed);
-  _joystick = eng::Joystick::Find();
-  _camera = eng::Camera::Main();
+  _joystick = eng::Joystick::Find(engine());
+  _camera = eng::Camera::Main(engine());
   SpeedHash = eng::Animator::ParameterId("Speed");
 }
 
@@ -43,7 +43,7 @@ void PlayerController::OnFrame() { Movement(); }
 
 void PlayerController::Movement() {
   if (!_joystick) return;  // never initialised, or the stick is gone: no input at all
-  GameController& game = GameController::Require();
+  GameController& game = GameController::Require(engine());
   if (game.CurrentGameState() == State::Start) {
     // The touch that starts the run does not move the runner yet.
     const eng::Vec2 stick = _joystick->Direction();
@@ -58,7 +58,7 @@ void PlayerController::Movement() {
       // A nudge inside the threshold only drifts while the speed dies away.
       _lSpeed = LerpedSpeed(0.0f, kSlowDown);
     }
-    _agent->Move(d * (_maxSpeed * _lSpeed * eng::Engine::Get().time().deltaTime));
+    _agent->Move(d * (_maxSpeed * _lSpeed * engine().time().deltaTime));
   }
   MovementAnimation();
 }
@@ -74,13 +74,13 @@ eng::Vec3 PlayerController::CamLocalJoystickDirection() const {
 }
 
 float PlayerController::LerpedSpeed(float target, float speed) const {
-  return _lSpeed + (target - _lSpeed) * std::clamp(eng::Engine::Get().time().deltaTime * speed, 0.0f, 1.0f);
+  return _lSpeed + (target - _lSpeed) * std::clamp(engine().time().deltaTime * speed, 0.0f, 1.0f);
 }
 
 void PlayerController::MovementAnimation() { _animator->SetFloat(SpeedHash, _lSpeed); }
 
 void PlayerController::OnTriggerEnter(eng::Collider& other) {
-  if (_isFallen || GameController::Require().CurrentGameState() != State::RunningState) return;
+  if (_isFallen || GameController::Require(engine()).CurrentGameState() != State::RunningState) return;
   TakeOrDeliver(other);
 }
 

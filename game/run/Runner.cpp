@@ -36,8 +36,8 @@ void Runner::FindBody() {
   _partContainer = GetComponentInChildren<PartContainerComponent>();
 }
 
-const eng::Transform& Runner::SpawnPoint(int teamIndex) {
-  const auto& spawns = GameController::Require().EnemySpawnPoints;
+const eng::Transform& Runner::SpawnPoint(eng::Engine& engine, int teamIndex) {
+  const auto& spawns = GameController::Require(engine).EnemySpawnPoints;
   if (teamIndex < 0 || teamIndex >= static_cast<int>(spawns.size()))
     throw std::out_of_range(
         "team " + std::to_string(teamIndex) + " has no spawn point: GameController.EnemySpawnPoints holds " +
@@ -66,7 +66,7 @@ bool Runner::IsHeld(const eng::Transform& part) {
 }
 
 void Runner::ShakeCamera() const {
-  if (eng::Camera* camera = eng::Camera::Main()) camera->Shake(kShakeTime, kShakeMagnitude);
+  if (eng::Camera* camera = eng::Camera::Main(engine())) camera->Shake(kShakeTime, kShakeMagnitude);
 }
 
 // The part has just gone into the hand: the hand pops once. It is the hand and not the part
@@ -94,12 +94,12 @@ void Runner::Drop(const eng::Vec3& fallEndPoint, float height, float time, bool&
   // From here on nothing may stop the arc: a runner whose stand-up never comes stays down
   // for good, so the model's parts are only used when they are there.
   if (eng::Animator* animator = _animator.Get()) animator->SetTrigger("Fall");
-  PlaySound(sounds::kRunnerKnockdown, _isPlayer ? 1.0f : kRivalVolume);
+  PlaySound(*this, sounds::kRunnerKnockdown, _isPlayer ? 1.0f : kRivalVolume);
   if (PartContainerComponent* container = _partContainer.Get(); container && container->GetPartInContainer()) {
     EndPop();
     const eng::Vec3 feet = self.position();
-    const float dx = eng::Random::Range(-kPartScatter, kPartScatter);
-    const float dz = eng::Random::Range(-kPartScatter, kPartScatter);
+    const float dx = engine().random().Range(-kPartScatter, kPartScatter);
+    const float dz = engine().random().Range(-kPartScatter, kPartScatter);
     container->DropPart(PartLandingPoint(object().scene(), {feet.x + dx, kPartLandHeight, feet.z + dz}));
   }
   if (_isPlayer) ShakeCamera();
@@ -135,7 +135,7 @@ void Runner::OnContact(const eng::Contact& contact) {
   if (!carried || !carried->GetPartInContainer()) return;  // empty hands are never knocked over
 
   const eng::Vec3 otherPosition = otherObject->transform().position();
-  ParticleSpawnerController::Require().PlayBattleParticle(otherPosition);
+  ParticleSpawnerController::Require(engine()).PlayBattleParticle(otherPosition);
   eng::Vec3 dir = otherPosition - transform().position();
   const float length = glm::length(dir);
   dir = length > 1e-5f ? dir / length : eng::Vec3(0.0f);
@@ -155,7 +155,7 @@ void Runner::TakeOrDeliver(eng::Collider& other) {
       StartRoutine(PickUpAnimation());
       container.PutPartInContainer(o.transform());
       PopHand(o.transform());
-      PlaySound(sounds::kPartPickup, _isPlayer ? 1.0f : kRivalVolume);
+      PlaySound(*this, sounds::kPartPickup, _isPlayer ? 1.0f : kRivalVolume);
     }
   }
   if (o.layer() == layers::kBases) {

@@ -56,7 +56,7 @@ class Runner : public eng::Behaviour, public IRunner, public IDropable {
   PartContainerComponent* PartContainer() const;
 
   // EnemySpawnPoints[teamIndex] of the level's GameController: where that team's runner starts.
-  static const eng::Transform& SpawnPoint(int teamIndex);
+  static const eng::Transform& SpawnPoint(eng::Engine& engine, int teamIndex);
   // The point a runner is thrown to: the nearest navmesh point within kSnapRadius, so the
   // landing warp always finds the mesh; the point itself when there is no mesh near it.
   static eng::Vec3 LandingPoint(eng::Scene& scene, const eng::Vec3& point);

@@ -23,7 +23,7 @@ void RunningCamera::OnLateFrame() { MoveCamera(); }
 eng::Routine RunningCamera::Opening() {
   for (int i = 0; i < kOpeningFrames; ++i) co_await eng::WaitFrame{};
   auto findPlayer = [this] {
-    if (PlayerController* player = eng::FirstLive<PlayerController>()) _player = player->transform();
+    if (PlayerController* player = eng::FirstLive<PlayerController>(engine())) _player = player->transform();
     return static_cast<bool>(_player);
   };
   findPlayer();
@@ -36,7 +36,7 @@ eng::Routine RunningCamera::Opening() {
 void RunningCamera::MoveCamera() {
   eng::Transform* player = _player.Get();
   if (!player) return;
-  const float t = std::clamp(eng::Engine::Get().time().deltaTime * kFollow, 0.0f, 1.0f);
+  const float t = std::clamp(engine().time().deltaTime * kFollow, 0.0f, 1.0f);
   // mix lands exactly on either end at t 0 and t 1, where a + (b - a) * t can round.
   transform().SetPosition(glm::mix(transform().position(), player->position() + _camOffset, t));
 }

@@ -24,13 +24,14 @@ void TutorialController::Fields(eng::FieldVisitor& v) {
   v.Field("_pointers", _pointers);
 }
 
-void TutorialController::OnStart() { _partContainer = eng::FirstLive<PartContainerComponent>(); }
+void TutorialController::OnStart() { _partContainer = eng::FirstLive<PartContainerComponent>(engine()); }
 
 void TutorialController::OnLateFrame() {
-  if (GameController::Require().CurrentGameState() != GameController::GameState::RunningState || _parts.empty()) return;
+  if (GameController::Require(engine()).CurrentGameState() != GameController::GameState::RunningState || _parts.empty())
+    return;
   const bool handsEmpty = _partContainer->GetPartInContainer() == nullptr;
   const eng::Vec3 runner = _playerTransform->position();
-  const float dt = eng::Engine::Get().time().deltaTime;
+  const float dt = engine().time().deltaTime;
   const std::size_t n = _parts.size();
   for (std::size_t i = 0; i < _pointers.size(); ++i) {
     const eng::Ref<eng::Transform>& target = handsEmpty ? _parts[i % n] : _partsCollectorTransform;

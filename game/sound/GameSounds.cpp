@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
 #include "engine/ui/UiSystem.h"
 #include "game/sound/Recipes.h"
 #include "game/sound/SoundNames.h"
@@ -21,20 +22,27 @@ void RegisterGameSounds(eng::Audio& audio) {
   audio.AddClipsToMake(std::move(recipes));
 }
 
-void PlaySound(std::string_view name, float volume) {
-  if (eng::Audio* audio = eng::Audio::Find()) audio->Play(name, volume);
+void PlaySound(eng::Engine* engine, std::string_view name, float volume) {
+  if (eng::Audio* audio = eng::Audio::Find(engine)) audio->Play(name, volume);
+}
+void PlaySound(const eng::Component& from, std::string_view name, float volume) {
+  PlaySound(from.enginePtr(), name, volume);
 }
 
-void PlayMusic(std::string_view name) {
-  if (eng::Audio* audio = eng::Audio::Find()) audio->PlayMusic(name);
+void PlayMusic(eng::Engine* engine, std::string_view name) {
+  if (eng::Audio* audio = eng::Audio::Find(engine)) audio->PlayMusic(name);
+}
+void PlayMusic(const eng::Component& from, std::string_view name) { PlayMusic(from.enginePtr(), name); }
+
+void StopMusic(const eng::Component& from) {
+  if (eng::Audio* audio = eng::Audio::Find(from.enginePtr())) audio->StopMusic();
 }
 
-void StopMusic() {
-  if (eng::Audio* audio = eng::Audio::Find()) audio->StopMusic();
-}
-
-void InstallButtonSound() {
-  eng::UiSystem::Get().SetPressHook([] { PlaySound(sounds::kButtonPress); });
+void InstallButtonSound(eng::Engine& engine) {
+  eng::Audio* audio = eng::Audio::Find(&engine);
+  engine.System<eng::UiSystem>().SetPressHook([audio] {
+    if (audio) audio->Play(sounds::kButtonPress, 1.0f);
+  });
 }
 
 }  // namespace game

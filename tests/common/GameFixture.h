@@ -26,6 +26,7 @@
 #include "engine/data/SettingsStore.h"
 #include "game/AllComponents.h"
 #include "game/core/GameServices.h"
+#include "game/core/GameSystems.h"
 #include "game/core/LevelManager.h"
 
 namespace testcommon {
@@ -78,6 +79,7 @@ class GameFixture {
   void Launch() {
     engine_ = std::make_unique<eng::Engine>(log());
     game::ProvideServices(*engine_, eng::DataPaths(assets_, dataDir_));
+    game::AddGameSystems(*engine_, game::Drawing::Headless);
     engine_->SetSceneProvider(eng::MakeSceneProvider(assets_, registry_));
   }
 

@@ -31,8 +31,8 @@ struct Played {
   std::string firstError;  // the first of them, for the failure message
 };
 
-inline int CurrentPhase() {
-  const game::GameController* gc = game::GameController::Instance();
+inline int CurrentPhase(eng::Engine& engine) {
+  const game::GameController* gc = game::GameController::Instance(engine);
   return gc ? static_cast<int>(gc->CurrentGameState()) : -1;
 }
 
@@ -46,13 +46,13 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
   eng::Logger logger;  // the engine's, for every line of the play
   logger.SetEcho(false);
   eng::LogCapture log(logger);
-  eng::Random::Seed(seed);
 
   Played out;
   {
     testcommon::GameFixture fixture(root, &logger);
     fixture.StoreLevel(level, level);
     eng::Engine& engine = fixture.engine();
+    engine.SeedRandom(seed);
     game::Autoplay::Begin(engine);
     bool sawResults = false;
     std::uint64_t setAtResults = 0;
@@ -63,7 +63,7 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
           out.loadError = engine.lastLoadError();
           break;
         }
-        if (!sawResults && CurrentPhase() == kResults) {
+        if (!sawResults && CurrentPhase(engine) == kResults) {
           sawResults = true;
           setAtResults = engine.scenesSet();
         }
@@ -75,7 +75,7 @@ inline Played PlayToEnd(const std::filesystem::path& root, int level, int frameB
     } else {
       out.loadError = engine.lastLoadError().empty() ? "the boot scene did not load" : engine.lastLoadError();
     }
-    out.phase = game::GameController::PhaseName(CurrentPhase());
+    out.phase = game::GameController::PhaseName(CurrentPhase(engine));
   }
   for (const eng::LogLine& line : log.lines()) {
     if (line.level != eng::LogLevel::Error) continue;

@@ -46,7 +46,7 @@ class AudioTest : public ::testing::Test {
   }
 
   eng::Engine engine;
-  eng::Audio& audio = eng::Audio::Get();
+  eng::Audio& audio = engine.AddSystem<eng::Audio>();
 };
 }  // namespace
 
@@ -70,7 +70,7 @@ TEST_F(AudioTest, AnUnknownNameIsReportedOnceAndPlaysNothing) {
 // Clips still being made when a sound is asked for are waited for, not reported unknown.
 TEST(AudioInBackground, ASoundAskedForBeforeItsClipIsMadeWaitsForIt) {
   eng::Engine engine;
-  eng::Audio& audio = eng::Audio::Get();
+  eng::Audio& audio = engine.AddSystem<eng::Audio>();
   audio.UseCallerOutput();
   eng::LogCapture log(engine.log());
   std::promise<void> go;
@@ -97,7 +97,7 @@ TEST(AudioInBackground, ClipsAreMadeOnlyOnceSomethingCanHearThem) {
   const std::filesystem::path path =
       std::filesystem::path(std::getenv("TEST_TMPDIR") ? std::getenv("TEST_TMPDIR") : "/tmp") / "audio-test-unmade.log";
   eng::Engine engine;
-  eng::Audio& audio = eng::Audio::Get();
+  eng::Audio& audio = engine.AddSystem<eng::Audio>();
   eng::LogCapture log(engine.log());
   std::string error;
   ASSERT_TRUE(audio.OpenLog(path.string(), error)) << error;
@@ -135,8 +135,8 @@ TEST(AudioInBackground, ClipsAreMadeOnlyOnceSomethingCanHearThem) {
 TEST(AudioWithoutClips, SaysNothingWhenNoSoundWasEverSetUp) {
   eng::Engine engine;
   eng::LogCapture log(engine.log());
-  EXPECT_EQ(eng::Audio::Find(), nullptr);
-  eng::Audio::Get().Play("anything");
+  EXPECT_EQ(eng::Audio::Find(&engine), nullptr);
+  engine.AddSystem<eng::Audio>().Play("anything");
   EXPECT_TRUE(log.lines().empty());
 }
 
@@ -177,7 +177,7 @@ TEST_F(AudioTest, MutingSilencesTheOutputButNotTheGameOfSound) {
 
 TEST(AudioSetUp, ANameAddedTwiceKeepsTheFirstClip) {
   eng::Engine engine;
-  eng::Audio& audio = eng::Audio::Get();
+  eng::Audio& audio = engine.AddSystem<eng::Audio>();
   eng::LogCapture log(engine.log());
   engine.log().SetEcho(false);
   audio.AddClip("beep", Constant(0.25f, 10));

@@ -47,7 +47,7 @@ TEST_F(LiveRegistryTest, FindsWhatIsLiveByClassBaseOrInterfaceInTheOrderItWentLi
   s.CreateObject("late").AddComponent<Part>();
   EXPECT_EQ(NamesIn<Behaviour>(s), (std::vector<std::string>{"part", "wheel", "late"}));
   EXPECT_EQ(s.registry().Count<Part>(), 3u);
-  EXPECT_EQ(FirstLive<Part>()->name(), "part");
+  EXPECT_EQ(FirstLive<Part>(engine)->name(), "part");
 }
 
 TEST_F(LiveRegistryTest, AComponentLeavesOnceDisabledHiddenOrDestroyedAndComesBackAtTheEnd) {
@@ -86,7 +86,7 @@ TEST_F(LiveRegistryTest, EachSceneListsItsOwnAndAKeptTreeMovesWithItsScene) {
   next->CreateObject("next part").AddComponent<Part>();
   engine.SetScene(std::move(next));
   std::vector<std::string> everywhere;
-  ForEachLive<Part>([&](Part& p) { everywhere.push_back(p.name()); });
+  ForEachLive<Part>(engine, [&](Part& p) { everywhere.push_back(p.name()); });
   EXPECT_EQ(everywhere, (std::vector<std::string>{"next part", "kept"})) << "the active scene first";
 }
 
@@ -149,7 +149,7 @@ namespace {
 // Asks to be kept across loads while it is being destroyed.
 class KeepsItselfOnTheWayOut : public Behaviour {
  public:
-  void OnDisable() override { Engine::Get().KeepAcrossLoads(object()); }
+  void OnDisable() override { engine().KeepAcrossLoads(object()); }
 };
 // Keeps its object across loads from inside a walk of every loaded scene.
 class KeptMidWalk : public Behaviour {};
@@ -169,7 +169,7 @@ TEST_F(LiveRegistryTest, ATreeBeingDestroyedStaysInItsSceneAndAWalkMeetsAMovedOn
   s.CreateObject("a").AddComponent<KeptMidWalk>();
   s.CreateObject("b").AddComponent<KeptMidWalk>();
   int visits = 0;
-  ForEachLive<KeptMidWalk>([&](KeptMidWalk& k) {
+  ForEachLive<KeptMidWalk>(engine, [&](KeptMidWalk& k) {
     ++visits;
     if (k.name() == "a") engine.KeepAcrossLoads(k.object());
   });

@@ -73,14 +73,14 @@ TEST_F(ObjectModelTest, SearchesSkipInactiveObjectsUnlessAskedAndFollowHierarchy
   b.AddComponent<Tag>().value = 2;
   hidden.SetActive(false);
 
-  EXPECT_EQ(FindFirst<Tag>()->value, 2);
-  EXPECT_EQ(FindFirst<Tag>(true)->value, 1);
-  EXPECT_EQ(FindAll<Tag>().size(), 1u);
-  EXPECT_EQ(FindAll<Tag>(true).size(), 2u);
+  EXPECT_EQ(FindFirst<Tag>(engine)->value, 2);
+  EXPECT_EQ(FindFirst<Tag>(engine, true)->value, 1);
+  EXPECT_EQ(FindAll<Tag>(engine).size(), 1u);
+  EXPECT_EQ(FindAll<Tag>(engine, true).size(), 2u);
   EXPECT_EQ(hidden.GetComponentInChildren<Tag>(), nullptr);
   EXPECT_EQ(hidden.GetComponentInChildren<Tag>(true)->value, 1);
   EXPECT_EQ(under.GetComponentInParent<Tag>(true)->value, 1);
-  EXPECT_EQ(FindFirst<Behaviour>(), a.GetComponent<Other>()) << "base types match too";
+  EXPECT_EQ(FindFirst<Behaviour>(engine), a.GetComponent<Other>()) << "base types match too";
 }
 
 TEST_F(ObjectModelTest, VisitingComponentsInChildrenMeetsWhatCollectingFindsInTheSameOrder) {
@@ -145,10 +145,10 @@ TEST_F(ObjectModelTest, InstantiateBuildsALiveCopyAtAPoseUnderAParent) {
   CodeTemplate tmpl;
   SceneObject& holder = engine.scene().CreateObject("holder");
   holder.transform().SetPosition({0, 10, 0});
-  SceneObject& a = Instantiate(tmpl);
+  SceneObject& a = Instantiate(engine, tmpl);
   ExpectNear(a.transform().position(), {1, 2, 3});
   EXPECT_TRUE(a.GetComponent<Tag>()->IsCreated());
-  SceneObject& b = Instantiate(tmpl, {5, 0, 0}, Euler(0, 90, 0), &holder.transform());
+  SceneObject& b = Instantiate(engine, tmpl, {5, 0, 0}, Euler(0, 90, 0), &holder.transform());
   ExpectNear(b.transform().position(), {5, 0, 0});
   ExpectNear(b.transform().forward(), {1, 0, 0});
   EXPECT_EQ(b.transform().parent(), &holder.transform());
@@ -166,11 +166,11 @@ TEST_F(ObjectModelTest, LoadingASceneDestroysTheOldOneFirstAndKeepsWhatWasKeptAc
     // Teardown hooks may search: they find what outlives the load, not the scene going.
     void OnDisable() override {
       if (!order) return;
-      const bool found = FindFirst<Tag>() != nullptr;
-      order->push_back("disable " + label + " in " + Engine::Get().scene().name() + (found ? " finds" : " misses"));
+      const bool found = FindFirst<Tag>(engine()) != nullptr;
+      order->push_back("disable " + label + " in " + engine().scene().name() + (found ? " finds" : " misses"));
     }
     void OnDestroy() override {
-      if (order) order->push_back("destroy " + label + " with " + std::to_string(FindAll<Noisy>().size()));
+      if (order) order->push_back("destroy " + label + " with " + std::to_string(FindAll<Noisy>(engine()).size()));
     }
   };
   engine.SetSceneProvider([&](int index, std::string& error) -> std::optional<SceneRecipe> {
@@ -194,7 +194,7 @@ TEST_F(ObjectModelTest, LoadingASceneDestroysTheOldOneFirstAndKeepsWhatWasKeptAc
   ASSERT_TRUE(engine.LoadScene(2));
   EXPECT_EQ(order, (std::vector<std::string>{"create 1", "disable 1 in empty finds", "destroy 1 with 0", "create 2"}));
   EXPECT_TRUE(kept);
-  EXPECT_EQ(FindFirst<Tag>()->object().name(), "tagged") << "the active scene is searched first";
+  EXPECT_EQ(FindFirst<Tag>(engine)->object().name(), "tagged") << "the active scene is searched first";
 
   LogCapture log(engine.log());
   EXPECT_FALSE(engine.LoadScene(9));
@@ -203,7 +203,7 @@ TEST_F(ObjectModelTest, LoadingASceneDestroysTheOldOneFirstAndKeepsWhatWasKeptAc
 
   // During a frame the load waits for the end of the frame.
   struct Loads : Behaviour {
-    void OnFrame() override { Engine::Get().LoadScene(1); }
+    void OnFrame() override { engine().LoadScene(1); }
   };
   engine.scene().CreateObject("l").AddComponent<Loads>();
   engine.Frame(0.01f);  // starts the loader
@@ -232,29 +232,53 @@ TEST_F(ObjectModelTest, LoadingASceneDestroysTheOldOneFirstAndKeepsWhatWasKeptAc
 }
 
 TEST(RandomTest, SeededDrawsReplayAndRespectTheirRanges) {
-  Random::Seed(42);
+  Random random;
+  random.Seed(42);
   std::vector<int> first;
-  for (int i = 0; i < 20; ++i) first.push_back(Random::Range(0, 100));
-  Random::Seed(42);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(0, 100), first[i]);
+  for (int i = 0; i < 20; ++i) first.push_back(random.Range(0, 100));
+  random.Seed(42);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(random.Range(0, 100), first[i]);
 
   bool sawLow = false, sawHigh = false;
   for (int i = 0; i < 2000; ++i) {
-    const int v = Random::Range(0, 3);
+    const int v = random.Range(0, 3);
     ASSERT_GE(v, 0);
     ASSERT_LT(v, 3) << "integer draws exclude the upper end";
     sawLow |= v == 0;
     sawHigh |= v == 2;
-    const float f = Random::Range(-1.0f, 1.0f);
+    const float f = random.Range(-1.0f, 1.0f);
     ASSERT_GE(f, -1.0f);
     ASSERT_LE(f, 1.0f);
   }
   EXPECT_TRUE(sawLow && sawHigh);
-  EXPECT_EQ(Random::Range(5, 5), 5) << "an empty range gives its start";
+  EXPECT_EQ(random.Range(5, 5), 5) << "an empty range gives its start";
 
   const std::uint64_t topDraw = 3138459;  // its first Value() is exactly 1
-  Random::Seed(topDraw);
-  ASSERT_EQ(Random::Value(), 1.0f);
-  Random::Seed(topDraw);
-  EXPECT_EQ(Random::Range(-0.3f, 1.1f), 1.1f) << "the top draw lands on max, not one step past it";
+  random.Seed(topDraw);
+  ASSERT_EQ(random.Value(), 1.0f);
+  random.Seed(topDraw);
+  EXPECT_EQ(random.Range(-0.3f, 1.1f), 1.1f) << "the top draw lands on max, not one step past it";
+}
+
+// The engine's two streams: what only looks different draws from its own stream, so however
+// much juice plays, the gameplay draws of a seed stay the same.
+TEST(RandomTest, CosmeticDrawsNeverMoveTheGameplayStream) {
+  auto gameplayDraws = [](int cosmeticDraws) {
+    Engine engine;
+    engine.SeedRandom(9);
+    std::vector<int> draws;
+    for (int i = 0; i < 10; ++i) {
+      for (int k = 0; k < cosmeticDraws; ++k) engine.cosmeticRandom().Value();
+      draws.push_back(engine.random().Range(0, 1000));
+    }
+    return draws;
+  };
+  EXPECT_EQ(gameplayDraws(0), gameplayDraws(7));
+  Random alone(9);
+  EXPECT_EQ(gameplayDraws(3).front(), alone.Range(0, 1000)) << "the gameplay stream is the seeded stream itself";
+
+  Engine engine;
+  engine.SeedRandom(9);
+  EXPECT_EQ(engine.random().seed(), 9u);
+  EXPECT_EQ(engine.cosmeticRandom().seed(), 9u) << "one seed sets both, so a replay's sparkles match too";
 }

@@ -34,7 +34,7 @@ class Runner : public Behaviour {
   }
   Routine Physics() {
     co_await WaitPhysicsStep{};
-    marks.push_back("step@" + std::to_string(Engine::Get().time().physicsStepCount));
+    marks.push_back("step@" + std::to_string(engine().time().physicsStepCount));
   }
   Routine Until(bool* flag) {
     std::function<bool()> ready = [flag] { return *flag; };

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/tween/Tween.h"
+#include "tests/common/EngineWith.h"
 
 using namespace eng;
 
@@ -49,7 +50,7 @@ class TweenTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Frame(dt);
   }
   Transform& Make() { return engine.scene().CreateObject("t").transform(); }
-  Engine engine;
+  test_support::EngineWith<eng::TweenSystem> engine;
 };
 }  // namespace
 

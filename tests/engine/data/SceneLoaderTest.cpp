@@ -194,8 +194,8 @@ TEST_F(SceneLoaderTest, TemplatesAreCachedAndBuildDormantCopiesThatInstantiateWa
   engine.scene().Wake(dormant);
   EXPECT_TRUE(dormant.GetComponent<Probe>()->created);
 
-  SceneObject& a = Instantiate(*first, Vec3(1, 0, 0), kIdentity);
-  SceneObject& b = Instantiate(*first, Vec3(2, 0, 0), kIdentity);
+  SceneObject& a = Instantiate(engine, *first, Vec3(1, 0, 0), kIdentity);
+  SceneObject& b = Instantiate(engine, *first, Vec3(2, 0, 0), kIdentity);
   EXPECT_TRUE(a.GetComponent<Probe>()->created);
   EXPECT_EQ(a.GetComponent<Probe>()->_target.Get(), &a.transform().GetChild(0).object());
   EXPECT_EQ(b.GetComponent<Probe>()->_target.Get(), &b.transform().GetChild(0).object());
@@ -229,7 +229,7 @@ TEST_F(SceneLoaderTest, AComponentEntryMayStartSwitchedOffAndAnOverrideMaySwitch
   std::vector<std::string> errors;
   TemplateRef part = loader.LoadTemplate("templates/part.json", errors);
   ASSERT_TRUE(part) << errors.front();
-  EXPECT_EQ(states(Instantiate(*part)), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(states(Instantiate(engine, *part)), (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(SceneLoaderTest, ATemplateMayNameItselfInAField) {
@@ -239,10 +239,10 @@ TEST_F(SceneLoaderTest, ATemplateMayNameItselfInAField) {
   std::vector<std::string> errors;
   TemplateRef t = loader.LoadTemplate("templates/spawner.json", errors);
   ASSERT_TRUE(t) << errors.front();
-  SceneObject& o = Instantiate(*t);
+  SceneObject& o = Instantiate(engine, *t);
   const TemplateRef& again = o.GetComponent<Probe>()->_spawn;
   EXPECT_EQ(again, t);
-  SceneObject& child = Instantiate(*again);
+  SceneObject& child = Instantiate(engine, *again);
   EXPECT_EQ(child.name(), "Spawner");
 }
 
@@ -610,7 +610,7 @@ TEST_F(SceneLoaderTest, AFailedTemplateIsCheckedAgainOnceATemplateItUsesIsFixed)
   errors.clear();
   TemplateRef outer = loader.LoadTemplate("templates/outer.json", errors);
   ASSERT_TRUE(outer) << errors.front();
-  EXPECT_EQ(Instantiate(*outer).transform().GetChild(0).object().layer(), 4);
+  EXPECT_EQ(Instantiate(engine, *outer).transform().GetChild(0).object().layer(), 4);
 }
 
 TEST_F(SceneLoaderTest, AMissingNameIsNeverOfferedAsWhatWasMeant) {
@@ -636,7 +636,7 @@ TEST_F(SceneLoaderTest, AFailedTemplateIsCheckedAgainOnceFixed) {
   errors.clear();
   TemplateRef t = loader.LoadTemplate("templates/t.json", errors);
   ASSERT_TRUE(t);
-  EXPECT_EQ(Instantiate(*t).GetComponent<Marker>()->_value, 3);
+  EXPECT_EQ(Instantiate(engine, *t).GetComponent<Marker>()->_value, 3);
 }
 
 }  // namespace

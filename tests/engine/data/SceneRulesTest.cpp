@@ -261,7 +261,7 @@ TEST_F(SceneRulesTest, ABuiltSceneRuleRunsInValidateOnTheWokenScenesThatNeedIt) 
     for (Probe* p : scene.All<Probe>())
       report.Error(scene.FieldPointer(*p, "_label"), p->_label + (p->created ? " woken" : " asleep") +
                                                          (p->IsStarted() ? ", started" : ", not started") +
-                                                         (Engine::Current() != nullptr ? " in an engine" : ""));
+                                                         (p->enginePtr() != nullptr ? " in an engine" : ""));
   });
   registry.AddBuiltSceneRule("NothingToSee",
                              [](const BuiltScene&, SceneReport&) { throw std::runtime_error("nothing to see"); });
@@ -286,7 +286,6 @@ TEST_F(SceneRulesTest, ABuiltSceneRuleRunsInValidateOnTheWokenScenesThatNeedIt) 
                 "scenes/level03.json: /: the built-scene rule NothingToSee failed: nothing to see",
             }));
   EXPECT_EQ(built, 1);
-  EXPECT_EQ(Engine::Current(), &running);
   EXPECT_EQ(running.scene().objectCount(), 0u);
 }
 

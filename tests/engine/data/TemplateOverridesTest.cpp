@@ -123,7 +123,7 @@ TEST_F(TemplateOverridesTest, AnEntryChangesObjectsInsideItsCopyAndNoOtherCopy) 
   std::vector<std::string> errors;
   TemplateRef model = loader->LoadTemplate("templates/model.json", errors);
   ASSERT_TRUE(model) << errors.front();
-  EXPECT_EQ(LookOf(Instantiate(*model)), kAsTheTemplateHasIt);
+  EXPECT_EQ(LookOf(Instantiate(engine, *model)), kAsTheTemplateHasIt);
   ASSERT_TRUE(Build(R"({"objects": [{"template": "templates/model.json", "name": "Again"}]})"));
   EXPECT_EQ(LookOf(*engine.scene().FindObject("Again", true)), kAsTheTemplateHasIt);
 }

@@ -64,7 +64,7 @@ class InputTest : public ::testing::Test {
     return input;
   }
   Engine engine;
-  Input& input = engine.System<Input>();
+  Input& input = engine.AddSystem<Input>();
 };
 
 }  // namespace

@@ -45,7 +45,7 @@ struct Rig {
             input.PointerPosition(), input.KeyHeld(Key::W), input.injectedJoystickDirection()};
   }
   Engine engine;
-  Input& input = engine.System<Input>();
+  Input& input = engine.AddSystem<Input>();
   Collected recorder;
 };
 

@@ -277,10 +277,10 @@ TEST_F(PhysicsBody, SceneUnloadLeavesNothingBehindAndKeptObjectsMoveWorlds) {
   // Game code's ray cast looks into both worlds and takes the nearest hit.
   SceneObject& shelf = Make("shelf", {0, 2, 0});
   Box(shelf, {1, 1, 1});
-  ASSERT_TRUE(Raycast({{0, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit));
+  ASSERT_TRUE(Raycast(engine, {{0, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit));
   EXPECT_EQ(hit.object.Get(), &shelf);
   shelf.SetActive(false);
-  ASSERT_TRUE(Raycast({{0, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit));
+  ASSERT_TRUE(Raycast(engine, {{0, 5, 0}, {0, -1, 0}}, 10, kAllLayers, hit));
   EXPECT_EQ(hit.object.Get(), &kept);
 }
 

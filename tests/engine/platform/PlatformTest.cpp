@@ -26,7 +26,7 @@ void PushWindowEvent(Uint8 what) {
 
 TEST(Platform, OpensAPortraitOffscreenWindowAndTheEngineSeesItsDrawableSize) {
   Engine engine;
-  Platform platform(engine.log());
+  Platform platform(engine);
   std::string error;
   ASSERT_TRUE(platform.Open(Offscreen(), error)) << error;
   EXPECT_TRUE(platform.offscreen());
@@ -88,7 +88,7 @@ TEST(Platform, AWindowIconNeedsAnOpenWindowAndExactlyItsPixels) {
 
 TEST(Platform, MinimisingOrLosingFocusPausesUntilBackAndEveryEventIsHandedOn) {
   Engine engine;
-  Platform platform(engine.log());
+  Platform platform(engine);
   std::string error;
   ASSERT_TRUE(platform.Open(Offscreen(), error)) << error;
   int seen = 0;
@@ -113,7 +113,7 @@ TEST(Platform, MinimisingOrLosingFocusPausesUntilBackAndEveryEventIsHandedOn) {
 
 TEST(Platform, AQuitEventEndsTheLoopOfPlatformAndEngine) {
   Engine engine;
-  Platform platform(engine.log());
+  Platform platform(engine);
   std::string error;
   ASSERT_TRUE(platform.Open(Offscreen(), error)) << error;
   EXPECT_FALSE(platform.quitRequested());
@@ -129,7 +129,7 @@ TEST(Platform, F12SavesANumberedPictureIntoTheScreenshotFolder) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "sr_platform_f12";
   std::filesystem::remove_all(dir);
   Engine engine;
-  Platform platform(engine.log());
+  Platform platform(engine);
   PlatformOptions o = Offscreen();
   o.width = 64;
   o.height = 96;

@@ -101,11 +101,11 @@ TEST(Camera, TheFirstLiveMainCameraIsMainAndAHiddenOneIsNot) {
   Camera& first = a.AddComponent<Camera>();
   SceneObject& b = engine.scene().CreateObject("B");
   Camera& second = b.AddComponent<Camera>();
-  EXPECT_EQ(Camera::Main(), &first);
+  EXPECT_EQ(Camera::Main(engine), &first);
   a.SetActive(false);
-  EXPECT_EQ(Camera::Main(), &second);
+  EXPECT_EQ(Camera::Main(engine), &second);
   second.SetMain(false);
-  EXPECT_EQ(Camera::Main(), nullptr);
+  EXPECT_EQ(Camera::Main(engine), nullptr);
 }
 
 TEST(Camera, AShakeMovesTheViewButNotTheTransformAndEnds) {

@@ -39,7 +39,7 @@ class OffscreenTest : public ::testing::Test {
     o.height = kHeight;
     std::string error;
     ASSERT_TRUE(platform.Open(o, error)) << error;
-    renderer = &engine.System<eng::Renderer>();
+    renderer = &engine.AddSystem<eng::Renderer>();
   }
 
   eng::Camera& MakeCamera(const eng::Vec3& position, const eng::Vec3& euler, float fov = 60.0f) {
@@ -84,10 +84,9 @@ class OffscreenTest : public ::testing::Test {
   Rgb Centre() const { return At(frame.width / 2, frame.height / 2); }
 
   // Platform before engine: the engine (and the renderer's GL names) go first, while
-  // the context is still there. The log outlives both.
-  eng::Logger logger;
-  eng::Platform platform{logger};
-  eng::Engine engine{logger};
+  // the context is still there.
+  eng::Platform platform{engine};  // made first, closed last: only its address is taken
+  eng::Engine engine;
   eng::Renderer* renderer = nullptr;
   eng::Bitmap frame;
 };

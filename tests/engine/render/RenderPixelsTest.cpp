@@ -6,6 +6,7 @@
 
 #include "OffscreenFixture.h"
 #include "engine/data/DataLoader.h"
+#include "engine/input/Input.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
@@ -212,7 +213,8 @@ TEST_F(RedBoxScene, TheUiDrawsOverEveryPassAndTheNextFrameStillDrawsTheScene) {
   e.burst = 3;
   e.lifetime = {5.0f, 5.0f};
   e.Play();
-  UiSystem& ui = engine.System<UiSystem>();
+  engine.AddSystem<Input>();
+  UiSystem& ui = engine.AddSystem<UiSystem>();
   SceneObject& canvas = engine.scene().CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
   SceneObject& square = engine.scene().CreateObject("Square", &canvas.transform());
@@ -251,9 +253,9 @@ TEST_F(OffscreenTest, AScenePlacedFromDataDrawsItsPrimitives) {
   recipe->build(*scene);
   engine.SetScene(std::move(scene));
   Draw();
-  ASSERT_NE(Camera::Main(), nullptr);
-  EXPECT_FLOAT_EQ(Camera::Main()->fieldOfView(), 50.0f);
-  EXPECT_TRUE(At(Camera::Main()->WorldToScreenPoint({0, 0.5f, 0})).Reddish());
+  ASSERT_NE(Camera::Main(engine), nullptr);
+  EXPECT_FLOAT_EQ(Camera::Main(engine)->fieldOfView(), 50.0f);
+  EXPECT_TRUE(At(Camera::Main(engine)->WorldToScreenPoint({0, 0.5f, 0})).Reddish());
   EXPECT_TRUE(At(2, 2).Bluish()) << At(2, 2);
 }
 

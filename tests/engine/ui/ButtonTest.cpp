@@ -7,6 +7,7 @@
 #include "engine/data/DataLoader.h"
 #include "engine/data/Registry.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/common/EngineWith.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -59,8 +61,8 @@ class ButtonTest : public ::testing::Test {
   }
 
   ComponentRegistry registry;  // first: it outlives the scenes whose buttons run through it
-  Engine engine;
-  Input& input = Input::Get();
+  test_support::EngineWith<eng::Input, eng::UiSystem, eng::TweenSystem> engine;
+  Input& input = engine.System<eng::Input>();
   SceneObject& canvas = MakeCanvas(engine);
   PressCounter& counter = engine.scene().CreateObject("counter").AddComponent<PressCounter>();
 };
@@ -98,7 +100,7 @@ TEST_F(ButtonTest, APressThatStartsAndEndsOnTheRectRunsItsAction) {
 TEST_F(ButtonTest, ThePressHookRunsOnceForEachCompletedPressBeforeTheAction) {
   MakeButton(canvas, "button", counter);
   std::vector<int> seen;  // the action count at each hook call
-  UiSystem::Get().SetPressHook([&] { seen.push_back(counter.count); });
+  engine.System<eng::UiSystem>().SetPressHook([&] { seen.push_back(counter.count); });
   Tap({270, 480}, {270, 480});
   Tap({270, 480}, {270, 700});  // slid off: no press, no sound
   Tap({100, 480}, {100, 480});  // beside it

@@ -2,10 +2,12 @@
 
 #include "UiTestUtil.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/common/EngineWith.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -31,8 +33,8 @@ class JoystickTest : public ::testing::Test {
   }
   Vec2 PivotOnScreen(const SceneObject& o) const { return UiRect::LayoutOf(o.transform())->ToScreen(Vec2(0.0f)); }
 
-  Engine engine;
-  Input& input = Input::Get();
+  test_support::EngineWith<eng::Input, eng::UiSystem, eng::TweenSystem> engine;
+  Input& input = engine.System<eng::Input>();
   SceneObject& canvas = MakeCanvas(engine);
   SceneObject& stick = MakeRect(canvas, "stick", {0, 0});
   Joystick& joystick = stick.AddComponent<Joystick>();
@@ -107,7 +109,7 @@ int CirclesDrawnAt(const UiBatch& batch, Vec2 at) {
 TEST_F(JoystickTest, IsDrawnUnderTheFingerOnlyWhileItIsHeld) {
   background.AddComponent<Image>().SetCircle(true);
   handle.AddComponent<Image>().SetCircle(true);
-  UiSystem& ui = UiSystem::Get();
+  UiSystem& ui = engine.System<eng::UiSystem>();
   Frame();
   EXPECT_EQ(ui.BuildBatch().quadCount(), 0u) << "no finger, no stick";
 
@@ -180,5 +182,5 @@ TEST_F(JoystickTest, InjectedDirectionLastsOneFrameAndIsFoundFromAnywhere) {
   Frame();
   EXPECT_EQ(joystick.Direction(), Vec2(0.0f));
   stick.SetActive(false);
-  EXPECT_EQ(Joystick::Find(), &joystick);
+  EXPECT_EQ(Joystick::Find(engine), &joystick);
 }

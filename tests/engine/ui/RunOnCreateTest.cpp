@@ -4,8 +4,12 @@
 #include "engine/core/Behaviour.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/Registry.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/RunOnCreate.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/common/EngineWith.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -39,7 +43,7 @@ class RunOnCreateTest : public ::testing::Test {
   int Count(const char* object) { return engine.scene().FindObject(object)->GetComponent<CreateCounter>()->count; }
 
   ComponentRegistry registry;  // first: it outlives the scenes whose actions run through it
-  Engine engine;
+  test_support::EngineWith<eng::Input, eng::UiSystem, eng::TweenSystem> engine;
   DataLoader loader{::testing::TempDir(), registry};  // the recipe builds from the loader's cache
 };
 

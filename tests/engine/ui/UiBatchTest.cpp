@@ -5,6 +5,7 @@
 
 #include "engine/core/Logger.h"
 #include "engine/data/Fields.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/PictureLibrary.h"
 #include "engine/ui/UiBatch.h"
 
@@ -52,7 +53,8 @@ TEST(UiBatchTest, RunsBreakOnlyForASecondPictureOrAClipAndKeepTheOrderQuadsCameI
   Logger log;
   for (const Case& c : cases) {
     PictureLibrary pictures(log);
-    UiBatch batch(pictures);
+    Font font(Font::kDefaultPath);
+    UiBatch batch(pictures, font);
     batch.Begin({540.0f, 960.0f});
     std::string added;
     float x = 0.0f;

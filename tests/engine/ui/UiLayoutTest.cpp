@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "UiTestUtil.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollContainer.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/common/EngineWith.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -22,7 +24,7 @@ class UiLayoutTest : public ::testing::Test {
     engine.log().SetEcho(false);
     HalfReferenceScreen(engine);
   }
-  Engine engine;
+  test_support::EngineWith<eng::Input, eng::UiSystem, eng::TweenSystem> engine;
   SceneObject& canvas = MakeCanvas(engine);
 };
 
@@ -128,7 +130,7 @@ TEST_F(UiLayoutTest, ScreenPointPlacementPutsThePivotThere) {
 
   // Behind the camera: nothing of the tag is drawn until it comes back in front.
   tag.AddComponent<Image>();
-  UiSystem& ui = UiSystem::Get();
+  UiSystem& ui = engine.System<eng::UiSystem>();
   EXPECT_EQ(ui.BuildBatch().quadCount(), 1u);
   r.SetScreenPosition({123.0f, 456.0f, -1.0f});
   EXPECT_EQ(ui.BuildBatch().quadCount(), 0u);
@@ -230,7 +232,7 @@ TEST_F(UiLayoutTest, BatchFollowsHierarchyAndSortOrderAndSkipsWhatCannotShow) {
   hidden.AddComponent<Image>();
   hidden.SetActive(false);
 
-  const UiBatch& batch = UiSystem::Get().BuildBatch();
+  const UiBatch& batch = engine.System<eng::UiSystem>().BuildBatch();
   std::vector<std::uint32_t> order;
   for (std::size_t q = 0; q < batch.quadCount(); ++q) order.push_back(batch.vertices()[q * 4].color);
   EXPECT_EQ(order, (std::vector<std::uint32_t>{UiBatch::Pack(colour(0.4f)), UiBatch::Pack(colour(0.1f)),
@@ -246,7 +248,7 @@ TEST_F(UiLayoutTest, ClippedRowsOutsideTheViewAreNotDrawn) {
   for (int i = 0; i < 43; ++i) MakeRect(list, "row", {900, 100}).AddComponent<Image>();
   list.GetComponent<ScrollContainer>()->Layout();
 
-  const UiBatch& batch = UiSystem::Get().BuildBatch();
+  const UiBatch& batch = engine.System<eng::UiSystem>().BuildBatch();
   EXPECT_EQ(batch.quadCount(), 1u + 10u);  // the view and the ten rows inside it
   ASSERT_EQ(batch.commands().size(), 2u);
   EXPECT_TRUE(batch.commands()[1].clipped);

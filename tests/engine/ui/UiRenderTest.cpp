@@ -2,10 +2,13 @@
 
 #include "GlWindow.h"
 #include "UiTestUtil.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
+#include "tests/common/EngineWith.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -40,7 +43,7 @@ class UiRenderTest : public ::testing::Test {
   }
 
   GlWindow& window = GlWindow::Get();
-  Engine engine;
+  test_support::EngineWith<eng::Input, eng::UiSystem, eng::TweenSystem> engine;
   SceneObject& canvas = MakeCanvas(engine);
 };
 
@@ -123,7 +126,7 @@ TEST_F(UiRenderTest, LaterSiblingsAndChildrenDrawOnTop) {
 }
 
 TEST_F(UiRenderTest, PicturesAreDrawnTintedAndMissingOnesAsPlainColour) {
-  UiSystem& ui = UiSystem::Get();
+  UiSystem& ui = engine.System<eng::UiSystem>();
   // Top row red, green; bottom row blue, white.
   ASSERT_TRUE(
       ui.pictures().Add("test/quad.png", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
@@ -212,7 +215,7 @@ TEST_F(UiRenderTest, NothingIsDrawnOrTouchedWithoutAContext) {
   window.ReleaseCurrent();
   engine.Frame(1.0f / 60.0f);
   engine.Frame(1.0f / 60.0f);
-  EXPECT_EQ(UiSystem::Get().batch().quadCount(), 0u);
+  EXPECT_EQ(engine.System<eng::UiSystem>().batch().quadCount(), 0u);
   window.MakeCurrent();
   EXPECT_TRUE(Near(window.Pixel(270, 480), kBlack));
   Draw();
@@ -220,7 +223,7 @@ TEST_F(UiRenderTest, NothingIsDrawnOrTouchedWithoutAContext) {
 }
 
 TEST_F(UiRenderTest, LabelledPanelsDrawInOneCallAndKeepTheirLayering) {
-  UiSystem& ui = UiSystem::Get();
+  UiSystem& ui = engine.System<eng::UiSystem>();
   ASSERT_TRUE(ui.pictures().Add("test/red.png", 1, 1, {255, 0, 0, 255}));
   ASSERT_TRUE(ui.pictures().Add("test/green.png", 1, 1, {0, 255, 0, 255}));
   SceneObject& back = Square(canvas, kBlue).object();

@@ -69,7 +69,7 @@ class BattlePilotFight : public RobotTest {
     }
   }
   BattlePilot pilot;
-  JoystickFinger finger;
+  JoystickFinger finger{engine};
 };
 
 TEST_F(BattlePilotFight, WhenDownToItsLastHitPointsBacksOffEachRivalSwingAndPunchesBetweenThem) {

@@ -27,6 +27,7 @@
 #include "game/run/PartComponent.h"
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PlayerController.h"
+#include "tests/common/GameEngine.h"
 #include "tests/common/SetField.h"
 
 using namespace eng;
@@ -120,7 +121,7 @@ class BotRunTest : public ::testing::Test {
   Vec3 RunnerAt() const { return player->transform().position(); }
   static float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
-  Engine engine;
+  test_support::GameEngine engine;
   Joystick* stick = nullptr;
   PlayerController* player = nullptr;
 };
@@ -130,7 +131,7 @@ TEST_F(BotRunTest, StartsTheRunAndRunsAroundAWallToThePartOnTheStickAlone) {
   Build({0, 0, -7});
   engine.scene().CreateObject("wall").AddComponent<NavObstacle>().SetSize({14, 2, 1});
   const Vec3 part = Part({0, 0.5f, 7}).transform().position();
-  GameController& gc = *GameController::Instance();
+  GameController& gc = *GameController::Instance(engine);
 
   float widest = 0.0f, closest = 1e9f;
   int frames = 0, checked = 0;

@@ -48,10 +48,10 @@ TEST(HudLayoutTest, AtEveryScreenShapeNoPanelCoversAnotherAndTagsKeepToTheirArea
   for (const auto& size : HudLayout::kScreens) {
     const std::string shape = std::to_string(size[0]) + "x" + std::to_string(size[1]);
     SCOPED_TRACE(shape);
-    Random::Seed(3);
     testcommon::GameFixture fixture;
     fixture.StoreLevel(2, 2);
     Engine& engine = fixture.engine();
+    engine.SeedRandom(3);
     engine.screen().width = size[0];
     engine.screen().height = size[1];
     Autoplay::Begin(engine);
@@ -61,8 +61,8 @@ TEST(HudLayoutTest, AtEveryScreenShapeNoPanelCoversAnotherAndTagsKeepToTheirArea
     int looks = 0, tagLooks = 0, battleLooks = 0;
     for (int frame = 0; frame < 9000; ++frame) {
       engine.Frame(1.0f / 60.0f);
-      const GameController* gc = GameController::Instance();
-      const ProfileController* profiles = ProfileController::Instance();
+      const GameController* gc = GameController::Instance(engine);
+      const ProfileController* profiles = ProfileController::Instance(engine);
       if (!gc || !profiles || gc->CurrentGameState() == GS::Endgame) {
         if (gc && gc->CurrentGameState() == GS::Endgame) break;
         continue;

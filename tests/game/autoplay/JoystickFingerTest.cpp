@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/JoystickFinger.h"
 #include "game/autoplay/StickSpace.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -42,13 +43,13 @@ class JoystickFingerTest : public ::testing::Test {
     Frame();
   }
 
-  Engine engine;
-  Input& input = Input::Get();
+  test_support::GameEngine engine;
+  Input& input = engine.System<eng::Input>();
   SceneObject& canvas = engine.scene().CreateObject("canvas");
   SceneObject& stickObject = engine.scene().CreateObject("stick", &canvas.transform());
   Joystick& stick = stickObject.AddComponent<Joystick>();
   SceneObject& camera = engine.scene().CreateObject("camera");
-  JoystickFinger finger;
+  JoystickFinger finger{engine};
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PlayerController.h"
+#include "tests/common/GameEngine.h"
 #include "tests/common/SetField.h"
 
 using namespace eng;
@@ -48,7 +49,7 @@ class RunPilotGoalTest : public ::testing::Test {
   }
   void Frame() { engine.Frame(1.0f / 60.0f); }
 
-  Engine engine;
+  test_support::GameEngine engine;
   SceneObject& runner = engine.scene().CreateObject("runner");
   PlayerController& player = runner.AddComponent<PlayerController>();
   SceneObject& model = engine.scene().CreateObject("model", &runner.transform());

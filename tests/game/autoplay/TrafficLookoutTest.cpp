@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/autoplay/TrafficLookout.h"
 #include "game/run/CarComponent.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -49,7 +50,7 @@ TEST(TrafficLookoutTest, RunsOnWaitsOrStepsOutOfTheLaneAlongZ) {
 }
 
 TEST(TrafficLookoutTest, SeesEveryLiveCarHeadingWhereItFacesAndAsLargeAsItsTrigger) {
-  Engine engine;
+  test_support::GameEngine engine;
   engine.log().SetEcho(false);
   SceneObject& car = engine.scene().CreateObject("car");
   car.transform().SetPosition({-6, 0, 2});
@@ -63,7 +64,7 @@ TEST(TrafficLookoutTest, SeesEveryLiveCarHeadingWhereItFacesAndAsLargeAsItsTrigg
   parked.SetActive(false);
 
   TrafficLookout lookout;
-  lookout.LookAround();
+  lookout.LookAround(engine);
   ASSERT_EQ(lookout.cars().size(), 1u) << "a hidden car is not on the road";
   const TrafficLookout::Car& seen = lookout.cars()[0];
   EXPECT_NEAR(seen.heading.x, 1.0f, 1e-5f);

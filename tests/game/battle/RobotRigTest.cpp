@@ -92,7 +92,7 @@ TEST_F(RobotRigTest, ABareRobotIsQuietAndThePunchShapeComesFromData) {
   TemplateRef tmpl = loader.LoadTemplate("templates/robot.json", errors);
   ASSERT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
   LogCapture log(engine.log());
-  SceneObject& robot = Instantiate(*tmpl);
+  SceneObject& robot = Instantiate(engine, *tmpl);
   parts["LeftArm"] = robot.transform().Find("LeftArm");
   rest["LeftArm"] = {Vec3(0.0f), kIdentity};
   Animator& a = *robot.GetComponent<Animator>();

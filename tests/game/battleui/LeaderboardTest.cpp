@@ -36,7 +36,7 @@ TEST_F(BattleUiTest, TheRowsAreRankedFromADrawnBaseWithThePlayerAtRowsEightAndFo
   BuildLevel();
   std::set<int> bases;
   for (std::uint64_t seed = 1; seed <= 5; ++seed) {
-    Random::Seed(seed);
+    engine.SeedRandom(seed);
     LogCapture log(engine.log());
     board->InitLeaderboardData();
     EXPECT_TRUE(log.Contains("init end"));
@@ -143,7 +143,7 @@ TEST_F(BattleUiTest, TheResultsButtonLoadsOneLevelForAnyNumberOfPresses) {
   const auto layout = UiRect::LayoutOf(continueButton->transform());
   ASSERT_TRUE(layout);
   const Vec2 at = layout->ToScreen(layout->center());
-  Input& input = Input::Get();
+  Input& input = engine.System<eng::Input>();
   for (int i = 0; i < 5; ++i) {
     input.SetPointer(true, at);
     Frames(1);

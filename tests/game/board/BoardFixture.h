@@ -131,7 +131,7 @@ class BoardTest : public PartsTest {
                                  : kind == KindOf::Arm ? *armTemplate
                                  : kind == KindOf::Leg ? *legTemplate
                                                        : *plainTemplate;
-    SceneObject& part = Instantiate(t, kBoardAt + local, Euler(-90, 180, 0), &board->transform());
+    SceneObject& part = Instantiate(engine, t, kBoardAt + local, Euler(-90, 180, 0), &board->transform());
     part.transform().GetChild(static_cast<std::size_t>(variant)).object().SetActive(true);
     return part.transform();
   }
@@ -142,7 +142,7 @@ class BoardTest : public PartsTest {
   void DragTo(const Vec3& world) { Finger(true, world); }
   void Release(const Vec3& world) { Finger(false, world); }
   void Finger(bool down, const Vec3& world) {
-    Input::Get().SetPointer(down, Screen(world));
+    engine.System<eng::Input>().SetPointer(down, Screen(world));
     Frames(1);
   }
   // Press on the part, drag over two frames toward the point and let go there.

@@ -42,7 +42,7 @@ TEST_P(BoardPilotTest, TheBotFillsEveryJointThroughThePointerAndTheBattleStarts)
         std::find(GetParam().filledJoints.begin(), GetParam().filledJoints.end(), j) == GetParam().filledJoints.end();
     EXPECT_EQ(board->GetMemedParts()[static_cast<std::size_t>(j)].has_value(), placedByBot) << "joint " << j;
   }
-  EXPECT_FALSE(Input::Get().pointer().pressed) << "no finger left on the screen";
+  EXPECT_FALSE(engine.System<eng::Input>().pointer().pressed) << "no finger left on the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BoardPilotTest,

@@ -36,7 +36,7 @@ class PartKindTest : public PartsTest {
 };
 
 TEST_F(PartKindTest, ARandomVariantIsNeverTheLastChildAndAGivenOneIsShownExactly) {
-  Random::Seed(11);
+  engine.SeedRandom(11);
   for (KindOf kind : {KindOf::Head, KindOf::Arm, KindOf::Leg}) {
     std::set<int> seen;
     for (int i = 0; i < 60; ++i) {

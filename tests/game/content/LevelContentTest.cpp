@@ -43,7 +43,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class ContentTest : public ::testing::Test {
  protected:
-  void SetUp() override { Random::Seed(7); }
+  void SetUp() override { engine.SeedRandom(7); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);
   }
@@ -113,11 +113,11 @@ class EveryLevel : public ContentTest, public ::testing::WithParamInterface<int>
 TEST_P(EveryLevel, OpensWithEachTeamAtItsSpawnInItsBaseColourAndEachRivalTagged) {
   ASSERT_TRUE(engine.LoadScene(GetParam())) << engine.lastLoadError();
   Frames(10);
-  const GameController& gc = GameController::Require();
+  const GameController& gc = GameController::Require(engine);
 
   std::map<int, Transform*> runners;
-  ForEachLive<PlayerController>([&](PlayerController& p) { runners[p.GetTeamIndex()] = &p.transform(); });
-  ForEachLive<EnemyComponent>([&](EnemyComponent& e) { runners[e.GetTeamIndex()] = &e.transform(); });
+  ForEachLive<PlayerController>(engine, [&](PlayerController& p) { runners[p.GetTeamIndex()] = &p.transform(); });
+  ForEachLive<EnemyComponent>(engine, [&](EnemyComponent& e) { runners[e.GetTeamIndex()] = &e.transform(); });
   const int rivals = static_cast<int>(runners.size()) - 1;
   // The tutorial plays the player's runner alone, on parts placed by hand.
   ASSERT_GE(rivals, gc.IsTutorial ? 0 : 1);
@@ -125,7 +125,7 @@ TEST_P(EveryLevel, OpensWithEachTeamAtItsSpawnInItsBaseColourAndEachRivalTagged)
   ASSERT_EQ(gc.EnemySpawnPoints.size(), runners.size());
 
   std::map<int, PartsCollector*> bases;
-  ForEachLive<PartsCollector>([&](PartsCollector& b) { bases[b.GetTeamIndex()] = &b; });
+  ForEachLive<PartsCollector>(engine, [&](PartsCollector& b) { bases[b.GetTeamIndex()] = &b; });
   ASSERT_EQ(bases.size(), runners.size()) << "one base per team";
 
   for (auto& [team, runner] : runners) {
@@ -141,13 +141,13 @@ TEST_P(EveryLevel, OpensWithEachTeamAtItsSpawnInItsBaseColourAndEachRivalTagged)
   }
 
   int parts = 0;
-  ForEachLive<PartComponent>([&](PartComponent& p) { parts += p.IsPickable(); });
+  ForEachLive<PartComponent>(engine, [&](PartComponent& p) { parts += p.IsPickable(); });
   if (gc.IsTutorial)
     EXPECT_GE(parts, PartsCollector::kPartsToWin - bases[0]->GetCollectedPartsCount()) << "enough to bring home";
   else
     EXPECT_EQ(parts, 14);
 
-  const ProfileController& profiles = ProfileController::Require();
+  const ProfileController& profiles = ProfileController::Require(engine);
   ASSERT_EQ(profiles.EnemiesHUD().size(), static_cast<std::size_t>(rivals));
   for (const Ref<Transform>& tag : profiles.EnemiesHUD()) {
     ASSERT_TRUE(tag);
@@ -170,7 +170,7 @@ TEST_F(ContentTest, TheRunCameraShowsTheWholeFieldWidthAndEveryBaseFromBehindThe
     SCOPED_TRACE("level " + std::to_string(level));
     ASSERT_TRUE(engine.LoadScene(level)) << engine.lastLoadError();
     Frames(30);
-    const Camera* cam = Camera::Main();
+    const Camera* cam = Camera::Main(engine);
     ASSERT_NE(cam, nullptr);
     const Screen& screen = engine.screen();
     ASSERT_EQ(screen.width * 16, screen.height * 9) << "the phone's portrait screen";
@@ -179,7 +179,7 @@ TEST_F(ContentTest, TheRunCameraShowsTheWholeFieldWidthAndEveryBaseFromBehindThe
     EXPECT_LE(pitch, 55.0f);
 
     Transform* player = nullptr;
-    ForEachLive<PlayerController>([&](PlayerController& p) { player = &p.transform(); });
+    ForEachLive<PlayerController>(engine, [&](PlayerController& p) { player = &p.transform(); });
     ASSERT_NE(player, nullptr);
     const SceneObject* floor = engine.scene().FindObject("Floor");
     ASSERT_NE(floor, nullptr);
@@ -193,7 +193,7 @@ TEST_F(ContentTest, TheRunCameraShowsTheWholeFieldWidthAndEveryBaseFromBehindThe
       EXPECT_GT(p.x, 0.0f) << "field edge at x " << x;
       EXPECT_LT(p.x, static_cast<float>(screen.width)) << "field edge at x " << x;
     }
-    ForEachLive<PartsCollector>([&](PartsCollector& b) {
+    ForEachLive<PartsCollector>(engine, [&](PartsCollector& b) {
       const Vec3 p = cam->WorldToScreenPoint(b.transform().position());
       EXPECT_TRUE(p.x > 0 && p.x < screen.width && p.y > 0 && p.y < screen.height) << "base " << b.GetTeamIndex();
     });
@@ -223,9 +223,9 @@ TEST_F(ContentTest, EveryPartLookClearsTheFloorOnTheFieldInABaseRowAndOverARunne
   TemplateRef base = Template("templates/base.json");
   TemplateRef runner = Template("templates/player.json");
   ASSERT_TRUE(base && runner);
-  SceneObject& pad = Instantiate(*base, {20, 0, 20}, kIdentity);
+  SceneObject& pad = Instantiate(engine, *base, {20, 0, 20}, kIdentity);
   const float padTop = DrawnHeights(pad.transform(), false).high;
-  SceneObject& carrier = Instantiate(*runner, {-20, 0, 20}, kIdentity);
+  SceneObject& carrier = Instantiate(engine, *runner, {-20, 0, 20}, kIdentity);
   PartContainerComponent* spot = carrier.GetComponentInChildren<PartContainerComponent>();
   ASSERT_NE(spot, nullptr);
   Transform* headBone = FindUnder(carrier.transform(), "Head");
@@ -237,7 +237,7 @@ TEST_F(ContentTest, EveryPartLookClearsTheFloorOnTheFieldInABaseRowAndOverARunne
     TemplateRef t = Template(path);
     ASSERT_TRUE(t);
     for (int variant = 0; variant < 3; ++variant) {
-      SceneObject& part = Instantiate(*t, {0, -50, 0}, kIdentity);
+      SceneObject& part = Instantiate(engine, *t, {0, -50, 0}, kIdentity);
       RobotPartKind* kind = part.GetComponent<RobotPartKind>();
       ASSERT_NE(kind, nullptr) << path;
       kind->Init(variant);

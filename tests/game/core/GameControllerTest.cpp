@@ -5,6 +5,7 @@
 #include "engine/data/Fields.h"
 #include "game/core/GameController.h"
 #include "game/core/IInitializable.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -14,7 +15,7 @@ namespace {
 class FakeRunner : public Behaviour, public IInitializable {
  public:
   void Init() override {
-    initFrame = Engine::Get().time().frameCount;
+    initFrame = engine().time().frameCount;
     startedBeforeInit = IsStarted();
   }
   std::int64_t initFrame = -1;
@@ -82,7 +83,7 @@ class GameControllerTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
   }
 
-  Engine engine;
+  test_support::GameEngine engine;
   SceneObject* joy = nullptr;
   SceneObject* startUi = nullptr;
   SceneObject* battleUi = nullptr;

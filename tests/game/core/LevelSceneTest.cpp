@@ -27,7 +27,7 @@ TEST(LevelSceneTest, TheBootOpensLevelOneWhoseFirstMoveReportsTheLevelStart) {
   EXPECT_EQ(fixture.StoredGlobal(), 1);
   EXPECT_EQ(fixture.StoredCurrent(), 1);
 
-  GameController* gc = GameController::Instance();
+  GameController* gc = GameController::Instance(engine);
   ASSERT_NE(gc, nullptr);
   SceneObject* start = engine.scene().FindObject("StartScreen");
   ASSERT_NE(start, nullptr);

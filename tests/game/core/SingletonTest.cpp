@@ -5,6 +5,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/RingDoorController.h"
+#include "tests/common/GameEngine.h"
 
 using namespace eng;
 using namespace game;
@@ -13,14 +14,14 @@ namespace {
 // Asks for a service from its own creation step, before the service's object wakes.
 class EarlyAsker : public Behaviour {
  public:
-  void OnCreate() override { found = RingDoorController::Instance(); }
+  void OnCreate() override { found = RingDoorController::Instance(engine()); }
   RingDoorController* found = nullptr;
 };
 
 class SingletonTest : public ::testing::Test {
  protected:
   void SetUp() override { engine.log().SetEcho(false); }
-  Engine engine;
+  test_support::GameEngine engine;
 };
 }  // namespace
 
@@ -31,7 +32,7 @@ TEST_F(SingletonTest, ASecondCopyLosesItsComponentWithTheExactLogLineAndTheFirst
   second.AddComponent<LevelManager>();
   EXPECT_TRUE(log.Contains("Destroying singletonLevelManager (1)"));
   EXPECT_EQ(second.GetComponent<LevelManager>(), nullptr) << "outside the loop the removal is immediate";
-  EXPECT_EQ(LevelManager::Instance(), &first);
+  EXPECT_EQ(LevelManager::Instance(engine), &first);
 
   // Inside the loop it waits for the end of the frame; the registration is cleared then
   // and the survivor is found again by the search.
@@ -53,7 +54,7 @@ TEST_F(SingletonTest, ASecondCopyLosesItsComponentWithTheExactLogLineAndTheFirst
   EXPECT_TRUE(log.Contains("Destroying singletonAdder"));
   EXPECT_EQ(adder.object().GetComponent<LevelManager>(), nullptr);
   EXPECT_NE(engine.scene().FindObject("Adder"), nullptr) << "the object and its other components stay";
-  EXPECT_EQ(LevelManager::Instance(), &first);
+  EXPECT_EQ(LevelManager::Instance(engine), &first);
 }
 
 TEST_F(SingletonTest, InstanceIsFoundFromAnotherComponentsCreationStepBeforeTheServiceWakes) {
@@ -65,7 +66,7 @@ TEST_F(SingletonTest, InstanceIsFoundFromAnotherComponentsCreationStepBeforeTheS
   s.Wake(asker);
   EXPECT_EQ(early.found, &service);
   s.Wake(door);
-  EXPECT_EQ(RingDoorController::Instance(), &service);
+  EXPECT_EQ(RingDoorController::Instance(engine), &service);
 }
 
 TEST_F(SingletonTest, InactiveServicesAreNotFoundAndUnloadedOnesAreForgotten) {
@@ -73,15 +74,15 @@ TEST_F(SingletonTest, InactiveServicesAreNotFoundAndUnloadedOnesAreForgotten) {
   door.AddComponent<RingDoorController>();
   door.SetActive(false);
   engine.SetScene(std::make_unique<Scene>("fresh"));
-  EXPECT_EQ(RingDoorController::Instance(), nullptr);
+  EXPECT_EQ(RingDoorController::Instance(engine), nullptr);
 
   SceneObject& hidden = engine.scene().CreateObject("hidden");
   hidden.SetActive(false);
   hidden.AddComponent<RingDoorController>();
-  EXPECT_EQ(RingDoorController::Instance(), nullptr) << "an inactive service is not found";
+  EXPECT_EQ(RingDoorController::Instance(engine), nullptr) << "an inactive service is not found";
   hidden.SetActive(true);
-  EXPECT_NE(RingDoorController::Instance(), nullptr);
-  RingDoorController::Instance()->Open();
+  EXPECT_NE(RingDoorController::Instance(engine), nullptr);
+  RingDoorController::Instance(engine)->Open();
   EXPECT_FALSE(hidden.activeSelf()) << "the door disappears";
 }
 
@@ -91,7 +92,7 @@ TEST_F(SingletonTest, ServicesWithTheirOwnCreationStepRegisterNothingAndKeepDupl
   auto& second = engine.scene().CreateObject("gc2").AddComponent<GameController>();
   EXPECT_FALSE(log.ContainsSubstring("Destroying singleton"));
   EXPECT_TRUE(second.IsLive());
-  EXPECT_EQ(GameController::Instance()->name(), "gc1") << "the search finds the first";
+  EXPECT_EQ(GameController::Instance(engine)->name(), "gc1") << "the search finds the first";
 }
 
 namespace game {
@@ -108,18 +109,18 @@ class Closing : public Singleton<Closing> {
 
 TEST_F(SingletonTest, RequireReturnsTheServiceOrNamesTheMissingOne) {
   try {
-    LevelManager::Require();
+    LevelManager::Require(engine);
     ADD_FAILURE() << "expected MissingService";
   } catch (const MissingService& e) {
     EXPECT_STREQ(e.what(), "no LevelManager in the loaded scenes");
   }
   auto& levels = engine.scene().CreateObject("Managers").AddComponent<LevelManager>();
-  EXPECT_EQ(&LevelManager::Require(), &levels);
+  EXPECT_EQ(&LevelManager::Require(engine), &levels);
 
   // Its message reaches the log against the hook that asked.
   class Asker : public Behaviour {
    public:
-    void OnFrame() override { Closing::Require(); }
+    void OnFrame() override { Closing::Require(engine()); }
   };
   LogCapture log(engine.log());
   engine.scene().CreateObject("asker").AddComponent<Asker>();
@@ -129,8 +130,22 @@ TEST_F(SingletonTest, RequireReturnsTheServiceOrNamesTheMissingOne) {
 
   SceneObject& m = engine.scene().CreateObject("closing");
   m.AddComponent<Closing>();
-  EXPECT_NE(Closing::Instance(), nullptr);
+  EXPECT_NE(Closing::Instance(engine), nullptr);
   engine.Destroy(m);
   EXPECT_EQ(Closing::closed, 1) << "a manager may clean up on destruction";
-  EXPECT_EQ(Closing::Instance(), nullptr);
+  EXPECT_EQ(Closing::Instance(engine), nullptr);
+}
+
+// Each engine keeps the service it found: a second game in the same process neither sees the
+// first one's manager nor drops it when its own goes.
+TEST_F(SingletonTest, EachEngineFindsAndForgetsOnlyItsOwnService) {
+  test_support::GameEngine other;
+  auto& mine = engine.scene().CreateObject("Managers").AddComponent<LevelManager>();
+  EXPECT_EQ(LevelManager::Instance(other), nullptr);
+  auto& theirs = other.scene().CreateObject("Managers").AddComponent<LevelManager>();
+  EXPECT_EQ(LevelManager::Instance(engine), &mine);
+  EXPECT_EQ(LevelManager::Instance(other), &theirs);
+  Destroy(theirs);
+  EXPECT_EQ(LevelManager::Instance(other), nullptr);
+  EXPECT_EQ(LevelManager::Instance(engine), &mine);
 }

@@ -31,17 +31,17 @@ struct Advance {
 };
 
 Advance HoldTheStick(bool right) {
-  Random::Seed(2);
   testcommon::GameFixture fixture;
   fixture.StoreLevel(2, 2);
   Advance out;
   {
     Engine& engine = fixture.engine();
+    engine.SeedRandom(2);
     Autoplay& bot = Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));
-    const auto fighting = [] {
-      const RobotController* me = RobotController::OfSide(true);
-      const RobotController* rival = RobotController::OfSide(false);
+    const auto fighting = [&] {
+      const RobotController* me = RobotController::OfSide(engine, true);
+      const RobotController* rival = RobotController::OfSide(engine, false);
       return me && rival && me->IsBattle() && rival->IsBattle();
     };
     for (int frame = 0; frame < kFrameBudget && !fighting(); ++frame) engine.Frame(kFrame);
@@ -50,18 +50,18 @@ Advance HoldTheStick(bool right) {
     bot.SetEnabled(false);
     engine.Frame(kFrame);
 
-    const Transform& me = RobotController::OfSide(true)->transform();
-    const Transform& rival = RobotController::OfSide(false)->transform();
+    const Transform& me = RobotController::OfSide(engine, true)->transform();
+    const Transform& rival = RobotController::OfSide(engine, false)->transform();
     const Vec3 meFrom = me.position(), rivalFrom = rival.position();
     // The stick floats up where the finger lands; the finger then slides right and stays.
     const Vec2 down{200.0f, 250.0f};
-    Input::Get().SetPointer(true, down);
+    engine.System<eng::Input>().SetPointer(true, down);
     engine.Frame(kFrame);
     for (int i = 0; i < 60; ++i) {
-      Input::Get().SetPointer(right, down + Vec2(right ? 200.0f : 0.0f, 0.0f));
+      engine.System<eng::Input>().SetPointer(right, down + Vec2(right ? 200.0f : 0.0f, 0.0f));
       engine.Frame(kFrame);
     }
-    Input::Get().SetPointer(false, down);
+    engine.System<eng::Input>().SetPointer(false, down);
     out.player = me.position().x - meFrom.x;
     out.rival = rivalFrom.x - rival.position().x;
   }

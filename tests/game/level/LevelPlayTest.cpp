@@ -27,8 +27,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrameBudget = 60 * 60 * 5;  // five minutes of play
 constexpr int kResults = 5;                // the counter past the battle
 
-int Phase() {
-  const GameController* gc = GameController::Instance();
+int Phase(eng::Engine& engine) {
+  const GameController* gc = GameController::Instance(engine);
   return gc ? static_cast<int>(gc->CurrentGameState()) : -1;
 }
 
@@ -43,24 +43,24 @@ struct Outcome {
 // the bot play through the injected pointer only, from the first push on the stick to the
 // results' button, and reports what the button loaded.
 Outcome PlayLevelTwo(int storedLevel) {
-  Random::Seed(3);
   testcommon::GameFixture fixture;
   fixture.StoreLevel(storedLevel, 2);
 
   Outcome out;
   {
     Engine& engine = fixture.engine();
+    engine.SeedRandom(3);
     Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));
     int frame = 0;
-    for (; frame < kFrameBudget && Phase() != kResults; ++frame) engine.Frame(kFrame);
+    for (; frame < kFrameBudget && Phase(engine) != kResults; ++frame) engine.Frame(kFrame);
     EXPECT_EQ(engine.scene().name(), "level02");
-    EXPECT_EQ(Phase(), kResults) << "still in " << GameController::PhaseName(Phase()) << " after " << frame
-                                 << " frames";
-    if (Phase() != kResults) return out;
-    out.won = BattleUIController::Require().IsWin();
+    EXPECT_EQ(Phase(engine), kResults) << "still in " << GameController::PhaseName(Phase(engine)) << " after " << frame
+                                       << " frames";
+    if (Phase(engine) != kResults) return out;
+    out.won = BattleUIController::Require(engine).IsWin();
     // The button loads a scene; the new level's controller starts at the first phase.
-    for (; frame < kFrameBudget && Phase() == kResults; ++frame) engine.Frame(kFrame);
+    for (; frame < kFrameBudget && Phase(engine) == kResults; ++frame) engine.Frame(kFrame);
     out.sceneAfter = engine.scene().name();
     out.globalLevel = fixture.StoredGlobal();
     out.currentLevel = fixture.StoredCurrent();

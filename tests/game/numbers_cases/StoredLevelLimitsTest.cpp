@@ -165,23 +165,21 @@ struct PlayedFromTheTop {
 // until the results' button has loaded the next scene (or `frames` run out).
 PlayedFromTheTop BootAndPlay(testcommon::GameFixture& fixture, int frames) {
   constexpr int kResults = static_cast<int>(GameController::GameState::Endgame) + 1;
-  Random::Seed(1);
-  ComponentRegistry registry;
-  RegisterAllComponents(registry);
   PlayedFromTheTop out;
   {
     Engine& engine = fixture.Relaunch();
+    engine.SeedRandom(1);
     Autoplay::Begin(engine);
     EXPECT_TRUE(engine.LoadScene(0));
     bool sawResults = false;
     std::uint64_t setAtResults = 0;
     for (; out.frames < frames; ++out.frames) {
       engine.Frame(1.0f / 60.0f);
-      const GameController* gc = GameController::Instance();
+      const GameController* gc = GameController::Instance(engine);
       if (!sawResults && gc && static_cast<int>(gc->CurrentGameState()) == kResults) {
         sawResults = true;
         setAtResults = engine.scenesSet();
-        out.won = BattleUIController::Require().IsWin();
+        out.won = BattleUIController::Require(engine).IsWin();
       }
       if (sawResults && engine.scenesSet() != setAtResults) break;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
@@ -55,8 +56,8 @@ Still Capture(Engine& engine) {
   Still s;
   for (Scene* scene : engine.loadedScenes())
     for (SceneObject* root : scene->roots()) CaptureTree(root->transform(), s);
-  for (Behaviour* b : FindAll<Behaviour>(true)) s.routines.push_back(b->RunningRoutineCount());
-  if (const GameController* gc = GameController::Instance()) s.phase = static_cast<int>(gc->CurrentGameState());
+  for (Behaviour* b : FindAll<Behaviour>(engine, true)) s.routines.push_back(b->RunningRoutineCount());
+  if (const GameController* gc = GameController::Instance(engine)) s.phase = static_cast<int>(gc->CurrentGameState());
   s.time = engine.time();
   return s;
 }
@@ -77,14 +78,14 @@ void ExpectSame(const Still& a, const Still& b) {
   EXPECT_EQ(a.time.fixedTime, b.time.fixedTime);
 }
 
-void PressKey(Key k) {
-  Input::Get().Inject(InputEvent::KeyDown(k));
-  Input::Get().Inject(InputEvent::KeyUp(k));
+void PressKey(eng::Engine& engine, Key k) {
+  engine.System<eng::Input>().Inject(InputEvent::KeyDown(k));
+  engine.System<eng::Input>().Inject(InputEvent::KeyUp(k));
 }
 
-void TapOn(const std::string& objectName) {
+void TapOn(eng::Engine& engine, const std::string& objectName) {
   Button* target = nullptr;
-  for (Button* b : FindAll<Button>())
+  for (Button* b : FindAll<Button>(engine))
     if (b->object().name() == objectName) target = b;
   ASSERT_NE(target, nullptr) << objectName;
   const auto layout = UiRect::LayoutOf(target->transform());
@@ -92,17 +93,16 @@ void TapOn(const std::string& objectName) {
   Vec2 mn, mx;
   layout->ScreenBounds(mn, mx);
   const Vec2 middle = (mn + mx) * 0.5f;
-  Input::Get().Inject(InputEvent::PointerDown(middle));
-  Input::Get().Inject(InputEvent::PointerUp(middle));
+  engine.System<eng::Input>().Inject(InputEvent::PointerDown(middle));
+  engine.System<eng::Input>().Inject(InputEvent::PointerUp(middle));
 }
 
 // Level 2 of the shipped game, played by the bot, in a data folder of its own.
 class PauseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Random::Seed(5);
     fixture.StoreLevel(2, 2);
-    engine->System<UiSystem>();
+    engine->SeedRandom(5);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Frame(kFrame);
@@ -116,26 +116,26 @@ TEST_F(PauseTest, MidRunNothingMovesForThreeHundredFramesAndPlayGoesOnAfterResum
   Autoplay::Begin(*engine);
   ASSERT_TRUE(engine->LoadScene(2));
   // Well into the run: runners, cars and parts under way.
-  auto phase = [] {
-    return GameController::PhaseName(static_cast<int>(GameController::Instance()->CurrentGameState()));
+  auto phase = [this] {
+    return GameController::PhaseName(static_cast<int>(GameController::Instance(*engine)->CurrentGameState()));
   };
   for (int i = 0; i < 2000 && phase() != "RunningState"; ++i) Frames(1);
   Frames(120);
-  ASSERT_EQ(GameController::PhaseName(static_cast<int>(GameController::Instance()->CurrentGameState())),
+  ASSERT_EQ(GameController::PhaseName(static_cast<int>(GameController::Instance((*engine))->CurrentGameState())),
             "RunningState");
 
-  PressKey(Key::Escape);
+  PressKey(*engine, Key::Escape);
   Frames(1);  // the frame that reads the key still runs in full
   ASSERT_TRUE(engine->paused());
-  PauseMenu* menu = PauseMenu::InScene();
+  PauseMenu* menu = PauseMenu::InScene(*engine);
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->isOpen());
   const Still before = Capture(*engine);
   Frames(300);
   ExpectSame(before, Capture(*engine));
 
-  PressKey(Key::Back);  // the phone's Back closes it as Escape does
-  Frames(61);           // the frame that reads the key is still a paused one
+  PressKey(*engine, Key::Back);  // the phone's Back closes it as Escape does
+  Frames(61);                    // the frame that reads the key is still a paused one
   EXPECT_FALSE(engine->paused());
   EXPECT_FALSE(menu->isOpen());
   EXPECT_EQ(engine->time().frameCount, before.time.frameCount + 60);
@@ -150,18 +150,18 @@ TEST_F(PauseTest, MidRunNothingMovesForThreeHundredFramesAndPlayGoesOnAfterResum
 TEST_F(PauseTest, PausedOnlyTheMenuTakesTapsItsSoundSwitchIsStoredAndResumeReturns) {
   ASSERT_TRUE(engine->LoadScene(2));
   Frames(5);
-  PressKey(Key::Escape);
+  PressKey(*engine, Key::Escape);
   Frames(20);  // past the panel's pop-in
   ASSERT_TRUE(engine->paused());
   const Still before = Capture(*engine);
 
-  TapOn("SoundButton");  // both sound buttons are on the menu's canvas: either one toggles
+  TapOn(*engine, "SoundButton");  // both sound buttons are on the menu's canvas: either one toggles
   Frames(1);
   EXPECT_FALSE(SoundOn(*engine));
-  EXPECT_EQ(AppliedSoundChoice(), false);
+  EXPECT_EQ(AppliedSoundChoice(*engine), false);
   EXPECT_EQ(SettingsStore(fixture.log(), fixture.dataDir()).GetBool(kSoundSetting, true), false) << "not stored";
 
-  TapOn("ResumeButton");
+  TapOn(*engine, "ResumeButton");
   Frames(2);  // the frame that takes the tap is still a paused one
   EXPECT_FALSE(engine->paused());
   EXPECT_EQ(engine->time().frameCount, before.time.frameCount + 1);
@@ -170,10 +170,10 @@ TEST_F(PauseTest, PausedOnlyTheMenuTakesTapsItsSoundSwitchIsStoredAndResumeRetur
 TEST_F(PauseTest, TheBootSceneHasNothingToPause) {
   ASSERT_TRUE(engine->LoadScene(0));
   Frames(2);
-  PressKey(Key::Escape);
+  PressKey(*engine, Key::Escape);
   Frames(2);
   EXPECT_FALSE(engine->paused());
-  EXPECT_EQ(PauseMenu::InScene(), nullptr);
+  EXPECT_EQ(PauseMenu::InScene(*engine), nullptr);
 }
 
 TEST_F(PauseTest, ALostFocusOpensThePauseMenuAtTheFirstFrameBack) {
@@ -184,11 +184,11 @@ TEST_F(PauseTest, ALostFocusOpensThePauseMenuAtTheFirstFrameBack) {
   SDL_Event lost{};
   lost.type = SDL_WINDOWEVENT;
   lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  Input::Get().HandleSdlEvent(lost);
+  (*engine).System<eng::Input>().HandleSdlEvent(lost);
   Frames(1);
   EXPECT_TRUE(engine->paused());
-  ASSERT_NE(PauseMenu::InScene(), nullptr);
-  EXPECT_TRUE(PauseMenu::InScene()->isOpen());
+  ASSERT_NE(PauseMenu::InScene(*engine), nullptr);
+  EXPECT_TRUE(PauseMenu::InScene(*engine)->isOpen());
 }
 
 // On the results the list fills the screen where the HUD's sound button sits: the button
@@ -196,15 +196,15 @@ TEST_F(PauseTest, ALostFocusOpensThePauseMenuAtTheFirstFrameBack) {
 TEST_F(PauseTest, OnTheResultsTheSoundButtonCoversNeitherTheListNorItsButton) {
   Autoplay& bot = Autoplay::Begin(*engine);
   ASSERT_TRUE(engine->LoadScene(2));
-  auto phase = [] {
-    return GameController::PhaseName(static_cast<int>(GameController::Instance()->CurrentGameState()));
+  auto phase = [this] {
+    return GameController::PhaseName(static_cast<int>(GameController::Instance(*engine)->CurrentGameState()));
   };
   for (int i = 0; i < 20000 && phase() != "Results"; ++i) Frames(1);
   ASSERT_EQ(phase(), "Results");
   bot.SetEnabled(false);  // it would press on to the next level
   Frames(60 * 6);         // grown in, scrolled to the player's row, the list's button shown
   const Transform* next = nullptr;
-  for (Button* b : FindAll<Button>())
+  for (Button* b : FindAll<Button>((*engine)))
     if (b->object().name() == "ContinueButton") next = &b->transform();
   ASSERT_NE(next, nullptr) << "the list's button never showed";
   using Box = std::pair<Vec2, Vec2>;
@@ -219,12 +219,12 @@ TEST_F(PauseTest, OnTheResultsTheSoundButtonCoversNeitherTheListNorItsButton) {
     return a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y;
   };
   const Transform* sound = nullptr;
-  for (Button* b : FindAll<Button>())
+  for (Button* b : FindAll<Button>((*engine)))
     if (b->object().name() == "SoundButton" && b->transform().parent() &&
         b->transform().parent()->object().name() == "Pause")
       sound = &b->transform();
   ASSERT_NE(sound, nullptr);
-  const std::vector<ScrollContainer*> lists = FindAll<ScrollContainer>();
+  const std::vector<ScrollContainer*> lists = FindAll<ScrollContainer>((*engine));
   ASSERT_EQ(lists.size(), 1u);
   const Transform& rows = lists[0]->transform();
   ASSERT_NE(rows.parent(), nullptr);

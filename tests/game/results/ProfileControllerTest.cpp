@@ -143,18 +143,19 @@ TEST(Nicknames, AreSplitAtLineFeedsWithOneCarriageReturnOffAndNoBlanks) {
 }
 
 TEST(UniqueDraws, GiveEveryIndexOnceThenRepeatInsteadOfDrawingForever) {
-  EXPECT_EQ(ProfileController::DrawUnique(0, {}), -1) << "an empty pool has nothing to give";
+  eng::Random random;
+  EXPECT_EQ(ProfileController::DrawUnique(random, 0, {}), -1) << "an empty pool has nothing to give";
   for (int count : {1, 3, 12}) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-      Random::Seed(seed);
+      random.Seed(seed);
       std::vector<int> taken;
-      for (int i = 0; i < count; ++i) taken.push_back(ProfileController::DrawUnique(count, taken));
+      for (int i = 0; i < count; ++i) taken.push_back(ProfileController::DrawUnique(random, count, taken));
       std::vector<int> sorted = taken;
       std::sort(sorted.begin(), sorted.end());
       for (int i = 0; i < count; ++i)
         ASSERT_EQ(sorted[static_cast<std::size_t>(i)], i) << "count " << count << " seed " << seed;
       for (int extra = 0; extra < 3; ++extra) {
-        const int again = ProfileController::DrawUnique(count, taken);
+        const int again = ProfileController::DrawUnique(random, count, taken);
         EXPECT_GE(again, 0);
         EXPECT_LT(again, count);
         taken.push_back(again);
@@ -167,7 +168,7 @@ TEST_F(ProfileTest, EachRivalGetsItsOwnPortraitAndNicknameAndOnlyTheFirstBecomes
   Nicknames("Alpha\r\nBravo\r\n\r\nCharlie\r\n");
   std::set<std::string> portraitsSeen;
   for (std::uint64_t seed = 1; seed <= 10; ++seed) {
-    Random::Seed(seed);
+    engine.SeedRandom(seed);
     ProfileController& profiles = MakeProfiles(3);
     // Set up in the very frame the service is made: the names load on this first use.
     for (int i = 0; i < 3; ++i) profiles.InitHUD(Rival({0, 0, 5}));

@@ -56,7 +56,7 @@ TEST_F(RobotAssembly, OnePartAFrameFromTheBoardsLayoutThenTheArmPoseOnTheSixth) 
 
 TEST_F(RobotAssembly, TheRivalDrawsEveryJointFromItsPoolRepeatsAllowedAndFindsItsOpponent) {
   MakeServices();
-  Random::Seed(5);
+  engine.SeedRandom(5);
   const std::vector<TemplateRef> pool = {PartOf(Kind::Arm), PartOf(Kind::Leg), PartOf(Kind::Head)};
   std::set<std::string> kinds;
   int repeats = 0;

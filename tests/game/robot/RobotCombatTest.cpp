@@ -185,7 +185,7 @@ TEST_P(RobotKnockBack, AHitPushesTheStruckRobotAwayFromItsAttackerWhateverItsMas
   EXPECT_EQ(Hp(c.byPlayer ? 0 : 1), 3);
   for (MeshRenderer* m : struck.object().GetComponentsInChildren<MeshRenderer>()) EXPECT_TRUE(m->flashing());
   for (MeshRenderer* m : attacker.object().GetComponentsInChildren<MeshRenderer>()) EXPECT_FALSE(m->flashing());
-  EXPECT_GT(glm::length(Camera::Main()->ShakeOffset()), 0.0f);
+  EXPECT_GT(glm::length(Camera::Main(engine)->ShakeOffset()), 0.0f);
   Seconds(0.1f);
   for (MeshRenderer* m : struck.object().GetComponentsInChildren<MeshRenderer>())
     EXPECT_FALSE(m->flashing()) << "80 ms";

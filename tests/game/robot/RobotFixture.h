@@ -31,6 +31,7 @@
 #include "game/core/Layers.h"
 #include "game/core/ParticleSpawnerController.h"
 #include "game/core/RobotPartKind.h"
+#include "tests/common/GameEngine.h"
 #include "tests/common/NearlyEqual.h"
 #include "tests/common/SetField.h"
 
@@ -237,9 +238,9 @@ class RobotTest : public ::testing::Test {
   int Hp(int side) const { return health->GetHPs()[static_cast<std::size_t>(side)]; }
 
   void Tap() {
-    Input::Get().SetPointer(true, {270, 300});
+    engine.System<eng::Input>().SetPointer(true, {270, 300});
     Frames(1);
-    Input::Get().SetPointer(false, {270, 300});
+    engine.System<eng::Input>().SetPointer(false, {270, 300});
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kDt);
@@ -249,7 +250,7 @@ class RobotTest : public ::testing::Test {
   // The root's pose: the part models stand z-up, so this stands them upright facing -z.
   inline static const Quat kPose = Euler(-90.0f, 180.0f, 0.0f);
 
-  Engine engine;
+  test_support::GameEngine engine;
   Joystick* joystick = nullptr;
   GameController* game = nullptr;
   BattleUIController* health = nullptr;

@@ -85,7 +85,7 @@ TEST_F(RobotMotion, WithTheStickLetGoTheSpeedEasesToRestAndTheGaitTurnsUntilItDo
   MakeFight({.player = true, .x = -4}, {.player = false, .x = 4});
   ExpectGait(*player, 0, 0);
   for (int i = 0; i < 20; ++i) {
-    Input::Get().SetJoystickDirection({1, 0});
+    engine.System<eng::Input>().SetJoystickDirection({1, 0});
     Frames(1);
   }
   EXPECT_GT(player->Speed(), 3.0f);
@@ -105,7 +105,7 @@ TEST_F(RobotMotion, WithTheStickLetGoTheSpeedEasesToRestAndTheGaitTurnsUntilItDo
   EXPECT_LT(player->Speed(), 0.05f) << "nearly at rest after a second";
 
   for (int i = 0; i < 20; ++i) {
-    Input::Get().SetJoystickDirection({-1, 0});
+    engine.System<eng::Input>().SetJoystickDirection({-1, 0});
     Frames(1);
   }
   EXPECT_LT(player->Speed(), -3.0f);
@@ -123,7 +123,7 @@ TEST_F(RobotMotion, NothingMovesBeforeTheFightButHeadAndArmsTurnToTheOpponent) {
   Seconds(4.0f);
   EXPECT_FALSE(player->IsBattle());
   EXPECT_EQ(rival->SinTicker0(), 0.0f);
-  Input::Get().SetJoystickDirection({1, 0});
+  engine.System<eng::Input>().SetJoystickDirection({1, 0});
   Frames(1);
   EXPECT_EQ(player->Speed(), 0.0f) << "the stick does nothing yet";
   const Vec3 toRival = rival->GetHead()->position() - player->GetHead()->position();

@@ -14,12 +14,12 @@ class RobotPilot : public RobotTest {
     for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
       pilot.Fly(finger);
       Frames(1);
-      presses += Input::Get().PointerWentDown() ? 1 : 0;
+      presses += engine.System<eng::Input>().PointerWentDown() ? 1 : 0;
     }
     return presses;
   }
   BattlePilot pilot;
-  JoystickFinger finger;
+  JoystickFinger finger{engine};
 };
 
 TEST_F(RobotPilot, WalksTheOneFingerTowardsTheRivalAndTapsWithTheArmHome) {

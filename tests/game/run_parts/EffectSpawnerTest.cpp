@@ -45,7 +45,7 @@ class ImpactTest : public EffectSpawnerTest, public ::testing::WithParamInterfac
 
 TEST_P(ImpactTest, EachImpactMovesOneOfTheSceneEffectsToThePointAndPlaysIt) {
   const int entries = GetParam();
-  Random::Seed(5);
+  engine.SeedRandom(5);
   ParticleSpawnerController& fx = MakeSpawner(entries);
   const std::size_t objects = engine.scene().objectCount();
   std::vector<std::string> served;

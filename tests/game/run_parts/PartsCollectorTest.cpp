@@ -186,7 +186,7 @@ TEST_F(PartsCollectorTest, TheBarCountsItsPartsAndOnlyThePlayersFullBasePlaysThe
   const std::vector<std::string> counts = {"1/5", "2/5", "3/5", "4/5", "5/5", "5/5"};
   const std::filesystem::path log =
       std::filesystem::temp_directory_path() / ("sr-base-sounds-" + std::to_string(::getpid()));
-  Audio& audio = Audio::Get();
+  Audio& audio = engine.System<eng::Audio>();
   for (const char* name : {sounds::kPartDeliver, sounds::kBaseComplete, sounds::kRivalBaseComplete})
     audio.AddClip(name, SoundClip{std::vector<float>(8, 0.0f), false});
   std::string error;

@@ -18,6 +18,7 @@
 #include "game/core/GameController.h"
 #include "game/core/RobotPartKind.h"
 #include "game/run/PartComponent.h"
+#include "tests/common/GameEngine.h"
 #include "tests/common/NearlyEqual.h"
 #include "tests/common/SetField.h"
 
@@ -91,14 +92,14 @@ class PartsTest : public ::testing::Test {
   SceneObject& MakePart(KindOf kind = KindOf::Arm, const Vec3& at = Vec3(0.0f), Transform* parent = nullptr,
                         int variants = 3) {
     PartTemplate t(kind, variants);
-    return Instantiate(t, at, kIdentity, parent);
+    return Instantiate(engine, t, at, kIdentity, parent);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kDt);
   }
   void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kDt))); }
 
-  Engine engine;
+  test_support::GameEngine engine;
 };
 
 }  // namespace parts_test

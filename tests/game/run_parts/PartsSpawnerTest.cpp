@@ -69,14 +69,14 @@ TEST_F(PartsSpawnerTest, ADrawOfZeroToNinetyNinePicksAQuarterHeadsAnEighthArmsAn
 
 TEST_F(PartsSpawnerTest, ALevelStartsWithFourteenRandomPickablePartsOnTheGridUnderTheSpawner) {
   MakeController(GS::Start);
-  Random::Seed(77);
+  engine.SeedRandom(77);
   // The draws the spawner makes, in its order: the kind, then the part's variant.
   std::vector<std::pair<Kind, int>> expected;
   for (int i = 0; i < 14; ++i) {
-    const Kind k = PartsSpawner::KindForDraw(Random::Range(0, 100));
-    expected.emplace_back(k, Random::Range(0, 3));
+    const Kind k = PartsSpawner::KindForDraw(engine.random().Range(0, 100));
+    expected.emplace_back(k, engine.random().Range(0, 3));
   }
-  Random::Seed(77);
+  engine.SeedRandom(77);
   PartsSpawner& spawner = MakeSpawner({1.5f, 2.0f});
   Frames(2);
 

@@ -16,7 +16,7 @@ class PlayerRunner : public RunnerTest {
   }
   float SpeedParameter(PlayerController& p) { return AnimatorOf(p).GetFloat("Speed"); }
   void StickAt(Vec2 stick, float dt) {
-    Input::Get().SetJoystickDirection(stick);
+    engine.System<eng::Input>().SetJoystickDirection(stick);
     engine.Frame(dt);
   }
 };

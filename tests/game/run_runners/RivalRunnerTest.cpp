@@ -74,7 +74,7 @@ TEST_F(RivalRunner, StopsOnceItsBaseHoldsItsQuota) {
 TEST_F(RivalRunner, SeeksCarriesHomeAndStopsWhenTheDeliveryMeetsItsQuota) {
   PartComponent& part = MakePart({-2, 0.5f, 0});
   EnemyComponent& rival = *RivalsWithBases({5, 4, 2}).back();  // rival 3 wants 3
-  SceneObject& home = FindAll<PartsCollector>().back()->object();
+  SceneObject& home = FindAll<PartsCollector>(engine).back()->object();
   ASSERT_EQ(home.GetComponent<PartsCollector>()->GetTeamIndex(), 3);
   Frames(1);
   ASSERT_EQ(rival.GetTeamIndex(), 3);
@@ -151,7 +151,7 @@ TEST_F(RivalRunner, KnockedDownOnTheWayHomeItIdlesThenSeeksAgain) {
   PartComponent& carried = MakePart({-6, 0.5f, 0});
   MakePart({5, 0.5f, -5});
   EnemyComponent& rival = *RivalsWithBases({0}).front();
-  PartsCollector& home = *FindAll<PartsCollector>().front();
+  PartsCollector& home = *FindAll<PartsCollector>(engine).front();
   home.transform().SetPosition({8, 0, 8});
   Frames(2);
   ASSERT_EQ(rival.PartsOnFloor().size(), 2u);
@@ -182,6 +182,7 @@ TEST_F(RivalRunner, KnockedDownOnTheWayHomeItIdlesThenSeeksAgain) {
 // sets off for that part as soon as it stands, instead of handing a destination to a
 // disabled agent and standing out the stint.
 TEST_F(RivalRunner, KnockedDownWhileCheckingCandidatesItSetsOffAsSoonAsItStands) {
+  engine.SeedRandom(1);  // a seed whose first draw is a delivered part: the case is what follows it
   PartComponent& good = MakePart({4, 0.5f, 4});
   PartsCollector& elsewhere = MakeBase(5, {8, 0, -8});
   Frames(1);

@@ -87,7 +87,7 @@ class RunnerTest : public ::testing::Test {
 
   void SetUp() override {
     engine.log().SetEcho(false);
-    Random::Seed(7);
+    engine.SeedRandom(7);
     SceneObject& floor = engine.scene().CreateObject("floor");
     floor.transform().SetPosition({0, -0.1f, 0});
     floor.AddComponent<NavWalkable>().SetSize({20, 0.2f, 20});
@@ -218,7 +218,7 @@ class RunnerTest : public ::testing::Test {
   // One frame with the stick held at `stick` (zero: let go).
   void Stick(Vec2 stick, int frames = 1) {
     for (int i = 0; i < frames; ++i) {
-      if (stick != Vec2(0.0f)) Input::Get().SetJoystickDirection(stick);
+      if (stick != Vec2(0.0f)) engine.System<eng::Input>().SetJoystickDirection(stick);
       engine.Frame(kDt);
     }
   }

@@ -257,7 +257,7 @@ TEST_F(RunnerRigDataTest, RunnerRigFromATemplateFindsRenamedBonesAndUsesItsField
   ASSERT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
 
   LogCapture log(engine.log());
-  SceneObject& runner = Instantiate(*tmpl);
+  SceneObject& runner = Instantiate(engine, *tmpl);
   Animator* a = runner.GetComponentInChildren<Animator>();
   ASSERT_NE(a, nullptr);
   auto* r = dynamic_cast<RunnerRig*>(a->rig());

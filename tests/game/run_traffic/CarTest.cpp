@@ -65,7 +65,7 @@ class CarTemplate : public ObjectTemplate {
       box.SetTrigger(true);
     }
     for (const char* model : {"Van", "Buggy", "Truck"}) scene.CreateDormant(model, &car.transform()).SetActive(false);
-    built.push_back({Engine::Get().time().time, car, parent});
+    built.push_back({scene.engine()->time().time, car, parent});
     return car;
   }
   const std::string& path() const override { return path_; }
@@ -94,7 +94,7 @@ class CarTest : public RunTest {
     return p;
   }
   TestCar& DriveCar(const Vec3& at, float yaw, bool trigger = false) {
-    SceneObject& car = Instantiate(*std::make_shared<CarTemplate>(trigger), at, Euler(0.0f, yaw, 0.0f));
+    SceneObject& car = Instantiate(engine, *std::make_shared<CarTemplate>(trigger), at, Euler(0.0f, yaw, 0.0f));
     auto& c = *car.GetComponent<TestCar>();
     c.Init();
     return c;
@@ -119,7 +119,7 @@ class CarTest : public RunTest {
 }  // namespace
 
 TEST_F(CarTest, WavesComeEveryTwoToFiveSecondsAndGiveEachLaneACarInAboutHalfOfThem) {
-  Random::Seed(7);
+  engine.SeedRandom(7);
   LogCapture log(engine.log());
   auto car = std::make_shared<CarTemplate>();
   auto& spawner = engine.scene().CreateObject("Cars").AddComponent<CarSpawner>();

@@ -9,6 +9,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/data/Fields.h"
 #include "game/core/GameController.h"
+#include "tests/common/GameEngine.h"
 #include "tests/common/SetField.h"
 
 namespace traffic_test {
@@ -29,7 +30,7 @@ class RunTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Frame(dt);
   }
 
-  Engine engine;
+  test_support::GameEngine engine;
   game::GameController* game = nullptr;
 };
 

@@ -20,14 +20,14 @@ TEST(GameSounds, EverySoundIsRegisteredAndHeard) {
   for (const game::SoundRecipe& sound : game::kSounds) {
     eng::Engine engine;
     eng::LogCapture log(engine.log());
-    eng::Audio& audio = eng::Audio::Get();
+    eng::Audio& audio = engine.AddSystem<eng::Audio>();
     game::RegisterGameSounds(audio);
     audio.UseCallerOutput();
     ASSERT_TRUE(audio.HasClip(sound.name)) << sound.name;
     if (sound.loops)
-      game::PlayMusic(sound.name);
+      game::PlayMusic(&engine, sound.name);
     else
-      game::PlaySound(sound.name);
+      game::PlaySound(&engine, sound.name);
     constexpr int kSecond = eng::SoundClip::kSampleRate;
     std::vector<float> out(2 * kSecond);
     float first = 0.0f, later = 0.0f;
@@ -48,8 +48,8 @@ TEST(GameSounds, EverySoundIsRegisteredAndHeard) {
 // A game fixture that never set sound up gets no sound system from the game's calls.
 TEST(GameSounds, PlayingWithoutSoundSetUpMakesNoSystem) {
   eng::Engine engine;
-  game::PlaySound(kPunch);
-  game::PlayMusic(kMusicRun);
-  EXPECT_EQ(eng::Audio::Find(), nullptr);
+  game::PlaySound(&engine, kPunch);
+  game::PlayMusic(&engine, kMusicRun);
+  EXPECT_EQ(eng::Audio::Find(&engine), nullptr);
 }
 }  // namespace

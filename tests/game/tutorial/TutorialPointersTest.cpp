@@ -180,12 +180,12 @@ TEST_F(TutorialPointersTest, TheLastDeliveryRemovesTheControllerWithItsPointersA
   EXPECT_EQ(tutorial->Parts().size(), 2u) << "a part the tutorial does not show changes nothing";
   Deliver(*parts[1]);
   Frames(1);
-  ASSERT_EQ(TutorialController::Instance(), tutorial);
+  ASSERT_EQ(TutorialController::Instance(engine), tutorial);
   ExpectShowing({kFarParts[0], kFarParts[0]});
 
   Deliver(*parts[0]);
   Frames(1);
-  EXPECT_EQ(TutorialController::Instance(), nullptr);
+  EXPECT_EQ(TutorialController::Instance(engine), nullptr);
   EXPECT_EQ(engine.scene().FindObject("Tutorial", true), nullptr);
   EXPECT_EQ(engine.scene().FindObject("Pointer0", true), nullptr) << "the pointers go with the controller's object";
   EXPECT_EQ(engine.scene().FindObject("Pointer1", true), nullptr);
