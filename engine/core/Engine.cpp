@@ -63,7 +63,9 @@ void Engine::ReportError(const Component& c, const char* hook, const char* what)
   std::string message = what;
   // Every caller reports from inside its catch, so the error itself is still at hand: a
   // missing reference is told by the field that held it, when that can be found.
-  if (const MissingReference::FieldNamer namer = MissingReference::fieldNamer(); namer && std::current_exception()) {
+  const Engine* engine = c.enginePtr();
+  if (const MissingReference::FieldNamer namer = engine ? engine->fieldNamer_ : nullptr;
+      namer && std::current_exception()) {
     try {
       std::rethrow_exception(std::current_exception());
     } catch (const MissingReference& missing) {

@@ -173,6 +173,10 @@ class Engine {
   // key, made on first use. Scenes come and go; the slots stay with the engine.
   Ref<Object>& CacheSlot(std::type_index key);
 
+  // How a missing reference an error reports is traced to the field that held it (the data
+  // library's, which can see fields); without one only the type is named.
+  void SetFieldNamer(MissingReference::FieldNamer namer) { fieldNamer_ = namer; }
+
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -252,6 +256,7 @@ class Engine {
     ServicePtr object;
   };
   std::vector<ServiceEntry> services_;
+  MissingReference::FieldNamer fieldNamer_ = nullptr;
   Random random_;
   Random cosmeticRandom_;
   struct CacheEntry {

@@ -55,15 +55,13 @@ class MissingReference : public std::runtime_error {
   RefHandle handle() const { return handle_; }
 
   // Names the field of `owner` that held the missing reference ("field _joy (Joystick) is
-  // empty"), or gives an empty string. Core cannot see fields; the data library installs it.
+  // empty"), or gives an empty string. Core cannot see fields; the data library gives an
+  // engine one (Engine::SetFieldNamer).
   using FieldNamer = std::string (*)(const Component& owner, const MissingReference& missing);
-  static void SetFieldNamer(FieldNamer namer) { namer_ = namer; }
-  static FieldNamer fieldNamer() { return namer_; }
 
  private:
   std::string typeName_;
   RefHandle handle_;
-  static inline FieldNamer namer_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/data/MissingFieldNamer.h"
 
+#include "engine/core/Engine.h"
+
 #include "engine/core/Component.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Suggest.h"
@@ -57,6 +59,6 @@ std::string NameMissingField(const Component& owner, const MissingReference& mis
   return head + "fields " + JoinNames(found, 8) + " are empty";
 }
 
-void InstallMissingFieldNamer() { MissingReference::SetFieldNamer(&NameMissingField); }
+void InstallMissingFieldNamer(Engine& engine) { engine.SetFieldNamer(&NameMissingField); }
 
 }  // namespace eng

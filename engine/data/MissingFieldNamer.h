@@ -8,12 +8,13 @@
 namespace eng {
 
 class Component;
+class Engine;
 class MissingReference;
 
 // The field of `owner` that holds the missing handle ("field _target (SceneObject) was
 // destroyed"), or for an empty reference the empty fields of its type; empty when none does.
 std::string NameMissingField(const Component& owner, const MissingReference& missing);
-// Makes the engine use it; every ComponentRegistry does so when made.
-void InstallMissingFieldNamer();
+// Makes `engine` use it; the game's set-up does so for every engine it makes.
+void InstallMissingFieldNamer(Engine& engine);
 
 }  // namespace eng

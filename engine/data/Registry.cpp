@@ -2,12 +2,10 @@
 
 #include <stdexcept>
 
-#include "engine/data/MissingFieldNamer.h"
-
 namespace eng {
 
 // Any program that registers components has fields to name in its error log.
-ComponentRegistry::ComponentRegistry() { InstallMissingFieldNamer(); }
+ComponentRegistry::ComponentRegistry() = default;
 
 void ComponentRegistry::Claim(const std::string& name, const std::type_info& type) const {
   if (auto it = cppTypes_.find(name); it != cppTypes_.end())

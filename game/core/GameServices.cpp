@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
+#include "engine/data/MissingFieldNamer.h"
 #include "engine/data/ProgressStore.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/services/AnalyticsClient.h"
@@ -12,6 +13,7 @@
 namespace game {
 
 void ProvideServices(eng::Engine& engine, eng::DataPaths paths) {
+  eng::InstallMissingFieldNamer(engine);
   const eng::DataPaths& provided = engine.Provide<eng::DataPaths>(std::move(paths));
   if (const auto& dir = provided.dataDir()) {
     engine.Provide<eng::ProgressStore>(engine.log(), *dir);

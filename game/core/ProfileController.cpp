@@ -42,13 +42,13 @@ std::vector<std::string> ReadNicknames(const eng::Engine& engine, std::optional<
 }
 
 // A uniform draw from a pool, the entry itself rather than a copy; an empty pool logs
-// `empty` and gives an empty entry.
+// `empty` and gives `none`.
 template <class T>
-const T& RandomEntry(eng::Random& random, const std::vector<T>& pool, eng::Logger& log, const char* empty) {
-  static const T kNone{};
+const T& RandomEntry(eng::Random& random, const std::vector<T>& pool, eng::Logger& log, const char* empty,
+                     const T& none) {
   if (pool.empty()) {
     log.Error(empty);
-    return kNone;
+    return none;
   }
   return pool[static_cast<std::size_t>(random.Range(0, static_cast<int>(pool.size())))];
 }
@@ -232,20 +232,20 @@ const eng::Picture& ProfileController::BattleProfilePortrait() const { return _b
 
 const eng::Picture& ProfileController::GetRandomPortrait() const {
   return RandomEntry(engine().cosmeticRandom(), _portraits, log(),
-                     "ProfileController has no _portraits to draw from: list the portrait pictures");
+                     "ProfileController has no _portraits to draw from: list the portrait pictures", noPortrait_);
 }
 
 // Read afresh each time, as the leaderboard's rows ask: nothing is kept.
 std::string ProfileController::Nicks() const {
   std::optional<std::string> text;
-  return RandomEntry(
-      engine().cosmeticRandom(), ReadNicknames(engine(), text, log()), log(),
-      (std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from").c_str());
+  return RandomEntry(engine().cosmeticRandom(), ReadNicknames(engine(), text, log()), log(),
+                     (std::string("text resource '") + kNicknameResource + "' holds no nicknames to draw from").c_str(),
+                     noName_);
 }
 
 const std::string& ProfileController::GetRandomName() const {
   return RandomEntry(engine().cosmeticRandom(), _nicknamesList, log(),
-                     "ProfileController has no nicknames to draw from");
+                     "ProfileController has no nicknames to draw from", noName_);
 }
 
 std::vector<std::string> ProfileController::ParseNicknames(std::string_view text) {

@@ -84,6 +84,9 @@ class ProfileController : public Singleton<ProfileController> {
   bool _nicknamesLoaded = false;
   bool _initStarted = false;
   bool _panelShowing = false;  // sliding in, holding or sliding out
+  // What an empty pool gives: nothing drawn, nothing to show.
+  const eng::Picture noPortrait_{};
+  const std::string noName_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
+#include "engine/data/MissingFieldNamer.h"
 #include "engine/data/Registry.h"
 #include "tests/engine/data/TestComponents.h"
 
@@ -43,8 +44,10 @@ void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class MissingFieldTest : public ::testing::TestWithParam<MissingCase> {
  protected:
-  void SetUp() override { engine.log().SetEcho(false); }
-  ComponentRegistry registry;  // made by every program that loads data, as here
+  void SetUp() override {
+    engine.log().SetEcho(false);
+    InstallMissingFieldNamer(engine);  // as every program that loads data does
+  }
   Engine engine;
 };
 
