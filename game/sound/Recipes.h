@@ -43,16 +43,23 @@ inline constexpr SoundRecipe kSounds[] = {
 };
 
 // The table's entry of that name, or null.
+// The place of the sound of that name in kSounds, or -1. By index rather than by pointer: a
+// build with the undefined-behaviour checks cannot evaluate pointers into the table at compile
+// time.
+constexpr int SoundIndex(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kSounds); ++i)
+    if (name == std::string_view(kSounds[i].name)) return static_cast<int>(i);
+  return -1;
+}
 constexpr const SoundRecipe* FindSound(std::string_view name) {
-  for (const SoundRecipe& recipe : kSounds)
-    if (name == recipe.name) return &recipe;
-  return nullptr;
+  const int i = SoundIndex(name);
+  return i < 0 ? nullptr : &kSounds[i];
 }
 
 // Two sounds of one name: the second could never be asked for.
 constexpr bool EachSoundNamedOnce() {
-  for (auto a = std::begin(kSounds); a != std::end(kSounds); ++a)
-    if (FindSound(a->name) != a) return false;
+  for (std::size_t i = 0; i < std::size(kSounds); ++i)
+    if (SoundIndex(kSounds[i].name) != static_cast<int>(i)) return false;
   return true;
 }
 static_assert(EachSoundNamedOnce(), "two sounds of kSounds share a name");

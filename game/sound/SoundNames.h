@@ -6,9 +6,9 @@
 // than play nothing.
 namespace game::sounds {
 consteval const char* Named(std::string_view name) {
-  const SoundRecipe* recipe = FindSound(name);
-  if (!recipe) throw "no sound of that name in kSounds (game/sound/Recipes.h)";
-  return recipe->name;
+  const int i = SoundIndex(name);
+  if (i < 0) throw "no sound of that name in kSounds (game/sound/Recipes.h)";
+  return kSounds[i].name;
 }
 
 inline constexpr const char* kPartPickup = Named("part_pickup");
