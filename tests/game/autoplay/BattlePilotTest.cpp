@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/autoplay/JoystickFinger.h"
-#include "tests/game/robot/RobotFixture.h"
+#include "tests/game/battle/robot/RobotFixture.h"
 
 using namespace robot_test;
 

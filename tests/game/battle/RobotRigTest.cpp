@@ -8,7 +8,7 @@
 #include "engine/data/Registry.h"
 #include "game/battle/Register.h"
 #include "game/battle/RobotRig.h"
-#include "tests/game/run_runners/Humanoid.h"
+#include "tests/game/run/runners/Humanoid.h"
 
 using namespace eng;
 using namespace animtest;

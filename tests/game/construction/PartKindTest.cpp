@@ -4,7 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/battle/RobotController.h"
-#include "tests/game/run_parts/PartsFixture.h"
+#include "tests/game/run/parts/PartsFixture.h"
 
 using namespace parts_test;
 

@@ -1,6 +1,6 @@
 #include "game/run/PlayerController.h"
 #include "game/run/RunningCamera.h"
-#include "tests/game/run_traffic/TrafficFixture.h"
+#include "tests/game/run/traffic/TrafficFixture.h"
 
 using namespace traffic_test;
 using game::RunningCamera;

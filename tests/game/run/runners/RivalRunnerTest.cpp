@@ -1,4 +1,4 @@
-#include "tests/game/run_runners/RunnerFixture.h"
+#include "tests/game/run/runners/RunnerFixture.h"
 
 using namespace runner_test;
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "game/core/ParticleSpawnerController.h"
-#include "tests/game/run_parts/PartsFixture.h"
+#include "tests/game/run/parts/PartsFixture.h"
 
 using namespace parts_test;
 

@@ -1,6 +1,6 @@
 #include "game/autoplay/BattlePilot.h"
 #include "game/autoplay/JoystickFinger.h"
-#include "tests/game/robot/RobotFixture.h"
+#include "tests/game/battle/robot/RobotFixture.h"
 
 using namespace robot_test;
 

@@ -2,7 +2,7 @@
 #include "engine/ui/Image.h"
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
-#include "tests/game/run_parts/PartsFixture.h"
+#include "tests/game/run/parts/PartsFixture.h"
 
 using namespace parts_test;
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/run/PartsCollector.h"
 #include "game/sound/SoundNames.h"
-#include "tests/game/run_parts/PartsFixture.h"
+#include "tests/game/run/parts/PartsFixture.h"
 
 using namespace parts_test;
 

@@ -1,7 +1,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/autoplay/BoardPilot.h"
-#include "tests/game/board/BoardFixture.h"
+#include "tests/game/construction/board/BoardFixture.h"
 
 using namespace board_test;
 

@@ -14,7 +14,7 @@
 #include "game/run/CarComponent.h"
 #include "game/run/CarSpawner.h"
 #include "game/run/IDropable.h"
-#include "tests/game/run_traffic/TrafficFixture.h"
+#include "tests/game/run/traffic/TrafficFixture.h"
 
 using namespace traffic_test;
 using game::CarComponent;

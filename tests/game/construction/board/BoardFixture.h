@@ -17,7 +17,7 @@
 #include "game/core/Layers.h"
 #include "game/core/ParticleSpawnerController.h"
 #include "game/run/PartsSpawner.h"
-#include "tests/game/run_parts/PartsFixture.h"
+#include "tests/game/run/parts/PartsFixture.h"
 
 namespace board_test {
 

@@ -9,7 +9,7 @@
 #include "game/run/PartContainerComponent.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/TutorialController.h"
-#include "tests/game/run_parts/PartsFixture.h"
+#include "tests/game/run/parts/PartsFixture.h"
 
 using namespace parts_test;
 

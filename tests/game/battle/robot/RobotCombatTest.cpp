@@ -1,4 +1,4 @@
-#include "tests/game/robot/RobotFixture.h"
+#include "tests/game/battle/robot/RobotFixture.h"
 
 using namespace robot_test;
 

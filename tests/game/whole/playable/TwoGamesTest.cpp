@@ -24,7 +24,7 @@ struct Outcome {
   int frames = 0;
   std::uint64_t atResults = 0;  // the state hash as the results came up: the level as played
   std::uint64_t hash = 0;       // and at the end, the next level loaded
-  std::string progress;  // progress.json as the game left it
+  std::string progress;         // progress.json as the game left it
   bool operator==(const Outcome&) const = default;
 };
 void PrintTo(const Outcome& o, std::ostream* os) {

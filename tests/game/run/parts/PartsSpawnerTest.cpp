@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "game/run/PartsCollector.h"
 #include "game/run/PartsSpawner.h"
-#include "tests/game/run_parts/PartsFixture.h"
+#include "tests/game/run/parts/PartsFixture.h"
 
 using namespace parts_test;
 using Kind = PartsSpawner::Kind;

@@ -1,7 +1,7 @@
 #include <set>
 
 #include "engine/core/Random.h"
-#include "tests/game/robot/RobotFixture.h"
+#include "tests/game/battle/robot/RobotFixture.h"
 
 using namespace robot_test;
 

@@ -10,7 +10,7 @@
 #include "engine/data/Registry.h"
 #include "game/run/Register.h"
 #include "tests/common/SetField.h"
-#include "tests/game/run_runners/Humanoid.h"
+#include "tests/game/run/runners/Humanoid.h"
 
 using namespace eng;
 using namespace animtest;

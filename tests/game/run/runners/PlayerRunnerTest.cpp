@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "tests/game/run_runners/RunnerFixture.h"
+#include "tests/game/run/runners/RunnerFixture.h"
 
 using namespace runner_test;
 

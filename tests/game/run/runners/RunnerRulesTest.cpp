@@ -2,7 +2,7 @@
 // carrying runner over, and the knock-down itself.
 #include "game/run/Runner.h"
 
-#include "tests/game/run_runners/RunnerFixture.h"
+#include "tests/game/run/runners/RunnerFixture.h"
 
 using namespace runner_test;
 

@@ -1,6 +1,6 @@
 #include <optional>
 
-#include "tests/game/board/BoardFixture.h"
+#include "tests/game/construction/board/BoardFixture.h"
 
 using namespace board_test;
 
