@@ -61,7 +61,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // One frame of dt seconds (unscaled), in the documented stage order.
+  // One frame of dt seconds (unscaled): the numbered stages of Engine::Frame, which
+  // docs/ARCHITECTURE.md explains and LifecycleTest runs.
   void Frame(float dt);
   // Paused, a frame reads input, runs the systems' paused stage and draws, and nothing else:
   // no behaviour, physics step, routine, agent or scene tween runs and the clocks stand
