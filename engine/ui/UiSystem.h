@@ -30,7 +30,8 @@ struct UiStats {
 // tree in hierarchy order, over the 3D pass. Without a current GL context nothing is drawn.
 //
 // Wiring: engine systems run in the order they were added, so add it after the 3D renderer
-// (to draw on top) and after Input, which it needs and reads in the same frame.
+// (to draw on top), after Input, which it needs and reads in the same frame, and once the
+// engine's DataPaths is provided: its pictures are read from that assets folder.
 class UiSystem final : public EngineSystem {
  public:
   explicit UiSystem(Engine& engine);
