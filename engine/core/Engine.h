@@ -122,7 +122,8 @@ class Engine {
   template <class S>
   S& System() const {
     if (S* s = FindSystem<S>()) return *s;
-    throw MissingReference(Demangle(typeid(S)));
+    const std::string name = Demangle(typeid(S));
+    throw MissingReference(name, "no " + name + " system in this engine: add it at set-up (AddSystem<" + name + ">())");
   }
   template <class S>
   S* FindSystem() const {
@@ -149,7 +150,8 @@ class Engine {
   template <class T>
   T& Service() const {
     if (T* t = FindService<T>()) return *t;
-    throw MissingReference(Demangle(typeid(T)));
+    const std::string name = Demangle(typeid(T));
+    throw MissingReference(name, "no " + name + " in this engine: provide it at set-up (Provide<" + name + ">(...))");
   }
   template <class T>
   T* FindService() const {
