@@ -22,7 +22,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/core/OutputFile.h"
-#include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/DataValidator.h"
@@ -31,12 +30,9 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/UiSystem.h"
 #include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/BuildListRules.h"
-#include "game/core/GameController.h"
 #include "game/core/GameServices.h"
 #include "game/core/GameSystems.h"
 #include "game/core/LevelManager.h"
@@ -373,7 +369,6 @@ int RunWithPicture(eng::Engine& engine, const Options& options, Launch& launch, 
   if (!replaying) platform.SetEventHandler([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
   if (!launch.Begin(engine, seed)) return 1;
   ReplayTape* tape = launch.tape();
-  // Only now: a canvas made before the renderer would draw under the 3D pass.
   if (!LoadFirstScene(engine, options.scene)) return 1;
 
   PhaseCamera shots(options.screenshotDir);

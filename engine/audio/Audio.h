@@ -31,8 +31,8 @@ class Audio final : public EngineSystem {
  public:
   explicit Audio(Engine& engine);
   ~Audio() override;
-  // The engine's audio if something made it (and there is an engine), else null: game code
-  // plays through this, so a fixture that never set sound up does not get a system by accident.
+  // The engine's audio, or null without an engine or without one added to it (a fixture that
+  // never set sound up): game code plays through this, and then plays nothing.
   static Audio* Find(Engine* engine);
 
   // A name taken twice is refused (logged): a voice may be playing the first clip.

@@ -42,7 +42,7 @@ class Component : public Object {
   bool IsCreated() const { return created_; }
   bool IsDestroyPending() const { return destroyPending_; }
 
-  // The registered type name used in data files and messages.
+  // The type's name in messages: its class without our namespaces, as data registers it.
   virtual std::string TypeName() const;
   // Editor-set fields, declared once: used to load, validate and dump.
   virtual void Fields(FieldVisitor&) {}

@@ -61,8 +61,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // One frame of dt seconds (unscaled), in the stage order docs/ARCHITECTURE.md lists (the
-  // lifecycle test is its executable form).
+  // One frame of dt seconds (unscaled): the numbered stages of Engine::Frame, which
+  // docs/ARCHITECTURE.md explains and LifecycleTest runs.
   void Frame(float dt);
   // Paused, a frame reads input, runs the systems' paused stage and draws, and nothing else:
   // no behaviour, physics step, routine, agent or scene tween runs and the clocks stand
@@ -122,7 +122,8 @@ class Engine {
   template <class S>
   S& System() const {
     if (S* s = FindSystem<S>()) return *s;
-    throw MissingReference(Demangle(typeid(S)));
+    const std::string name = Demangle(typeid(S));
+    throw MissingReference(name, "no " + name + " system in this engine: add it at set-up (AddSystem<" + name + ">())");
   }
   template <class S>
   S* FindSystem() const {
@@ -149,7 +150,8 @@ class Engine {
   template <class T>
   T& Service() const {
     if (T* t = FindService<T>()) return *t;
-    throw MissingReference(Demangle(typeid(T)));
+    const std::string name = Demangle(typeid(T));
+    throw MissingReference(name, "no " + name + " in this engine: provide it at set-up (Provide<" + name + ">(...))");
   }
   template <class T>
   T* FindService() const {

@@ -1,8 +1,8 @@
 #pragma once
 // The one way to find the live components of a type in a scene:
 //
-//   for (PartComponent* part : scene.Live<PartComponent>()) ...      // this scene
-//   eng::ForEachLive<PartComponent>([](PartComponent& p) { ... });   // every loaded scene
+//   for (PartComponent* part : scene.Live<PartComponent>()) ...               // this scene
+//   eng::ForEachLive<PartComponent>(engine(), [](PartComponent& p) { ... });   // every loaded scene
 //
 // "Live" is enabled and active in the hierarchy (Component::IsLive). A type may be the
 // component's own class, any base of it, or an interface it implements; each type lists its

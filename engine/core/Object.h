@@ -51,6 +51,9 @@ class MissingReference : public std::runtime_error {
       : std::runtime_error("missing reference to " + typeName + " (empty or destroyed)"),
         typeName_(typeName),
         handle_(handle) {}
+  // For what an engine was never given (a system, a service): `what` says how to give it.
+  MissingReference(const std::string& typeName, const std::string& what)
+      : std::runtime_error(what), typeName_(typeName) {}
   const std::string& typeName() const { return typeName_; }
   RefHandle handle() const { return handle_; }
 

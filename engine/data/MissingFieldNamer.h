@@ -2,7 +2,7 @@
 // Tells which field a missing reference was read from, so that the engine's error log says
 // "PlayerController.OnFrame on 'Player': field _joy (Joystick) was destroyed", or for an empty
 // one "...: missing reference to Joystick; field _joy is empty", instead of naming only the type. Core cannot see
-// fields; the data library installs this in core.
+// fields; whoever sets an engine up gives it this one.
 #include <string>
 
 namespace eng {

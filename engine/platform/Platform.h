@@ -33,7 +33,7 @@ struct PlatformOptions {
 //
 //   Platform platform(engine);
 //   if (!platform.Open(options, error)) ...;
-//   engine.AddSystem<Renderer>();                  // after the context exists
+//   Input& input = engine.System<Input>();         // added with the others at set-up
 //   platform.SetEventHandler([&](const SDL_Event& e) { input.HandleSdlEvent(e); });
 //   while (!platform.quitRequested()) {
 //     platform.PumpEvents();

@@ -21,9 +21,11 @@ struct RenderStats {
 // The 3D pass: shadow map, flat-shaded meshes batched by mesh, sky, transparent meshes
 // back to front, then particles, into the current framebuffer at Engine::screen() size.
 //
-// Wiring: create it after the platform has a GL context current (engine.AddSystem<Renderer>())
-// and before the UI system, whose pass draws on top. Without a current GLES 3 context it
-// draws nothing and touches no GL, so a stray renderer in a headless run is harmless.
+// Wiring: add it before the UI system, whose pass draws on top (engine.AddSystem<Renderer>()),
+// once the engine's DataPaths is provided: its pictures are read from that assets folder.
+// Its GL resources are made at its first frame with a GLES 3 context current, so it may be
+// added before the window opens; without one it draws nothing and touches no GL, so a stray
+// renderer in a headless run is harmless.
 // GL state on return: GL's initial values for what it changes (no depth test, blending,
 // culling, program, vertex array or textures bound; front faces CCW); the full list is at
 // the pass list in Renderer.cpp.

@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
-#include "engine/ui/UiSystem.h"
 
 namespace eng {
 

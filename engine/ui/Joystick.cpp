@@ -6,7 +6,6 @@
 #include "engine/data/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/UiSystem.h"
 
 namespace eng {
 namespace {

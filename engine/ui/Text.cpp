@@ -9,7 +9,7 @@
 
 namespace eng {
 namespace {
-// The font is the process's; what went wrong with it is told by the first text to meet it.
+// The font is the UI system's; what went wrong with it is told by the first text to meet it.
 void TellProblem(Font& font, const Component& text) {
   if (std::string problem = font.TakeProblem(); !problem.empty()) text.log().Error(problem);
 }

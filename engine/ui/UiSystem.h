@@ -29,9 +29,9 @@ struct UiStats {
 // canvas, by sort order, then scene (the active one first), then hierarchy order, each
 // tree in hierarchy order, over the 3D pass. Without a current GL context nothing is drawn.
 //
-// Wiring: engine systems run in creation order, so create it after the 3D renderer's
-// system (to draw on top) and after Input (it makes Input itself if there is none yet).
-// Components make it on first use, so tests need no set-up.
+// Wiring: engine systems run in the order they were added, so add it after the 3D renderer
+// (to draw on top), after Input, which it needs and reads in the same frame, and once the
+// engine's DataPaths is provided: its pictures are read from that assets folder.
 class UiSystem final : public EngineSystem {
  public:
   explicit UiSystem(Engine& engine);
