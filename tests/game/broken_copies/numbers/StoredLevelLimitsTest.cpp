@@ -11,7 +11,6 @@
 #include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/ProgressStore.h"
-#include "engine/data/Registry.h"
 #include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/battle/BattleUIController.h"

@@ -14,7 +14,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/ProgressStore.h"
-#include "engine/data/Registry.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
