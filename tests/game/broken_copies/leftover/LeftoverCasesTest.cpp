@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game/AllComponents.h"
 #include "game/core/GameController.h"
 #include "tests/common/PlayToEnd.h"
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "game/AllComponents.h"
 #include "tests/common/PlayToEnd.h"
 
 using namespace brokencopy;

@@ -8,10 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
-#include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/ProgressStore.h"
-#include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/battle/BattleUIController.h"
 #include "game/core/GameController.h"
