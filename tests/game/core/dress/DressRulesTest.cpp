@@ -9,7 +9,6 @@
 #include "engine/data/Registry.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/construction/ConstructorManager.h"
-#include "game/core/GameController.h"
 #include "game/core/StageDress.h"
 #include "tests/common/BrokenCopy.h"
 #include "tests/common/GameFixture.h"

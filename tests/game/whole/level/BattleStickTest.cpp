@@ -9,7 +9,6 @@
 #include "engine/input/Input.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/battle/RobotController.h"
-#include "game/core/GameController.h"
 #include "tests/common/GameFixture.h"
 
 using namespace eng;
