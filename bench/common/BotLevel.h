@@ -5,8 +5,9 @@
 //
 //   eng::Engine engine;
 //   bench::BotLevel level(engine, 2);
+//   game::AddGameSystems(engine, game::Drawing::Headless);
 //   level.Start(engine);
-//   level.PlayUntil(engine, [] { return bench::BotLevel::Phase() == kFighting; }, 60 * 120);
+//   level.PlayUntil(engine, [&] { return bench::BotLevel::Phase(engine) == kFighting; }, 60 * 120);
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,7 +18,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
-#include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/DataPaths.h"
 #include "engine/data/ProgressStore.h"
@@ -87,7 +87,7 @@ class BotLevel {
  private:
   int level_;
   std::filesystem::path dataDir_;
-  eng::ComponentRegistry registry_;  // outlives the engines its level is played in
+  eng::ComponentRegistry registry_;  // levels load through it: every frame that may load one runs while it lives
   game::Autoplay* bot_ = nullptr;
 };
 

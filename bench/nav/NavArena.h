@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavObstacle.h"

@@ -10,7 +10,6 @@
 #include "bench/common/FrameTiming.h"
 #include "bench/common/Smoke.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Logger.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"

@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Fields.h"
-#include "engine/tween/Tween.h"
 #include "game/core/IBattleOutcome.h"
 #include "game/core/IBoardCamera.h"
 #include "game/core/IInitializable.h"

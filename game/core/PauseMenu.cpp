@@ -4,7 +4,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/data/Fields.h"
 #include "engine/tween/Tween.h"
-#include "game/core/PauseKeys.h"
 #include "game/core/SoundChoice.h"
 
 namespace game {

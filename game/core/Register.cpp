@@ -8,9 +8,14 @@
 #include "game/core/LevelManager.h"
 #include "game/core/LevelSceneRules.h"
 #include "game/core/Loader.h"
+#include "game/core/ParticleSpawnerController.h"
+#include "game/core/PartsLibrary.h"
 #include "game/core/PauseMenu.h"
 #include "game/core/PauseSceneRules.h"
+#include "game/core/ProfileController.h"
 #include "game/core/RingDoorController.h"
+#include "game/core/RobotPartKind.h"
+#include "game/core/RobotPartSO.h"
 #include "game/core/StageDress.h"
 
 namespace game::core {
@@ -24,6 +29,13 @@ void Register(eng::ComponentRegistry& r) {
   r.Register<LevelLabel>("LevelLabel");
   r.Register<PauseMenu>("PauseMenu");
   r.Register<StageDress>("StageDress");
+  r.Register<ParticleSpawnerController>("ParticleSpawnerController");
+  r.Register<ProfileController>("ProfileController");
+  r.Register<HeadComponent>("HeadComponent");
+  r.Register<ArmComponent>("ArmComponent");
+  r.Register<LegComponent>("LegComponent");
+  r.Register<PartsLibrary>("PartsLibrary");
+  r.Register<RobotPartSO>("RobotPartSO");
 
   r.RegisterAction<LevelManager>("LoadLevel", &LevelManager::LoadLevel);
   r.RegisterAction<RingDoorController>("Open", &RingDoorController::Open);

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -10,11 +9,8 @@ namespace game {
 // that is active but not woken yet, as Singleton<T> searches for a service.
 template <class I>
 I* FindInScenes(eng::Engine& engine) {
-  for (eng::Scene* s : {&engine.scene(), &engine.persistentScene()})
-    if (I* live = s->registry().First<I>()) return live;
-  for (eng::Scene* s : engine.loadedScenes())
-    if (I* woken = s->FindFirst<I>()) return woken;
-  return nullptr;
+  if (I* live = eng::FirstLive<I>(engine)) return live;
+  return eng::FindFirst<I>(engine);
 }
 
 // The same, for one every level has: a missing one throws MissingService naming `what`

@@ -101,7 +101,7 @@ eng::Routine LeaderboardController::InitOnGameEnd(bool) {
 // The continue button's guard against a second press is added when it shows, in play: its
 // room is taken as the screen is made.
 void LeaderboardController::OnCreate() {
-  Singleton::OnCreate();  // registered as before
+  Singleton::OnCreate();  // kept in its engine as every service is; a second copy goes
   if (eng::SceneObject* button = _continueButton.Get())
     if (eng::Button* press = button->GetComponent<eng::Button>()) press->ReserveListeners(1);
 }

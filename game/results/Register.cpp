@@ -1,6 +1,5 @@
 #include "game/results/Register.h"
 
-#include "game/core/ProfileController.h"
 #include "game/results/HudLayoutRules.h"
 #include "game/results/LeaderboardController.h"
 #include "game/results/LeaderbordItem.h"
@@ -11,7 +10,6 @@ namespace game::results {
 void Register(eng::ComponentRegistry& r) {
   r.Register<LeaderboardController>("LeaderboardController");
   r.Register<LeaderbordItem>("LeaderbordItem");
-  r.Register<ProfileController>("ProfileController");
 
   r.RegisterAction<LeaderboardController>("InitLeaderboardData", &LeaderboardController::InitLeaderboardData);
 

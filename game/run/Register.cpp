@@ -1,6 +1,5 @@
 #include "game/run/Register.h"
 
-#include "game/core/ParticleSpawnerController.h"
 #include "game/run/BaseLabel.h"
 #include "game/run/CarComponent.h"
 #include "game/run/CarSpawner.h"
@@ -32,7 +31,6 @@ void Register(eng::ComponentRegistry& r) {
   r.Register<CarSpawner>("CarSpawner");
   r.Register<CarComponent>("CarComponent");
   r.Register<RunningCamera>("RunningCamera");
-  r.Register<ParticleSpawnerController>("ParticleSpawnerController");
   r.Register<TutorialController>("TutorialController");
 
   r.RegisterAction<PartsSpawner>("SpawnBoxes", &PartsSpawner::SpawnBoxes);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/LiveRegistry.h"
 #include "engine/data/Fields.h"
 #include "engine/math/Math.h"
 #include "game/core/GameController.h"

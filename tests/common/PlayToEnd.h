@@ -10,7 +10,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
-#include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/Registry.h"
 #include "game/AllComponents.h"

@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/data/MissingFieldNamer.h"
-#include "engine/data/Registry.h"
 #include "tests/engine/data/TestComponents.h"
 
 using namespace eng;

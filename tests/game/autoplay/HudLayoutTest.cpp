@@ -6,12 +6,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Logger.h"
-#include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/ProgressStore.h"
 #include "engine/ui/UiRect.h"
-#include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameController.h"
 #include "game/core/HudLayout.h"

@@ -2,7 +2,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "game/battle/RobotController.h"
 #include "tests/game/run/parts/PartsFixture.h"
 

@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Logger.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/ProgressStore.h"
-#include "game/AllComponents.h"
 #include "game/core/GameController.h"
 #include "tests/common/AnalyticsEvents.h"
 #include "tests/common/GameFixture.h"

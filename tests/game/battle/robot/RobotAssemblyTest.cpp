@@ -1,6 +1,5 @@
 #include <set>
 
-#include "engine/core/Random.h"
 #include "tests/game/battle/robot/RobotFixture.h"
 
 using namespace robot_test;

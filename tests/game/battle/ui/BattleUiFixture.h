@@ -13,7 +13,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
-#include "engine/data/ProgressStore.h"
 #include "engine/data/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
@@ -23,7 +22,6 @@
 #include "engine/ui/ScrollContainer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/AllComponents.h"
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleUIController.h"
 #include "game/battle/RobotController.h"

@@ -1,7 +1,6 @@
 #include <set>
 
 #include "BattleUiFixture.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 
 using namespace battleui_test;

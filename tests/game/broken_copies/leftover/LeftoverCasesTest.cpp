@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/data/JsonFile.h"
-#include "engine/data/Registry.h"
-#include "game/AllComponents.h"
 #include "game/core/GameController.h"
 #include "tests/common/PlayToEnd.h"
 

@@ -8,11 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
-#include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/ProgressStore.h"
-#include "engine/data/Registry.h"
-#include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/battle/BattleUIController.h"
 #include "game/core/GameController.h"

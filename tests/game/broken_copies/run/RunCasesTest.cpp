@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/Registry.h"
-#include "game/AllComponents.h"
 #include "tests/common/PlayToEnd.h"
 
 using namespace brokencopy;

@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Logger.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/Registry.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/AllComponents.h"
 #include "game/construction/ConstructorManager.h"
-#include "game/core/GameController.h"
 #include "game/core/StageDress.h"
 #include "tests/common/BrokenCopy.h"
 #include "tests/common/GameFixture.h"

@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "game/core/ParticleSpawnerController.h"
 #include "tests/game/run/parts/PartsFixture.h"
 

@@ -11,7 +11,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
-#include "engine/data/Fields.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleEffect.h"

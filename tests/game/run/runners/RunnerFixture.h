@@ -12,7 +12,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
-#include "engine/core/Random.h"
 #include "engine/data/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavAgent.h"

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"

@@ -7,7 +7,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
-#include "engine/data/Fields.h"
 #include "game/core/GameController.h"
 #include "tests/common/GameEngine.h"
 #include "tests/common/SetField.h"

@@ -9,11 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LiveRegistry.h"
-#include "engine/core/Logger.h"
-#include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/ProgressStore.h"
-#include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/battle/BattleUIController.h"
 #include "game/core/GameController.h"

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Logger.h"
-#include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
 #include "engine/nav/NavWalkable.h"
 #include "engine/render/Camera.h"
@@ -20,7 +18,6 @@
 #include "engine/render/MeshShape.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/AllComponents.h"
 #include "game/core/GameController.h"
 #include "game/core/ProfileController.h"
 #include "game/core/RobotPartKind.h"

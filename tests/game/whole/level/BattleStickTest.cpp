@@ -5,15 +5,10 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Logger.h"
-#include "engine/core/Random.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/ProgressStore.h"
 #include "engine/input/Input.h"
-#include "game/AllComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/battle/RobotController.h"
-#include "game/core/GameController.h"
 #include "tests/common/GameFixture.h"
 
 using namespace eng;
