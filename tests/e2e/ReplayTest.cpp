@@ -248,13 +248,26 @@ TEST_F(ReplayTest, RecordingWhereNothingCanBeWrittenOrTogetherWithAReplayIsRefus
   }
 }
 
-// A recording kept in the tree from an earlier build (level 2 by the bot, seed 5, through its
-// results to level 3's start): the game still plays it to the state it ended on then. A
-// change that moves what the game does, frame for frame, fails here.
+// A recording kept in the tree from before the game's state had one owner (level 2 by the bot,
+// seed 5, through its results to level 3's start) still plays to the state it ended on then:
+// the level it ends in, the frame count and what it stored. Inside the level the play has moved
+// on purpose since: juice (portraits, nicknames, which spark plays) no longer draws from the
+// gameplay stream.
 TEST_F(ReplayTest, ARecordingFromAnEarlierBuildStillReplaysToItsHash) {
   const fs::path file = fs::path(SR_SOURCE_DIR) / "tests/e2e/recordings/level02_seed5.replay";
   const Outcome r = Exec("--replay " + file.string() + " --headless --data-dir " + data.string());
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(LastLineHash(r.output), "c6050c9fb20f2339") << r.output;
   EXPECT_NE(r.output.find("level03"), std::string::npos) << r.output;
+}
+
+// A recording of this build that ends mid-fight (level 2 by the bot, seed 5, 1500 frames), when
+// the state hash holds every runner, part, robot and hit point: a change that moves what the
+// game does, frame for frame, fails here.
+TEST_F(ReplayTest, AKeptRecordingThatEndsMidFightReplaysFrameForFrame) {
+  const fs::path file = fs::path(SR_SOURCE_DIR) / "tests/e2e/recordings/level02_seed5_fight.replay";
+  const Outcome r = Exec("--replay " + file.string() + " --headless --data-dir " + data.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(LastLineHash(r.output), "e1d0fad27e64350b") << r.output;
+  EXPECT_NE(r.output.find("phase: FightingState"), std::string::npos) << r.output;
 }
