@@ -38,6 +38,11 @@ class ReplayTest : public e2e::ScratchTest {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return LastLineHash(r.output);
   }
+  // One of the recordings kept in tests/e2e/recordings, played back headless.
+  Outcome ReplayKept(const std::string& name) {
+    const fs::path file = fs::path(SR_SOURCE_DIR) / "tests/e2e/recordings" / name;
+    return Exec("--replay " + file.string() + " --headless --data-dir " + data.string());
+  }
 };
 }  // namespace
 
@@ -254,8 +259,7 @@ TEST_F(ReplayTest, RecordingWhereNothingCanBeWrittenOrTogetherWithAReplayIsRefus
 // on purpose since: juice (portraits, nicknames, which spark plays) no longer draws from the
 // gameplay stream.
 TEST_F(ReplayTest, ARecordingFromAnEarlierBuildStillReplaysToItsHash) {
-  const fs::path file = fs::path(SR_SOURCE_DIR) / "tests/e2e/recordings/level02_seed5.replay";
-  const Outcome r = Exec("--replay " + file.string() + " --headless --data-dir " + data.string());
+  const Outcome r = ReplayKept("level02_seed5.replay");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(LastLineHash(r.output), "c6050c9fb20f2339") << r.output;
   EXPECT_NE(r.output.find("level03"), std::string::npos) << r.output;
@@ -265,8 +269,7 @@ TEST_F(ReplayTest, ARecordingFromAnEarlierBuildStillReplaysToItsHash) {
 // the state hash holds every runner, part, robot and hit point: a change that moves what the
 // game does, frame for frame, fails here.
 TEST_F(ReplayTest, AKeptRecordingThatEndsMidFightReplaysFrameForFrame) {
-  const fs::path file = fs::path(SR_SOURCE_DIR) / "tests/e2e/recordings/level02_seed5_fight.replay";
-  const Outcome r = Exec("--replay " + file.string() + " --headless --data-dir " + data.string());
+  const Outcome r = ReplayKept("level02_seed5_fight.replay");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(LastLineHash(r.output), "e1d0fad27e64350b") << r.output;
   EXPECT_NE(r.output.find("phase: FightingState"), std::string::npos) << r.output;
